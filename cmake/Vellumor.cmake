@@ -1,0 +1,69 @@
+# One static library per source folder: every .cpp/.h/.ui/.qrc of the folder.
+function(vellumor_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  vellumor_warnings(${name})
+endfunction()
+
+function(vellumor_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# A program of the program folder.
+function(vellumor_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELLUMOR_PROGRAM_DIR})
+  vellumor_warnings(${name})
+endfunction()
+
+# Every tst_*.cpp of the calling folder becomes a Qt Test binary registered with CTest.
+function(vellumor_tests)
+  cmake_parse_arguments(ARG "" "" "LIBS;TIMEOUT" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/*.h)
+  foreach(test_source ${tests})
+    get_filename_component(test_name ${test_source} NAME_WE)
+    add_executable(${test_name} ${test_source} ${support})
+    target_link_libraries(${test_name} PRIVATE ${ARG_LIBS} Qt6::Test)
+    target_include_directories(${test_name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_definitions(${test_name} PRIVATE
+      VELLUMOR_FIXTURES="${VELLUMOR_FIXTURES_DIR}"
+      VELLUMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      VELLUMOR_BUILD_PROGRAM_DIR="${VELLUMOR_PROGRAM_DIR}")
+    vellumor_warnings(${test_name})
+    add_test(NAME ${test_name} COMMAND ${test_name})
+    set_tests_properties(${test_name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;VELLUMOR_PROGRAM_DIR=${VELLUMOR_PROGRAM_DIR}")
+    add_dependencies(${test_name} vellumor_program_folder)
+  endforeach()
+endfunction()
+
+# A benchmark: built with the tree, run by hand; prints its figures.
+function(vellumor_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+  vellumor_warnings(${name})
+endfunction()
+
+# Adds every subfolder of the calling folder that has a CMakeLists.txt.
+function(vellumor_add_subfolders)
+  file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(entry ${entries})
+    if(IS_DIRECTORY ${entry} AND EXISTS ${entry}/CMakeLists.txt)
+      add_subdirectory(${entry})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,11 @@
+#include "Translator/frmMain.h"
+
+namespace translator {
+
+frmMain::frmMain(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Translator"));
+}
+
+} // namespace translator

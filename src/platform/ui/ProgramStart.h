@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/sys/ProgramFolder.h"
+#include "platform/ui/QtDialogs.h"
+
+#include <QApplication>
+
+// The start of either program: the application, the real dialogs titled with
+// the program's name, and its main window until the window closes.
+template<class MainWindow>
+int runProgram(int argc, char *argv[], const QString &title)
+{
+    QApplication app(argc, argv);
+    ProgramFolder::setUpApplication();
+    QtDialogs dialogImplementation;
+    setDefaultDialogs(&dialogImplementation);
+    Dialogs::setProgramTitle(title);
+    MainWindow window;
+    window.show();
+    return app.exec();
+}

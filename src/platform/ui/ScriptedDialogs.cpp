@@ -1,0 +1,141 @@
+#include "platform/ui/ScriptedDialogs.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+
+ScriptedDialogs &ScriptedDialogs::push(Step step)
+{
+    m_script.push_back(std::move(step));
+    return *this;
+}
+
+ScriptedDialogs &ScriptedDialogs::answer(int button)
+{
+    return push({Kind::Message, button, {}, {}, {}});
+}
+
+ScriptedDialogs &ScriptedDialogs::type(const QString &text)
+{
+    return push({Kind::Input, 0, text, {}, {}});
+}
+
+ScriptedDialogs &ScriptedDialogs::chooseOpenFile(const QString &path)
+{
+    return push({Kind::OpenFile, 0, path, {}, {}});
+}
+
+ScriptedDialogs &ScriptedDialogs::chooseSaveFile(const QString &path)
+{
+    return push({Kind::SaveFile, 0, path, {}, {}});
+}
+
+ScriptedDialogs &ScriptedDialogs::chooseColor(std::optional<QColor> color)
+{
+    return push({Kind::Color, 0, {}, color, {}});
+}
+
+ScriptedDialogs &ScriptedDialogs::chooseFolder(const QString &folder)
+{
+    return push({Kind::Folder, 0, folder, {}, {}});
+}
+
+ScriptedDialogs &ScriptedDialogs::onForm(FormScript script)
+{
+    return push({Kind::Form, 0, {}, {}, std::move(script)});
+}
+
+std::optional<ScriptedDialogs::Step> ScriptedDialogs::take(Kind kind, const QString &what)
+{
+    if (m_script.empty() || m_script.front().kind != kind) {
+        m_unanswered << what;
+        return std::nullopt;
+    }
+    Step step = std::move(m_script.front());
+    m_script.pop_front();
+    return step;
+}
+
+QString ScriptedDialogs::takeText(Kind kind, const QString &what)
+{
+    const std::optional<Step> step = take(kind, what);
+    return step ? step->text : QString();
+}
+
+int ScriptedDialogs::msgBox(const QString &text, int style, const QString &caption)
+{
+    m_shown.append({Kind::Message, text, caption.isEmpty() ? programTitle() : caption, style});
+    if ((style & 0x7) == OKOnly)
+        return OK;
+    const std::optional<Step> step = take(Kind::Message, text);
+    if (step)
+        return step->button;
+    switch (style & 0x7) {
+    case YesNo: return No;
+    case AbortRetryIgnore: return Abort;
+    default: return Cancel;
+    }
+}
+
+QString ScriptedDialogs::inputBox(const QString &prompt, const QString &title, const QString &value)
+{
+    Q_UNUSED(value);
+    m_shown.append({Kind::Input, prompt, title.isEmpty() ? programTitle() : title, 0});
+    return takeText(Kind::Input, prompt);
+}
+
+QString ScriptedDialogs::openFile(const FileRequest &request)
+{
+    m_shown.append({Kind::OpenFile, request.filter, request.title, 0});
+    return takeText(Kind::OpenFile, request.title);
+}
+
+QString ScriptedDialogs::saveFile(const FileRequest &request)
+{
+    m_shown.append({Kind::SaveFile, request.filter, request.title, 0});
+    return takeText(Kind::SaveFile, request.title);
+}
+
+std::optional<QColor> ScriptedDialogs::pickColor(const QColor &initial)
+{
+    m_shown.append({Kind::Color, initial.name(), {}, 0});
+    const std::optional<Step> step = take(Kind::Color, initial.name());
+    return step ? step->color : std::nullopt;
+}
+
+QString ScriptedDialogs::browseFolder(const QString &title, const QString &folder)
+{
+    m_shown.append({Kind::Folder, folder, title, 0});
+    return takeText(Kind::Folder, title);
+}
+
+int ScriptedDialogs::showModal(QDialog &form)
+{
+    const QString name = form.metaObject()->className();
+    m_shown.append({Kind::Form, name, form.windowTitle(), 0});
+    form.setResult(QDialog::Rejected);
+    form.show();
+    QCoreApplication::processEvents();
+    const std::optional<Step> step = take(Kind::Form, name);
+    if (step && step->form)
+        step->form(form);
+    if (form.isVisible())
+        form.close();
+    return form.result();
+}
+
+QStringList ScriptedDialogs::messages() const
+{
+    QStringList texts;
+    for (const Shown &entry : m_shown) {
+        if (entry.kind == Kind::Message)
+            texts << entry.text;
+    }
+    return texts;
+}
+
+void ScriptedDialogs::clear()
+{
+    m_script.clear();
+    m_shown.clear();
+    m_unanswered.clear();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/dialogs/Dialogs.h"
+
+#include <QList>
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+// Answers every modal question from a script, in order, and records what was
+// shown. A message box with only an OK button needs no script: it is answered
+// OK. A question the script does not answer gets its cancelling answer and is
+// listed in unanswered().
+class ScriptedDialogs : public Dialogs
+{
+public:
+    enum class Kind { Message, Input, OpenFile, SaveFile, Color, Folder, Form };
+
+    struct Shown
+    {
+        Kind kind;
+        QString text;
+        QString caption;
+        int style = 0;
+    };
+
+    using FormScript = std::function<void(QDialog &)>;
+
+    ScriptedDialogs &answer(int button);
+    ScriptedDialogs &type(const QString &text);
+    ScriptedDialogs &chooseOpenFile(const QString &path);
+    ScriptedDialogs &chooseSaveFile(const QString &path);
+    ScriptedDialogs &chooseColor(std::optional<QColor> color);
+    ScriptedDialogs &chooseFolder(const QString &folder);
+    ScriptedDialogs &onForm(FormScript script);
+
+    int msgBox(const QString &text, int style, const QString &caption) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &value) override;
+    QString openFile(const FileRequest &request) override;
+    QString saveFile(const FileRequest &request) override;
+    std::optional<QColor> pickColor(const QColor &initial) override;
+    QString browseFolder(const QString &title, const QString &folder) override;
+    int showModal(QDialog &form) override;
+
+    const QList<Shown> &shown() const { return m_shown; }
+    // The texts of the message boxes shown, in order.
+    QStringList messages() const;
+    QStringList unanswered() const { return m_unanswered; }
+    int pending() const { return int(m_script.size()); }
+    void clear();
+
+private:
+    struct Step
+    {
+        Kind kind;
+        int button = 0;
+        QString text;
+        std::optional<QColor> color;
+        FormScript form;
+    };
+
+    ScriptedDialogs &push(Step step);
+    // The next step when it answers a question of this kind.
+    std::optional<Step> take(Kind kind, const QString &what);
+    QString takeText(Kind kind, const QString &what);
+
+    std::deque<Step> m_script;
+    QList<Shown> m_shown;
+    QStringList m_unanswered;
+};
+
+// Installs a ScriptedDialogs for the lifetime of the object (tests).
+class ScopedScriptedDialogs : public ScriptedDialogs
+{
+public:
+    ScopedScriptedDialogs() { setDialogs(this); }
+    ~ScopedScriptedDialogs() override { setDialogs(nullptr); }
+};

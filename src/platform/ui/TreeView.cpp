@@ -1,0 +1,146 @@
+#include "platform/ui/TreeView.h"
+
+#include <QHeaderView>
+
+bool TreeNode::setKey(const QString &key)
+{
+    TreeView *view = tree();
+    if (!view) {
+        m_key = key;
+        return true;
+    }
+    if (key == m_key)
+        return true;
+    if (!key.isEmpty() && view->m_keys.contains(key))
+        return false;
+    view->m_keys.remove(m_key);
+    m_key = key;
+    if (!key.isEmpty())
+        view->m_keys.insert(key, this);
+    return true;
+}
+
+void TreeNode::setImage(int image)
+{
+    m_image = image;
+    if (TreeView *view = tree())
+        setIcon(0, view->picture(image));
+}
+
+TreeNode *TreeNode::Next() const
+{
+    QTreeWidgetItem *owner = parent();
+    const int index = owner ? owner->indexOfChild(const_cast<TreeNode *>(this)) : treeWidget()->indexOfTopLevelItem(const_cast<TreeNode *>(this));
+    QTreeWidgetItem *next = owner ? owner->child(index + 1) : treeWidget()->topLevelItem(index + 1);
+    return static_cast<TreeNode *>(next);
+}
+
+TreeNode *TreeNode::Previous() const
+{
+    QTreeWidgetItem *owner = parent();
+    const int index = owner ? owner->indexOfChild(const_cast<TreeNode *>(this)) : treeWidget()->indexOfTopLevelItem(const_cast<TreeNode *>(this));
+    if (index <= 0)
+        return nullptr;
+    return static_cast<TreeNode *>(owner ? owner->child(index - 1) : treeWidget()->topLevelItem(index - 1));
+}
+
+TreeNode *TreeNode::Root() const
+{
+    const TreeNode *node = this;
+    while (node->Parent())
+        node = node->Parent();
+    return const_cast<TreeNode *>(node);
+}
+
+QString TreeNode::FullPath() const
+{
+    QStringList texts;
+    for (const TreeNode *node = this; node; node = node->Parent())
+        texts.prepend(node->text());
+    return texts.join(QLatin1Char('\\'));
+}
+
+TreeView *TreeNode::tree() const
+{
+    return static_cast<TreeView *>(treeWidget());
+}
+
+TreeView::TreeView(QWidget *parent)
+    : QTreeWidget(parent)
+{
+    setColumnCount(1);
+    setHeaderHidden(true);
+    header()->setStretchLastSection(true);
+}
+
+void TreeView::setImageList(const QList<QIcon> &pictures)
+{
+    m_pictures = pictures;
+}
+
+QIcon TreeView::picture(int image) const
+{
+    return image >= 1 && image <= m_pictures.size() ? m_pictures[image - 1] : QIcon();
+}
+
+TreeNode *TreeView::Add(TreeNode *relative, Relationship relationship, const QString &key, const QString &text, int image)
+{
+    if (!key.isEmpty() && m_keys.contains(key))
+        return nullptr;
+    auto *node = new TreeNode;
+    node->setText(text);
+    if (m_checkBoxes)
+        node->setCheckState(0, Qt::Unchecked);
+    QTreeWidgetItem *owner = relative ? relative->parent() : nullptr;
+    if (!relative) {
+        addTopLevelItem(node);
+    } else if (relationship == Child || relationship == First || relationship == Last) {
+        QTreeWidgetItem *target = relationship == Child ? relative : owner;
+        const bool first = relationship == First;
+        if (target)
+            first ? target->insertChild(0, node) : target->addChild(node);
+        else
+            first ? insertTopLevelItem(0, node) : addTopLevelItem(node);
+    } else {
+        const int index = (owner ? owner->indexOfChild(relative) : indexOfTopLevelItem(relative)) + (relationship == Next ? 1 : 0);
+        if (owner)
+            owner->insertChild(index, node);
+        else
+            insertTopLevelItem(index, node);
+    }
+    node->m_key = key;
+    if (!key.isEmpty())
+        m_keys.insert(key, node);
+    node->setImage(image);
+    return node;
+}
+
+void TreeView::forgetKeys(TreeNode *node)
+{
+    if (!node->m_key.isEmpty())
+        m_keys.remove(node->m_key);
+    for (int i = 0; i < node->childCount(); ++i)
+        forgetKeys(node->Child(i));
+}
+
+void TreeView::Remove(TreeNode *node)
+{
+    if (!node)
+        return;
+    forgetKeys(node);
+    delete node;
+}
+
+void TreeView::Clear()
+{
+    m_keys.clear();
+    clear();
+}
+
+QList<TreeNode *> TreeView::topLevelNodes() const
+{
+    QList<TreeNode *> nodes;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        nodes << static_cast<TreeNode *>(topLevelItem(i));
+    return nodes;
+}

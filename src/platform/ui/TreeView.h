@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+class TreeView;
+
+// A tree node as the book trees use it: a Tag naming its kind, a Key unique
+// in its tree (or empty), a picture from the tree's image list, a check box.
+class TreeNode : public QTreeWidgetItem
+{
+public:
+    QString Tag;
+
+    QString text() const { return QTreeWidgetItem::text(0); }
+    void setText(const QString &text) { QTreeWidgetItem::setText(0, text); }
+    QString Key() const { return m_key; }
+    // Fails (false) when another node of the tree has the key.
+    bool setKey(const QString &key);
+    int Image() const { return m_image; }
+    void setImage(int image);
+    bool Checked() const { return checkState(0) == Qt::Checked; }
+    void setChecked(bool checked) { setCheckState(0, checked ? Qt::Checked : Qt::Unchecked); }
+
+    TreeNode *Parent() const { return static_cast<TreeNode *>(parent()); }
+    TreeNode *Child(int index) const { return static_cast<TreeNode *>(child(index)); }
+    int Children() const { return childCount(); }
+    TreeNode *Next() const;
+    TreeNode *Previous() const;
+    TreeNode *Root() const;
+    // The texts from the top-level node down to this one, joined with "\".
+    QString FullPath() const;
+    TreeView *tree() const;
+
+private:
+    friend class TreeView;
+    QString m_key;
+    int m_image = 0;
+};
+
+class TreeView : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    // Where a new node goes relative to the given one.
+    enum Relationship { First, Last, Next, Previous, Child };
+
+    explicit TreeView(QWidget *parent = nullptr);
+
+    // Pictures are numbered from 1, as the node's Image refers to them.
+    void setImageList(const QList<QIcon> &pictures);
+    QIcon picture(int image) const;
+    void setCheckBoxes(bool on) { m_checkBoxes = on; }
+
+    // Adds a node; relative none adds a top-level node last. Returns nullptr
+    // when the key is taken.
+    TreeNode *Add(TreeNode *relative, Relationship relationship, const QString &key, const QString &text, int image = 0);
+    TreeNode *node(const QString &key) const { return m_keys.value(key); }
+    // Removes the node with its whole subtree.
+    void Remove(TreeNode *node);
+    void Clear();
+    TreeNode *selectedNode() const { return static_cast<TreeNode *>(currentItem()); }
+    QList<TreeNode *> topLevelNodes() const;
+
+private:
+    friend class TreeNode;
+    void forgetKeys(TreeNode *node);
+
+    QHash<QString, TreeNode *> m_keys;
+    QList<QIcon> m_pictures;
+    bool m_checkBoxes = false;
+};

@@ -1,0 +1,88 @@
+#include "platform/ui/TreeView.h"
+
+#include <QtTest>
+
+class tst_treeview : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fullPathJoinsTextsWithBackslash()
+    {
+        TreeView tree;
+        TreeNode *book = tree.Add(nullptr, TreeView::Last, {}, QStringLiteral("My Book"), 1);
+        TreeNode *chapter = tree.Add(book, TreeView::Child, {}, QStringLiteral("Install"), 1);
+        TreeNode *sub = tree.Add(chapter, TreeView::Child, QStringLiteral("sub3"), QStringLiteral("On Linux"), 1);
+        TreeNode *topic = tree.Add(sub, TreeView::Child, QStringLiteral("topic7"), QStringLiteral("Step 1"), 5);
+
+        QCOMPARE(book->FullPath(), QStringLiteral("My Book"));
+        QCOMPARE(topic->FullPath(), QStringLiteral("My Book\\Install\\On Linux\\Step 1"));
+        QCOMPARE(topic->Root(), book);
+        QCOMPARE(tree.node(QStringLiteral("topic7")), topic);
+    }
+
+    void nodesCarryTagKeyPictureAndCheck()
+    {
+        TreeView tree;
+        tree.setCheckBoxes(true);
+        TreeNode *node = tree.Add(nullptr, TreeView::Last, QStringLiteral("topic1"), QStringLiteral("T"), 3);
+        node->Tag = QStringLiteral("topic");
+        QCOMPARE(node->Tag, QStringLiteral("topic"));
+        QCOMPARE(node->Key(), QStringLiteral("topic1"));
+        QCOMPARE(node->Image(), 3);
+        QVERIFY(!node->Checked());
+        node->setChecked(true);
+        QVERIFY(node->Checked());
+        node->setImage(4);
+        QCOMPARE(node->Image(), 4);
+    }
+
+    void keysAreUniqueAndFollowRemoval()
+    {
+        TreeView tree;
+        TreeNode *chapter = tree.Add(nullptr, TreeView::Last, QStringLiteral("sub1"), QStringLiteral("C"));
+        tree.Add(chapter, TreeView::Child, QStringLiteral("topic1"), QStringLiteral("T"));
+        QVERIFY(!tree.Add(nullptr, TreeView::Last, QStringLiteral("topic1"), QStringLiteral("again")));
+
+        TreeNode *other = tree.Add(nullptr, TreeView::Last, QStringLiteral("sub2"), QStringLiteral("D"));
+        QVERIFY(!other->setKey(QStringLiteral("sub1")));
+        QVERIFY(other->setKey(QStringLiteral("sub9")));
+        QCOMPARE(tree.node(QStringLiteral("sub9")), other);
+        QVERIFY(!tree.node(QStringLiteral("sub2")));
+
+        tree.Remove(chapter);
+        QVERIFY(!tree.node(QStringLiteral("topic1")));
+        QVERIFY(!tree.node(QStringLiteral("sub1")));
+        QVERIFY(tree.Add(nullptr, TreeView::Last, QStringLiteral("topic1"), QStringLiteral("T")));
+    }
+
+    void relationships_data()
+    {
+        QTest::addColumn<int>("relationship");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("first") << int(TreeView::First) << "new a b c";
+        QTest::newRow("last") << int(TreeView::Last) << "a b c new";
+        QTest::newRow("next") << int(TreeView::Next) << "a b new c";
+        QTest::newRow("previous") << int(TreeView::Previous) << "a new b c";
+    }
+
+    void relationships()
+    {
+        QFETCH(int, relationship);
+        QFETCH(QString, order);
+        TreeView tree;
+        TreeNode *root = tree.Add(nullptr, TreeView::Last, {}, QStringLiteral("root"));
+        tree.Add(root, TreeView::Child, {}, QStringLiteral("a"));
+        TreeNode *b = tree.Add(root, TreeView::Child, {}, QStringLiteral("b"));
+        tree.Add(root, TreeView::Child, {}, QStringLiteral("c"));
+        tree.Add(b, TreeView::Relationship(relationship), {}, QStringLiteral("new"));
+
+        QStringList texts;
+        for (int i = 0; i < root->Children(); ++i)
+            texts << root->Child(i)->text();
+        QCOMPARE(texts.join(QLatin1Char(' ')), order);
+        QCOMPARE(b->Next()->Previous(), b);
+    }
+};
+
+QTEST_MAIN(tst_treeview)
+#include "tst_treeview.moc"
