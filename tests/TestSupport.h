@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+// Test helpers shared by every test folder.
+namespace TestSupport {
+
+inline QString fixture(const QString &relative)
+{
+    return QDir(QStringLiteral(VELLUMOR_FIXTURES)).filePath(relative);
+}
+
+// Copies a fixture folder (recursively) into target; false on any failure.
+inline bool copyTree(const QString &source, const QString &target)
+{
+    QDir().mkpath(target);
+    QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString destination = QDir(target).filePath(QDir(source).relativeFilePath(path));
+        if (it.fileInfo().isDir()) {
+            if (!QDir().mkpath(destination))
+                return false;
+        } else if (!QFile::copy(path, destination)) {
+            return false;
+        } else {
+            QFile::setPermissions(destination, QFile::permissions(destination) | QFile::WriteOwner);
+        }
+    }
+    return true;
+}
+
+inline QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+} // namespace TestSupport
