@@ -1,0 +1,164 @@
+#include "platform/htmledit/HtmlDocument.h"
+
+#include "platform/htmledit/HtmlDomError.h"
+#include "platform/htmledit/HtmlMirror.h"
+#include "platform/htmledit/HtmlParser.h"
+#include "platform/htmledit/HtmlSerializer.h"
+#include "platform/htmledit/HtmlSnapshot.h"
+
+#include <QJsonArray>
+
+HtmlDocument::HtmlDocument()
+    : HtmlDocument(QString())
+{
+}
+
+HtmlDocument::HtmlDocument(const QString &html)
+{
+    setHtml(html);
+}
+
+HtmlDocument::~HtmlDocument() = default;
+
+void HtmlDocument::setHtml(const QString &html)
+{
+    m_root = HtmlParser::parse(*this, html);
+    m_journal.clear();
+    m_stale = false;
+}
+
+QString HtmlDocument::html() const
+{
+    sync();
+    return HtmlSerializer::inner(*m_root);
+}
+
+HtmlNode *HtmlDocument::documentNode() const
+{
+    sync();
+    return m_root;
+}
+
+HtmlNode *HtmlDocument::documentElement() const
+{
+    sync();
+    for (HtmlNode *child : m_root->m_children) {
+        if (child->m_type == HtmlNode::Element)
+            return child;
+    }
+    return nullptr;
+}
+
+HtmlNode *HtmlDocument::body() const
+{
+    HtmlNode *html = documentElement();
+    if (!html)
+        return nullptr;
+    for (HtmlNode *child : html->m_children) {
+        if (child->m_type == HtmlNode::Element && child->m_name == QLatin1String("body"))
+            return child;
+    }
+    return nullptr;
+}
+
+HtmlNode *HtmlDocument::nodeById(int id) const
+{
+    const auto found = m_nodes.find(id);
+    return found == m_nodes.end() ? nullptr : found->second.get();
+}
+
+HtmlNode *HtmlDocument::createElement(const QString &name)
+{
+    sync();
+    const QString tag = name.toLower();
+    const bool valid = !tag.isEmpty() && tag.front().isLetter()
+                       && std::all_of(tag.begin(), tag.end(), [](QChar c) { return c.isLetterOrNumber() || c == '-'; });
+    if (!valid)
+        throw HtmlDomError(QStringLiteral("Invalid element name \"%1\".").arg(name).toStdString());
+    HtmlNode *node = newNode(HtmlNode::Element);
+    node->m_name = tag;
+    record({HtmlMutation::Create, node->m_id, 0, 0, HtmlNode::Element, tag, {}});
+    return node;
+}
+
+HtmlNode *HtmlDocument::createTextNode(const QString &text)
+{
+    sync();
+    HtmlNode *node = newNode(HtmlNode::Text);
+    node->m_text = text;
+    record({HtmlMutation::Create, node->m_id, 0, 0, HtmlNode::Text, {}, text});
+    return node;
+}
+
+HtmlAttribute HtmlDocument::createAttribute(const QString &name) const
+{
+    return {name.toLower(), {}};
+}
+
+QJsonObject HtmlDocument::snapshot() const
+{
+    sync();
+    return HtmlSnapshot::write(*this);
+}
+
+void HtmlDocument::loadSnapshot(const QJsonObject &snapshot)
+{
+    HtmlSnapshot::load(*this, snapshot);
+    m_journal.clear();
+    m_stale = false;
+}
+
+QJsonObject HtmlDocument::journalJson() const
+{
+    QJsonArray ops;
+    for (const HtmlMutation &mutation : m_journal)
+        ops.append(mutation.toJson());
+    return {{"version", m_version}, {"nextId", m_nextId}, {"ops", ops}};
+}
+
+QJsonObject HtmlDocument::takeJournal()
+{
+    QJsonObject journal = journalJson();
+    m_journal.clear();
+    return journal;
+}
+
+void HtmlDocument::clearJournal()
+{
+    m_journal.clear();
+}
+
+void HtmlDocument::setMirror(HtmlMirror *mirror)
+{
+    m_mirror = mirror;
+}
+
+void HtmlDocument::markStale()
+{
+    m_stale = true;
+}
+
+void HtmlDocument::refresh()
+{
+    m_stale = false;
+    if (m_mirror)
+        m_mirror->refresh(*this);
+}
+
+HtmlNode *HtmlDocument::newNode(HtmlNode::Type type, int id)
+{
+    if (id == 0)
+        id = m_nextId;
+    m_nextId = std::max(m_nextId, id + 1);
+    auto node = std::unique_ptr<HtmlNode>(new HtmlNode(this, id, type));
+    HtmlNode *created = node.get();
+    m_nodes[id] = std::move(node);
+    return created;
+}
+
+void HtmlDocument::record(const HtmlMutation &mutation)
+{
+    m_journal.append(mutation);
+    if (m_journal.size() == 1 && m_mirror)
+        m_mirror->journalStarted(*this);
+}
