@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class XmlDocument;
+
+// An XML file loaded with validation and its external entities left
+// unresolved, saved back in place atomically: the common part of the book
+// file and the settings files.
+class LoadedXmlFile
+{
+public:
+    LoadedXmlFile();
+    ~LoadedXmlFile();
+    LoadedXmlFile(const LoadedXmlFile &) = delete;
+    LoadedXmlFile &operator=(const LoadedXmlFile &) = delete;
+
+    // A parse error is shown as "error on line ..." with a critical icon;
+    // the holder then stays as it was.
+    bool load(const QString &path);
+    bool loaded() const { return m_loaded; }
+    QString path() const { return m_path; }
+    XmlDocument &document() { return *m_document; }
+    const XmlDocument &document() const { return *m_document; }
+    // Raises StoreError when the file cannot be written; it keeps its old content.
+    void save();
+
+private:
+    std::unique_ptr<XmlDocument> m_document;
+    bool m_loaded = false;
+    QString m_path;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "store/LoadedXmlFile.h"
+
+#include <QString>
+
+class cBook;
+
+// The book file read without its chapter entities: the book's titles,
+// author, version, date, time and the order of its chapter references.
+class cBookFile
+{
+public:
+    // True when the file parsed and has a root; a parse error is shown first.
+    bool Load(const QString &path);
+    // lang "" stands for CurrentLanguage.
+    void getProperties(cBook &book, const QString &lang) const;
+    void setProperties(const cBook &book, const QString &lang);
+    void addLangTitle(const QString &abbreviation);
+    void moveChapter(const QString &entity, const QString &beforeEntity);
+
+private:
+    LoadedXmlFile m_file;
+};

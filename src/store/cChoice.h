@@ -1,0 +1,6 @@
+#pragma once
+
+#include "store/cString.h"
+
+// Translator's answer box of its title dialog: "ok" or "cancel".
+using cChoice = cString;

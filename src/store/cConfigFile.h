@@ -1,0 +1,28 @@
+#pragma once
+
+#include "store/LoadedXmlFile.h"
+
+#include <QString>
+
+// A settings file ("conf.xml", "conf_trans.xml"): the HTML Help compiler
+// and the editor's three marking colours (RRGGBB, without "#").
+class cConfigFile
+{
+public:
+    // True when the file parsed and has a root; a parse error is shown first.
+    bool Load(const QString &path);
+    QString getHHWFile() const;
+    void setHHWFile(const QString &value);
+    QString getOnlineColor() const;
+    void setOnlineColor(const QString &value);
+    QString getPrintColor() const;
+    void setPrintColor(const QString &value);
+    QString getAnchorColor() const;
+    void setAnchorColor(const QString &value);
+
+private:
+    QString value(const QString &element) const;
+    void setValue(const QString &element, const QString &value);
+
+    LoadedXmlFile m_file;
+};

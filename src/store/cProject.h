@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class cStack;
+class XmlDocument;
+
+// The project file: paths, chapter list, languages, identifier counters and
+// the export lock. Every change is saved at once, atomically, and leaves the
+// file marked in use (read-only).
+class cProject
+{
+public:
+    // At most this many top-level chapters and languages: the lists are cStacks.
+    static constexpr int MaxEntries = 20;
+
+    cProject();
+    ~cProject();
+    cProject(const cProject &) = delete;
+    cProject &operator=(const cProject &) = delete;
+
+    bool Load(const QString &path);
+    QString GetProjectFile() const;
+    QString GetProjectFolder() const;
+    QString getBookFile() const;
+    void setBookFile(const QString &name);
+    QString getChapterFile(const QString &title) const;
+    void getChapterFiles(cStack &list) const;
+    QString getChapterID(const QString &title) const;
+    void getChapterIDs(cStack &list) const;
+    void getLanguages(cStack &list) const;
+    QString getLanguageName(const QString &abbreviation) const;
+    QString getLanguageAbrev(const QString &name) const;
+    QString GetMainLangAbbrev() const;
+    void getAllLanguageNames(cStack &list) const;
+    void RemoveChapter(const QString &title);
+    // Raise StoreError::TooManyEntries, writing nothing, when the project
+    // already has MaxEntries chapters or languages.
+    void InsertChapter(const QString &title, const QString &id, const QString &file);
+    void InsertLanguage(const QString &name, const QString &abbreviation);
+    bool isFileNameRestricted(const QString &name) const;
+    QString getNewTopicID();
+    QString getNewSubchapterID();
+    void SetLock(const QString &id, const QString &stamp, const QString &description);
+    void RemoveLock();
+    QString GetLockID() const;
+    QString GetLockStamp() const;
+    QString GetLockDescription() const;
+    QString getNewAnchorID();
+    QString getNewChapterID();
+
+    // For the commands to ask before they write anything of a new chapter or
+    // language: raise StoreError::TooManyEntries when there is no room.
+    void CheckChapterRoom() const;
+    void CheckLanguageRoom() const;
+    // The project folder of a project file path, ending in "/".
+    static QString ProjectFolderOf(const QString &projectFile);
+
+private:
+    // Every save keeps the in-use marker: writable for the save, read-only after.
+    void Save();
+    QStringList GetRestrictedNames() const;
+    QString nextID(const QString &counter, const QString &prefix);
+    QString readID(const QString &counter, const QString &prefix) const;
+
+    std::unique_ptr<XmlDocument> m_document;
+    bool m_loaded = false;
+    QString m_path;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class QProcess;
+
+// Free procedures both programs share.
+namespace mCommon {
+
+// The language the program shows and edits: the open project's main
+// language, "" while no project is open.
+extern QString CurrentLanguage;
+
+// More than this many bytes must be free before a project file is written.
+constexpr qint64 FreeSpaceThreshold = 1048576;
+
+// A private per-user temporary folder (mode 0700), ending in "/".
+QString GetTempDir();
+// Returns when the process has ended, keeping the event loop running.
+void WaitForProcess(QProcess &process);
+// "&", "<", ">" escaped, in this order; quotes stay as they are.
+QString EscapeXml(const QString &text);
+// url without a leading "file://" followed by baseFolder.
+QString StripFileUrl(const QString &url, const QString &baseFolder);
+// The program's help file, set at start-up; ShowHelp opens it in the
+// desktop's viewer (a context number cannot be addressed there).
+void SetHelpFile(const QString &path);
+QString HelpFile();
+void ShowHelp(quintptr windowHandle, qint32 contextId = 0);
+// Paths have no short form here: the path itself. A path whose folder does
+// not exist raises StoreError, as a tool's output path would fail.
+QString GetShortPath(const QString &path);
+// False, after telling the user, when text holds "&", "<" or ">".
+bool CheckMarkupChars(const QString &text, const QString &label);
+// The second "\"-separated part of a book-tree path: the top-level chapter
+// title. A path without "\" raises StoreError::SubscriptOutOfRange.
+QString GetPathPart2(const QString &path);
+// True when more than FreeSpaceThreshold bytes are free on the file system
+// holding path; a path that cannot be queried counts as full.
+bool HasFreeSpace(const QString &path);
+// "There is not enough free space on the drive (<mount point>)! Can not continue!"
+QString FreeSpaceMessage(const QString &path);
+// The HTML Help compiler: chmcmd found on PATH, or "".
+QString FindHelpCompiler();
+// The TrueType file fontconfig gives for a face named as the Windows fonts
+// keys name it ("Arial Bold Italic (TrueType)"); "" when there is none.
+QString FindFontFile(const QString &faceName);
+// The system's fonts folder, ending in "/"; "" when fontconfig names none.
+QString GetFontsFolder();
+// The current date (short form), a blank and the current time (with seconds).
+QString CurrentStamp();
+
+} // namespace mCommon

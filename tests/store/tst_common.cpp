@@ -1,0 +1,213 @@
+#include "platform/ui/ScriptedDialogs.h"
+#include "store/StoreError.h"
+#include "store/mCommon.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Receives the URLs the desktop would open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+class tst_common : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { Dialogs::setProgramTitle(QStringLiteral("Author")); }
+
+    void escapeXml_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("escaped");
+        QTest::newRow("plain") << "Chapter 1" << "Chapter 1";
+        QTest::newRow("markup") << "a&b<c>d" << "a&amp;b&lt;c&gt;d";
+        QTest::newRow("quotes stay") << "say \"it's\"" << "say \"it's\"";
+        QTest::newRow("entity escaped again") << "&lt;" << "&amp;lt;";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void escapeXml()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, escaped);
+        QCOMPARE(mCommon::EscapeXml(text), escaped);
+    }
+
+    void stripFileUrl_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("prefix cut") << "file:///p/Book/img/en/a.png" << "/p/Book/" << "img/en/a.png";
+        QTest::newRow("other folder kept") << "file:///q/a.png" << "/p/Book/" << "file:///q/a.png";
+        QTest::newRow("case differs") << "FILE:///p/Book/a.png" << "/p/Book/" << "FILE:///p/Book/a.png";
+        QTest::newRow("equal to prefix") << "file:///p/Book/" << "/p/Book/" << "";
+    }
+
+    void stripFileUrl()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, base);
+        QFETCH(QString, result);
+        QCOMPARE(mCommon::StripFileUrl(url, base), result);
+    }
+
+    void getPathPart2_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("chapter") << "Book\\Part" << "Part";
+        QTest::newRow("deep") << "Book\\Part\\Sub\\Topic" << "Part";
+        QTest::newRow("empty second") << "Book\\" << "";
+    }
+
+    void getPathPart2()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, part);
+        QCOMPARE(mCommon::GetPathPart2(path), part);
+    }
+
+    void getPathPart2WithoutSeparatorRaises()
+    {
+        try {
+            mCommon::GetPathPart2(QStringLiteral("Book"));
+            QFAIL("no error raised");
+        } catch (const StoreError &error) {
+            QCOMPARE(error.number(), int(StoreError::SubscriptOutOfRange));
+        }
+    }
+
+    void checkMarkupChars_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("plain") << "Intro \"quoted\"" << true;
+        QTest::newRow("greater only") << ">" << false;
+        QTest::newRow("ampersand") << "A & B" << false;
+        QTest::newRow("less") << "a<b" << false;
+    }
+
+    void checkMarkupChars()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        ScopedScriptedDialogs script;
+        QCOMPARE(mCommon::CheckMarkupChars(text, QStringLiteral("Chapter title")), accepted);
+        if (accepted) {
+            QVERIFY(script.messages().isEmpty());
+        } else {
+            QCOMPARE(script.messages(), QStringList{QStringLiteral("Chapter title may not include \"&\", \"<\", \">\" characters!")});
+            QCOMPARE(script.shown()[0].style, int(Dialogs::Exclamation));
+            QCOMPARE(script.shown()[0].caption, QStringLiteral("Author"));
+        }
+    }
+
+    void hasFreeSpace_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("free");
+        QTest::newRow("empty path counts as full") << "" << false;
+        QTest::newRow("build folder") << QStringLiteral(VELLUMOR_SOURCE_DIR) << true;
+        QTest::newRow("file still to be written") << QStringLiteral(VELLUMOR_SOURCE_DIR "/no/such/Book.vlp") << true;
+    }
+
+    void hasFreeSpace()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, free);
+        QCOMPARE(mCommon::HasFreeSpace(path), free);
+    }
+
+    void freeSpaceMessageNamesMountPoint()
+    {
+        const QString message = mCommon::FreeSpaceMessage(QStringLiteral(VELLUMOR_SOURCE_DIR "/Book.vlp"));
+        QVERIFY(message.startsWith(QStringLiteral("There is not enough free space on the drive (/")));
+        QVERIFY(message.endsWith(QStringLiteral(")! Can not continue!")));
+    }
+
+    void shortPathIsThePathAndLeavesNoFile()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("out.pdf"));
+        QCOMPARE(mCommon::GetShortPath(path), path);
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY_THROWS_EXCEPTION(StoreError, mCommon::GetShortPath(folder.filePath(QStringLiteral("missing/out.pdf"))));
+    }
+
+    void tempDirIsPrivate()
+    {
+        const QString folder = mCommon::GetTempDir();
+        QVERIFY(folder.endsWith(QLatin1Char('/')));
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+        QCOMPARE(mCommon::GetTempDir(), folder);
+    }
+
+    void waitForProcessReturnsForEndedProcess()
+    {
+        QProcess process;
+        process.start(QStringLiteral("true"), QStringList());
+        mCommon::WaitForProcess(process);
+        QCOMPARE(process.state(), QProcess::NotRunning);
+        mCommon::WaitForProcess(process);
+    }
+
+    void showHelpOpensHelpFile()
+    {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        mCommon::SetHelpFile(QStringLiteral("/opt/vellumor/author.chm"));
+        mCommon::ShowHelp(0, 1);
+        mCommon::ShowHelp(0);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(catcher.urls, (QList<QUrl>{QUrl::fromLocalFile("/opt/vellumor/author.chm"), QUrl::fromLocalFile("/opt/vellumor/author.chm")}));
+    }
+
+    void helpCompilerIsChmcmdOnPath()
+    {
+        const QString compiler = mCommon::FindHelpCompiler();
+        QVERIFY(compiler.isEmpty() || QFileInfo(compiler).fileName() == QLatin1String("chmcmd"));
+    }
+
+    void fontsFolderEndsWithSlash()
+    {
+        const QString folder = mCommon::GetFontsFolder();
+        QVERIFY(folder.isEmpty() || (folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1String("//"))));
+    }
+
+    void fontFileIsTrueType_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::newRow("regular") << "Arial (TrueType)";
+        QTest::newRow("bold italic") << "Times New Roman Bold Italic (TrueType)";
+    }
+
+    void fontFileIsTrueType()
+    {
+        QFETCH(QString, face);
+        const QString file = mCommon::FindFontFile(face);
+        QVERIFY(file.isEmpty() || (QFileInfo(file).isFile() && file.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive)));
+    }
+
+    void stampHasDateAndTime()
+    {
+        const QString stamp = mCommon::CurrentStamp();
+        QVERIFY(stamp.contains(QLatin1Char(' ')));
+        QVERIFY(stamp.count(QLatin1Char(':')) >= 2);
+    }
+};
+
+QTEST_MAIN(tst_common)
+#include "tst_common.moc"

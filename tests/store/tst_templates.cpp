@@ -1,0 +1,168 @@
+#include "TestSupport.h"
+#include "store/StoreError.h"
+#include "store/cBook.h"
+#include "store/cStack.h"
+#include "store/mTemplates.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+const QString ProjectDocType = QStringLiteral(
+    "<?xml version=\"1.0\"?><!DOCTYPE project [<!ELEMENT project (version, files, languages,topicid,subchapterid,chapterid,anchorid,lock?)>"
+    "<!ELEMENT version (#PCDATA)><!ELEMENT files (book, chapter*)><!ELEMENT book (#PCDATA)><!ELEMENT chapter (title, id, file)>"
+    "<!ELEMENT title (#PCDATA)><!ELEMENT id (#PCDATA)><!ELEMENT file (#PCDATA)><!ELEMENT languages (main, language*)>"
+    "<!ELEMENT main (name, abrev)><!ELEMENT name (#PCDATA)><!ELEMENT abrev (#PCDATA)><!ELEMENT language (name, abrev)>"
+    "<!ELEMENT topicid (#PCDATA)><!ELEMENT subchapterid (#PCDATA)><!ELEMENT chapterid (#PCDATA)><!ELEMENT anchorid (#PCDATA)>"
+    "<!ELEMENT lock (id, stamp, description)><!ELEMENT stamp (#PCDATA)><!ELEMENT description (#PCDATA)>]>");
+const QString BookDocType = QStringLiteral(
+    "<?xml version=\"1.0\"?><!DOCTYPE book [<!ELEMENT book (title*,author,version,date,time)><!ELEMENT title (#PCDATA)>"
+    "<!ELEMENT author (#PCDATA)><!ELEMENT version (#PCDATA)><!ELEMENT date (#PCDATA)><!ELEMENT time (#PCDATA)>"
+    "<!ATTLIST title lang CDATA #REQUIRED>]>");
+
+// A new-book dialog's values: further languages pushed last entry first.
+cBook newBook(const QStringList &names, const QStringList &abbreviations)
+{
+    cBook book;
+    book.setTitle(QStringLiteral("Manual"));
+    book.setAuthor(QStringLiteral("Ann"));
+    book.setVersion(QStringLiteral("1.0"));
+    book.setBookDate(QStringLiteral("1.2.2024"));
+    book.setBookTime(QStringLiteral("10:00:00"));
+    book.setBookFile(QStringLiteral("book.xml"));
+    book.setMainLangName(QStringLiteral("English"));
+    book.setMainLangAbbrev(QStringLiteral("en"));
+    for (qsizetype i = names.size() - 1; i >= 0; --i) {
+        book.LangNames()->Push(names[i]);
+        book.LangAbrevs()->Push(abbreviations[i]);
+    }
+    return book;
+}
+
+cStack languages(const QStringList &mainFirst)
+{
+    cStack stack;
+    for (qsizetype i = mainFirst.size() - 1; i >= 0; --i)
+        stack.Push(mainFirst[i]);
+    return stack;
+}
+}
+
+class tst_templates : public QObject
+{
+    Q_OBJECT
+private slots:
+    void newProjectText_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("abbreviations");
+        QTest::addColumn<QString>("languages");
+        QTest::newRow("main only") << QStringList() << QStringList()
+                                   << "<main><name>English</name><abrev>en</abrev></main>";
+        QTest::newRow("de then fr") << QStringList{"German", "French"} << QStringList{"de", "fr"}
+                                    << "<main><name>English</name><abrev>en</abrev></main>"
+                                       "<language><name>German</name><abrev>de</abrev></language>"
+                                       "<language><name>French</name><abrev>fr</abrev></language>";
+    }
+
+    void newProjectText()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, abbreviations);
+        QFETCH(QString, languages);
+        const cBook book = newBook(names, abbreviations);
+        QCOMPARE(mTemplates::NewProjectText(book),
+                 ProjectDocType + "<project><version>1.0</version><files><book>book.xml</book></files><languages>" + languages
+                     + "</languages><topicid>0</topicid><subchapterid>0</subchapterid><chapterid>0</chapterid><anchorid>0</anchorid></project>");
+        QCOMPARE(int(book.LangNames()->Count()), int(names.size()));
+    }
+
+    void newProjectRefusesTwentyOneLanguages()
+    {
+        QStringList names;
+        QStringList abbreviations;
+        for (int i = 0; i < 20; ++i) {
+            names << QStringLiteral("L%1").arg(i);
+            abbreviations << QStringLiteral("l%1").arg(i);
+        }
+        try {
+            mTemplates::NewProjectText(newBook(names, abbreviations));
+            QFAIL("no error raised");
+        } catch (const StoreError &error) {
+            QCOMPARE(error.number(), int(StoreError::TooManyEntries));
+            QVERIFY(error.description().contains(QLatin1String("20")));
+        }
+        names.removeLast();
+        abbreviations.removeLast();
+        QVERIFY(mTemplates::NewProjectText(newBook(names, abbreviations)).contains(QLatin1String("<abrev>l18</abrev>")));
+    }
+
+    void newBookText()
+    {
+        const cBook book = newBook({"German", "French"}, {"de", "fr"});
+        QCOMPARE(mTemplates::NewBookText(book),
+                 BookDocType + "<book><title lang=\"en\">Manual</title><title lang=\"de\">Manual</title><title lang=\"fr\">Manual</title>"
+                               "<author>Ann</author><version>1.0</version><date>1.2.2024</date><time>10:00:00</time></book>");
+    }
+
+    void newFilesEscapeValues()
+    {
+        cBook book = newBook({"Serbian & Croatian"}, {"sh"});
+        book.setAuthor(QStringLiteral("Smith & <Sons>"));
+        book.setVersion(QStringLiteral("1<2"));
+        book.setBookDate(QStringLiteral("a&b"));
+        book.setBookTime(QStringLiteral(">"));
+        const QString bookText = mTemplates::NewBookText(book);
+        QVERIFY(bookText.contains(QLatin1String("<author>Smith &amp; &lt;Sons&gt;</author><version>1&lt;2</version>"
+                                                "<date>a&amp;b</date><time>&gt;</time>")));
+        QVERIFY(mTemplates::NewProjectText(book).contains(QLatin1String("<name>Serbian &amp; Croatian</name>")));
+    }
+
+    void newChapterAndSubchapterText()
+    {
+        const cStack langs = languages({"en", "de"});
+        QCOMPARE(mTemplates::NewChapterText(QStringLiteral("Intro"), langs),
+                 QStringLiteral("<chapter><title lang=\"en\">Intro</title><title lang=\"de\">Intro</title></chapter>"));
+        QCOMPARE(mTemplates::NewSubchapterText(QStringLiteral("sub3"), QStringLiteral("Basics"), langs),
+                 QStringLiteral("<subchapter id=\"sub3\"><title lang=\"en\">Basics</title><title lang=\"de\">Basics</title></subchapter>"));
+        QCOMPARE(int(langs.Count()), 2);
+    }
+
+    void newTopicTextHasTitlesThenEmptyBlocks()
+    {
+        const QString text = mTemplates::NewTopicText(QStringLiteral("topic7"), QStringLiteral("Start"), languages({"en", "de", "fi"}));
+        static const QRegularExpression shape(QStringLiteral(
+            "^<topic id=\"topic7\">"
+            "<title lang=\"en\" state=\"uncomplete\" stamp=\"[^\"]+\">Start</title>"
+            "<title lang=\"de\" state=\"uncomplete\" stamp=\"[^\"]+\">Start</title>"
+            "<title lang=\"fi\" state=\"uncomplete\" stamp=\"[^\"]+\">Start</title>"
+            "<onelang lang=\"en\"></onelang><onelang lang=\"de\"></onelang><onelang lang=\"fi\"></onelang></topic>$"));
+        QVERIFY2(shape.match(text).hasMatch(), qPrintable(text));
+    }
+
+    void writeNewFileIsOneUtf16Line()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
+        TestSupport::writeAll(path, "old content that is longer than the new one");
+        mTemplates::WriteNewFile(path, QStringLiteral("<chapter>Ä</chapter>"));
+        QByteArray expected("\xFF\xFE", 2);
+        const QString line = QStringLiteral("<chapter>Ä</chapter>\r\n");
+        expected.append(reinterpret_cast<const char *>(line.utf16()), line.size() * 2);
+        QCOMPARE(TestSupport::readAll(path), expected);
+        QVERIFY_THROWS_EXCEPTION(StoreError, mTemplates::WriteNewFile(folder.filePath(QStringLiteral("no/such.xml")), QString()));
+    }
+
+    void topicValidationText()
+    {
+        const QString text = mTemplates::TopicValidationText(QStringLiteral("<topic id=\"topic1\"/>"));
+        QVERIFY(text.startsWith(QLatin1String("<?xml version=\"1.0\"?><!DOCTYPE topic [<!ELEMENT topic (title,context?,onelang)>")));
+        QVERIFY(text.contains(QLatin1String("<!ELEMENT anchor EMPTY><!ATTLIST anchor id ID #REQUIRED>")));
+        QVERIFY(text.endsWith(QLatin1String("<!ATTLIST index transid CDATA #IMPLIED>]><topic id=\"topic1\"/>")));
+        QCOMPARE(mTemplates::TopicDocType1().count(QLatin1String("<!")), 27);
+        QCOMPARE(mTemplates::TopicDocType2().count(QLatin1String("<!")), 23);
+    }
+};
+
+QTEST_MAIN(tst_templates)
+#include "tst_templates.moc"
