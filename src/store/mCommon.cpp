@@ -52,8 +52,11 @@ QString GetTempDir()
     return folder.isValid() ? withSlash(folder.path()) : QString();
 }
 
-void WaitForProcess(QProcess &process)
+void WaitForProcess(const QString &program, const QStringList &arguments, const QString &workingFolder)
 {
+    QProcess process;
+    process.setWorkingDirectory(workingFolder);
+    process.start(program, arguments);
     while (process.state() != QProcess::NotRunning) {
         process.waitForFinished(1);
         QCoreApplication::processEvents();

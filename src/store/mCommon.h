@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
-
-class QProcess;
 
 // Free procedures both programs share.
 namespace mCommon {
@@ -17,8 +16,9 @@ constexpr qint64 FreeSpaceThreshold = 1048576;
 
 // A private per-user temporary folder (mode 0700), ending in "/".
 QString GetTempDir();
-// Returns when the process has ended, keeping the event loop running.
-void WaitForProcess(QProcess &process);
+// Runs program (no window, no shell) and returns when it has ended, keeping
+// the event loop running; the exit code is not looked at.
+void WaitForProcess(const QString &program, const QStringList &arguments, const QString &workingFolder = {});
 // "&", "<", ">" escaped, in this order; quotes stay as they are.
 QString EscapeXml(const QString &text);
 // url without a leading "file://" followed by baseFolder.

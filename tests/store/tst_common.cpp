@@ -155,13 +155,12 @@ private slots:
         QCOMPARE(mCommon::GetTempDir(), folder);
     }
 
-    void waitForProcessReturnsForEndedProcess()
+    void waitForProcessReturnsWhenProcessEnded()
     {
-        QProcess process;
-        process.start(QStringLiteral("true"), QStringList());
-        mCommon::WaitForProcess(process);
-        QCOMPARE(process.state(), QProcess::NotRunning);
-        mCommon::WaitForProcess(process);
+        QTemporaryDir folder;
+        mCommon::WaitForProcess(QStringLiteral("touch"), {QStringLiteral("done")}, folder.path());
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("done"))));
+        mCommon::WaitForProcess(QStringLiteral("no-such-program-here"), {});
     }
 
     void showHelpOpensHelpFile()
