@@ -2,6 +2,30 @@
 
 #include <QtTest>
 
+namespace {
+
+QIcon filled(Qt::GlobalColor color)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(color);
+    return QIcon(pixmap);
+}
+
+// The colour in the middle of the node's picture as the tree draws it.
+QColor drawnPicture(TreeView &tree, TreeNode *node)
+{
+    const QRect row = tree.visualItemRect(node);
+    const QImage image = tree.viewport()->grab().toImage();
+    for (int x = row.left(); x < row.right(); ++x) {
+        const QColor color = image.pixelColor(x, row.center().y());
+        if (color == Qt::red || color == Qt::green || color == Qt::blue)
+            return color;
+    }
+    return {};
+}
+
+} // namespace
+
 class tst_treeview : public QObject
 {
     Q_OBJECT
@@ -81,6 +105,33 @@ private slots:
             texts << root->Child(i)->text();
         QCOMPARE(texts.join(QLatin1Char(' ')), order);
         QCOMPARE(b->Next()->Previous(), b);
+    }
+
+    // The node shows its selected picture while it is the selected node and
+    // its expanded picture while it is expanded; Image stays what was set.
+    void selectedAndExpandedPictures()
+    {
+        TreeView tree;
+        tree.setImageList({filled(Qt::red), filled(Qt::green), filled(Qt::blue)});
+        tree.resize(300, 200);
+        tree.show();
+        TreeNode *chapter = tree.Add(nullptr, TreeView::Last, {}, QStringLiteral("chapter"), 1);
+        chapter->setExpandedImage(2);
+        TreeNode *topic = tree.Add(chapter, TreeView::Child, QStringLiteral("topic1"), QStringLiteral("topic"), 1);
+        topic->setSelectedImage(3);
+        QCOMPARE(chapter->ExpandedImage(), 2);
+        QCOMPARE(topic->SelectedImage(), 3);
+
+        QCOMPARE(drawnPicture(tree, chapter), QColor(Qt::red));
+        chapter->setExpanded(true);
+        QCOMPARE(drawnPicture(tree, chapter), QColor(Qt::green));
+        QCOMPARE(drawnPicture(tree, topic), QColor(Qt::red));
+        tree.setCurrentItem(topic);
+        QCOMPARE(drawnPicture(tree, topic), QColor(Qt::blue));
+        QCOMPARE(topic->Image(), 1);
+        tree.setCurrentItem(chapter);
+        QCOMPARE(drawnPicture(tree, topic), QColor(Qt::red));
+        QCOMPARE(drawnPicture(tree, chapter), QColor(Qt::green));
     }
 };
 

@@ -23,8 +23,25 @@ bool TreeNode::setKey(const QString &key)
 void TreeNode::setImage(int image)
 {
     m_image = image;
+    showPictures();
+}
+
+void TreeNode::setSelectedImage(int image)
+{
+    m_selectedImage = image;
+    showPictures();
+}
+
+void TreeNode::setExpandedImage(int image)
+{
+    m_expandedImage = image;
+    showPictures();
+}
+
+void TreeNode::showPictures()
+{
     if (TreeView *view = tree())
-        setIcon(0, view->picture(image));
+        setIcon(0, view->picture(m_image, m_selectedImage, m_expandedImage));
 }
 
 TreeNode *TreeNode::Next() const
@@ -76,11 +93,37 @@ TreeView::TreeView(QWidget *parent)
 void TreeView::setImageList(const QList<QIcon> &pictures)
 {
     m_pictures = pictures;
+    m_combined.clear();
 }
 
 QIcon TreeView::picture(int image) const
 {
     return image >= 1 && image <= m_pictures.size() ? m_pictures[image - 1] : QIcon();
+}
+
+QIcon TreeView::picture(int image, int selected, int expanded) const
+{
+    if (!selected && !expanded)
+        return picture(image);
+    const QString key = QStringLiteral("%1/%2/%3").arg(image).arg(selected).arg(expanded);
+    auto found = m_combined.constFind(key);
+    if (found != m_combined.constEnd())
+        return *found;
+    QIcon combined;
+    const auto add = [&](int number, QIcon::Mode mode, QIcon::State state) {
+        const QIcon source = picture(number);
+        QList<QSize> sizes = source.availableSizes();
+        if (sizes.isEmpty())
+            sizes << QSize(16, 16);
+        for (const QSize &size : sizes)
+            combined.addPixmap(source.pixmap(size), mode, state);
+    };
+    const int open = expanded ? expanded : image;
+    add(image, QIcon::Normal, QIcon::Off);
+    add(open, QIcon::Normal, QIcon::On);
+    add(selected ? selected : image, QIcon::Selected, QIcon::Off);
+    add(selected ? selected : open, QIcon::Selected, QIcon::On);
+    return m_combined.insert(key, combined).value();
 }
 
 TreeNode *TreeView::Add(TreeNode *relative, Relationship relationship, const QString &key, const QString &text, int image)

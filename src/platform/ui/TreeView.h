@@ -9,7 +9,8 @@
 class TreeView;
 
 // A tree node as the book trees use it: a Tag naming its kind, a Key unique
-// in its tree (or empty), a picture from the tree's image list, a check box.
+// in its tree (or empty), a picture from the tree's image list (with its own
+// pictures, when given, for the selected and the expanded node), a check box.
 class TreeNode : public QTreeWidgetItem
 {
 public:
@@ -22,6 +23,11 @@ public:
     bool setKey(const QString &key);
     int Image() const { return m_image; }
     void setImage(int image);
+    // 0: none; the node then shows Image.
+    int SelectedImage() const { return m_selectedImage; }
+    void setSelectedImage(int image);
+    int ExpandedImage() const { return m_expandedImage; }
+    void setExpandedImage(int image);
     bool Checked() const { return checkState(0) == Qt::Checked; }
     void setChecked(bool checked) { setCheckState(0, checked ? Qt::Checked : Qt::Unchecked); }
 
@@ -37,8 +43,12 @@ public:
 
 private:
     friend class TreeView;
+    void showPictures();
+
     QString m_key;
     int m_image = 0;
+    int m_selectedImage = 0;
+    int m_expandedImage = 0;
 };
 
 class TreeView : public QTreeWidget
@@ -53,6 +63,9 @@ public:
     // Pictures are numbered from 1, as the node's Image refers to them.
     void setImageList(const QList<QIcon> &pictures);
     QIcon picture(int image) const;
+    // One icon showing image, selected in the Selected mode and expanded in
+    // the On (open) state; 0 stands for image.
+    QIcon picture(int image, int selected, int expanded) const;
     void setCheckBoxes(bool on) { m_checkBoxes = on; }
 
     // Adds a node; relative none adds a top-level node last. Returns nullptr
@@ -71,5 +84,6 @@ private:
 
     QHash<QString, TreeNode *> m_keys;
     QList<QIcon> m_pictures;
+    mutable QHash<QString, QIcon> m_combined;
     bool m_checkBoxes = false;
 };
