@@ -9,10 +9,12 @@ class StoreError : public std::runtime_error
 {
 public:
     enum Number {
+        InvalidArgument = 5,
         Overflow = 6,
         SubscriptOutOfRange = 9,
         TypeMismatch = 13,
         FileError = 75,
+        ObjectNotSet = 91,
         // A project may hold at most 20 top-level chapters and 20 languages.
         TooManyEntries = 1001
     };
