@@ -1,6 +1,13 @@
 #include "platform/htmledit/HtmlDocument.h"
+#include "platform/htmledit/HtmlDomError.h"
 
 #include <QtTest>
+
+#include <functional>
+
+// An operation run on a parsed document; it finds its nodes from the body.
+using Operation = std::function<void(HtmlDocument &, HtmlNode *body)>;
+Q_DECLARE_METATYPE(Operation)
 
 class tst_HtmlDocument : public QObject
 {
@@ -8,23 +15,338 @@ class tst_HtmlDocument : public QObject
 
 private slots:
     void emptyPage();
-    void quirksParagraphHoldsTable();
+    void parse_data();
+    void parse();
+    void paragraphHoldsTableOnlyInQuirksMode_data();
+    void paragraphHoldsTableOnlyInQuirksMode();
+    void nodeProperties();
+    void navigation();
+    void attributes();
+    void innerText();
+    void operations_data();
+    void operations();
+    void refusedOperations_data();
+    void refusedOperations();
+    void removedNodeKeepsIdentity();
+    void serialiseNode();
 };
 
 void tst_HtmlDocument::emptyPage()
 {
     HtmlDocument document;
     QCOMPARE(document.html(), QStringLiteral("<html><head></head><body></body></html>"));
-    QCOMPARE(document.documentNode()->childAt(0)->childAt(1), document.body());
+    HtmlNode *html = document.documentNode()->childAt(0);
+    QCOMPARE(html, document.documentElement());
+    QCOMPARE(html->childAt(1), document.body());
     QCOMPARE(document.body()->tagName(), QStringLiteral("BODY"));
+    QVERIFY(!document.body()->hasChildNodes());
 }
 
-void tst_HtmlDocument::quirksParagraphHoldsTable()
+void tst_HtmlDocument::parse_data()
 {
-    HtmlDocument document("<p title=\"table\"><table><tbody><tr><td>x</td></tr></tbody></table></p>");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("editor page")
+        << "<html><head><style type=\"text/css\">u {display: block} .a > b {}</style></head><body><h1>T</h1></body></html>"
+        << "<html><head><style type=\"text/css\">u {display: block} .a > b {}</style></head><body><h1>T</h1></body></html>";
+    QTest::newRow("tags and attribute names lower case")
+        << "<P TITLE=\"image\"><IMG SRC=\"a.gif\"></P>" << "<p title=\"image\"><img src=\"a.gif\"></p>";
+    QTest::newRow("entities decoded and escaped again")
+        << "<p>&nbsp;a &lt;b&gt; &amp; &quot;c&quot;</p>" << "<p>&nbsp;a &lt;b&gt; &amp; \"c\"</p>";
+    QTest::newRow("attribute escaping")
+        << "<a href='x?a=1&amp;b=\"2\"'>l</a>" << "<a href=\"x?a=1&amp;b=&quot;2&quot;\">l</a>";
+    QTest::newRow("attribute without value") << "<table><tr><td nowrap>x</td></tr></table>"
+                                             << "<table><tbody><tr><td nowrap=\"\">x</td></tr></tbody></table>";
+    QTest::newRow("void elements") << "<p>a<br>b<br/></p>" << "<p>a<br>b<br></p>";
+    QTest::newRow("unclosed elements closed") << "<ul><li>a<li>b</ul><p>c" << "<ul><li>a</li><li>b</li></ul><p>c</p>";
+    QTest::newRow("unknown element kept") << "<my-tag x=\"1\">t</my-tag>" << "<my-tag x=\"1\">t</my-tag>";
+    QTest::newRow("comment") << "<p><!-- note -->x</p>" << "<p><!-- note -->x</p>";
+    QTest::newRow("table gets its tbody") << "<table><tr><td>1</td></tr></table>"
+                                          << "<table><tbody><tr><td>1</td></tr></tbody></table>";
+    QTest::newRow("text after body end") << "<body><p>a</p></body>b" << "<p>a</p>b";
+}
+
+// The body's content, unless the text is a whole page.
+void tst_HtmlDocument::parse()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, expected);
+    HtmlDocument document(html);
+    QCOMPARE(html.startsWith("<html>") ? document.html() : document.body()->innerHTML(), expected);
+}
+
+void tst_HtmlDocument::paragraphHoldsTableOnlyInQuirksMode_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("no doctype: quirks")
+        << "<p title=\"table\"><table><tbody><tr><td>x</td></tr></tbody></table><em title=\"table\">c</em></p>"
+        << "<p title=\"table\"><table><tbody><tr><td>x</td></tr></tbody></table><em title=\"table\">c</em></p>";
+    QTest::newRow("html5 doctype: table closes the paragraph")
+        << "<!DOCTYPE html><p title=\"table\"><table><tbody><tr><td>x</td></tr></tbody></table></p>"
+        << "<p title=\"table\"></p><table><tbody><tr><td>x</td></tr></tbody></table><p></p>";
+}
+
+void tst_HtmlDocument::paragraphHoldsTableOnlyInQuirksMode()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, expected);
+    QCOMPARE(HtmlDocument(html).body()->innerHTML(), expected);
+}
+
+void tst_HtmlDocument::nodeProperties()
+{
+    HtmlDocument document("<!DOCTYPE html><p class=\"x\">a<!--c--></p>");
+    HtmlNode *doctype = document.documentNode()->childAt(0);
     HtmlNode *paragraph = document.body()->firstChild();
-    QCOMPARE(paragraph->tagName(), QStringLiteral("P"));
-    QCOMPARE(paragraph->firstChild()->tagName(), QStringLiteral("TABLE"));
+    HtmlNode *text = paragraph->firstChild();
+    HtmlNode *comment = paragraph->lastChild();
+
+    struct Expected { HtmlNode *node; HtmlNode::Type type; QString name; QString tag; QString value; };
+    const QList<Expected> rows = {
+        {document.documentNode(), HtmlNode::Document, "#document", "", ""},
+        {doctype, HtmlNode::DocumentType, "html", "", ""},
+        {paragraph, HtmlNode::Element, "P", "P", ""},
+        {text, HtmlNode::Text, "#text", "", "a"},
+        {comment, HtmlNode::Comment, "#comment", "", "c"},
+    };
+    for (const Expected &row : rows) {
+        QCOMPARE(row.node->nodeType(), row.type);
+        QCOMPARE(row.node->nodeName(), row.name);
+        QCOMPARE(row.node->tagName(), row.tag);
+        QCOMPARE(row.node->nodeValue(), row.value);
+    }
+    QVERIFY(paragraph->nodeValue().isNull());
+    QCOMPARE(paragraph->localName(), QStringLiteral("p"));
+    QCOMPARE(document.html(), QStringLiteral("<!DOCTYPE html><html><head></head><body><p class=\"x\">a<!--c--></p></body></html>"));
+}
+
+void tst_HtmlDocument::navigation()
+{
+    HtmlDocument document("<p>a</p><ul><li>1</li><li>2</li><li>3</li></ul>");
+    HtmlNode *body = document.body();
+    HtmlNode *list = body->childAt(1);
+    QCOMPARE(body->childCount(), 2);
+    QCOMPARE(list->childCount(), 3);
+    QCOMPARE(list->firstChild()->innerText(), QStringLiteral("1"));
+    QCOMPARE(list->lastChild()->innerText(), QStringLiteral("3"));
+    QCOMPARE(list->childAt(1)->previousSibling(), list->firstChild());
+    QCOMPARE(list->childAt(1)->nextSibling(), list->lastChild());
+    QCOMPARE(list->firstChild()->previousSibling(), nullptr);
+    QCOMPARE(list->lastChild()->nextSibling(), nullptr);
+    QCOMPARE(list->childAt(3), nullptr);
+    QCOMPARE(list->childAt(-1), nullptr);
+    QCOMPARE(list->childAt(0)->parentNode(), list);
+    QCOMPARE(list->childAt(0)->firstChild()->parentElement(), list->childAt(0));
+    QCOMPARE(document.documentElement()->parentNode(), document.documentNode());
+    QCOMPARE(document.documentElement()->parentElement(), nullptr);
+    QCOMPARE(document.documentNode()->parentNode(), nullptr);
+    QVERIFY(body->contains(list->lastChild()->firstChild()));
+    QVERIFY(!list->contains(body->firstChild()));
+    QCOMPARE(body->firstChild()->firstChild()->firstChild(), nullptr);
+}
+
+void tst_HtmlDocument::attributes()
+{
+    HtmlDocument document("<p class=\"print\" Title=\"image\">x</p>");
+    HtmlNode *paragraph = document.body()->firstChild();
+    QCOMPARE(paragraph->getAttribute("className"), QStringLiteral("print"));
+    QCOMPARE(paragraph->getAttribute("class"), QStringLiteral("print"));
+    QCOMPARE(paragraph->getAttribute("TITLE"), QStringLiteral("image"));
+    QVERIFY(paragraph->getAttribute("border").isEmpty());
+    QVERIFY(!paragraph->hasAttribute("border"));
+    QVERIFY(paragraph->hasAttribute("className"));
+    QCOMPARE(paragraph->attributes(), (QList<HtmlAttribute>{{"class", "print"}, {"title", "image"}}));
+    QCOMPARE(paragraph->firstChild()->getAttribute("title"), QString());
+}
+
+void tst_HtmlDocument::innerText()
+{
+    HtmlDocument document("<dl><dd><strong>Note</strong> one <u>two</u></dd></dl>");
+    QCOMPARE(document.body()->firstChild()->innerText(), QStringLiteral("Note one two"));
+    QCOMPARE(document.body()->firstChild()->firstChild()->firstChild()->firstChild()->innerText(), QStringLiteral("Note"));
+    QCOMPARE(HtmlDocument("<p></p>").body()->firstChild()->innerText(), QString());
+}
+
+void tst_HtmlDocument::operations_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("append created element and text")
+        << "" << Operation([](HtmlDocument &d, HtmlNode *body) {
+               HtmlNode *heading = body->appendChild(d.createElement("h1"));
+               heading->appendChild(d.createTextNode("Title"));
+           })
+        << "<h1>Title</h1>";
+    QTest::newRow("element name in any case")
+        << "" << Operation([](HtmlDocument &d, HtmlNode *body) { QCOMPARE(body->appendChild(d.createElement("P"))->tagName(), QStringLiteral("P")); })
+        << "<p></p>";
+    QTest::newRow("append moves an attached node")
+        << "<p>a</p><p>b</p>" << Operation([](HtmlDocument &, HtmlNode *body) { body->appendChild(body->firstChild()); })
+        << "<p>b</p><p>a</p>";
+    QTest::newRow("insert before a child")
+        << "<p>b</p>" << Operation([](HtmlDocument &d, HtmlNode *body) { body->insertBefore(d.createElement("hr"), body->firstChild()); })
+        << "<hr><p>b</p>";
+    QTest::newRow("insert before nothing appends")
+        << "<p>b</p>" << Operation([](HtmlDocument &d, HtmlNode *body) { body->insertBefore(d.createElement("hr"), nullptr); })
+        << "<p>b</p><hr>";
+    QTest::newRow("insert before itself changes nothing")
+        << "<p>a</p><p>b</p>" << Operation([](HtmlDocument &, HtmlNode *body) { body->insertBefore(body->firstChild(), body->firstChild()); })
+        << "<p>a</p><p>b</p>";
+    QTest::newRow("replace by a new node")
+        << "<p title=\"image\"><em title=\"image\">cap</em></p>"
+        << Operation([](HtmlDocument &d, HtmlNode *body) {
+               HtmlNode *caption = body->firstChild()->firstChild();
+               HtmlNode *paragraph = d.createElement("p");
+               paragraph->appendChild(caption->firstChild());
+               caption->parentNode()->replaceNode(paragraph);
+           })
+        << "<p>cap</p>";
+    QTest::newRow("replace by a node from elsewhere moves it")
+        << "<p>a</p><p>b</p><p>c</p>"
+        << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->replaceNode(body->lastChild()); })
+        << "<p>c</p><p>b</p>";
+    QTest::newRow("remove with content")
+        << "<p>a<img src=\"x\">b</p>" << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->childAt(1)->removeNode(true); })
+        << "<p>ab</p>";
+    QTest::newRow("remove leaving content in place")
+        << "<p>a<font color=\"red\">b<strong>c</strong></font>d</p>"
+        << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->childAt(1)->removeNode(false); })
+        << "<p>ab<strong>c</strong>d</p>";
+    QTest::newRow("remove a detached node does nothing")
+        << "<p>a</p>"
+        << Operation([](HtmlDocument &d, HtmlNode *) { HtmlNode *p = d.createElement("p"); QCOMPARE(p->removeNode(false), p); })
+        << "<p>a</p>";
+    QTest::newRow("set class through className")
+        << "<p>a</p>" << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->setAttribute("className", "online"); })
+        << "<p class=\"online\">a</p>";
+    QTest::newRow("set an existing attribute keeps its place")
+        << "<p class=\"print\" title=\"image\">a</p>"
+        << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->setAttribute("CLASS", "online"); })
+        << "<p class=\"online\" title=\"image\">a</p>";
+    QTest::newRow("set an attribute node")
+        << "<table></table>"
+        << Operation([](HtmlDocument &d, HtmlNode *body) {
+               HtmlAttribute attribute = d.createAttribute("cellspacing");
+               attribute.value = "0";
+               body->firstChild()->setAttributeNode(attribute);
+           })
+        << "<table cellspacing=\"0\"></table>";
+    QTest::newRow("attribute value escaped")
+        << "<a>x</a>" << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->setAttribute("href", "a\"&\u00a0<b>"); })
+        << "<a href=\"a&quot;&amp;&nbsp;<b>\">x</a>";
+    QTest::newRow("remove class through className")
+        << "<p class=\"print\" title=\"t\">a</p>" << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->removeAttribute("className"); })
+        << "<p title=\"t\">a</p>";
+    QTest::newRow("remove an absent attribute")
+        << "<p>a</p>" << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->removeAttribute("align"); })
+        << "<p>a</p>";
+    QTest::newRow("text after begin replaced")
+        << "<p><u>head<strong>x</strong></u>rest</p>"
+        << Operation([](HtmlDocument &, HtmlNode *body) {
+               HtmlNode *header = body->firstChild()->firstChild();
+               QCOMPARE(header->replaceAdjacentText("afterBegin", header->innerText()), QStringLiteral("head"));
+           })
+        << "<p><u>headx<strong>x</strong></u>rest</p>";
+    QTest::newRow("empty text after begin removes the run")
+        << "<p><a name=\"a1\">desc</a>b</p>"
+        << Operation([](HtmlDocument &, HtmlNode *body) {
+               HtmlNode *anchor = body->firstChild()->firstChild();
+               anchor->replaceAdjacentText("afterBegin", "");
+               anchor->removeNode(false);
+           })
+        << "<p>b</p>";
+    QTest::newRow("text after begin before an element")
+        << "<p><strong>x</strong></p>"
+        << Operation([](HtmlDocument &, HtmlNode *body) { QCOMPARE(body->firstChild()->replaceAdjacentText("AfterBegin", "t"), QString()); })
+        << "<p>t<strong>x</strong></p>";
+    QTest::newRow("text node value set and escaped")
+        << "<p>a</p>" << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->firstChild()->setNodeValue("x < y & z\u00a0"); })
+        << "<p>x &lt; y &amp; z&nbsp;</p>";
+    QTest::newRow("node value of an element unchanged")
+        << "<p>a</p>" << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->setNodeValue("x"); })
+        << "<p>a</p>";
+    QTest::newRow("children of a void element not written")
+        << "" << Operation([](HtmlDocument &d, HtmlNode *body) { body->appendChild(d.createElement("br"))->appendChild(d.createTextNode("x")); })
+        << "<br>";
+    QTest::newRow("style text unescaped")
+        << "" << Operation([](HtmlDocument &d, HtmlNode *body) { body->appendChild(d.createElement("style"))->appendChild(d.createTextNode("a > b & c")); })
+        << "<style>a > b & c</style>";
+}
+
+void tst_HtmlDocument::operations()
+{
+    QFETCH(QString, body);
+    QFETCH(Operation, operation);
+    QFETCH(QString, expected);
+    HtmlDocument document(body);
+    operation(document, document.body());
+    QCOMPARE(document.body()->innerHTML(), expected);
+}
+
+void tst_HtmlDocument::refusedOperations_data()
+{
+    QTest::addColumn<Operation>("operation");
+
+    QTest::newRow("child of a text node") << Operation([](HtmlDocument &d, HtmlNode *body) { body->firstChild()->firstChild()->appendChild(d.createElement("b")); });
+    QTest::newRow("node into itself") << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->appendChild(body->firstChild()); });
+    QTest::newRow("ancestor into descendant") << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->appendChild(body); });
+    QTest::newRow("null child") << Operation([](HtmlDocument &, HtmlNode *body) { body->appendChild(nullptr); });
+    QTest::newRow("node of another document") << Operation([](HtmlDocument &, HtmlNode *body) {
+        HtmlDocument other;
+        body->appendChild(other.createElement("p"));
+    });
+    QTest::newRow("text into the document") << Operation([](HtmlDocument &d, HtmlNode *) { d.documentNode()->appendChild(d.createTextNode("x")); });
+    QTest::newRow("reference not a child") << Operation([](HtmlDocument &d, HtmlNode *body) { body->insertBefore(d.createElement("p"), body->firstChild()->firstChild()); });
+    QTest::newRow("replace a detached node") << Operation([](HtmlDocument &d, HtmlNode *body) { d.createElement("p")->replaceNode(body->firstChild()); });
+    QTest::newRow("replace by its own parent") << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->firstChild()->replaceNode(body->firstChild()); });
+    QTest::newRow("empty element name") << Operation([](HtmlDocument &d, HtmlNode *) { d.createElement(""); });
+    QTest::newRow("markup in element name") << Operation([](HtmlDocument &d, HtmlNode *) { d.createElement("p><script"); });
+    QTest::newRow("markup in attribute name") << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->setAttribute("a=\"1\" onclick", "x"); });
+    QTest::newRow("attribute on a text node") << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->firstChild()->setAttribute("title", "x"); });
+    QTest::newRow("text before the end") << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->replaceAdjacentText("beforeEnd", "x"); });
+}
+
+void tst_HtmlDocument::refusedOperations()
+{
+    QFETCH(Operation, operation);
+    HtmlDocument document("<p>a</p>");
+    const QString before = document.html();
+    document.clearJournal();
+    QVERIFY_THROWS_EXCEPTION(HtmlDomError, operation(document, document.body()));
+    QCOMPARE(document.html(), before);
+    for (const HtmlMutation &mutation : document.journal())
+        QCOMPARE(mutation.kind, HtmlMutation::Create);
+}
+
+void tst_HtmlDocument::removedNodeKeepsIdentity()
+{
+    HtmlDocument document("<p>a</p><p>b</p>");
+    HtmlNode *first = document.body()->firstChild();
+    const int id = first->id();
+    first->removeNode(true);
+    QCOMPARE(first->parentNode(), nullptr);
+    QCOMPARE(first->innerText(), QStringLiteral("a"));
+    QCOMPARE(document.body()->innerHTML(), QStringLiteral("<p>b</p>"));
+    document.body()->appendChild(first);
+    QCOMPARE(document.body()->lastChild(), first);
+    QCOMPARE(first->id(), id);
+    QCOMPARE(document.nodeById(id), first);
+}
+
+void tst_HtmlDocument::serialiseNode()
+{
+    HtmlDocument document("<p title=\"image\"><img src=\"a.gif\" alt=\"GIF\"><br><em title=\"image\">Caption</em></p>");
+    HtmlNode *paragraph = document.body()->firstChild();
+    QCOMPARE(paragraph->outerHTML(),
+             QStringLiteral("<p title=\"image\"><img src=\"a.gif\" alt=\"GIF\"><br><em title=\"image\">Caption</em></p>"));
+    QCOMPARE(paragraph->innerHTML(), QStringLiteral("<img src=\"a.gif\" alt=\"GIF\"><br><em title=\"image\">Caption</em>"));
+    QCOMPARE(paragraph->lastChild()->firstChild()->outerHTML(), QStringLiteral("Caption"));
+    QCOMPARE(paragraph->firstChild()->innerHTML(), QString());
 }
 
 QTEST_GUILESS_MAIN(tst_HtmlDocument)

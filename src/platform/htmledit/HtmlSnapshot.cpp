@@ -3,6 +3,7 @@
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlDomError.h"
 
+#include <QJsonArray>
 #include <QSet>
 
 namespace {
@@ -42,7 +43,7 @@ QJsonObject HtmlSnapshot::writeNode(const HtmlNode &node)
     case HtmlNode::Document:
         break;
     }
-    if (node.m_type == HtmlNode::Element || node.m_type == HtmlNode::Document) {
+    if (node.isContainer()) {
         QJsonArray children;
         for (const HtmlNode *child : node.m_children)
             children.append(writeNode(*child));
@@ -53,71 +54,88 @@ QJsonObject HtmlSnapshot::writeNode(const HtmlNode &node)
 
 void HtmlSnapshot::load(HtmlDocument &document, const QJsonObject &snapshot)
 {
-    const QJsonObject root = snapshot.value("root").toObject();
-    require(root.value("type").toInt() == HtmlNode::Document, "the root is not a document node");
-    QList<int> ids;
-    validate(root, ids);
-    require(QSet<int>(ids.begin(), ids.end()).size() == ids.size(), "an id is used twice");
+    std::vector<Entry> entries;
+    read(snapshot.value(QLatin1StringView("root")).toObject(), entries);
+    require(entries.front().type == HtmlNode::Document, "the root is not a document node");
+    QSet<int> ids;
+    for (const Entry &entry : entries)
+        ids.insert(entry.id);
+    require(ids.size() == qsizetype(entries.size()), "an id is used twice");
 
-    // Every node of the snapshot loses its old children first; nodes left out
-    // of the snapshot end up detached, keeping their own subtrees.
-    for (const int id : std::as_const(ids)) {
-        if (HtmlNode *node = document.nodeById(id)) {
-            for (HtmlNode *child : std::as_const(node->m_children))
-                child->m_parent = nullptr;
-            node->m_children.clear();
-        }
-    }
-    document.m_root = loadNode(document, root);
-    document.m_root->unlink();
+    apply(document, entries);
     const int highest = *std::max_element(ids.begin(), ids.end());
-    document.m_nextId = std::max({document.m_nextId, highest + 1, snapshot.value("nextId").toInt()});
-    document.m_version = snapshot.value("version").toInteger(document.m_version);
+    document.m_nextId = std::max({document.m_nextId, highest + 1, snapshot.value(QLatin1StringView("nextId")).toInt()});
+    document.m_version = snapshot.value(QLatin1StringView("version")).toInteger(document.m_version);
 }
 
-void HtmlSnapshot::validate(const QJsonObject &node, QList<int> &ids)
+qsizetype HtmlSnapshot::read(const QJsonObject &node, std::vector<Entry> &entries)
 {
-    const int id = node.value("id").toInt();
-    require(id > 0, "a node without a valid id");
-    ids.append(id);
-    switch (node.value("type").toInt()) {
+    const qsizetype index = qsizetype(entries.size());
+    Entry entry;
+    entry.id = node.value(QLatin1StringView("id")).toInt();
+    require(entry.id > 0, "a node without a valid id");
+    entry.type = HtmlNode::Type(node.value(QLatin1StringView("type")).toInt());
+    switch (entry.type) {
     case HtmlNode::Element:
-        require(!node.value("tag").toString().isEmpty(), "an element without a tag");
-        for (const QJsonValue &attribute : node.value("attrs").toArray())
-            require(attribute.toArray().size() == 2 && attribute.toArray().at(0).isString(), "a malformed attribute");
-        [[fallthrough]];
-    case HtmlNode::Document:
-        for (const QJsonValue &child : node.value("children").toArray()) {
-            require(child.toObject().value("type").toInt() != HtmlNode::Document, "a document node inside the tree");
-            validate(child.toObject(), ids);
+        entry.name = node.value(QLatin1StringView("tag")).toString().toLower();
+        require(!entry.name.isEmpty(), "an element without a tag");
+        for (const QJsonValue &value : node.value(QLatin1StringView("attrs")).toArray()) {
+            const QJsonArray attribute = value.toArray();
+            require(attribute.size() == 2 && attribute.at(0).isString(), "a malformed attribute");
+            entry.attributes.append({attribute.at(0).toString().toLower(), attribute.at(1).toString()});
         }
         break;
     case HtmlNode::Text:
     case HtmlNode::Comment:
+        entry.text = node.value(QLatin1StringView("text")).toString();
+        break;
     case HtmlNode::DocumentType:
+        entry.name = node.value(QLatin1StringView("name")).toString();
+        break;
+    case HtmlNode::Document:
+        require(entries.empty(), "a document node inside the tree");
         break;
     default:
         require(false, "a node of an unknown type");
     }
+    const bool container = entry.type == HtmlNode::Element || entry.type == HtmlNode::Document;
+    entries.push_back(std::move(entry));
+    if (container) {
+        for (const QJsonValue &child : node.value(QLatin1StringView("children")).toArray()) {
+            const qsizetype childIndex = read(child.toObject(), entries);
+            entries[index].children.append(childIndex);
+        }
+    }
+    return index;
 }
 
-HtmlNode *HtmlSnapshot::loadNode(HtmlDocument &document, const QJsonObject &source)
+// Every node of the snapshot loses its old children first, so nodes left out
+// of the snapshot end up detached, keeping their own subtrees.
+void HtmlSnapshot::apply(HtmlDocument &document, const std::vector<Entry> &entries)
 {
-    const int id = source.value("id").toInt();
-    const auto type = HtmlNode::Type(source.value("type").toInt());
-    HtmlNode *node = document.nodeById(id);
-    if (!node)
-        node = document.newNode(type, id);
-    node->m_type = type;
-    node->m_name = source.value(type == HtmlNode::Element ? "tag" : "name").toString().toLower();
-    node->m_text = source.value("text").toString();
-    node->m_attributes.clear();
-    for (const QJsonValue &attribute : source.value("attrs").toArray())
-        node->m_attributes.append({attribute[0].toString().toLower(), attribute[1].toString()});
-    for (const QJsonValue &child : source.value("children").toArray()) {
-        HtmlNode *loaded = loadNode(document, child.toObject());
-        loaded->unlink();
-        node->link(loaded, node->m_children.size());
+    std::vector<HtmlNode *> nodes;
+    nodes.reserve(entries.size());
+    for (const Entry &entry : entries) {
+        HtmlNode *node = document.nodeById(entry.id);
+        if (!node)
+            node = document.newNode(entry.type, entry.id);
+        for (HtmlNode *child : std::as_const(node->m_children))
+            child->m_parent = nullptr;
+        node->m_children.clear();
+        nodes.push_back(node);
     }
-    return node;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry &entry = entries[i];
+        HtmlNode *node = nodes[i];
+        node->m_type = entry.type;
+        node->m_name = entry.name;
+        node->m_text = entry.text;
+        node->m_attributes = entry.attributes;
+        for (const qsizetype child : entry.children) {
+            nodes[child]->unlink();
+            node->link(nodes[child], node->m_children.size());
+        }
+    }
+    nodes.front()->unlink();
+    document.m_root = nodes.front();
 }

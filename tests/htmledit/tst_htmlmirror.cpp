@@ -1,0 +1,352 @@
+#include "platform/htmledit/HtmlDocument.h"
+#include "platform/htmledit/HtmlDomError.h"
+#include "platform/htmledit/HtmlMirror.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace {
+
+const QString editorPage = QStringLiteral(
+    "<html><head><style type=\"text/css\">h1 {background-color: #ADD0FC}</style></head><body>"
+    "<h1>Title</h1><p class=\"print\" transid=\"t1\">One &amp; <strong>two</strong><!--x--></p>"
+    "<p title=\"table\"><table cellspacing=\"0\" cellpadding=\"5\"><tbody><tr class=\"header\"><td>h</td></tr>"
+    "<tr><td align=\"left\">c</td></tr></tbody></table><em title=\"table\">Caption</em></p></body></html>");
+
+QJsonObject json(const char *text)
+{
+    return QJsonDocument::fromJson(text).object();
+}
+
+// Applies a journal to a document the way the page does, one DOM call per entry.
+void replay(HtmlDocument &document, const QJsonObject &journal)
+{
+    QHash<int, HtmlNode *> created;
+    const auto node = [&](const QJsonObject &entry, const char *key) {
+        const int id = entry.value(key).toInt();
+        return created.value(id, document.nodeById(id));
+    };
+    for (const QJsonValue &value : journal.value("ops").toArray()) {
+        const QJsonObject entry = value.toObject();
+        const QString op = entry.value("op").toString();
+        if (op == "create")
+            created.insert(entry.value("id").toInt(), entry.value("type").toInt() == 1
+                                                          ? document.createElement(entry.value("tag").toString())
+                                                          : document.createTextNode(entry.value("text").toString()));
+        else if (op == "append")
+            node(entry, "parent")->appendChild(node(entry, "node"));
+        else if (op == "insert")
+            node(entry, "parent")->insertBefore(node(entry, "node"), node(entry, "before"));
+        else if (op == "remove")
+            node(entry, "node")->removeNode(true);
+        else if (op == "setAttribute")
+            node(entry, "node")->setAttribute(entry.value("name").toString(), entry.value("value").toString());
+        else if (op == "removeAttribute")
+            node(entry, "node")->removeAttribute(entry.value("name").toString());
+        else if (op == "setText")
+            node(entry, "node")->setNodeValue(entry.value("text").toString());
+        else
+            QFAIL("unknown journal entry");
+    }
+}
+
+// A page stand-in: hands out a prepared snapshot and counts the calls.
+class FakeMirror : public HtmlMirror
+{
+public:
+    QJsonObject page;
+    int refreshes = 0;
+    int starts = 0;
+
+    void refresh(HtmlDocument &document) override
+    {
+        ++refreshes;
+        document.loadSnapshot(page);
+    }
+    void journalStarted(HtmlDocument &) override { ++starts; }
+};
+
+} // namespace
+
+class tst_HtmlMirror : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void idsAreUniqueAndStable();
+    void snapshotForm();
+    void snapshotRoundTrip();
+    void reloadKeepsNodeObjects();
+    void malformedSnapshotRefused_data();
+    void malformedSnapshotRefused();
+    void createdIdsFollowSnapshot();
+    void journalListsMutationsInOrder();
+    void journalReplayGivesSameDocument();
+    void journalTakenAndCleared();
+    void staleDocumentRefreshedOnFirstUse();
+    void journalStartReported();
+};
+
+void tst_HtmlMirror::idsAreUniqueAndStable()
+{
+    HtmlDocument document(editorPage);
+    QSet<int> ids;
+    QList<HtmlNode *> pending{document.documentNode()};
+    while (!pending.isEmpty()) {
+        HtmlNode *node = pending.takeLast();
+        QVERIFY(node->id() > 0);
+        QVERIFY(!ids.contains(node->id()));
+        ids.insert(node->id());
+        QCOMPARE(document.nodeById(node->id()), node);
+        for (int i = 0; i < node->childCount(); ++i)
+            pending.append(node->childAt(i));
+    }
+    QVERIFY(document.nextId() > *std::max_element(ids.begin(), ids.end()));
+    HtmlNode *created = document.createElement("p");
+    QVERIFY(!ids.contains(created->id()));
+}
+
+void tst_HtmlMirror::snapshotForm()
+{
+    HtmlDocument document("<p class=\"a\" title=\"b\">x<!--c--></p>");
+    document.setVersion(7);
+    const QJsonObject snapshot = document.snapshot();
+    QCOMPARE(snapshot.value("version").toInteger(), 7);
+    QCOMPARE(snapshot.value("nextId").toInt(), document.nextId());
+    const QJsonObject root = snapshot.value("root").toObject();
+    QCOMPARE(root.value("type").toInt(), 9);
+    QCOMPARE(root.value("id").toInt(), document.documentNode()->id());
+    HtmlNode *paragraph = document.body()->firstChild();
+    const QJsonObject expected{
+        {"id", paragraph->id()}, {"type", 1}, {"tag", "p"},
+        {"attrs", QJsonArray{QJsonArray{"class", "a"}, QJsonArray{"title", "b"}}},
+        {"children", QJsonArray{QJsonObject{{"id", paragraph->firstChild()->id()}, {"type", 3}, {"text", "x"}},
+                                QJsonObject{{"id", paragraph->lastChild()->id()}, {"type", 8}, {"text", "c"}}}}};
+    const QJsonObject html = root.value("children").toArray().at(0).toObject();
+    const QJsonObject body = html.value("children").toArray().at(1).toObject();
+    QCOMPARE(body.value("children").toArray().at(0).toObject(), expected);
+}
+
+void tst_HtmlMirror::snapshotRoundTrip()
+{
+    HtmlDocument original(editorPage);
+    original.setVersion(3);
+    const QJsonObject snapshot = original.snapshot();
+
+    HtmlDocument copy;
+    copy.loadSnapshot(snapshot);
+    QCOMPARE(copy.snapshot(), snapshot);
+    QCOMPARE(copy.html(), original.html());
+    QCOMPARE(copy.version(), 3);
+    HtmlNode *caption = original.body()->lastChild()->lastChild();
+    QCOMPARE(copy.nodeById(caption->id())->outerHTML(), caption->outerHTML());
+    QCOMPARE(copy.body()->lastChild()->lastChild()->id(), caption->id());
+}
+
+// The page edited the paragraphs: code that held a node sees the new state.
+void tst_HtmlMirror::reloadKeepsNodeObjects()
+{
+    HtmlDocument page("<p>a</p><p>b<strong>c</strong></p>");
+    HtmlDocument document;
+    document.loadSnapshot(page.snapshot());
+    HtmlNode *first = document.body()->firstChild();
+    HtmlNode *second = document.body()->lastChild();
+    HtmlNode *strong = second->lastChild();
+
+    // On the page: the first paragraph's text changes, the paragraphs swap,
+    // and the second paragraph is removed.
+    HtmlNode *pageFirst = page.body()->firstChild();
+    pageFirst->firstChild()->setNodeValue("A");
+    page.body()->appendChild(pageFirst);
+    page.body()->firstChild()->removeNode(true);
+    page.setVersion(9);
+    document.loadSnapshot(page.snapshot());
+
+    QCOMPARE(document.body()->firstChild(), first);
+    QCOMPARE(first->innerText(), QStringLiteral("A"));
+    QCOMPARE(document.body()->childCount(), 1);
+    QCOMPARE(second->parentNode(), nullptr);
+    QCOMPARE(strong->parentNode(), second);
+    QCOMPARE(document.html(), page.html());
+    QCOMPARE(document.version(), 9);
+}
+
+void tst_HtmlMirror::malformedSnapshotRefused_data()
+{
+    QTest::addColumn<QByteArray>("snapshot");
+
+    QTest::newRow("no root") << QByteArray(R"({"version":1})");
+    QTest::newRow("root not a document") << QByteArray(R"({"root":{"id":1,"type":1,"tag":"p"}})");
+    QTest::newRow("node without id") << QByteArray(R"({"root":{"id":1,"type":9,"children":[{"type":8,"text":"x"}]}})");
+    QTest::newRow("id used twice")
+        << QByteArray(R"({"root":{"id":1,"type":9,"children":[{"id":2,"type":1,"tag":"html","children":[{"id":2,"type":3,"text":"x"}]}]}})");
+    QTest::newRow("unknown type") << QByteArray(R"({"root":{"id":1,"type":9,"children":[{"id":2,"type":7}]}})");
+    QTest::newRow("element without tag") << QByteArray(R"({"root":{"id":1,"type":9,"children":[{"id":2,"type":1}]}})");
+    QTest::newRow("malformed attribute")
+        << QByteArray(R"({"root":{"id":1,"type":9,"children":[{"id":2,"type":1,"tag":"html","attrs":[["lang"]]}]}})");
+    QTest::newRow("document inside the tree")
+        << QByteArray(R"({"root":{"id":1,"type":9,"children":[{"id":2,"type":9}]}})");
+}
+
+void tst_HtmlMirror::malformedSnapshotRefused()
+{
+    QFETCH(QByteArray, snapshot);
+    HtmlDocument document("<p>a</p>");
+    document.body()->setAttribute("class", "x");
+    const QJsonObject before = document.snapshot();
+    QVERIFY_THROWS_EXCEPTION(HtmlDomError, document.loadSnapshot(QJsonDocument::fromJson(snapshot).object()));
+    QCOMPARE(document.snapshot(), before);
+    QCOMPARE(document.journal().size(), 1);
+}
+
+void tst_HtmlMirror::createdIdsFollowSnapshot()
+{
+    HtmlDocument document;
+    document.loadSnapshot(json(R"({"version":4,"nextId":500,"root":{"id":1,"type":9,"children":[
+        {"id":2,"type":1,"tag":"html","children":[{"id":3,"type":1,"tag":"head"},{"id":4,"type":1,"tag":"body"}]}]}})"));
+    QCOMPARE(document.createElement("p")->id(), 500);
+    const QJsonObject journal = document.journalJson();
+    QCOMPARE(journal.value("nextId").toInt(), 501);
+    QCOMPARE(journal.value("version").toInteger(), 4);
+    QCOMPARE(document.body()->id(), 4);
+}
+
+void tst_HtmlMirror::journalListsMutationsInOrder()
+{
+    HtmlDocument document("<p>a<font>b</font></p>");
+    QVERIFY(document.journal().isEmpty());
+    HtmlNode *body = document.body();
+    HtmlNode *paragraph = body->firstChild();
+    HtmlNode *text = paragraph->firstChild();
+    HtmlNode *font = paragraph->lastChild();
+    HtmlNode *bold = font->firstChild();
+
+    HtmlNode *heading = document.createElement("H1");
+    body->insertBefore(heading, paragraph);
+    HtmlNode *title = heading->appendChild(document.createTextNode("T"));
+    paragraph->setAttribute("className", "print");
+    paragraph->removeAttribute("title");
+    font->removeNode(false);
+    paragraph->replaceAdjacentText("afterBegin", "A");
+    HtmlNode *replacement = document.createElement("p");
+    heading->replaceNode(replacement);
+    paragraph->removeAttribute("className");
+    replacement->replaceAdjacentText("afterBegin", "new");
+    HtmlNode *added = replacement->firstChild();
+
+    const QJsonArray expected{
+        QJsonObject{{"op", "create"}, {"id", heading->id()}, {"type", 1}, {"tag", "h1"}},
+        QJsonObject{{"op", "insert"}, {"parent", body->id()}, {"node", heading->id()}, {"before", paragraph->id()}},
+        QJsonObject{{"op", "create"}, {"id", title->id()}, {"type", 3}, {"text", "T"}},
+        QJsonObject{{"op", "append"}, {"parent", heading->id()}, {"node", title->id()}},
+        QJsonObject{{"op", "setAttribute"}, {"node", paragraph->id()}, {"name", "class"}, {"value", "print"}},
+        QJsonObject{{"op", "insert"}, {"parent", paragraph->id()}, {"node", bold->id()}, {"before", font->id()}},
+        QJsonObject{{"op", "remove"}, {"node", font->id()}},
+        QJsonObject{{"op", "setText"}, {"node", text->id()}, {"text", "A"}},
+        QJsonObject{{"op", "create"}, {"id", replacement->id()}, {"type", 1}, {"tag", "p"}},
+        QJsonObject{{"op", "insert"}, {"parent", body->id()}, {"node", replacement->id()}, {"before", heading->id()}},
+        QJsonObject{{"op", "remove"}, {"node", heading->id()}},
+        QJsonObject{{"op", "removeAttribute"}, {"node", paragraph->id()}, {"name", "class"}},
+        QJsonObject{{"op", "create"}, {"id", added->id()}, {"type", 3}, {"text", "new"}},
+        QJsonObject{{"op", "append"}, {"parent", replacement->id()}, {"node", added->id()}},
+    };
+    QCOMPARE(document.journalJson().value("ops").toArray(), expected);
+    QCOMPARE(document.journal().size(), expected.size());
+    QCOMPARE(document.body()->innerHTML(), QStringLiteral("<p>new</p><p>Ab</p>"));
+}
+
+void tst_HtmlMirror::journalReplayGivesSameDocument()
+{
+    HtmlDocument document(editorPage);
+    HtmlDocument page;
+    page.loadSnapshot(document.snapshot());
+
+    HtmlNode *body = document.body();
+    HtmlNode *tableParagraph = body->lastChild();
+    HtmlNode *paragraph = document.createElement("p");
+    paragraph->appendChild(tableParagraph->lastChild()->firstChild());
+    tableParagraph->lastChild()->removeNode(true);
+    body->insertBefore(paragraph, body->firstChild());
+    body->childAt(2)->removeNode(false);
+    body->firstChild()->setAttribute("className", "online");
+    tableParagraph->firstChild()->setAttribute("border", "0");
+    body->childAt(1)->replaceAdjacentText("afterBegin", "Heading");
+
+    replay(page, document.takeJournal());
+    QCOMPARE(page.html(), document.html());
+    QCOMPARE(page.snapshot().value("root"), document.snapshot().value("root"));
+}
+
+void tst_HtmlMirror::journalTakenAndCleared()
+{
+    HtmlDocument document("<p>a</p>");
+    document.setVersion(12);
+    document.body()->firstChild()->setAttribute("title", "x");
+    const QJsonObject journal = document.takeJournal();
+    QCOMPARE(journal.value("version").toInteger(), 12);
+    QCOMPARE(journal.value("nextId").toInt(), document.nextId());
+    QCOMPARE(journal.value("ops").toArray().size(), 1);
+    QVERIFY(document.journal().isEmpty());
+    QVERIFY(document.takeJournal().value("ops").toArray().isEmpty());
+
+    document.body()->firstChild()->removeNode(true);
+    document.clearJournal();
+    QVERIFY(document.journal().isEmpty());
+    document.body()->appendChild(document.createElement("p"));
+    document.setHtml("<p>b</p>");
+    QVERIFY(document.journal().isEmpty());
+    document.body()->appendChild(document.createElement("p"));
+    document.loadSnapshot(HtmlDocument().snapshot());
+    QVERIFY(document.journal().isEmpty());
+}
+
+void tst_HtmlMirror::staleDocumentRefreshedOnFirstUse()
+{
+    HtmlDocument page("<p>new page</p>");
+    page.setVersion(2);
+    FakeMirror mirror;
+    mirror.page = page.snapshot();
+    HtmlDocument document("<p>old</p>");
+    document.setMirror(&mirror);
+    HtmlNode *body = document.body();
+
+    document.markStale();
+    QVERIFY(document.isStale());
+    QCOMPARE(mirror.refreshes, 0);
+    QCOMPARE(body->innerText(), QStringLiteral("new page"));
+    QCOMPARE(mirror.refreshes, 1);
+    QVERIFY(!document.isStale());
+    QCOMPARE(document.html(), page.html());
+    QCOMPARE(mirror.refreshes, 1);
+
+    // A change made while stale goes onto the refreshed page.
+    document.markStale();
+    mirror.page = HtmlDocument("<p>again</p>").snapshot();
+    body->firstChild()->setAttribute("title", "t");
+    QCOMPARE(mirror.refreshes, 2);
+    QCOMPARE(document.body()->innerHTML(), QStringLiteral("<p title=\"t\">again</p>"));
+    QCOMPARE(document.journal().size(), 1);
+}
+
+void tst_HtmlMirror::journalStartReported()
+{
+    FakeMirror mirror;
+    HtmlDocument document("<p>a</p>");
+    document.setMirror(&mirror);
+    HtmlNode *paragraph = document.body()->firstChild();
+    paragraph->setAttribute("title", "x");
+    paragraph->setAttribute("class", "y");
+    QCOMPARE(mirror.starts, 1);
+    document.takeJournal();
+    paragraph->removeAttribute("class");
+    QCOMPARE(mirror.starts, 2);
+    document.setMirror(nullptr);
+    document.takeJournal();
+    paragraph->removeAttribute("title");
+    QCOMPARE(mirror.starts, 2);
+    QCOMPARE(mirror.refreshes, 0);
+}
+
+QTEST_GUILESS_MAIN(tst_HtmlMirror)
+#include "tst_htmlmirror.moc"
