@@ -1,0 +1,30 @@
+#include "platform/fs/FileAttributes.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QFile::Permissions kWriteBits = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+
+} // namespace
+
+namespace FileAttributes {
+
+bool isReadOnly(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !(info.permissions() & kWriteBits);
+}
+
+bool setReadOnly(const QString &path)
+{
+    return QFileInfo::exists(path) && QFile::setPermissions(path, QFile::permissions(path) & ~kWriteBits);
+}
+
+bool setNormal(const QString &path)
+{
+    return QFileInfo::exists(path) && QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::WriteUser);
+}
+
+} // namespace FileAttributes

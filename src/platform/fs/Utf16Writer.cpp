@@ -1,0 +1,103 @@
+#include "platform/fs/Utf16Writer.h"
+
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const char16_t kByteOrderMark = 0xFEFF;
+
+// rename(2) puts the new file in place in one step, over a read-only target too.
+bool renameOver(const QString &from, const QString &to, QString *error)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    *error = QStringLiteral("Cannot replace %1: %2").arg(to, QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+}
+
+} // namespace
+
+Utf16Writer::Utf16Writer(const QString &workPath)
+    : m_file(workPath)
+    , m_encoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless)
+{
+}
+
+Utf16Writer::~Utf16Writer()
+{
+    close();
+}
+
+bool Utf16Writer::fail(const QString &message)
+{
+    if (m_error.isEmpty())
+        m_error = message;
+    return false;
+}
+
+bool Utf16Writer::open()
+{
+    m_error.clear();
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(QStringLiteral("Cannot create %1: %2").arg(m_file.fileName(), m_file.errorString()));
+    return write(QString(QChar(kByteOrderMark)));
+}
+
+bool Utf16Writer::write(const QString &text)
+{
+    if (!m_error.isEmpty())
+        return false;
+    if (!m_file.isOpen())
+        return fail(QStringLiteral("%1 is not open").arg(m_file.fileName()));
+    const QByteArray bytes = m_encoder.encode(text);
+    if (m_file.write(bytes) != bytes.size())
+        return fail(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+    return true;
+}
+
+bool Utf16Writer::commitTo(const QString &target)
+{
+    if (!m_error.isEmpty())
+        return false;
+    if (!m_file.isOpen())
+        return fail(QStringLiteral("%1 is not open").arg(m_file.fileName()));
+    if (!m_file.flush() || ::fsync(m_file.handle()) != 0)
+        return fail(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+    m_file.close();
+    QString error;
+    if (!renameOver(m_file.fileName(), target, &error))
+        return fail(error);
+    return true;
+}
+
+void Utf16Writer::close()
+{
+    if (m_file.isOpen())
+        m_file.close();
+}
+
+bool Utf16Writer::replace(const QString &target, const QString &text, QString *error)
+{
+    const QFileInfo info(target);
+    QTemporaryFile work(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    QString message;
+    if (!work.open()) {
+        message = QStringLiteral("Cannot create a file beside %1: %2").arg(target, work.errorString());
+    } else {
+        // A new file gets the usual rw-r--r--, not the work file's private mode.
+        work.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        Utf16Writer writer(work.fileName());
+        work.close();
+        if (writer.open() && writer.write(text) && writer.commitTo(target)) {
+            work.setAutoRemove(false);
+            return true;
+        }
+        message = writer.errorString();
+    }
+    if (error)
+        *error = message;
+    return false;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/xml/SaxLocator.h"
+
+#include <QString>
+#include <xercesc/util/XMLEntityResolver.hpp>
+
+// Thrown out of a parse when the document asks for a file it may not read.
+struct RefusedEntity
+{
+    SaxLocator locator;
+    QString message;
+};
+
+// The only way a parse of this layer reaches another file. With expand, an
+// external entity is read when its system identifier is a relative path
+// naming a plain file inside the document's folder; everything else
+// (absolute paths, "..", URLs, links leading out, the external document
+// type) is refused with RefusedEntity. Without expand every external entity
+// reads as empty and no file is opened.
+class FolderEntityResolver : public XERCES_CPP_NAMESPACE::XMLEntityResolver
+{
+public:
+    // documentPath empty: a document read from text, which has no folder.
+    FolderEntityResolver(const QString &documentPath, bool expand, const QString &externalDtd = {});
+
+    XERCES_CPP_NAMESPACE::InputSource *resolveEntity(XERCES_CPP_NAMESPACE::XMLResourceIdentifier *resource) override;
+
+private:
+    QString fileInsideFolder(const QString &systemId, QString *why) const;
+
+    QString m_folder; // canonical; empty when there is none
+    bool m_expand;
+    QString m_externalDtd;
+};

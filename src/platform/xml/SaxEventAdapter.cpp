@@ -1,0 +1,209 @@
+#include "platform/xml/SaxEventAdapter.h"
+
+#include "platform/xml/SaxContentHandler.h"
+#include "platform/xml/SaxDeclHandler.h"
+#include "platform/xml/SaxLexicalHandler.h"
+#include "platform/xml/XercesSupport.h"
+
+#include <xercesc/sax2/Attributes.hpp>
+
+XERCES_CPP_NAMESPACE_USE
+using XercesSupport::toQString;
+
+namespace {
+
+SaxAttributes toSaxAttributes(const Attributes &attrs)
+{
+    SaxAttributes attributes;
+    for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
+        attributes.append({toQString(attrs.getURI(i)), toQString(attrs.getLocalName(i)), toQString(attrs.getQName(i)),
+                           toQString(attrs.getValue(i))});
+    }
+    return attributes;
+}
+
+QString toQString(const XMLCh *chars, XMLSize_t length)
+{
+    return QString::fromUtf16(chars, qsizetype(length));
+}
+
+} // namespace
+
+SaxEventAdapter::SaxEventAdapter(SaxContentHandler *content, SaxLexicalHandler *lexical, SaxDeclHandler *decl,
+                                 bool expandExternal)
+    : m_content(content)
+    , m_lexical(lexical)
+    , m_decl(decl)
+    , m_expandExternal(expandExternal)
+{
+}
+
+SaxLocator SaxEventAdapter::locator() const
+{
+    SaxLocator where;
+    if (m_locator) {
+        where.lineNumber = int(m_locator->getLineNumber());
+        where.columnNumber = int(m_locator->getColumnNumber());
+        where.systemId = toQString(m_locator->getSystemId());
+    }
+    return where;
+}
+
+void SaxEventAdapter::flush()
+{
+    if (m_run.isEmpty())
+        return;
+    const QString run = std::exchange(m_run, QString());
+    if (m_content)
+        m_content->characters(run);
+}
+
+void SaxEventAdapter::characters(const XMLCh *const chars, const XMLSize_t length)
+{
+    m_run.append(toQString(chars, length));
+}
+
+void SaxEventAdapter::endDocument()
+{
+    flush();
+    if (m_content)
+        m_content->endDocument();
+}
+
+void SaxEventAdapter::endElement(const XMLCh *const uri, const XMLCh *const localname, const XMLCh *const qname)
+{
+    flush();
+    if (m_content)
+        m_content->endElement(toQString(uri), toQString(localname), toQString(qname));
+}
+
+void SaxEventAdapter::ignorableWhitespace(const XMLCh *const chars, const XMLSize_t length)
+{
+    flush();
+    if (m_content)
+        m_content->ignorableWhitespace(toQString(chars, length));
+}
+
+void SaxEventAdapter::processingInstruction(const XMLCh *const target, const XMLCh *const data)
+{
+    flush();
+    if (m_content)
+        m_content->processingInstruction(toQString(target), toQString(data));
+}
+
+void SaxEventAdapter::setDocumentLocator(const Locator *const locator)
+{
+    m_locator = locator;
+}
+
+void SaxEventAdapter::startDocument()
+{
+    if (m_content)
+        m_content->startDocument();
+}
+
+void SaxEventAdapter::startElement(const XMLCh *const uri, const XMLCh *const localname, const XMLCh *const qname,
+                                   const Attributes &attrs)
+{
+    flush();
+    if (m_content)
+        m_content->startElement(toQString(uri), toQString(localname), toQString(qname), toSaxAttributes(attrs));
+}
+
+void SaxEventAdapter::startPrefixMapping(const XMLCh *const, const XMLCh *const)
+{
+}
+
+void SaxEventAdapter::endPrefixMapping(const XMLCh *const)
+{
+}
+
+void SaxEventAdapter::skippedEntity(const XMLCh *const name)
+{
+    flush();
+    if (m_content)
+        m_content->skippedEntity(toQString(name));
+}
+
+void SaxEventAdapter::comment(const XMLCh *const chars, const XMLSize_t length)
+{
+    flush();
+    if (m_lexical)
+        m_lexical->comment(toQString(chars, length));
+}
+
+void SaxEventAdapter::endCDATA()
+{
+    flush();
+    if (m_lexical)
+        m_lexical->endCDATA();
+}
+
+void SaxEventAdapter::endDTD()
+{
+    if (m_lexical)
+        m_lexical->endDTD();
+}
+
+void SaxEventAdapter::endEntity(const XMLCh *const name)
+{
+    flush();
+    const QString entity = toQString(name);
+    if (!m_skipping.isEmpty() && entity == m_skipping)
+        m_skipping.clear();
+    else if (m_lexical)
+        m_lexical->endEntity(entity);
+}
+
+void SaxEventAdapter::startCDATA()
+{
+    flush();
+    if (m_lexical)
+        m_lexical->startCDATA();
+}
+
+void SaxEventAdapter::startDTD(const XMLCh *const name, const XMLCh *const publicId, const XMLCh *const systemId)
+{
+    if (m_lexical)
+        m_lexical->startDTD(toQString(name), toQString(publicId), toQString(systemId));
+}
+
+void SaxEventAdapter::startEntity(const XMLCh *const name)
+{
+    flush();
+    const QString entity = toQString(name);
+    if (!m_expandExternal && m_externalEntities.contains(entity)) {
+        m_skipping = entity;
+        if (m_content)
+            m_content->skippedEntity(entity);
+    } else if (m_lexical) {
+        m_lexical->startEntity(entity);
+    }
+}
+
+void SaxEventAdapter::elementDecl(const XMLCh *const name, const XMLCh *const model)
+{
+    if (m_decl)
+        m_decl->elementDecl(toQString(name), toQString(model));
+}
+
+void SaxEventAdapter::attributeDecl(const XMLCh *const eName, const XMLCh *const aName, const XMLCh *const type,
+                                    const XMLCh *const mode, const XMLCh *const value)
+{
+    if (m_decl)
+        m_decl->attributeDecl(toQString(eName), toQString(aName), toQString(type), toQString(mode), toQString(value));
+}
+
+void SaxEventAdapter::internalEntityDecl(const XMLCh *const name, const XMLCh *const value)
+{
+    if (m_decl)
+        m_decl->internalEntityDecl(toQString(name), toQString(value));
+}
+
+void SaxEventAdapter::externalEntityDecl(const XMLCh *const name, const XMLCh *const publicId, const XMLCh *const systemId)
+{
+    const QString entity = toQString(name);
+    m_externalEntities.insert(entity);
+    if (m_decl)
+        m_decl->externalEntityDecl(entity, toQString(publicId), toQString(systemId));
+}

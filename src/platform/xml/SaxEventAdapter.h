@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/xml/SaxLocator.h"
+
+#include <QSet>
+#include <QString>
+#include <xercesc/sax/Locator.hpp>
+#include <xercesc/sax2/ContentHandler.hpp>
+#include <xercesc/sax2/DeclHandler.hpp>
+#include <xercesc/sax2/LexicalHandler.hpp>
+
+class SaxContentHandler;
+class SaxDeclHandler;
+class SaxLexicalHandler;
+
+// Turns the parser's events into our handlers' calls with QString
+// arguments. Consecutive characters are gathered into one run, passed on
+// before the next other event. An unexpanded external entity, which reads
+// as empty, is passed on as skippedEntity.
+class SaxEventAdapter : public XERCES_CPP_NAMESPACE::ContentHandler,
+                        public XERCES_CPP_NAMESPACE::LexicalHandler,
+                        public XERCES_CPP_NAMESPACE::DeclHandler
+{
+public:
+    SaxEventAdapter(SaxContentHandler *content, SaxLexicalHandler *lexical, SaxDeclHandler *decl, bool expandExternal);
+
+    // Where the parser is now (for errors raised outside the parser).
+    SaxLocator locator() const;
+    // Passes on the characters gathered so far.
+    void flush();
+
+    // ContentHandler
+    void characters(const XMLCh *const chars, const XMLSize_t length) override;
+    void endDocument() override;
+    void endElement(const XMLCh *const uri, const XMLCh *const localname, const XMLCh *const qname) override;
+    void ignorableWhitespace(const XMLCh *const chars, const XMLSize_t length) override;
+    void processingInstruction(const XMLCh *const target, const XMLCh *const data) override;
+    void setDocumentLocator(const XERCES_CPP_NAMESPACE::Locator *const locator) override;
+    void startDocument() override;
+    void startElement(const XMLCh *const uri, const XMLCh *const localname, const XMLCh *const qname,
+                      const XERCES_CPP_NAMESPACE::Attributes &attrs) override;
+    void startPrefixMapping(const XMLCh *const prefix, const XMLCh *const uri) override;
+    void endPrefixMapping(const XMLCh *const prefix) override;
+    void skippedEntity(const XMLCh *const name) override;
+
+    // LexicalHandler
+    void comment(const XMLCh *const chars, const XMLSize_t length) override;
+    void endCDATA() override;
+    void endDTD() override;
+    void endEntity(const XMLCh *const name) override;
+    void startCDATA() override;
+    void startDTD(const XMLCh *const name, const XMLCh *const publicId, const XMLCh *const systemId) override;
+    void startEntity(const XMLCh *const name) override;
+
+    // DeclHandler
+    void elementDecl(const XMLCh *const name, const XMLCh *const model) override;
+    void attributeDecl(const XMLCh *const eName, const XMLCh *const aName, const XMLCh *const type,
+                       const XMLCh *const mode, const XMLCh *const value) override;
+    void internalEntityDecl(const XMLCh *const name, const XMLCh *const value) override;
+    void externalEntityDecl(const XMLCh *const name, const XMLCh *const publicId, const XMLCh *const systemId) override;
+
+private:
+    SaxContentHandler *m_content;
+    SaxLexicalHandler *m_lexical;
+    SaxDeclHandler *m_decl;
+    bool m_expandExternal;
+    const XERCES_CPP_NAMESPACE::Locator *m_locator = nullptr;
+    QString m_run;
+    QSet<QString> m_externalEntities;
+    QString m_skipping; // the unexpanded entity being passed over
+};

@@ -1,0 +1,36 @@
+#include "platform/xml/SaxReader.h"
+
+#include "platform/xml/FolderEntityResolver.h"
+#include "platform/xml/SaxEventAdapter.h"
+#include "platform/xml/SaxParser.h"
+#include "platform/xml/XercesSupport.h"
+
+#include <QFileInfo>
+#include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+XERCES_CPP_NAMESPACE_USE
+
+SaxReader::SaxReader() = default;
+SaxReader::~SaxReader() = default;
+
+bool SaxReader::parseURL(const QString &path)
+{
+    XercesSupport::initialize();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    SaxEventAdapter events(m_content, m_lexical, m_decl, m_expandExternal);
+    FolderEntityResolver resolver(absolute, m_expandExternal);
+    SaxParser parser(events, resolver, m_error);
+    try {
+        LocalFileInputSource input(XercesSupport::toXMLCh(absolute));
+        parser.parse(input);
+    } catch (const RefusedEntity &refused) {
+        parser.reportFatal(refused.locator, refused.message, XercesSupport::kRefusedEntity);
+    } catch (const XMLException &e) {
+        parser.reportFatal(events.locator(), XercesSupport::toQString(e.getMessage()),
+                           XercesSupport::errorCode(e.getCode(), XMLUni::fgExceptDomain));
+    }
+    m_lastError = parser.fatal();
+    return !m_lastError.failed();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/xml/XmlParseError.h"
+
+#include <QString>
+#include <memory>
+
+class SaxContentHandler;
+class SaxDeclHandler;
+class SaxErrorHandler;
+class SaxLexicalHandler;
+
+// A streaming XML reader: parses a file and passes its events to the
+// handlers set (none is required; handlers are not owned).
+//
+// Never validates, never loads an external document type, never touches a
+// network; entity expansion is limited (a "billion laughs" document fails
+// with a fatal error). Namespaces are processed; namespace declarations are
+// not reported as attributes. System identifiers reach the declaration
+// handler as written in the file.
+//
+// External general entities: with setExternalGeneralEntities(true) a
+// reference is expanded in place (startEntity, its content, endEntity),
+// provided the entity's system identifier is a relative path naming a plain
+// file inside the folder of the document being parsed; an absolute path, a
+// ".." step or a URL is refused with a fatal error and nothing is read.
+// With false (the default) every external general entity reference in
+// content arrives as skippedEntity(name) and no file is opened.
+//
+// An exception thrown by a handler ends the parse and passes to the caller
+// of parseURL.
+class SaxReader
+{
+public:
+    SaxReader();
+    ~SaxReader();
+    SaxReader(const SaxReader &) = delete;
+    SaxReader &operator=(const SaxReader &) = delete;
+
+    void setContentHandler(SaxContentHandler *handler) { m_content = handler; }
+    void setLexicalHandler(SaxLexicalHandler *handler) { m_lexical = handler; }
+    void setDeclHandler(SaxDeclHandler *handler) { m_decl = handler; }
+    void setErrorHandler(SaxErrorHandler *handler) { m_error = handler; }
+
+    // The standard feature "external-general-entities".
+    void setExternalGeneralEntities(bool expand) { m_expandExternal = expand; }
+    bool externalGeneralEntities() const { return m_expandExternal; }
+
+    // Parses the file at path. True when it was read to its end without a
+    // fatal error; false after the error handler's fatalError.
+    bool parseURL(const QString &path);
+    // The fatal error of the last parse (errorCode 0 when there was none).
+    const XmlParseError &lastError() const { return m_lastError; }
+
+private:
+    SaxContentHandler *m_content = nullptr;
+    SaxLexicalHandler *m_lexical = nullptr;
+    SaxDeclHandler *m_decl = nullptr;
+    SaxErrorHandler *m_error = nullptr;
+    bool m_expandExternal = false;
+    XmlParseError m_lastError;
+};

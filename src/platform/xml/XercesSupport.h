@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <xercesc/util/XercesDefs.hpp>
+
+// What every use of Xerces in this layer shares.
+namespace XercesSupport {
+
+// Xerces is started once for the life of the process.
+void initialize();
+
+inline QString toQString(const XMLCh *text)
+{
+    return text ? QString::fromUtf16(text) : QString();
+}
+
+// Valid while text lives and is not changed.
+inline const XMLCh *toXMLCh(const QString &text)
+{
+    return reinterpret_cast<const XMLCh *>(text.utf16());
+}
+
+// Our negative error codes: the parser's own code, offset by its kind.
+enum ErrorKind { SyntaxError = 1000, ValidityError = 2000, OtherError = 3000, LayerError = 4000 };
+int errorCode(unsigned int code, const XMLCh *domain);
+// Errors this layer raises itself.
+const int kRefusedEntity = -(LayerError + 1);
+const int kUnreadableFile = -(LayerError + 2);
+
+// Entity expansions allowed in one parse; more fail it ("billion laughs").
+const unsigned int kEntityExpansionLimit = 50000;
+
+} // namespace XercesSupport
