@@ -4,6 +4,7 @@
 #include <memory>
 
 class XmlDocument;
+class XmlNode;
 
 // An XML file loaded with validation and its external entities left
 // unresolved, saved back in place atomically: the common part of the book
@@ -22,7 +23,7 @@ public:
     bool loaded() const { return m_loaded; }
     QString path() const { return m_path; }
     XmlDocument &document() { return *m_document; }
-    const XmlDocument &document() const { return *m_document; }
+    XmlNode root() const;
     // Raises StoreError when the file cannot be written; it keeps its old content.
     void save();
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <memory>
 
 class cStack;
 class XmlDocument;
+class XmlNode;
 
 // The project file: paths, chapter list, languages, identifier counters and
 // the export lock. Every change is saved at once, atomically, and leaves the
@@ -64,6 +67,17 @@ private:
     QStringList GetRestrictedNames() const;
     QString nextID(const QString &counter, const QString &prefix);
     QString readID(const QString &counter, const QString &prefix) const;
+    // Null nodes while not loaded, so every lookup below answers empty.
+    XmlNode root() const;
+    XmlNode files() const;
+    XmlNode languages() const;
+    // The last chapter entry with this title.
+    XmlNode chapterEntry(const QString &title) const;
+    // answer of the first language whose field equals value.
+    QString languageField(const QString &field, const QString &equals, const QString &answer) const;
+    QString lockField(const QString &field) const;
+    // Appends an element holding one text element per field, and saves.
+    void appendEntry(XmlNode parent, const QString &name, const QList<QPair<QString, QString>> &fields);
 
     std::unique_ptr<XmlDocument> m_document;
     bool m_loaded = false;

@@ -1,0 +1,396 @@
+#include "store/cProject.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/fs/FileAttributes.h"
+#include "platform/xml/XmlDocument.h"
+#include "store/StoreError.h"
+#include "store/cStack.h"
+
+#include <QFileInfo>
+#include <limits>
+
+namespace {
+
+const QString NotValid = QStringLiteral("File is not valid!");
+
+// The first child of node with the given name; null when there is none.
+XmlNode FindChild(const XmlNode &node, const QString &name)
+{
+    for (const XmlNode &child : node.childNodes())
+        if (child.nodeName() == name)
+            return child;
+    return XmlNode();
+}
+
+// The value of an element: the text of its first child node.
+QString value(const XmlNode &element)
+{
+    return element.firstChild().nodeValue();
+}
+
+QList<XmlNode> elements(const XmlNode &node)
+{
+    QList<XmlNode> found;
+    for (const XmlNode &child : node.childNodes())
+        if (child.nodeType() == XmlNode::Element)
+            found << child;
+    return found;
+}
+
+QList<XmlNode> children(const XmlNode &node, const QString &name)
+{
+    QList<XmlNode> found;
+    for (const XmlNode &child : node.childNodes())
+        if (child.nodeName() == name)
+            found << child;
+    return found;
+}
+
+// A name the project file gives for a file or folder of the project: one
+// path component, so it stays inside the project folder.
+bool isSingleComponent(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+// Refuses a project file whose names could reach outside the project
+// folder, or whose lists would not fit into a cStack.
+bool namesAreSafe(const XmlNode &root)
+{
+    const XmlNode files = FindChild(root, QStringLiteral("files"));
+    const XmlNode languages = FindChild(root, QStringLiteral("languages"));
+    const QList<XmlNode> chapters = children(files, QStringLiteral("chapter"));
+    const QList<XmlNode> allLanguages = elements(languages);
+    if (chapters.size() > cProject::MaxEntries || allLanguages.size() > cProject::MaxEntries)
+        return false;
+    if (!isSingleComponent(value(FindChild(files, QStringLiteral("book")))))
+        return false;
+    for (const XmlNode &chapter : chapters)
+        if (!isSingleComponent(value(FindChild(chapter, QStringLiteral("file")))))
+            return false;
+    for (const XmlNode &language : allLanguages)
+        if (!isSingleComponent(value(FindChild(language, QStringLiteral("abrev")))))
+            return false;
+    return true;
+}
+
+} // namespace
+
+cProject::cProject() = default;
+cProject::~cProject() = default;
+
+bool cProject::Load(const QString &path)
+{
+    m_loaded = false;
+    m_path.clear();
+    if (!m_document)
+        m_document = std::make_unique<XmlDocument>();
+    m_document->setValidateOnParse(true);
+    const XmlNode root = m_document->load(path) ? m_document->documentElement() : XmlNode();
+    if (root.isNull() || root.localName() != QLatin1String("project")) {
+        dialogs().msgBox(NotValid, Dialogs::Exclamation);
+        return false;
+    }
+    const XmlNode version = FindChild(root, QStringLiteral("version"));
+    if (version.isNull() || value(version) != QLatin1String("1.0")) {
+        dialogs().msgBox(QStringLiteral("File is not a Vellumor 1.0 project file!"), Dialogs::Exclamation);
+        return false;
+    }
+    if (!namesAreSafe(root)) {
+        dialogs().msgBox(NotValid, Dialogs::Exclamation);
+        return false;
+    }
+    m_path = path;
+    m_loaded = true;
+    return true;
+}
+
+QString cProject::GetProjectFile() const
+{
+    return m_loaded ? m_path : QString();
+}
+
+QString cProject::GetProjectFolder() const
+{
+    return m_path.isEmpty() ? QString() : ProjectFolderOf(m_path);
+}
+
+QString cProject::ProjectFolderOf(const QString &projectFile)
+{
+    const QString name = QFileInfo(projectFile).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    // Without an extension no folder of the file's own name can stand beside it.
+    if (dot <= 0)
+        return projectFile + QStringLiteral("_files/");
+    return projectFile.left(projectFile.size() - (name.size() - dot)) + QLatin1Char('/');
+}
+
+XmlNode cProject::root() const
+{
+    return m_loaded ? m_document->documentElement() : XmlNode();
+}
+
+XmlNode cProject::files() const
+{
+    return FindChild(root(), QStringLiteral("files"));
+}
+
+XmlNode cProject::languages() const
+{
+    return FindChild(root(), QStringLiteral("languages"));
+}
+
+QString cProject::getBookFile() const
+{
+    return GetProjectFolder() + value(FindChild(files(), QStringLiteral("book")));
+}
+
+void cProject::setBookFile(const QString &name)
+{
+    XmlNode book = FindChild(files(), QStringLiteral("book"));
+    if (book.isNull())
+        return;
+    book.setText(name);
+    Save();
+}
+
+XmlNode cProject::chapterEntry(const QString &title) const
+{
+    XmlNode found;
+    for (const XmlNode &chapter : children(files(), QStringLiteral("chapter"))) {
+        const XmlNode titleNode = FindChild(chapter, QStringLiteral("title"));
+        if (!titleNode.isNull() && value(titleNode) == title)
+            found = chapter;
+    }
+    return found;
+}
+
+QString cProject::getChapterFile(const QString &title) const
+{
+    QString file;
+    for (const XmlNode &chapter : children(files(), QStringLiteral("chapter"))) {
+        const XmlNode fileNode = FindChild(chapter, QStringLiteral("file"));
+        const XmlNode titleNode = FindChild(chapter, QStringLiteral("title"));
+        if (!fileNode.isNull() && !titleNode.isNull() && value(titleNode) == title)
+            file = value(fileNode);
+    }
+    return GetProjectFolder() + file;
+}
+
+void cProject::getChapterFiles(cStack &list) const
+{
+    for (const XmlNode &chapter : children(files(), QStringLiteral("chapter"))) {
+        const XmlNode file = FindChild(chapter, QStringLiteral("file"));
+        if (!file.isNull())
+            list.Push(GetProjectFolder() + value(file));
+    }
+}
+
+QString cProject::getChapterID(const QString &title) const
+{
+    QString id;
+    for (const XmlNode &chapter : children(files(), QStringLiteral("chapter"))) {
+        const XmlNode idNode = FindChild(chapter, QStringLiteral("id"));
+        const XmlNode titleNode = FindChild(chapter, QStringLiteral("title"));
+        if (!idNode.isNull() && !titleNode.isNull() && value(titleNode) == title)
+            id = value(idNode);
+    }
+    return id;
+}
+
+void cProject::getChapterIDs(cStack &list) const
+{
+    for (const XmlNode &chapter : children(files(), QStringLiteral("chapter")))
+        list.Push(value(FindChild(chapter, QStringLiteral("id"))));
+}
+
+void cProject::getLanguages(cStack &list) const
+{
+    cStack reversed;
+    for (const XmlNode &language : languages().childNodes()) {
+        const XmlNode abbreviation = FindChild(language, QStringLiteral("abrev"));
+        if (!abbreviation.isNull())
+            reversed.Push(value(abbreviation));
+    }
+    while (reversed.Count() > 0)
+        list.Push(reversed.Pop());
+}
+
+QString cProject::languageField(const QString &field, const QString &equals, const QString &answer) const
+{
+    for (const XmlNode &language : languages().childNodes()) {
+        const XmlNode match = FindChild(language, field);
+        if (!match.isNull() && value(match) == equals)
+            return value(FindChild(language, answer));
+    }
+    return QString();
+}
+
+QString cProject::getLanguageName(const QString &abbreviation) const
+{
+    return languageField(QStringLiteral("abrev"), abbreviation, QStringLiteral("name"));
+}
+
+QString cProject::getLanguageAbrev(const QString &name) const
+{
+    return languageField(QStringLiteral("name"), name, QStringLiteral("abrev"));
+}
+
+QString cProject::GetMainLangAbbrev() const
+{
+    QString abbreviation;
+    for (const XmlNode &language : languages().childNodes())
+        if (language.localName() == QLatin1String("main"))
+            abbreviation = value(FindChild(language, QStringLiteral("abrev")));
+    return abbreviation;
+}
+
+void cProject::getAllLanguageNames(cStack &list) const
+{
+    for (const XmlNode &language : languages().childNodes()) {
+        const XmlNode name = FindChild(language, QStringLiteral("name"));
+        if (!name.isNull())
+            list.Push(value(name));
+    }
+}
+
+void cProject::RemoveChapter(const QString &title)
+{
+    for (XmlNode chapter = chapterEntry(title); !chapter.isNull(); chapter = chapterEntry(title)) {
+        files().removeChild(chapter);
+        Save();
+    }
+}
+
+void cProject::appendEntry(XmlNode parent, const QString &name, const QList<QPair<QString, QString>> &fields)
+{
+    XmlNode entry = m_document->createElement(name);
+    for (const auto &[field, text] : fields) {
+        XmlNode child = m_document->createElement(field);
+        child.appendChild(m_document->createTextNode(text));
+        entry.appendChild(child);
+    }
+    parent.appendChild(entry);
+    Save();
+}
+
+void cProject::InsertChapter(const QString &title, const QString &id, const QString &file)
+{
+    CheckChapterRoom();
+    if (!files().isNull())
+        appendEntry(files(), QStringLiteral("chapter"),
+                    {{QStringLiteral("title"), title}, {QStringLiteral("id"), id}, {QStringLiteral("file"), file}});
+}
+
+void cProject::InsertLanguage(const QString &name, const QString &abbreviation)
+{
+    CheckLanguageRoom();
+    if (!languages().isNull())
+        appendEntry(languages(), QStringLiteral("language"), {{QStringLiteral("name"), name}, {QStringLiteral("abrev"), abbreviation}});
+}
+
+void cProject::CheckChapterRoom() const
+{
+    if (children(files(), QStringLiteral("chapter")).size() >= MaxEntries)
+        throw StoreError(StoreError::TooManyEntries,
+                         QStringLiteral("The project already has %1 chapters! No more chapters can be inserted.").arg(MaxEntries));
+}
+
+void cProject::CheckLanguageRoom() const
+{
+    if (elements(languages()).size() >= MaxEntries)
+        throw StoreError(StoreError::TooManyEntries,
+                         QStringLiteral("The project already has %1 languages! No more languages can be added.").arg(MaxEntries));
+}
+
+QStringList cProject::GetRestrictedNames() const
+{
+    // A plain list: with the six fixed names a cStack would overflow long
+    // before a project reaches its twenty chapters.
+    QStringList names;
+    for (const XmlNode &chapter : children(files(), QStringLiteral("chapter")))
+        names << GetProjectFolder() + value(FindChild(chapter, QStringLiteral("file")));
+    names << QFileInfo(getBookFile()).fileName() << QFileInfo(m_path).fileName()
+          << GetProjectFolder() + QStringLiteral("helpcontextid.xml") << GetProjectFolder() + QStringLiteral("vellumor.xml")
+          << GetProjectFolder() + QStringLiteral("vellumor_temp.html");
+    return names;
+}
+
+bool cProject::isFileNameRestricted(const QString &name) const
+{
+    static const QString forbidden = QStringLiteral("\"*?<>|");
+    if (GetRestrictedNames().contains(name, Qt::CaseInsensitive) || QFileInfo::exists(name))
+        return true;
+    for (const QChar character : forbidden)
+        if (name.contains(character))
+            return true;
+    return false;
+}
+
+QString cProject::nextID(const QString &counter, const QString &prefix)
+{
+    XmlNode element = FindChild(root(), counter);
+    if (element.isNull())
+        return QString();
+    bool number = false;
+    const qint64 current = value(element).trimmed().toLongLong(&number);
+    if (!number || current < std::numeric_limits<qint32>::min() || current > std::numeric_limits<qint32>::max())
+        throw StoreError(StoreError::TypeMismatch, QStringLiteral("Type mismatch"));
+    if (current == std::numeric_limits<qint32>::max())
+        throw StoreError(StoreError::Overflow, QStringLiteral("Overflow"));
+    element.setText(QString::number(current + 1));
+    Save();
+    return readID(counter, prefix);
+}
+
+QString cProject::readID(const QString &counter, const QString &prefix) const
+{
+    const XmlNode element = FindChild(root(), counter);
+    return element.isNull() ? QString() : prefix + value(element);
+}
+
+QString cProject::getNewTopicID() { return nextID(QStringLiteral("topicid"), QStringLiteral("topic")); }
+QString cProject::getNewSubchapterID() { return nextID(QStringLiteral("subchapterid"), QStringLiteral("sub")); }
+QString cProject::getNewAnchorID() { return nextID(QStringLiteral("anchorid"), QStringLiteral("anchor")); }
+QString cProject::getNewChapterID() { return nextID(QStringLiteral("chapterid"), QStringLiteral("chapter")); }
+
+void cProject::SetLock(const QString &id, const QString &stamp, const QString &description)
+{
+    if (m_loaded)
+        appendEntry(root(), QStringLiteral("lock"),
+                    {{QStringLiteral("id"), id}, {QStringLiteral("stamp"), stamp}, {QStringLiteral("description"), description}});
+}
+
+void cProject::RemoveLock()
+{
+    const XmlNode lock = FindChild(root(), QStringLiteral("lock"));
+    if (lock.isNull())
+        return;
+    root().removeChild(lock);
+    Save();
+}
+
+QString cProject::lockField(const QString &field) const
+{
+    QString result;
+    const XmlNode lock = FindChild(root(), QStringLiteral("lock"));
+    for (const XmlNode &child : lock.childNodes())
+        if (child.localName() == field && child.hasChildNodes())
+            result = value(child);
+    return result;
+}
+
+QString cProject::GetLockID() const { return lockField(QStringLiteral("id")); }
+QString cProject::GetLockStamp() const { return lockField(QStringLiteral("stamp")); }
+QString cProject::GetLockDescription() const { return lockField(QStringLiteral("description")); }
+
+void cProject::Save()
+{
+    if (!FileAttributes::setNormal(m_path))
+        throw StoreError(StoreError::FileError, QStringLiteral("File not found: ") + m_path);
+    QString error;
+    if (!m_document->save(m_path, &error))
+        throw StoreError(StoreError::FileError, error);
+    FileAttributes::setReadOnly(m_path);
+}

@@ -1,0 +1,121 @@
+#include "TestSupport.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "store/StoreError.h"
+#include "store/cConfigFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QByteArray Settings =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!-- installed defaults -->\n"
+    "<conf version=\"3\">\n"
+    "  <MSHHW>/wrong/case</MSHHW>\n"
+    "  <mshhw>/usr/bin/first</mshhw>\n"
+    "  <onlinecolor></onlinecolor>\n"
+    "  <printcolor>FFE4B5</printcolor>\n"
+    "  <mshhw>/usr/bin/chmcmd</mshhw>\n"
+    "  <other keep=\"yes\">text</other>\n"
+    "</conf>\n";
+
+QString settingsText(const QString &path)
+{
+    const QByteArray bytes = TestSupport::readAll(path);
+    return bytes.startsWith("\xFF\xFE")
+        ? QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2)
+        : QString::fromUtf8(bytes);
+}
+}
+
+class tst_configfile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void valuesAreRead_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("later mshhw with content") << "mshhw" << "/usr/bin/chmcmd";
+        QTest::newRow("empty colour") << "onlinecolor" << "";
+        QTest::newRow("colour") << "printcolor" << "FFE4B5";
+        QTest::newRow("missing colour") << "anchorcolor" << "";
+    }
+
+    void valuesAreRead()
+    {
+        QFETCH(QString, element);
+        QFETCH(QString, value);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("conf.xml"));
+        TestSupport::writeAll(path, Settings);
+        cConfigFile config;
+        QVERIFY(config.Load(path));
+        const QHash<QString, QString> values{{"mshhw", config.getHHWFile()},
+                                             {"onlinecolor", config.getOnlineColor()},
+                                             {"printcolor", config.getPrintColor()},
+                                             {"anchorcolor", config.getAnchorColor()}};
+        QCOMPARE(values.value(element), value);
+    }
+
+    void settersKeepEverythingElse()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("conf.xml"));
+        TestSupport::writeAll(path, Settings);
+        cConfigFile config;
+        QVERIFY(config.Load(path));
+        config.setHHWFile(QStringLiteral("/opt/chmcmd"));
+        config.setOnlineColor(QStringLiteral("C8F0C8"));
+        config.setPrintColor(QStringLiteral("000000"));
+        config.setAnchorColor(QStringLiteral("E0D0FF"));
+
+        const QString text = settingsText(path);
+        QCOMPARE(text.count(QLatin1String("<mshhw>/opt/chmcmd</mshhw>")), 2);
+        QVERIFY(text.contains(QLatin1String("<MSHHW>/wrong/case</MSHHW>")));
+        QVERIFY(text.contains(QLatin1String("<onlinecolor>C8F0C8</onlinecolor>")));
+        QVERIFY(text.contains(QLatin1String("<printcolor>000000</printcolor>")));
+        QVERIFY(!text.contains(QLatin1String("anchorcolor")));
+        QVERIFY(text.contains(QLatin1String("<!-- installed defaults -->")));
+        QVERIFY(text.contains(QLatin1String("<conf version=\"3\">")));
+        QVERIFY(text.contains(QLatin1String("<other keep=\"yes\">text</other>")));
+
+        cConfigFile reread;
+        QVERIFY(reread.Load(path));
+        QCOMPARE(reread.getHHWFile(), QStringLiteral("/opt/chmcmd"));
+        QCOMPARE(reread.getOnlineColor(), QStringLiteral("C8F0C8"));
+        QCOMPARE(reread.getAnchorColor(), QString());
+    }
+
+    void missingFileLoadsNothingAndWritesNothing()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("conf.xml"));
+        ScopedScriptedDialogs script;
+        cConfigFile config;
+        QVERIFY(!config.Load(path));
+        QCOMPARE(script.messages().size(), 1);
+        QVERIFY(script.messages()[0].startsWith(QLatin1String("error on line ")));
+        QVERIFY(script.messages()[0].endsWith(QLatin1String("\r\n")));
+        QCOMPARE(script.shown()[0].style, int(Dialogs::Critical));
+        QCOMPARE(config.getHHWFile(), QString());
+        config.setHHWFile(QStringLiteral("/opt/chmcmd"));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void readOnlyFileRaisesAndKeepsContent()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("conf.xml"));
+        TestSupport::writeAll(path, Settings);
+        cConfigFile config;
+        QVERIFY(config.Load(path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QVERIFY_THROWS_EXCEPTION(StoreError, config.setPrintColor(QStringLiteral("111111")));
+        QCOMPARE(TestSupport::readAll(path), Settings);
+    }
+};
+
+QTEST_MAIN(tst_configfile)
+#include "tst_configfile.moc"

@@ -1,0 +1,413 @@
+#include "StoreFixture.h"
+#include "TestSupport.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "store/StoreError.h"
+#include "store/cProject.h"
+#include "store/cStack.h"
+
+#include <QFile>
+#include <QtTest>
+#include <functional>
+
+namespace {
+QStringList popAll(cStack &stack)
+{
+    QStringList items;
+    while (stack.Count() > 0)
+        items << stack.Pop();
+    return items;
+}
+
+const QString NotValid = QStringLiteral("File is not valid!");
+const QString NotVersion = QStringLiteral("File is not a Vellumor 1.0 project file!");
+}
+
+class tst_project : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { Dialogs::setProgramTitle(QStringLiteral("Author")); }
+
+    void projectFolderDerivation_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << "/books/Manual.vlp" << "/books/Manual/";
+        QTest::newRow("upper case kept") << "/BOOKS/MANUAL.VLP" << "/BOOKS/MANUAL/";
+        QTest::newRow("last dot only") << "/books/my.book.vlp" << "/books/my.book/";
+        QTest::newRow("dot in folder") << "/my.books/Manual" << "/my.books/Manual_files/";
+        QTest::newRow("no extension") << "/books/Manual" << "/books/Manual_files/";
+        QTest::newRow("hidden name") << "/books/.vlp" << "/books/.vlp_files/";
+    }
+
+    void projectFolderDerivation()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, folder);
+        QCOMPARE(cProject::ProjectFolderOf(file), folder);
+    }
+
+    void newProjectLoads()
+    {
+        StoreFixture fixture({"German=de", "Finnish=fi"});
+        ScopedScriptedDialogs script;
+        cProject project;
+        QCOMPARE(project.GetProjectFolder(), QString());
+        QVERIFY(project.Load(fixture.projectFile()));
+        QVERIFY(script.messages().isEmpty());
+        QCOMPARE(project.GetProjectFile(), fixture.projectFile());
+        QCOMPARE(project.GetProjectFolder(), fixture.projectFolder());
+        QCOMPARE(project.getBookFile(), fixture.bookFile());
+        QCOMPARE(project.GetMainLangAbbrev(), QStringLiteral("en"));
+        cStack languages;
+        project.getLanguages(languages);
+        QCOMPARE(popAll(languages), (QStringList{"en", "de", "fi"}));
+        cStack names;
+        project.getAllLanguageNames(names);
+        QCOMPARE(popAll(names), (QStringList{"Finnish", "German", "English"}));
+        cStack files;
+        project.getChapterFiles(files);
+        QCOMPARE(int(files.Count()), 0);
+        QCOMPARE(project.getLanguageName(QStringLiteral("de")), QStringLiteral("German"));
+        QCOMPARE(project.getLanguageName(QStringLiteral("xx")), QString());
+        QCOMPARE(project.getLanguageAbrev(QStringLiteral("Finnish")), QStringLiteral("fi"));
+        QCOMPARE(project.getLanguageAbrev(QStringLiteral("finnish")), QString());
+    }
+
+    void loadRefusesFile_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("other version") << "<version>1.0</version>" << "<version>2.0</version>" << NotVersion;
+        QTest::newRow("empty version") << "<version>1.0</version>" << "<version></version>" << NotVersion;
+        QTest::newRow("version with blank") << "<version>1.0</version>" << "<version>1.0 </version>" << NotVersion;
+        QTest::newRow("root book") << "project>" << "book>" << NotValid;
+        QTest::newRow("not well formed") << "</project>" << "</projec>" << NotValid;
+        QTest::newRow("two locks") << "</anchorid></project>"
+                                   << "</anchorid><lock><id>a</id><stamp>s</stamp><description>d</description></lock>"
+                                      "<lock><id>b</id><stamp>s</stamp><description>d</description></lock></project>"
+                                   << NotValid;
+        QTest::newRow("book file outside") << "<book>book.xml</book>" << "<book>../book.xml</book>" << NotValid;
+        QTest::newRow("book file absolute") << "<book>book.xml</book>" << "<book>/etc/passwd</book>" << NotValid;
+        QTest::newRow("book file empty") << "<book>book.xml</book>" << "<book></book>" << NotValid;
+        QTest::newRow("chapter file in subfolder")
+            << "</book>" << "</book><chapter><title>T</title><id>chapter1</id><file>sub/chapter1.xml</file></chapter>" << NotValid;
+        QTest::newRow("chapter file parent")
+            << "</book>" << "</book><chapter><title>T</title><id>chapter1</id><file>..</file></chapter>" << NotValid;
+        QTest::newRow("chapter file backslash")
+            << "</book>" << "</book><chapter><title>T</title><id>chapter1</id><file>..\\c.xml</file></chapter>" << NotValid;
+        QTest::newRow("language abbreviation parent") << "<abrev>en</abrev>" << "<abrev>..</abrev>" << NotValid;
+        QTest::newRow("language abbreviation path") << "<abrev>en</abrev>" << "<abrev>en/../../x</abrev>" << NotValid;
+    }
+
+    void loadRefusesFile()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        StoreFixture fixture;
+        fixture.replaceInProject(from, to);
+        ScopedScriptedDialogs script;
+        cProject project;
+        QVERIFY(!project.Load(fixture.projectFile()));
+        QCOMPARE(script.messages(), QStringList{message});
+        QCOMPARE(script.shown()[0].style, int(Dialogs::Exclamation));
+        QCOMPARE(script.shown()[0].caption, QStringLiteral("Author"));
+        QCOMPARE(project.GetProjectFile(), QString());
+        QCOMPARE(project.GetProjectFolder(), QString());
+        QCOMPARE(project.GetMainLangAbbrev(), QString());
+    }
+
+    void loadRefusesMissingFileAndLeavesObjectUnloaded()
+    {
+        StoreFixture fixture;
+        ScopedScriptedDialogs script;
+        cProject project;
+        QVERIFY(project.Load(fixture.projectFile()));
+        QVERIFY(!project.Load(fixture.path(QStringLiteral("missing.vlp"))));
+        QCOMPARE(script.messages(), QStringList{NotValid});
+        QCOMPARE(project.GetProjectFile(), QString());
+        QCOMPARE(project.getNewTopicID(), QString());
+        QCOMPARE(project.getBookFile(), QString());
+    }
+
+    void chapterListKeepsInsertionOrder()
+    {
+        StoreFixture fixture;
+        cProject project;
+        QVERIFY(project.Load(fixture.projectFile()));
+        project.InsertChapter(QStringLiteral("T1"), QStringLiteral("chapter1"), QStringLiteral("chapter1.xml"));
+        project.InsertChapter(QStringLiteral("T2"), QStringLiteral("chapter2"), QStringLiteral("chapter2.xml"));
+        project.InsertChapter(QStringLiteral("T3"), QStringLiteral("chapter3"), QStringLiteral("chapter3.xml"));
+        project.RemoveChapter(QStringLiteral("T1"));
+        project.InsertChapter(QStringLiteral("T1"), QStringLiteral("chapter1"), QStringLiteral("chapter1.xml"));
+
+        cStack files;
+        project.getChapterFiles(files);
+        const QString folder = fixture.projectFolder();
+        QCOMPARE(files.GetString(QStringLiteral(";")), folder + "chapter2.xml;" + folder + "chapter3.xml;" + folder + "chapter1.xml");
+        cStack ids;
+        project.getChapterIDs(ids);
+        QCOMPARE(ids.GetString(QStringLiteral(";")), QStringLiteral("chapter2;chapter3;chapter1"));
+        QCOMPARE(project.getChapterFile(QStringLiteral("T3")), folder + "chapter3.xml");
+        QCOMPARE(project.getChapterFile(QStringLiteral("t3")), folder);
+        QCOMPARE(project.getChapterID(QStringLiteral("T2")), QStringLiteral("chapter2"));
+        QCOMPARE(project.getChapterID(QStringLiteral("T9")), QString());
+
+        cProject reopened;
+        QVERIFY(reopened.Load(fixture.projectFile()));
+        QCOMPARE(reopened.getChapterFile(QStringLiteral("T1")), folder + "chapter1.xml");
+    }
+
+    void lastMatchingChapterEntryAnswers()
+    {
+        StoreFixture fixture;
+        fixture.replaceInProject(QStringLiteral("</book>"),
+                                 QStringLiteral("</book><chapter><title>T</title><id>chapter1</id><file>a.xml</file></chapter>"
+                                                "<chapter><title>T</title><id>chapter2</id><file>b.xml</file></chapter>"));
+        cProject project;
+        QVERIFY(project.Load(fixture.projectFile()));
+        QCOMPARE(project.getChapterFile(QStringLiteral("T")), fixture.projectFolder() + "b.xml");
+        QCOMPARE(project.getChapterID(QStringLiteral("T")), QStringLiteral("chapter2"));
+        project.RemoveChapter(QStringLiteral("T"));
+        cStack ids;
+        project.getChapterIDs(ids);
+        QCOMPARE(int(ids.Count()), 0);
+    }
+
+    void languagesAddedInOrder()
+    {
+        StoreFixture fixture;
+        cProject project;
+        QVERIFY(project.Load(fixture.projectFile()));
+        project.InsertLanguage(QStringLiteral("German"), QStringLiteral("de"));
+        project.InsertLanguage(QStringLiteral("Finnish"), QStringLiteral("fi"));
+        cProject reopened;
+        QVERIFY(reopened.Load(fixture.projectFile()));
+        cStack languages;
+        reopened.getLanguages(languages);
+        QCOMPARE(popAll(languages), (QStringList{"en", "de", "fi"}));
+        cStack names;
+        reopened.getAllLanguageNames(names);
+        QCOMPARE(popAll(names), (QStringList{"Finnish", "German", "English"}));
+    }
+
+    void twentyFirstChapterIsRefusedBeforeWriting()
+    {
+        StoreFixture fixture;
+        cProject project;
+        QVERIFY(project.Load(fixture.projectFile()));
+        for (int i = 1; i <= 20; ++i)
+            project.InsertChapter(QStringLiteral("T%1").arg(i), QStringLiteral("chapter%1").arg(i), QStringLiteral("chapter%1.xml").arg(i));
+        const QByteArray before = TestSupport::readAll(fixture.projectFile());
+        try {
+            project.InsertChapter(QStringLiteral("T21"), QStringLiteral("chapter21"), QStringLiteral("chapter21.xml"));
+            QFAIL("no error raised");
+        } catch (const StoreError &error) {
+            QCOMPARE(error.number(), int(StoreError::TooManyEntries));
+            QCOMPARE(error.description(), QStringLiteral("The project already has 20 chapters! No more chapters can be inserted."));
+        }
+        QVERIFY_THROWS_EXCEPTION(StoreError, project.CheckChapterRoom());
+        QCOMPARE(TestSupport::readAll(fixture.projectFile()), before);
+        cStack files;
+        project.getChapterFiles(files);
+        QCOMPARE(int(files.Count()), 20);
+        QVERIFY(!project.isFileNameRestricted(fixture.projectFolder() + "new.xml"));
+    }
+
+    void twentyFirstLanguageIsRefusedBeforeWriting()
+    {
+        StoreFixture fixture;
+        cProject project;
+        QVERIFY(project.Load(fixture.projectFile()));
+        for (int i = 1; i <= 19; ++i)
+            project.InsertLanguage(QStringLiteral("L%1").arg(i), QStringLiteral("l%1").arg(i));
+        const QByteArray before = TestSupport::readAll(fixture.projectFile());
+        try {
+            project.InsertLanguage(QStringLiteral("L20"), QStringLiteral("l20"));
+            QFAIL("no error raised");
+        } catch (const StoreError &error) {
+            QCOMPARE(error.description(), QStringLiteral("The project already has 20 languages! No more languages can be added."));
+        }
+        QCOMPARE(TestSupport::readAll(fixture.projectFile()), before);
+        cStack languages;
+        project.getLanguages(languages);
+        QCOMPARE(int(languages.Count()), 20);
+    }
+
+    void loadRefusesMoreThanTwentyChapters()
+    {
+        StoreFixture fixture;
+        QString entries;
+        for (int i = 1; i <= 21; ++i)
+            entries += QStringLiteral("<chapter><title>T%1</title><id>chapter%1</id><file>chapter%1.xml</file></chapter>").arg(i);
+        fixture.replaceInProject(QStringLiteral("</book>"), QStringLiteral("</book>") + entries);
+        ScopedScriptedDialogs script;
+        cProject project;
+        QVERIFY(!project.Load(fixture.projectFile()));
+        QCOMPARE(script.messages(), QStringList{NotValid});
+    }
+
+    void countersAreSavedBeforeHandedOut()
+    {
+        StoreFixture fixture;
+        cProject project;
+        QVERIFY(project.Load(fixture.projectFile()));
+        QCOMPARE(project.getNewTopicID(), QStringLiteral("topic1"));
+        QCOMPARE(project.getNewTopicID(), QStringLiteral("topic2"));
+        QCOMPARE(project.getNewSubchapterID(), QStringLiteral("sub1"));
+        QCOMPARE(project.getNewChapterID(), QStringLiteral("chapter1"));
+        QVERIFY(fixture.projectText().contains(
+            QLatin1String("<topicid>2</topicid><subchapterid>1</subchapterid><chapterid>1</chapterid><anchorid>0</anchorid>")));
+
+        cProject reopened;
+        QVERIFY(reopened.Load(fixture.projectFile()));
+        QCOMPARE(reopened.getNewTopicID(), QStringLiteral("topic3"));
+        QCOMPARE(reopened.getNewAnchorID(), QStringLiteral("anchor1"));
+        QCOMPARE(reopened.getNewSubchapterID(), QStringLiteral("sub2"));
+    }
+
+    void counterText_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<int>("error");
+        QTest::newRow("leading zeros") << "007" << "topic8" << 0;
+        QTest::newRow("not a number") << "seven" << "" << int(StoreError::TypeMismatch);
+        QTest::newRow("empty") << "" << "" << int(StoreError::TypeMismatch);
+        QTest::newRow("largest") << "2147483647" << "" << int(StoreError::Overflow);
+    }
+
+    void counterText()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, identifier);
+        QFETCH(int, error);
+        StoreFixture fixture;
+        fixture.replaceInProject(QStringLiteral("<topicid>0</topicid>"), QStringLiteral("<topicid>%1</topicid>").arg(stored));
+        cProject project;
+        QVERIFY(project.Load(fixture.projectFile()));
+        const QByteArray before = TestSupport::readAll(fixture.projectFile());
+        try {
+            QCOMPARE(project.getNewTopicID(), identifier);
+            QCOMPARE(error, 0);
+            QVERIFY(fixture.projectText().contains(QLatin1String("<topicid>8</topicid>")));
+        } catch (const StoreError &raised) {
+            QCOMPARE(raised.number(), error);
+            QCOMPARE(TestSupport::readAll(fixture.projectFile()), before);
+        }
+    }
+
+    void lockSetReadRemove()
+    {
+        StoreFixture fixture;
+        cProject project;
+        QVERIFY(project.Load(fixture.projectFile()));
+        QCOMPARE(project.GetLockID(), QString());
+        project.SetLock(QStringLiteral("lock-42"), QStringLiteral("1.2.2024 10:00:00"), QString());
+        QCOMPARE(project.GetLockID(), QStringLiteral("lock-42"));
+        QCOMPARE(project.GetLockStamp(), QStringLiteral("1.2.2024 10:00:00"));
+        QCOMPARE(project.GetLockDescription(), QString());
+
+        cProject reopened;
+        QVERIFY(reopened.Load(fixture.projectFile()));
+        QCOMPARE(reopened.GetLockID(), QStringLiteral("lock-42"));
+        reopened.RemoveLock();
+        QCOMPARE(reopened.GetLockID(), QString());
+        QCOMPARE(reopened.GetLockStamp(), QString());
+        QCOMPARE(reopened.GetLockDescription(), QString());
+        ScopedScriptedDialogs script;
+        QVERIFY(project.Load(fixture.projectFile()));
+        QCOMPARE(project.GetLockID(), QString());
+    }
+
+    void removeLockWithoutLockSavesNothing()
+    {
+        StoreFixture fixture;
+        cProject project;
+        QVERIFY(project.Load(fixture.projectFile()));
+        QVERIFY(!StoreFixture::isReadOnly(fixture.projectFile()));
+        project.RemoveLock();
+        QVERIFY(!StoreFixture::isReadOnly(fixture.projectFile()));
+    }
+
+    void everySaveLeavesInUseMarker_data()
+    {
+        using Change = std::function<void(cProject &)>;
+        QTest::addColumn<Change>("change");
+        QTest::newRow("setBookFile") << Change([](cProject &p) { p.setBookFile(QStringLiteral("book.xml")); });
+        QTest::newRow("InsertChapter") << Change([](cProject &p) { p.InsertChapter("T", "chapter1", "chapter1.xml"); });
+        QTest::newRow("RemoveChapter") << Change([](cProject &p) {
+            p.InsertChapter("T", "chapter1", "chapter1.xml");
+            p.RemoveChapter("T");
+        });
+        QTest::newRow("InsertLanguage") << Change([](cProject &p) { p.InsertLanguage("German", "de"); });
+        QTest::newRow("getNewTopicID") << Change([](cProject &p) { p.getNewTopicID(); });
+        QTest::newRow("getNewSubchapterID") << Change([](cProject &p) { p.getNewSubchapterID(); });
+        QTest::newRow("getNewAnchorID") << Change([](cProject &p) { p.getNewAnchorID(); });
+        QTest::newRow("getNewChapterID") << Change([](cProject &p) { p.getNewChapterID(); });
+        QTest::newRow("SetLock") << Change([](cProject &p) { p.SetLock("id", "stamp", "text"); });
+        QTest::newRow("RemoveLock") << Change([](cProject &p) {
+            p.SetLock("id", "stamp", "text");
+            p.RemoveLock();
+        });
+    }
+
+    void everySaveLeavesInUseMarker()
+    {
+        QFETCH(std::function<void(cProject &)>, change);
+        StoreFixture fixture;
+        cProject project;
+        QVERIFY(project.Load(fixture.projectFile()));
+        QVERIFY(!StoreFixture::isReadOnly(fixture.projectFile()));
+        change(project);
+        QVERIFY(StoreFixture::isReadOnly(fixture.projectFile()));
+        ScopedScriptedDialogs script;
+        cProject reopened;
+        QVERIFY(reopened.Load(fixture.projectFile()));
+        QVERIFY(fixture.projectText().startsWith(QLatin1String("<?xml version=\"1.0\"?><!DOCTYPE project [<!ELEMENT project ")));
+    }
+
+    void saveOfVanishedFileRaises()
+    {
+        StoreFixture fixture;
+        cProject project;
+        QVERIFY(project.Load(fixture.projectFile()));
+        QFile::remove(fixture.projectFile());
+        QVERIFY_THROWS_EXCEPTION(StoreError, project.InsertLanguage(QStringLiteral("German"), QStringLiteral("de")));
+        QVERIFY(!QFile::exists(fixture.projectFile()));
+    }
+
+    void reservedNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("restricted");
+        QTest::newRow("work file any case") << "<folder>VELLUMOR.XML" << true;
+        QTest::newRow("editor page") << "<folder>vellumor_temp.html" << true;
+        QTest::newRow("context map") << "<folder>HelpContextID.xml" << true;
+        QTest::newRow("chapter file") << "<folder>Chapter1.XML" << true;
+        QTest::newRow("book file name alone") << "Book.xml" << true;
+        QTest::newRow("project file name alone") << "book.VLP" << true;
+        QTest::newRow("existing file") << "<folder>book.xml" << true;
+        QTest::newRow("bar") << "<folder>a|b.xml" << true;
+        QTest::newRow("quote") << "<folder>a\"b.xml" << true;
+        QTest::newRow("star") << "<folder>a*.xml" << true;
+        QTest::newRow("new name") << "<folder>intro.xml" << false;
+    }
+
+    void reservedNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, restricted);
+        StoreFixture fixture;
+        cProject project;
+        QVERIFY(project.Load(fixture.projectFile()));
+        project.InsertChapter(QStringLiteral("T"), QStringLiteral("chapter1"), QStringLiteral("chapter1.xml"));
+        name.replace(QStringLiteral("<folder>"), fixture.projectFolder());
+        QCOMPARE(project.isFileNameRestricted(name), restricted);
+    }
+};
+
+QTEST_MAIN(tst_project)
+#include "tst_project.moc"
