@@ -1,19 +1,18 @@
 #include "store/mCommon.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/fs/FreeSpace.h"
+#include "platform/fs/TempFolders.h"
+#include "platform/sys/ExternalProcess.h"
+#include "platform/xml/XmlEcho.h"
 #include "store/StoreError.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QStorageInfo>
-#include <QTemporaryDir>
 #include <QTime>
 #include <QUrl>
 
@@ -32,44 +31,21 @@ QString withSlash(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-// The nearest folder that exists on the way up from path: a file that is
-// still to be written lies on the file system of its folder.
-QString existingAncestor(const QString &path)
-{
-    QFileInfo info(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
-    while (!info.exists() && !info.isRoot())
-        info = QFileInfo(info.absolutePath());
-    return info.exists() ? info.absoluteFilePath() : QString();
-}
-
 } // namespace
 
 QString GetTempDir()
 {
-    // Created once per process with mode 0700 and removed at exit, so the
-    // editor page never lies at a guessable name in the shared /tmp.
-    static QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("vellumor-XXXXXX")));
-    return folder.isValid() ? withSlash(folder.path()) : QString();
+    return TempFolders::privateFolder();
 }
 
 void WaitForProcess(const QString &program, const QStringList &arguments, const QString &workingFolder)
 {
-    QProcess process;
-    process.setWorkingDirectory(workingFolder);
-    process.start(program, arguments);
-    while (process.state() != QProcess::NotRunning) {
-        process.waitForFinished(1);
-        QCoreApplication::processEvents();
-    }
+    ExternalProcess::run(program, arguments, workingFolder);
 }
 
 QString EscapeXml(const QString &text)
 {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    escaped.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    escaped.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    return escaped;
+    return XmlEcho::escapeText(text);
 }
 
 QString StripFileUrl(const QString &url, const QString &baseFolder)
@@ -122,18 +98,16 @@ QString GetPathPart2(const QString &path)
 
 bool HasFreeSpace(const QString &path)
 {
-    const QString existing = path.isEmpty() ? QString() : existingAncestor(path);
-    if (existing.isEmpty())
+    if (path.isEmpty())
         return false;
-    const QStorageInfo storage(existing);
-    return storage.isValid() && storage.isReady() && storage.bytesAvailable() > FreeSpaceThreshold;
+    const FreeSpace space = FreeSpace::of(path);
+    return space.valid && space.bytesAvailable > FreeSpaceThreshold;
 }
 
 QString FreeSpaceMessage(const QString &path)
 {
-    const QString existing = existingAncestor(path);
-    const QString mountPoint = existing.isEmpty() ? path : QStorageInfo(existing).rootPath();
-    return QStringLiteral("There is not enough free space on the drive (") + mountPoint
+    const FreeSpace space = FreeSpace::of(path);
+    return QStringLiteral("There is not enough free space on the drive (") + (space.valid ? space.mountPoint : path)
         + QStringLiteral(")! Can not continue!");
 }
 

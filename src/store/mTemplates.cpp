@@ -1,12 +1,13 @@
 #include "store/mTemplates.h"
 
+#include "platform/fs/Utf16Writer.h"
+#include "platform/xml/XmlDocument.h"
 #include "store/StoreError.h"
 #include "store/cBook.h"
 #include "store/cProject.h"
 #include "store/cStack.h"
 #include "store/mCommon.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 using mCommon::EscapeXml;
@@ -137,12 +138,9 @@ QString NewTopicText(const QString &id, const QString &title, const cStack &lang
 
 void WriteNewFile(const QString &path, const QString &text)
 {
-    QSaveFile file(path);
-    const QString line = text + QStringLiteral("\r\n");
-    QByteArray bytes("\xFF\xFE", 2);
-    bytes.append(reinterpret_cast<const char *>(line.utf16()), line.size() * 2);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw StoreError(StoreError::FileError, QStringLiteral("File can not be written: ") + path);
+    QString error;
+    if (!Utf16Writer::replace(path, text + QStringLiteral("\r\n"), &error))
+        throw StoreError(StoreError::FileError, error);
 }
 
 QString TopicDocType1()
@@ -209,6 +207,12 @@ QString TopicValidationText(const QString &topic)
 {
     return QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE topic [") + TopicDocType1() + TopicDocType2()
         + QStringLiteral("]>") + topic;
+}
+
+bool ValidateTopic(const QString &topic, XmlDocument &document)
+{
+    document.setValidateOnParse(true);
+    return document.loadXML(TopicValidationText(topic));
 }
 
 } // namespace mTemplates

@@ -1,4 +1,4 @@
-#include "StoreFixture.h"
+#include "support/StoreFixture.h"
 #include "TestSupport.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "store/cBook.h"

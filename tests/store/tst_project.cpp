@@ -1,5 +1,6 @@
-#include "StoreFixture.h"
+#include "support/StoreFixture.h"
 #include "TestSupport.h"
+#include "platform/fs/FileAttributes.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "store/StoreError.h"
 #include "store/cProject.h"
@@ -50,6 +51,10 @@ private slots:
     void newProjectLoads()
     {
         StoreFixture fixture({"German=de", "Finnish=fi"});
+        const QByteArray bytes = TestSupport::readAll(fixture.projectFile());
+        QVERIFY(bytes.startsWith("\xFF\xFE<\0?\0x\0m\0l\0"));
+        QCOMPARE(fixture.projectText().count(QLatin1String("\r\n")), 1);
+        QVERIFY(fixture.projectText().endsWith(QLatin1String("</anchorid></project>\r\n")));
         ScopedScriptedDialogs script;
         cProject project;
         QCOMPARE(project.GetProjectFolder(), QString());
@@ -327,9 +332,9 @@ private slots:
         StoreFixture fixture;
         cProject project;
         QVERIFY(project.Load(fixture.projectFile()));
-        QVERIFY(!StoreFixture::isReadOnly(fixture.projectFile()));
+        QVERIFY(!FileAttributes::isReadOnly(fixture.projectFile()));
         project.RemoveLock();
-        QVERIFY(!StoreFixture::isReadOnly(fixture.projectFile()));
+        QVERIFY(!FileAttributes::isReadOnly(fixture.projectFile()));
     }
 
     void everySaveLeavesInUseMarker_data()
@@ -360,13 +365,14 @@ private slots:
         StoreFixture fixture;
         cProject project;
         QVERIFY(project.Load(fixture.projectFile()));
-        QVERIFY(!StoreFixture::isReadOnly(fixture.projectFile()));
+        QVERIFY(!FileAttributes::isReadOnly(fixture.projectFile()));
         change(project);
-        QVERIFY(StoreFixture::isReadOnly(fixture.projectFile()));
+        QVERIFY(FileAttributes::isReadOnly(fixture.projectFile()));
         ScopedScriptedDialogs script;
         cProject reopened;
         QVERIFY(reopened.Load(fixture.projectFile()));
         QVERIFY(fixture.projectText().startsWith(QLatin1String("<?xml version=\"1.0\"?><!DOCTYPE project [<!ELEMENT project ")));
+        QVERIFY(TestSupport::readAll(fixture.projectFile()).startsWith("\xFF\xFE"));
     }
 
     void saveOfVanishedFileRaises()

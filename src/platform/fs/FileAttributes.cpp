@@ -6,6 +6,9 @@
 namespace {
 
 const QFile::Permissions kWriteBits = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+// Qt answers the User bits by asking access(), which grants root everything;
+// the mode bits alone tell whether the file is marked.
+const QFile::Permissions kModeWriteBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
 
 } // namespace
 
@@ -14,7 +17,7 @@ namespace FileAttributes {
 bool isReadOnly(const QString &path)
 {
     const QFileInfo info(path);
-    return info.exists() && !(info.permissions() & kWriteBits);
+    return info.exists() && !(info.permissions() & kModeWriteBits);
 }
 
 bool setReadOnly(const QString &path)

@@ -1,4 +1,4 @@
-#include "StoreFixture.h"
+#include "support/StoreFixture.h"
 
 #include "TestSupport.h"
 #include "store/mTemplates.h"
@@ -49,8 +49,3 @@ void StoreFixture::replaceInProject(const QString &from, const QString &to) cons
     mTemplates::WriteNewFile(projectFile(), changed);
 }
 
-bool StoreFixture::isReadOnly(const QString &path)
-{
-    const QFile::Permissions write = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther | QFile::WriteUser;
-    return QFile::exists(path) && (QFile::permissions(path) & write) == 0;
-}

@@ -24,7 +24,6 @@ public:
     void replaceInProject(const QString &from, const QString &to) const;
     QString projectText() const;
     static QString text(const QString &path);
-    static bool isReadOnly(const QString &path);
 
 private:
     QTemporaryDir m_folder;
