@@ -1,0 +1,21 @@
+#include "store/BookElements.h"
+
+#include "platform/xml/SaxAttributes.h"
+#include "store/StoreError.h"
+
+#include <QStringList>
+
+bool BookElements::isContainer(const QString &name)
+{
+    static const QStringList containers{QStringLiteral("book"), QStringLiteral("chapter"), QStringLiteral("subchapter"),
+                                        QStringLiteral("topic"), QStringLiteral("onelang")};
+    return containers.contains(name);
+}
+
+QString BookElements::required(const SaxAttributes &attributes, const QString &name)
+{
+    const int index = attributes.indexOf(name);
+    if (index < 0)
+        throw StoreError(StoreError::InvalidArgument, QStringLiteral("Attribute \"%1\" not found").arg(name));
+    return attributes.value(index);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Image "file" values are stored as "img\<language>\<name>", relative to the
+// project folder; they are read with "/" and only inside the project's "img"
+// folder.
+namespace ImagePath {
+
+// The stored value with "/" for "\".
+QString localPath(const QString &file);
+// The image's full path, or "" when it would lead outside the image folder.
+QString resolve(const QString &projectFolder, const QString &file);
+// True when the image is a plain file inside the image folder (links that
+// lead outside it do not count).
+bool exists(const QString &projectFolder, const QString &file);
+
+} // namespace ImagePath

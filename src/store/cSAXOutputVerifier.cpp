@@ -1,0 +1,54 @@
+#include "store/cSAXOutputVerifier.h"
+
+#include "store/BookElements.h"
+#include "store/ImagePath.h"
+#include "store/StoreError.h"
+
+#include <limits>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+void cSAXOutputVerifier::startElement(const QString &, const QString &localName, const QString &,
+                                      const SaxAttributes &attributes)
+{
+    if (BookElements::isContainer(localName))
+        m_container = localName;
+    if (localName == QLatin1String("onelang"))
+        m_inLanguage = BookElements::required(attributes, QStringLiteral("lang")) == m_language;
+    if (m_container == QLatin1String("topic") && localName == QLatin1String("title"))
+        countTitle(attributes);
+    if (m_inLanguage && localName == QLatin1String("image"))
+        listImage(attributes);
+}
+
+void cSAXOutputVerifier::endElement(const QString &, const QString &localName, const QString &)
+{
+    if (BookElements::isContainer(localName))
+        m_container.clear();
+    if (localName == QLatin1String("onelang"))
+        m_inLanguage = false;
+}
+
+void cSAXOutputVerifier::countTitle(const SaxAttributes &attributes)
+{
+    if (BookElements::required(attributes, QStringLiteral("lang")) != m_language)
+        return;
+    if (BookElements::required(attributes, QStringLiteral("state")) == QLatin1String("complete"))
+        return;
+    if (m_uncompleted == std::numeric_limits<qint16>::max())
+        throw StoreError(StoreError::Overflow, QStringLiteral("Overflow"));
+    ++m_uncompleted;
+}
+
+void cSAXOutputVerifier::listImage(const SaxAttributes &attributes)
+{
+    const QString file = BookElements::required(attributes, QStringLiteral("file"));
+    const QString entry = m_projectFolder + ImagePath::localPath(file) + CrLf;
+    m_allImages += entry;
+    if (!ImagePath::exists(m_projectFolder, file))
+        m_missingImages += entry;
+}
