@@ -1,0 +1,27 @@
+#include "store/tree/cSAXLinkTreeBuild.h"
+
+#include "store/BookElements.h"
+#include "store/tree/cTreeView.h"
+
+bool cSAXLinkTreeBuild::readsIdentifier(const QString &element) const
+{
+    return element == QLatin1String("topic");
+}
+
+TreeNode *cSAXLinkTreeBuild::addChapter(const QString &title, bool)
+{
+    return treeView()->AddChapter(title, true);
+}
+
+void cSAXLinkTreeBuild::elementStarted(const QString &element, const SaxAttributes &attributes)
+{
+    if (element == QLatin1String("onelang")) {
+        m_blockLanguage = BookElements::required(attributes, QStringLiteral("lang"));
+    } else if (element == QLatin1String("anchor") && m_blockLanguage == language()) {
+        const QString id = BookElements::required(attributes, QStringLiteral("id"));
+        const QString name = BookElements::required(attributes, QStringLiteral("name"));
+        // Inside the block the innermost open element is its topic.
+        if (insideNode())
+            treeView()->AddAnchor(name, id);
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "store/tree/cSAXTreeBuilder.h"
+
+// The book tree of the link dialog: chapters and subchapters expanded and
+// without keys, and under each topic the anchors of its block in the
+// current language, as link targets.
+class cSAXLinkTreeBuild : public cSAXTreeBuilder
+{
+protected:
+    bool readsIdentifier(const QString &element) const override;
+    TreeNode *addChapter(const QString &title, bool subchapter) override;
+    void elementStarted(const QString &element, const SaxAttributes &attributes) override;
+
+private:
+    QString m_blockLanguage;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/xml/SaxContentHandler.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+class cTreeView;
+class TreeNode;
+
+// Reads the book file with its chapters expanded and adds a node to a
+// cTreeView for every book, chapter, subchapter and topic titled in the
+// language: Author's builder takes CurrentLanguage, Translator's the
+// language it is given.
+//
+// An element without a title in the language gets no node, and neither does
+// anything inside it. A missing attribute that a node needs raises StoreError,
+// which ends the parse and leaves the nodes added so far.
+class cSAXTreeBuilder : public SaxContentHandler
+{
+public:
+    // The filler (not owned); must be set before the parse.
+    void SetTreeView(cTreeView *treeView) { m_treeView = treeView; }
+    void setLanguage(const QString &language) { m_language = language; }
+
+    void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
+                      const SaxAttributes &attributes) override;
+    void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
+    void characters(const QString &chars) override;
+
+protected:
+    QString language() const;
+    cTreeView *treeView() const { return m_treeView; }
+    // True inside the innermost book, chapter, subchapter or topic while it has a node.
+    bool insideNode() const;
+
+    // What the link tree does its own way.
+    virtual bool readsIdentifier(const QString &element) const;
+    virtual TreeNode *addChapter(const QString &title, bool subchapter);
+    virtual void elementStarted(const QString &element, const SaxAttributes &attributes);
+
+    QString m_identifier;
+
+private:
+    // One per open book, chapter, subchapter and topic.
+    struct Open
+    {
+        bool node;      // it has got its node
+        bool reachable; // every element around it has one
+    };
+
+    void startTitle(const SaxAttributes &attributes);
+    void addNode();
+
+    cTreeView *m_treeView = nullptr;
+    std::optional<QString> m_language;
+    bool m_inTitle = false;
+    QString m_container;
+    QString m_titleLanguage;
+    QString m_titleState;
+    QString m_titleText;
+    QList<Open> m_open;
+};

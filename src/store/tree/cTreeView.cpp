@@ -1,0 +1,121 @@
+#include "store/tree/cTreeView.h"
+
+#include "platform/ui/TreeView.h"
+
+namespace {
+
+const cTreeView::Pictures AuthorPictures{1, 1, 2, 3, 4, 5, 6, 7, 8};
+// Translator's list by its keys: 1 "book", 2 "chapter", 3 "chapter_open",
+// 4 "topic_c", 5 "topic_c_a", 6 "topic_u", 7 "topic_u_a"; it has no anchors.
+const cTreeView::Pictures TranslatorPictures{1, 2, 3, 4, 5, 6, 7, 0, 0};
+
+} // namespace
+
+cTreeView::cTreeView(Program program)
+    : m_program(program)
+{
+}
+
+const cTreeView::Pictures &cTreeView::pictures(Program program)
+{
+    return program == Translator ? TranslatorPictures : AuthorPictures;
+}
+
+void cTreeView::SetTree(TreeView *tree, const QList<QIcon> &images)
+{
+    m_tree = tree;
+    m_tree->setImageList(images);
+    m_ready = true;
+}
+
+void cTreeView::ClearTree()
+{
+    if (m_tree)
+        m_tree->Clear();
+}
+
+void cTreeView::OneLevelUp()
+{
+    // The root is told by identity: a chapter titled like the book still closes.
+    if (m_current && m_current != m_root)
+        m_current = m_current->Parent();
+}
+
+TreeNode *cTreeView::addChild(TreeNode *parent, const QString &tag, const QString &key, const QString &text, int image,
+                              int selected, int expanded)
+{
+    TreeNode *node = m_tree->Add(parent, TreeView::Child, key, text, image);
+    if (!node)
+        return nullptr;
+    node->Tag = tag;
+    node->setSelectedImage(selected);
+    node->setExpandedImage(expanded);
+    return node;
+}
+
+TreeNode *cTreeView::AddBook(const QString &title)
+{
+    if (!m_ready)
+        return nullptr;
+    TreeNode *book = m_tree->Add(nullptr, TreeView::Last, {}, title, pictures(m_program).book);
+    book->Tag = QStringLiteral("book");
+    book->setExpanded(true);
+    m_root = m_current = book;
+    return book;
+}
+
+TreeNode *cTreeView::AddChapter(const QString &title, bool expanded, const QString &key)
+{
+    if (!m_root)
+        return nullptr;
+    const Pictures &p = pictures(m_program);
+    TreeNode *chapter = addChild(m_current, QStringLiteral("chapter"), key, title, p.chapter, 0, p.chapterOpen);
+    if (!chapter)
+        return nullptr;
+    chapter->setExpanded(expanded);
+    m_current = chapter;
+    return chapter;
+}
+
+TreeNode *cTreeView::AddSubChapter(const QString &title, const QString &key)
+{
+    TreeNode *chapter = AddChapter(title, false, key);
+    if (chapter && m_program == Translator)
+        chapter->Tag = QStringLiteral("subchapter");
+    return chapter;
+}
+
+TreeNode *cTreeView::AddTopic(const QString &title, bool complete, const QString &key)
+{
+    if (!m_root)
+        return nullptr;
+    const Pictures &p = pictures(m_program);
+    const int image = complete ? p.topicComplete : p.topicUncomplete;
+    const int selected = complete ? p.topicCompleteSelected : p.topicUncompleteSelected;
+    return addChild(m_current, QStringLiteral("topic"), key, title, image, selected, 0);
+}
+
+TreeNode *cTreeView::AddAnchor(const QString &text, const QString &key)
+{
+    if (!m_root || !m_current->Children())
+        return nullptr;
+    TreeNode *topic = m_current->Child(m_current->Children() - 1);
+    const Pictures &p = pictures(m_program);
+    TreeNode *anchor = addChild(topic, QStringLiteral("anchor"), key, text, p.anchor, p.anchorSelected, 0);
+    if (anchor)
+        topic->setExpanded(true);
+    return anchor;
+}
+
+TreeNode *cTreeView::TopLevelChapter(TreeNode *node)
+{
+    while (node && node->Parent() && node->Parent()->Parent())
+        node = node->Parent();
+    return node && node->Parent() ? node : nullptr;
+}
+
+QString cTreeView::ChapterTitle(TreeNode *node)
+{
+    const TreeNode *chapter = TopLevelChapter(node);
+    return chapter ? chapter->text() : QString();
+}
