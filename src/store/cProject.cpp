@@ -14,7 +14,7 @@ namespace {
 const QString NotValid = QStringLiteral("File is not valid!");
 
 // The first child of node with the given name; null when there is none.
-XmlNode FindChild(const XmlNode &node, const QString &name)
+XmlNode child(const XmlNode &node, const QString &name)
 {
     for (const XmlNode &child : node.childNodes())
         if (child.nodeName() == name)
@@ -58,26 +58,29 @@ bool isSingleComponent(const QString &name)
 // folder, or whose lists would not fit into a cStack.
 bool namesAreSafe(const XmlNode &root)
 {
-    const XmlNode files = FindChild(root, QStringLiteral("files"));
-    const XmlNode languages = FindChild(root, QStringLiteral("languages"));
+    const XmlNode files = child(root, QStringLiteral("files"));
+    const XmlNode languages = child(root, QStringLiteral("languages"));
     const QList<XmlNode> chapters = children(files, QStringLiteral("chapter"));
     const QList<XmlNode> allLanguages = elements(languages);
     if (chapters.size() > cProject::MaxEntries || allLanguages.size() > cProject::MaxEntries)
         return false;
-    if (!isSingleComponent(value(FindChild(files, QStringLiteral("book")))))
+    if (!isSingleComponent(value(child(files, QStringLiteral("book")))))
         return false;
     for (const XmlNode &chapter : chapters)
-        if (!isSingleComponent(value(FindChild(chapter, QStringLiteral("file")))))
+        if (!isSingleComponent(value(child(chapter, QStringLiteral("file")))))
             return false;
     for (const XmlNode &language : allLanguages)
-        if (!isSingleComponent(value(FindChild(language, QStringLiteral("abrev")))))
+        if (!isSingleComponent(value(child(language, QStringLiteral("abrev")))))
             return false;
     return true;
 }
 
 } // namespace
 
-cProject::cProject() = default;
+cProject::cProject(Program program) : m_program(program)
+{
+}
+
 cProject::~cProject() = default;
 
 bool cProject::Load(const QString &path)
@@ -92,7 +95,7 @@ bool cProject::Load(const QString &path)
         dialogs().msgBox(NotValid, Dialogs::Exclamation);
         return false;
     }
-    const XmlNode version = FindChild(root, QStringLiteral("version"));
+    const XmlNode version = child(root, QStringLiteral("version"));
     if (version.isNull() || value(version) != QLatin1String("1.0")) {
         dialogs().msgBox(QStringLiteral("File is not a Vellumor 1.0 project file!"), Dialogs::Exclamation);
         return false;
@@ -155,27 +158,30 @@ void cProject::setBookFile(const QString &name)
     Save();
 }
 
-XmlNode cProject::chapterEntry(const QString &title) const
+XmlNode cProject::FindChild(const XmlNode &node, const QString &name) const
+{
+    const XmlNode found = child(node, name);
+    if (found.isNull() && !node.isNull() && m_program == Program::Translator)
+        dialogs().msgBox(QStringLiteral("Child <") + name + QStringLiteral("> element not found!"), Dialogs::OKOnly);
+    return found;
+}
+
+XmlNode cProject::chapterEntry(const QString &keyField, const QString &key, const QString &field) const
 {
     XmlNode found;
     for (const XmlNode &chapter : children(files(), QStringLiteral("chapter"))) {
-        const XmlNode titleNode = FindChild(chapter, QStringLiteral("title"));
-        if (!titleNode.isNull() && value(titleNode) == title)
-            found = chapter;
+        const XmlNode keyNode = FindChild(chapter, keyField);
+        const XmlNode fieldNode = field.isEmpty() ? chapter : FindChild(chapter, field);
+        if (!keyNode.isNull() && !fieldNode.isNull() && value(keyNode) == key)
+            found = fieldNode;
     }
     return found;
 }
 
-QString cProject::getChapterFile(const QString &title) const
+QString cProject::getChapterFile(const QString &titleOrID) const
 {
-    QString file;
-    for (const XmlNode &chapter : children(files(), QStringLiteral("chapter"))) {
-        const XmlNode fileNode = FindChild(chapter, QStringLiteral("file"));
-        const XmlNode titleNode = FindChild(chapter, QStringLiteral("title"));
-        if (!fileNode.isNull() && !titleNode.isNull() && value(titleNode) == title)
-            file = value(fileNode);
-    }
-    return GetProjectFolder() + file;
+    const QString keyField = m_program == Program::Translator ? QStringLiteral("id") : QStringLiteral("title");
+    return GetProjectFolder() + value(chapterEntry(keyField, titleOrID, QStringLiteral("file")));
 }
 
 void cProject::getChapterFiles(cStack &list) const
@@ -189,14 +195,7 @@ void cProject::getChapterFiles(cStack &list) const
 
 QString cProject::getChapterID(const QString &title) const
 {
-    QString id;
-    for (const XmlNode &chapter : children(files(), QStringLiteral("chapter"))) {
-        const XmlNode idNode = FindChild(chapter, QStringLiteral("id"));
-        const XmlNode titleNode = FindChild(chapter, QStringLiteral("title"));
-        if (!idNode.isNull() && !titleNode.isNull() && value(titleNode) == title)
-            id = value(idNode);
-    }
-    return id;
+    return value(chapterEntry(QStringLiteral("title"), title, QStringLiteral("id")));
 }
 
 void cProject::getChapterIDs(cStack &list) const
@@ -257,7 +256,8 @@ void cProject::getAllLanguageNames(cStack &list) const
 
 void cProject::RemoveChapter(const QString &title)
 {
-    for (XmlNode chapter = chapterEntry(title); !chapter.isNull(); chapter = chapterEntry(title)) {
+    const QString key = QStringLiteral("title");
+    for (XmlNode chapter = chapterEntry(key, title, QString()); !chapter.isNull(); chapter = chapterEntry(key, title, QString())) {
         files().removeChild(chapter);
         Save();
     }
@@ -312,8 +312,9 @@ QStringList cProject::GetRestrictedNames() const
     for (const XmlNode &chapter : children(files(), QStringLiteral("chapter")))
         names << GetProjectFolder() + value(FindChild(chapter, QStringLiteral("file")));
     names << QFileInfo(getBookFile()).fileName() << QFileInfo(m_path).fileName()
-          << GetProjectFolder() + QStringLiteral("helpcontextid.xml") << GetProjectFolder() + QStringLiteral("vellumor.xml")
-          << GetProjectFolder() + QStringLiteral("vellumor_temp.html");
+          << GetProjectFolder() + QStringLiteral("helpcontextid.xml");
+    if (m_program == Program::Author)
+        names << GetProjectFolder() + QStringLiteral("vellumor.xml") << GetProjectFolder() + QStringLiteral("vellumor_temp.html");
     return names;
 }
 

@@ -19,7 +19,11 @@ public:
     // At most this many top-level chapters and languages: the lists are cStacks.
     static constexpr int MaxEntries = 20;
 
-    cProject();
+    // Translator finds chapter files by identifier, reports a missing child
+    // element, and has no work files among its reserved names.
+    enum class Program { Author, Translator };
+
+    explicit cProject(Program program = Program::Author);
     ~cProject();
     cProject(const cProject &) = delete;
     cProject &operator=(const cProject &) = delete;
@@ -29,7 +33,8 @@ public:
     QString GetProjectFolder() const;
     QString getBookFile() const;
     void setBookFile(const QString &name);
-    QString getChapterFile(const QString &title) const;
+    // Author: by the chapter's main-language title; Translator: by its identifier.
+    QString getChapterFile(const QString &titleOrID) const;
     void getChapterFiles(cStack &list) const;
     QString getChapterID(const QString &title) const;
     void getChapterIDs(cStack &list) const;
@@ -71,14 +76,18 @@ private:
     XmlNode root() const;
     XmlNode files() const;
     XmlNode languages() const;
-    // The last chapter entry with this title.
-    XmlNode chapterEntry(const QString &title) const;
+    // The first child of node with the name; Translator reports a missing one.
+    XmlNode FindChild(const XmlNode &node, const QString &name) const;
+    // Of the last chapter entry whose key field has the value key, the child
+    // field (field "": the entry itself); null when none matches.
+    XmlNode chapterEntry(const QString &keyField, const QString &key, const QString &field) const;
     // answer of the first language whose field equals value.
     QString languageField(const QString &field, const QString &equals, const QString &answer) const;
     QString lockField(const QString &field) const;
     // Appends an element holding one text element per field, and saves.
     void appendEntry(XmlNode parent, const QString &name, const QList<QPair<QString, QString>> &fields);
 
+    Program m_program;
     std::unique_ptr<XmlDocument> m_document;
     bool m_loaded = false;
     QString m_path;

@@ -385,6 +385,37 @@ private slots:
         QVERIFY(!QFile::exists(fixture.projectFile()));
     }
 
+    void translatorFindsChapterFileByIdentifier()
+    {
+        StoreFixture fixture;
+        cProject author;
+        QVERIFY(author.Load(fixture.projectFile()));
+        author.InsertChapter(QStringLiteral("T"), QStringLiteral("chapter4"), QStringLiteral("chapter4.xml"));
+        cProject translator(cProject::Program::Translator);
+        QVERIFY(translator.Load(fixture.projectFile()));
+        QCOMPARE(translator.getChapterFile(QStringLiteral("chapter4")), fixture.projectFolder() + "chapter4.xml");
+        QCOMPARE(translator.getChapterFile(QStringLiteral("T")), fixture.projectFolder());
+        QCOMPARE(author.getChapterFile(QStringLiteral("chapter4")), fixture.projectFolder());
+        QVERIFY(author.isFileNameRestricted(fixture.projectFolder() + "vellumor.xml"));
+        QVERIFY(!translator.isFileNameRestricted(fixture.projectFolder() + "vellumor.xml"));
+        QVERIFY(translator.isFileNameRestricted(fixture.projectFolder() + "helpcontextid.xml"));
+    }
+
+    void translatorReportsMissingChild()
+    {
+        StoreFixture fixture;
+        ScopedScriptedDialogs script;
+        cProject author;
+        QVERIFY(author.Load(fixture.projectFile()));
+        QCOMPARE(author.GetLockID(), QString());
+        QVERIFY(script.messages().isEmpty());
+        cProject translator(cProject::Program::Translator);
+        QVERIFY(translator.Load(fixture.projectFile()));
+        QCOMPARE(translator.GetLockID(), QString());
+        QCOMPARE(script.messages(), QStringList{QStringLiteral("Child <lock> element not found!")});
+        QCOMPARE(script.shown()[0].style, int(Dialogs::OKOnly));
+    }
+
     void reservedNames_data()
     {
         QTest::addColumn<QString>("name");
