@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Writes a whole project (project file, book file, chapter files, image
+// folders) in the stored formats, for benchmarks that need a big book.
+// The same parameters give the same bytes, so figures stay comparable.
+namespace BookGenerator {
+
+struct Size
+{
+    int chapters = 20;
+    int topics = 2000;
+    int languages = 5;
+    int topicsPerSubchapter = 10;
+};
+
+struct Book
+{
+    QString projectFile;   // <folder>/Bench.vlp
+    QString projectFolder; // <folder>/Bench/
+    QString bookFile;
+    QStringList chapterFiles; // in book order
+    QStringList languages;    // main language first
+    QStringList topicIds;     // in book order
+    qint64 chapterBytes = 0;  // all chapter files together
+
+    QString largestChapterFile() const;
+};
+
+// The standard benchmark book: 20 chapters, 2,000 topics, 5 languages.
+Book generate(const QString &folder, const Size &size = Size());
+
+} // namespace BookGenerator
