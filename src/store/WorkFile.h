@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+class cSAXBookHandler;
+class cSAXChapterFilter;
+
+// The protocol of every streamed rewrite of a chapter or book file: the new
+// text goes into the work file, and the work file takes the file's place in
+// one rename, only when the parse succeeded and the filter found what it
+// was asked to change. Otherwise the file stays byte for byte as it was and
+// the work file is removed; an old work file is overwritten.
+class WorkFile
+{
+public:
+    enum Result {
+        Replaced, // the file holds the rewritten text
+        NotFound, // the element, identifier or title to change is not in the file
+        Failed,   // a parse error (already shown to the user) or a write error
+    };
+
+    explicit WorkFile(const QString &path);
+    // Author's work file: "vellumor.xml" in the project folder (ending in "/").
+    static WorkFile inProjectFolder(const QString &projectFolder);
+
+    QString path() const { return m_path; }
+
+    // Streams file through filter into the work file.
+    Result rewrite(const QString &file, cSAXChapterFilter &filter);
+    // Parses the book file with handler (chapter entities unexpanded) and
+    // writes its text, followed by CR LF, through the work file.
+    Result rewrite(const QString &bookFile, cSAXBookHandler &handler);
+
+    // Why the last rewrite failed to write; empty after a parse error.
+    QString errorString() const { return m_error; }
+
+private:
+    Result finish(bool parsed, bool changed, const QString &file, class Utf16Writer &output);
+
+    QString m_path;
+    QString m_error;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/xml/SaxContentHandler.h"
+#include "platform/xml/SaxLexicalHandler.h"
+
+class Utf16Writer;
+
+// A streaming rewrite of a chapter file: it receives the parse events of
+// the old file and writes the new text to OutputFile as they come, echoing
+// through XmlEcho. Comments, processing instructions, the document type and
+// CDATA markers are not written. An entity's replacement text is echoed
+// like the rest of the content: the document type that declared it is not
+// carried over, so a reference could not be resolved in the new file.
+class cSAXChapterFilter : public SaxContentHandler, public SaxLexicalHandler
+{
+public:
+    void OutputFile(Utf16Writer &output) { m_output = &output; }
+    // True after a parse in which the filter found what it was asked to
+    // change; a rewrite that changed nothing leaves the file alone.
+    virtual bool Changed() const = 0;
+
+protected:
+    void write(const QString &text);
+
+private:
+    Utf16Writer *m_output = nullptr;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/xml/SaxErrorHandler.h"
+
+// The error handler of every streamed read: a fatal error is shown to the
+// user, and the parse call then fails. Errors and warnings are let pass.
+class cSAXErrorHandler : public SaxErrorHandler
+{
+public:
+    void fatalError(const SaxLocator &locator, const QString &message, int errorCode) override;
+};

@@ -1,0 +1,49 @@
+#include "store/cSAXFileChangeChapterUpdate.h"
+
+#include "platform/xml/XmlEcho.h"
+#include "store/StructureCommand.h"
+#include "store/mCommon.h"
+
+void cSAXFileChangeChapterUpdate::startElement(const QString &, const QString &localName, const QString &,
+                                               const SaxAttributes &attributes)
+{
+    const bool retitles = m_action == RetitleSubchapter || m_action == RetitleChapter;
+    if (!m_matched && retitles && m_match.matches(localName, attributes)) {
+        m_matched = true;
+        m_level = 0;
+    }
+    if (m_matched) {
+        if (localName == QLatin1String("title") && m_level == 1
+            && attributes.value(QStringLiteral("lang")) == mCommon::CurrentLanguage)
+            m_pending = true;
+        ++m_level;
+    }
+    write(XmlEcho::startTag(localName, attributes));
+}
+
+void cSAXFileChangeChapterUpdate::endElement(const QString &, const QString &localName, const QString &)
+{
+    if (m_pending && localName == QLatin1String("title"))
+        writeTitle(); // the title had no text
+    write(XmlEcho::endTag(localName));
+    if (m_matched && --m_level == 0)
+        m_matched = false;
+}
+
+void cSAXFileChangeChapterUpdate::characters(const QString &chars)
+{
+    const QString text = XmlEcho::text(chars);
+    if (text.isEmpty())
+        return;
+    if (m_pending)
+        writeTitle();
+    else
+        write(text);
+}
+
+void cSAXFileChangeChapterUpdate::writeTitle()
+{
+    write(m_title);
+    m_pending = false;
+    m_changed = true;
+}

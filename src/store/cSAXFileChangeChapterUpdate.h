@@ -1,0 +1,36 @@
+#pragma once
+
+#include "store/ElementMatch.h"
+#include "store/cSAXChapterFilter.h"
+
+// Retitles a subchapter (10, CutElement "subchapter" and SubID) or the
+// top-level chapter (11, CutElement "chapter", no SubID) in CurrentLanguage:
+// the text of the element's own title of that language becomes xmlIn,
+// written unchanged (callers escape it). Titles nested deeper stay.
+class cSAXFileChangeChapterUpdate : public cSAXChapterFilter
+{
+public:
+    void SubID(const QString &id) { m_match.id = id; }
+    void xmlIn(const QString &title) { m_title = title; }
+    void Action(qint32 action) { m_action = action; }
+    void CutElement(const QString &name) { m_match.name = name; }
+
+    // False when the element, or its title in CurrentLanguage, is not in the file.
+    bool Changed() const override { return m_changed; }
+
+    void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
+                      const SaxAttributes &attributes) override;
+    void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
+    void characters(const QString &chars) override;
+
+private:
+    void writeTitle();
+
+    ElementMatch m_match;
+    QString m_title;
+    qint32 m_action = 0;
+    bool m_matched = false;
+    int m_level = 0;
+    bool m_pending = false;
+    bool m_changed = false;
+};

@@ -1,0 +1,44 @@
+#include "store/cSAXTopicExtractor.h"
+
+#include "platform/xml/SaxReader.h"
+#include "platform/xml/XmlEcho.h"
+#include "store/cSAXErrorHandler.h"
+
+bool cSAXTopicExtractor::Parse(const QString &chapterFile)
+{
+    cSAXErrorHandler errors;
+    SaxReader reader;
+    reader.setContentHandler(this);
+    reader.setLexicalHandler(this);
+    reader.setErrorHandler(&errors);
+    return reader.parseURL(chapterFile);
+}
+
+void cSAXTopicExtractor::startElement(const QString &, const QString &localName, const QString &,
+                                      const SaxAttributes &attributes)
+{
+    if (!m_copying && m_match.matches(localName, attributes)) {
+        m_copying = true;
+        m_depth = 0;
+    }
+    if (!m_copying)
+        return;
+    m_output += XmlEcho::startTag(localName, attributes);
+    if (localName == m_match.name)
+        ++m_depth;
+}
+
+void cSAXTopicExtractor::endElement(const QString &, const QString &localName, const QString &)
+{
+    if (!m_copying)
+        return;
+    m_output += XmlEcho::endTag(localName);
+    if (localName == m_match.name && --m_depth == 0)
+        m_copying = false;
+}
+
+void cSAXTopicExtractor::characters(const QString &chars)
+{
+    if (m_copying)
+        m_output += XmlEcho::text(chars);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// The filter fixtures (tests/fixtures/filters) copied into a temporary
+// project folder, and the echo of "chapter.xml" piece by piece, so that an
+// expected rewrite reads as the pieces it is made of.
+class FilterFixture
+{
+public:
+    FilterFixture();
+
+    // Ends with "/".
+    QString projectFolder() const;
+    QString file(const QString &name) const;
+    QString workFile() const { return file(QStringLiteral("vellumor.xml")); }
+
+    // What a streamed rewrite writes: UTF-16 LE with a byte-order mark.
+    static QByteArray utf16(const QString &text);
+    // Decodes such a file (empty when it has no byte-order mark).
+    static QString text(const QString &path);
+    // Whether the file is well formed (a SAX parse, no handlers).
+    static bool reparses(const QString &path);
+    static bool reparsesText(const QString &xml);
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The echo of tests/fixtures/filters/chapter.xml, in document order:
+// Head T1 Sub1 Sub2 T3 End T5 End T2 Sub3 Sub4 End Tail.
+namespace ChapterEcho {
+
+extern const QString Head;
+extern const QString T1;
+extern const QString Sub1; // start tag and titles
+extern const QString Sub2; // start tag and titles
+extern const QString T3;
+extern const QString T5;
+extern const QString T2;
+extern const QString Sub3; // start tag and titles
+extern const QString Sub4; // whole: titles only
+extern const QString End;  // "</subchapter>"
+extern const QString Tail; // "</chapter>"
+
+QString whole();
+
+} // namespace ChapterEcho
