@@ -1,4 +1,4 @@
-#include "FilterFixture.h"
+#include "support/FilterFixture.h"
 #include "TestSupport.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "store/cSAXTopicExtractor.h"
