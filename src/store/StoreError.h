@@ -16,7 +16,9 @@ public:
         FileError = 75,
         ObjectNotSet = 91,
         // A project may hold at most 20 top-level chapters and 20 languages.
-        TooManyEntries = 1001
+        TooManyEntries = 1001,
+        // A project's file or folder name that would reach outside its folder.
+        BadName = 1002
     };
 
     StoreError(int number, const QString &description);

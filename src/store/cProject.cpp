@@ -46,14 +46,6 @@ QList<XmlNode> children(const XmlNode &node, const QString &name)
     return found;
 }
 
-// A name the project file gives for a file or folder of the project: one
-// path component, so it stays inside the project folder.
-bool isSingleComponent(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
-}
-
 // Refuses a project file whose names could reach outside the project
 // folder, or whose lists would not fit into a cStack.
 bool namesAreSafe(const XmlNode &root)
@@ -64,13 +56,13 @@ bool namesAreSafe(const XmlNode &root)
     const QList<XmlNode> allLanguages = elements(languages);
     if (chapters.size() > cProject::MaxEntries || allLanguages.size() > cProject::MaxEntries)
         return false;
-    if (!isSingleComponent(value(child(files, QStringLiteral("book")))))
+    if (!cProject::IsSinglePathComponent(value(child(files, QStringLiteral("book")))))
         return false;
     for (const XmlNode &chapter : chapters)
-        if (!isSingleComponent(value(child(chapter, QStringLiteral("file")))))
+        if (!cProject::IsSinglePathComponent(value(child(chapter, QStringLiteral("file")))))
             return false;
     for (const XmlNode &language : allLanguages)
-        if (!isSingleComponent(value(child(language, QStringLiteral("abrev")))))
+        if (!cProject::IsSinglePathComponent(value(child(language, QStringLiteral("abrev")))))
             return false;
     return true;
 }
@@ -129,6 +121,18 @@ QString cProject::ProjectFolderOf(const QString &projectFile)
     return projectFile.left(projectFile.size() - (name.size() - dot)) + QLatin1Char('/');
 }
 
+bool cProject::IsSinglePathComponent(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+void cProject::CheckName(const QString &name)
+{
+    if (!IsSinglePathComponent(name))
+        throw StoreError(StoreError::BadName, QStringLiteral("\"%1\" is not a valid file name!").arg(name));
+}
+
 XmlNode cProject::root() const
 {
     return m_loaded ? m_document->documentElement() : XmlNode();
@@ -154,6 +158,7 @@ void cProject::setBookFile(const QString &name)
     XmlNode book = FindChild(files(), QStringLiteral("book"));
     if (book.isNull())
         return;
+    CheckName(name);
     book.setText(name);
     Save();
 }
@@ -277,17 +282,21 @@ void cProject::appendEntry(XmlNode parent, const QString &name, const QList<QPai
 
 void cProject::InsertChapter(const QString &title, const QString &id, const QString &file)
 {
+    if (files().isNull())
+        return;
     CheckChapterRoom();
-    if (!files().isNull())
-        appendEntry(files(), QStringLiteral("chapter"),
-                    {{QStringLiteral("title"), title}, {QStringLiteral("id"), id}, {QStringLiteral("file"), file}});
+    CheckName(file);
+    appendEntry(files(), QStringLiteral("chapter"),
+                {{QStringLiteral("title"), title}, {QStringLiteral("id"), id}, {QStringLiteral("file"), file}});
 }
 
 void cProject::InsertLanguage(const QString &name, const QString &abbreviation)
 {
+    if (languages().isNull())
+        return;
     CheckLanguageRoom();
-    if (!languages().isNull())
-        appendEntry(languages(), QStringLiteral("language"), {{QStringLiteral("name"), name}, {QStringLiteral("abrev"), abbreviation}});
+    CheckName(abbreviation);
+    appendEntry(languages(), QStringLiteral("language"), {{QStringLiteral("name"), name}, {QStringLiteral("abrev"), abbreviation}});
 }
 
 void cProject::CheckChapterRoom() const

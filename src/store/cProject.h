@@ -32,6 +32,7 @@ public:
     QString GetProjectFile() const;
     QString GetProjectFolder() const;
     QString getBookFile() const;
+    // Raises StoreError::BadName for a name that is not a single path component.
     void setBookFile(const QString &name);
     // Author: by the chapter's main-language title; Translator: by its identifier.
     QString getChapterFile(const QString &titleOrID) const;
@@ -45,7 +46,8 @@ public:
     void getAllLanguageNames(cStack &list) const;
     void RemoveChapter(const QString &title);
     // Raise StoreError::TooManyEntries, writing nothing, when the project
-    // already has MaxEntries chapters or languages.
+    // already has MaxEntries chapters or languages, and StoreError::BadName
+    // for a file name or abbreviation that is not a single path component.
     void InsertChapter(const QString &title, const QString &id, const QString &file);
     void InsertLanguage(const QString &name, const QString &abbreviation);
     bool isFileNameRestricted(const QString &name) const;
@@ -65,6 +67,11 @@ public:
     void CheckLanguageRoom() const;
     // The project folder of a project file path, ending in "/".
     static QString ProjectFolderOf(const QString &projectFile);
+    // Names of the project's files and language folders are single path
+    // components, so they stay inside the project folder.
+    static bool IsSinglePathComponent(const QString &name);
+    // Raises StoreError::BadName for a name that is not.
+    static void CheckName(const QString &name);
 
 private:
     // Every save keeps the in-use marker: writable for the save, read-only after.

@@ -90,6 +90,9 @@ QString NewProjectText(const cBook &book)
     if (names.size() + 1 > cProject::MaxEntries)
         throw StoreError(StoreError::TooManyEntries,
                          QStringLiteral("A project may have at most %1 languages!").arg(cProject::MaxEntries));
+    cProject::CheckName(book.BookFile());
+    for (const QString &abbreviation : QStringList{book.MainLangAbbrev()} + abbreviations)
+        cProject::CheckName(abbreviation);
 
     QString text = ProjectDocType + QStringLiteral("<project><version>1.0</version><files>")
         + element(QStringLiteral("book"), book.BookFile()) + QStringLiteral("</files><languages><main>")

@@ -13,7 +13,9 @@ namespace mTemplates {
 
 // The project file: main language, then the further languages in the order
 // they come off the book's language stacks (the stacks are left as they are).
-// Raises StoreError::TooManyEntries for more than 20 languages.
+// Raises StoreError::TooManyEntries for more than 20 languages and
+// StoreError::BadName for a book file name or abbreviation that is not a
+// single path component.
 QString NewProjectText(const cBook &book);
 // The book file: a title per language (main first), author, version, date, time.
 QString NewBookText(const cBook &book);

@@ -241,6 +241,39 @@ private slots:
         QCOMPARE(int(languages.Count()), 20);
     }
 
+    void unsafeNamesAreRefusedBeforeWriting_data()
+    {
+        using Change = std::function<void(cProject &, const QString &)>;
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QString>("name");
+        const Change chapter = [](cProject &p, const QString &name) { p.InsertChapter("T", "chapter1", name); };
+        const Change language = [](cProject &p, const QString &name) { p.InsertLanguage("Other", name); };
+        const Change book = [](cProject &p, const QString &name) { p.setBookFile(name); };
+        QTest::newRow("chapter in parent") << chapter << "../chapter1.xml";
+        QTest::newRow("chapter absolute") << chapter << "/tmp/chapter1.xml";
+        QTest::newRow("language folder path") << language << "de/x";
+        QTest::newRow("language parent") << language << "..";
+        QTest::newRow("language empty") << language << "";
+        QTest::newRow("book backslash") << book << "..\\book.xml";
+    }
+
+    void unsafeNamesAreRefusedBeforeWriting()
+    {
+        QFETCH(std::function<void(cProject &, const QString &)>, change);
+        QFETCH(QString, name);
+        StoreFixture fixture;
+        cProject project;
+        QVERIFY(project.Load(fixture.projectFile()));
+        const QByteArray before = TestSupport::readAll(fixture.projectFile());
+        try {
+            change(project, name);
+            QFAIL("no error raised");
+        } catch (const StoreError &error) {
+            QCOMPARE(error.number(), int(StoreError::BadName));
+        }
+        QCOMPARE(TestSupport::readAll(fixture.projectFile()), before);
+    }
+
     void loadRefusesMoreThanTwentyChapters()
     {
         StoreFixture fixture;

@@ -97,6 +97,24 @@ private slots:
         QVERIFY(mTemplates::NewProjectText(newBook(names, abbreviations)).contains(QLatin1String("<abrev>l18</abrev>")));
     }
 
+    void newProjectRefusesUnsafeNames_data()
+    {
+        QTest::addColumn<QString>("bookFile");
+        QTest::addColumn<QString>("abbreviation");
+        QTest::newRow("book file in parent") << "../book.xml" << "de";
+        QTest::newRow("abbreviation path") << "book.xml" << "../../etc";
+        QTest::newRow("abbreviation empty") << "book.xml" << "";
+    }
+
+    void newProjectRefusesUnsafeNames()
+    {
+        QFETCH(QString, bookFile);
+        QFETCH(QString, abbreviation);
+        cBook book = newBook({"German"}, {abbreviation});
+        book.setBookFile(bookFile);
+        QVERIFY_THROWS_EXCEPTION(StoreError, mTemplates::NewProjectText(book));
+    }
+
     void newBookText()
     {
         const cBook book = newBook({"German", "French"}, {"de", "fr"});
