@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -158,7 +159,7 @@ QString GetFontsFolder()
     QString found;
     while (FcChar8 *folder = folders ? FcStrListNext(folders) : nullptr) {
         const QString candidate = QString::fromUtf8(reinterpret_cast<const char *>(folder));
-        if (QFileInfo(candidate).isDir()) {
+        if (QFileInfo(candidate).isDir() && !QDir(candidate).isEmpty()) {
             found = withSlash(candidate);
             break;
         }

@@ -46,7 +46,8 @@ QString FindHelpCompiler();
 // The TrueType file fontconfig gives for a face named as the Windows fonts
 // keys name it ("Arial Bold Italic (TrueType)"); "" when there is none.
 QString FindFontFile(const QString &faceName);
-// The system's fonts folder, ending in "/"; "" when fontconfig names none.
+// The first of fontconfig's font folders that holds anything, ending in "/";
+// "" when there is none.
 QString GetFontsFolder();
 // The current date (short form), a blank and the current time (with seconds).
 QString CurrentStamp();
