@@ -1,0 +1,131 @@
+// Showing and saving the largest topic of the generated 2,000-topic book:
+// topic XML -> editor page and editor page -> topic XML, without the browser.
+#include "common/BookGenerator.h"
+#include "editor/cHTMLDoc.h"
+#include "editor/cXMLDoc.h"
+#include "platform/htmledit/HtmlDocument.h"
+#include "platform/xml/XmlDocument.h"
+#include "store/cTopic.h"
+#include "store/mCommon.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr int Rounds = 200;
+
+void collectTopics(const XmlNode &node, QStringList &topics)
+{
+    for (XmlNode child = node.firstChild(); child; child = child.nextSibling()) {
+        if (child.nodeName() == QLatin1String("topic"))
+            topics << child.xml();
+        else if (child.nodeType() == XmlNode::Element)
+            collectTopics(child, topics);
+    }
+}
+
+QString largestTopic(const BookGenerator::Book &book)
+{
+    QString largest;
+    for (const QString &file : book.chapterFiles) {
+        XmlDocument chapter;
+        chapter.setValidateOnParse(false);
+        if (!chapter.load(file))
+            qFatal("cannot read %s", qPrintable(file));
+        QStringList topics;
+        collectTopics(chapter.documentElement(), topics);
+        for (const QString &topic : topics) {
+            if (topic.size() > largest.size())
+                largest = topic;
+        }
+    }
+    return largest;
+}
+
+void showTopic(const XmlDocument &topic, HtmlDocument &page)
+{
+    cXMLDoc xmlDoc;
+    xmlDoc.SetDOM(topic);
+    cHTMLDoc htmlDoc;
+    htmlDoc.SetDoc(&page);
+    xmlDoc.StartParsing(htmlDoc);
+}
+
+struct Figures
+{
+    double median;
+    double worst;
+};
+
+// Each round prepares its input untimed and answers the nanoseconds of the conversion alone.
+Figures measure(const std::function<qint64()> &round)
+{
+    QList<double> times;
+    for (int i = 0; i < Rounds; ++i)
+        times << round() / 1e6;
+    std::sort(times.begin(), times.end());
+    return {times[Rounds / 2], times.last()};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTemporaryDir folder;
+    const BookGenerator::Book book = BookGenerator::generate(folder.path());
+    mCommon::CurrentLanguage = book.languages.first();
+
+    const QString topicXml = largestTopic(book);
+    XmlDocument topicDocument;
+    topicDocument.setValidateOnParse(false);
+    topicDocument.loadXML(topicXml);
+    cTopic topic;
+    topic.setID(topicDocument.documentElement().getAttribute(QStringLiteral("id")));
+    topic.setIndex(topic.ExtractIndexes(topicXml));
+    topic.setStamp(topic.ExtractStamp(topicXml));
+    topic.setState(topic.ExtractState(topicXml));
+
+    const Figures show = measure([&] {
+        HtmlDocument page;
+        QElapsedTimer timer;
+        timer.start();
+        showTopic(topicDocument, page);
+        return timer.nsecsElapsed();
+    });
+
+    HtmlDocument shown;
+    showTopic(topicDocument, shown);
+    QString saved;
+    const Figures save = measure([&] {
+        QElapsedTimer timer;
+        timer.start();
+        cXMLDoc xmlDoc;
+        xmlDoc.setTopicInfo(&topic);
+        cHTMLDoc htmlDoc;
+        htmlDoc.SetDoc(&shown);
+        htmlDoc.setBaseDocURL(book.projectFolder);
+        htmlDoc.StartParsing(xmlDoc);
+        saved = xmlDoc.xmlOutput();
+        return timer.nsecsElapsed();
+    });
+
+    out << "largest topic: " << topic.ID() << ", " << topicXml.size() << " characters stored, "
+        << saved.size() << " characters saved in one language\n";
+    out << QStringLiteral("show (topic XML -> page): median %1 ms, worst %2 ms over %3 rounds (target < 5 ms)\n")
+               .arg(show.median, 0, 'f', 3)
+               .arg(show.worst, 0, 'f', 3)
+               .arg(Rounds);
+    out << QStringLiteral("save (page -> topic XML): median %1 ms, worst %2 ms over %3 rounds (target < 5 ms)\n")
+               .arg(save.median, 0, 'f', 3)
+               .arg(save.worst, 0, 'f', 3)
+               .arg(Rounds);
+    return 0;
+}
