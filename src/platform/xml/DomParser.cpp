@@ -1,6 +1,11 @@
 #include "platform/xml/DomParser.h"
 
+#include "platform/xml/AttributeOrder.h"
 #include "platform/xml/XercesSupport.h"
+
+#include <QStringList>
+#include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/framework/XMLAttr.hpp>
 
 XERCES_CPP_NAMESPACE_USE
 using XercesSupport::toQString;
@@ -33,4 +38,21 @@ void DomParser::error(const unsigned int errCode, const XMLCh *const msgDomain, 
     m_firstError.line = int(lineNum);
     m_firstError.linepos = int(colNum);
     m_firstError.url = toQString(systemId);
+}
+
+void DomParser::startElement(const XMLElementDecl &elemDecl, const unsigned int urlId, const XMLCh *const elemPrefix,
+                             const RefVectorOf<XMLAttr> &attrList, const XMLSize_t attrCount, const bool isEmpty,
+                             const bool isRoot)
+{
+    XercesDOMParser::startElement(elemDecl, urlId, elemPrefix, attrList, attrCount, isEmpty, isRoot);
+    if (attrCount < 2)
+        return;
+    QStringList names;
+    for (XMLSize_t i = 0; i < attrCount; ++i) {
+        const XMLAttr *attribute = attrList.elementAt(i);
+        if (attribute->getSpecified())
+            names.append(toQString(attribute->getQName()));
+    }
+    // The element stays the current node, also when it was empty and is closed already.
+    AttributeOrder::record(static_cast<DOMElement *>(getCurrentNode()), names);
 }

@@ -21,6 +21,10 @@ public:
                const XERCES_CPP_NAMESPACE::XMLErrorReporter::ErrTypes errType, const XMLCh *const errorText,
                const XMLCh *const systemId, const XMLCh *const publicId, const XMLFileLoc lineNum,
                const XMLFileLoc colNum) override;
+    // Keeps the order in which the element's attributes were written.
+    void startElement(const XERCES_CPP_NAMESPACE::XMLElementDecl &elemDecl, const unsigned int urlId,
+                      const XMLCh *const elemPrefix, const XERCES_CPP_NAMESPACE::RefVectorOf<XERCES_CPP_NAMESPACE::XMLAttr> &attrList,
+                      const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) override;
 
 private:
     XERCES_CPP_NAMESPACE::SecurityManager m_security;

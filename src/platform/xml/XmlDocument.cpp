@@ -1,6 +1,7 @@
 #include "platform/xml/XmlDocument.h"
 
 #include "platform/fs/Utf16Writer.h"
+#include "platform/xml/AttributeOrder.h"
 #include "platform/xml/DomGuard.h"
 #include "platform/xml/DomParser.h"
 #include "platform/xml/FolderEntityResolver.h"
@@ -157,5 +158,7 @@ XmlNode XmlDocument::importNode(const XmlNode &node, bool deep)
         return {};
     ensureTree();
     DOMDocument *document = m_tree->document();
-    return XmlNode(m_tree, guardDom([&] { return document->importNode(node.m_node, deep); }));
+    DOMNode *copy = guardDom([&] { return document->importNode(node.m_node, deep); });
+    AttributeOrder::copy(node.m_node, copy);
+    return XmlNode(m_tree, copy);
 }

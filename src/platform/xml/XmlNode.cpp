@@ -1,5 +1,6 @@
 #include "platform/xml/XmlNode.h"
 
+#include "platform/xml/AttributeOrder.h"
 #include "platform/xml/DomGuard.h"
 #include "platform/xml/XercesSupport.h"
 #include "platform/xml/XmlTree.h"
@@ -7,7 +8,6 @@
 
 #include <QStringList>
 #include <xercesc/dom/DOMElement.hpp>
-#include <xercesc/dom/DOMNamedNodeMap.hpp>
 #include <xercesc/dom/DOMNode.hpp>
 
 XERCES_CPP_NAMESPACE_USE
@@ -143,7 +143,11 @@ XmlNode XmlNode::replaceChild(const XmlNode &newChild, const XmlNode &oldChild)
 
 XmlNode XmlNode::cloneNode(bool deep) const
 {
-    return XmlNode(m_tree, m_node ? m_node->cloneNode(deep) : nullptr);
+    if (!m_node)
+        return {};
+    DOMNode *copy = m_node->cloneNode(deep);
+    AttributeOrder::copy(m_node, copy);
+    return XmlNode(m_tree, copy);
 }
 
 QString XmlNode::getAttribute(const QString &name) const
@@ -163,7 +167,10 @@ void XmlNode::setAttribute(const QString &name, const QString &value)
     DOMElement *element = asElement(m_node);
     if (!element)
         throw XmlDomError("setAttribute on a node that is not an element");
+    const QStringList names = AttributeOrder::names(element);
     guardDom([&] { element->setAttribute(toXMLCh(name), toXMLCh(value)); });
+    if (!names.contains(name))
+        AttributeOrder::record(element, names + QStringList(name));
 }
 
 void XmlNode::removeAttribute(const QString &name)
@@ -174,10 +181,6 @@ void XmlNode::removeAttribute(const QString &name)
 
 QStringList XmlNode::attributeNames() const
 {
-    QStringList names;
     const DOMElement *element = asElement(m_node);
-    const DOMNamedNodeMap *attributes = element ? element->getAttributes() : nullptr;
-    for (XMLSize_t i = 0; attributes && i < attributes->getLength(); ++i)
-        names.append(toQString(attributes->item(i)->getNodeName()));
-    return names;
+    return element ? AttributeOrder::names(element) : QStringList();
 }

@@ -1,11 +1,12 @@
 #include "platform/xml/XmlWriter.h"
 
+#include "platform/xml/AttributeOrder.h"
 #include "platform/xml/XercesSupport.h"
 #include "platform/xml/XmlEcho.h"
 #include "platform/xml/XmlTree.h"
 
 #include <xercesc/dom/DOMAttr.hpp>
-#include <xercesc/dom/DOMNamedNodeMap.hpp>
+#include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMNode.hpp>
 
 XERCES_CPP_NAMESPACE_USE
@@ -25,9 +26,9 @@ void writeElement(const XmlTree &tree, const DOMNode *element, QString &out)
 {
     const QString name = toQString(element->getNodeName());
     out += QLatin1Char('<') + name;
-    const DOMNamedNodeMap *attributes = element->getAttributes();
-    for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
-        const auto *attribute = static_cast<const DOMAttr *>(attributes->item(i));
+    const auto *asElement = static_cast<const DOMElement *>(element);
+    for (const QString &attributeName : AttributeOrder::names(asElement)) {
+        const DOMAttr *attribute = asElement->getAttributeNode(XercesSupport::toXMLCh(attributeName));
         if (!attribute->getSpecified())
             continue; // a default of the document type, not part of the text
         out += QLatin1Char(' ') + toQString(attribute->getName()) + QLatin1String("=\"")

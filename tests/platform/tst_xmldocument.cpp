@@ -1,0 +1,465 @@
+#include "TestSupport.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray utf16WithBom(const QString &text)
+{
+    QByteArray bytes("\xff\xfe", 2);
+    for (QChar c : text) {
+        bytes.append(char(c.unicode() & 0xff));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+const char *const kBillionLaughs =
+    "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
+    "<!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
+    "<!ENTITY lol2 \"&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;\">"
+    "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">"
+    "<!ENTITY lol4 \"&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;\">"
+    "<!ENTITY lol5 \"&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;\">"
+    "<!ENTITY lol6 \"&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;\">"
+    "<!ENTITY lol7 \"&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;\">"
+    "<!ENTITY lol8 \"&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;\">"
+    "<!ENTITY lol9 \"&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;\">"
+    "]><lolz>&lol9;</lolz>";
+
+} // namespace
+
+class tst_XmlDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadsEncodings_data();
+    void loadsEncodings();
+    void reportsParseErrors_data();
+    void reportsParseErrors();
+    void reportsMissingFile();
+    void failedLoadLeavesDocumentEmpty();
+    void validationIsOptional();
+    void saveKeepsProjectFileBytes();
+    void saveKeepsEntityReferences();
+    void saveWritesUtf16WithBom();
+    void saveFailureLeavesTargetAndReportsError();
+    void expandsEntityInsideFolder();
+    void refusesEntityOutsideFolder_data();
+    void refusesEntityOutsideFolder();
+    void loadXmlReadsNoFiles();
+    void stopsBillionLaughs();
+    void editsNodes();
+    void setTextReplacesContent();
+    void attributes();
+    void elementXmlHasNoDeclaration();
+    void escapesOnSerialise();
+    void importsNodesFromAnotherDocument();
+    void refusesForeignNode();
+    void movesEntityReference();
+    void nodesOutliveReload();
+};
+
+void tst_XmlDocument::loadsEncodings_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("UTF-16 with BOM") << "project-utf16.vlp" << "project" << "English";
+    QTest::newRow("UTF-8") << "book-utf8.xml" << "book" << "Handbuch für Ärzte";
+}
+
+void tst_XmlDocument::loadsEncodings()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, root);
+    QFETCH(QString, value);
+    XmlDocument document;
+    document.setResolveExternals(false);
+    QVERIFY2(document.load(TestSupport::fixture("xml/" + file)), qPrintable(document.parseError().reason));
+    QCOMPARE(document.parseError().errorCode, 0);
+    QCOMPARE(document.documentElement().localName(), root);
+    QVERIFY(document.xml().contains(value));
+}
+
+void tst_XmlDocument::reportsParseErrors_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("srcText");
+    QTest::addColumn<QString>("reasonPart");
+    QTest::newRow("wrong end tag") << "<a>\r\n<b>x</c>\r\n</a>" << 2 << 7 << "<b>x</c>" << "end of tag";
+    QTest::newRow("not closed") << "<a>\n<b>" << 2 << 4 << "<b>" << "";
+    QTest::newRow("invalid against DTD")
+        << "<?xml version=\"1.0\"?><!DOCTYPE a [<!ELEMENT a (b)><!ELEMENT b (#PCDATA)>]>\n<a><c/></a>" << 2 << 8
+        << "<a><c/></a>" << "c";
+    QTest::newRow("second lock") << "<!DOCTYPE p [<!ELEMENT p (lock?)><!ELEMENT lock (#PCDATA)>]><p><lock/>\n<lock/></p>"
+                                 << 2 << 12 << "<lock/></p>" << "";
+}
+
+void tst_XmlDocument::reportsParseErrors()
+{
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, srcText);
+    QFETCH(QString, reasonPart);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("bad.xml");
+    QVERIFY(TestSupport::writeAll(path, utf16WithBom(text)));
+
+    XmlDocument document;
+    QVERIFY(!document.load(path));
+    const XmlParseError &error = document.parseError();
+    QVERIFY(error.errorCode < 0);
+    QVERIFY(!error.reason.isEmpty());
+    QVERIFY2(error.reason.contains(reasonPart), qPrintable(error.reason));
+    QCOMPARE(error.line, line);
+    QCOMPARE(error.linepos, column);
+    QCOMPARE(error.srcText, srcText);
+    QCOMPARE(error.url, QFileInfo(path).absoluteFilePath());
+
+    XmlDocument fromText;
+    QVERIFY(!fromText.loadXML(text));
+    QCOMPARE(fromText.parseError().line, line);
+    QCOMPARE(fromText.parseError().srcText, srcText);
+}
+
+void tst_XmlDocument::reportsMissingFile()
+{
+    XmlDocument document;
+    QVERIFY(!document.load("/nonexistent/folder/project.vlp"));
+    QVERIFY(document.parseError().errorCode < 0);
+    QVERIFY(document.parseError().reason.contains("project.vlp"));
+    QCOMPARE(document.parseError().line, 0);
+}
+
+void tst_XmlDocument::failedLoadLeavesDocumentEmpty()
+{
+    XmlDocument document;
+    QVERIFY(document.loadXML("<a><b/></a>"));
+    QVERIFY(!document.loadXML("<a>"));
+    QVERIFY(document.documentElement().isNull());
+    QVERIFY(document.loadXML("<c/>"));
+    QCOMPARE(document.parseError().errorCode, 0);
+    QCOMPARE(document.documentElement().nodeName(), "c");
+}
+
+void tst_XmlDocument::validationIsOptional()
+{
+    const QString invalid = "<!DOCTYPE a [<!ELEMENT a (b)><!ELEMENT b (#PCDATA)>]><a><c/></a>";
+    XmlDocument document;
+    QVERIFY(document.validateOnParse());
+    QVERIFY(!document.loadXML(invalid));
+    document.setValidateOnParse(false);
+    QVERIFY(document.loadXML(invalid));
+    QVERIFY(!document.loadXML("<a><b></a>")); // well-formedness still counts
+}
+
+void tst_XmlDocument::saveKeepsProjectFileBytes()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("Manual.vlp");
+    const QByteArray created = TestSupport::readAll(TestSupport::fixture("xml/project-utf16.vlp"));
+    QVERIFY(TestSupport::writeAll(path, created));
+
+    XmlDocument document;
+    QVERIFY(document.load(path));
+    QVERIFY(document.save(path));
+    QCOMPARE(TestSupport::readAll(path), created);
+
+    XmlDocument again;
+    QVERIFY2(again.load(path), qPrintable(again.parseError().reason));
+}
+
+void tst_XmlDocument::saveKeepsEntityReferences()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("book.xml");
+    QVERIFY(QFile::copy(TestSupport::fixture("xml/book-utf8.xml"), path));
+
+    XmlDocument document;
+    document.setResolveExternals(false); // the chapter files are not beside this copy
+    QVERIFY2(document.load(path), qPrintable(document.parseError().reason));
+    const XmlNode root = document.documentElement();
+    QList<XmlNode> references;
+    for (const XmlNode &child : root.childNodes()) {
+        if (child.nodeType() == XmlNode::EntityReference)
+            references.append(child);
+    }
+    QCOMPARE(references.size(), 2);
+    QCOMPARE(references.at(0).nodeName(), "chapter1");
+    QCOMPARE(references.at(1).nodeName(), "chapter2");
+    QVERIFY(!references.at(0).hasChildNodes());
+
+    QVERIFY(document.save(path));
+    const QString original = QString::fromUtf8(TestSupport::readAll(TestSupport::fixture("xml/book-utf8.xml")));
+    const QByteArray saved = TestSupport::readAll(path);
+    QCOMPARE(QString::fromUtf16(reinterpret_cast<const char16_t *>(saved.constData() + 2), (saved.size() - 2) / 2),
+             original);
+
+    XmlDocument reloaded;
+    reloaded.setResolveExternals(false);
+    QVERIFY2(reloaded.load(path), qPrintable(reloaded.parseError().reason));
+    QCOMPARE(reloaded.xml() + "\r\n", original);
+}
+
+void tst_XmlDocument::saveWritesUtf16WithBom()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("conf.xml");
+    XmlDocument document;
+    QVERIFY(document.loadXML("<conf><mshhw>C:\\hhc.exe</mshhw></conf>"));
+    QVERIFY(document.save(path));
+    QCOMPARE(TestSupport::readAll(path), utf16WithBom("<conf><mshhw>C:\\hhc.exe</mshhw></conf>\r\n"));
+}
+
+void tst_XmlDocument::saveFailureLeavesTargetAndReportsError()
+{
+    QTemporaryDir folder;
+    XmlDocument document;
+    QVERIFY(document.loadXML("<a/>"));
+    QString error;
+    QVERIFY(!document.save(folder.filePath("missing/a.xml"), &error));
+    QVERIFY(!error.isEmpty());
+
+    // A folder in the target's place cannot be replaced by a file.
+    const QString occupied = folder.filePath("occupied");
+    QVERIFY(QDir().mkpath(occupied + "/inside"));
+    error.clear();
+    QVERIFY(!document.save(occupied, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QFileInfo(occupied + "/inside").isDir());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    XmlDocument empty;
+    QVERIFY(!empty.save(folder.filePath("b.xml"), &error));
+    QVERIFY(!QFile::exists(folder.filePath("b.xml")));
+}
+
+void tst_XmlDocument::expandsEntityInsideFolder()
+{
+    QTemporaryDir folder;
+    QVERIFY(TestSupport::copyTree(TestSupport::fixture("xml"), folder.path()));
+    XmlDocument document;
+    document.setValidateOnParse(false); // the book's content model lists no chapters
+    QVERIFY2(document.load(folder.filePath("book-utf8.xml")), qPrintable(document.parseError().reason));
+    const XmlNode reference = document.documentElement().lastChild().previousSibling();
+    QCOMPARE(reference.nodeType(), XmlNode::EntityReference);
+    QCOMPARE(reference.firstChild().nodeName(), "chapter");
+    QCOMPARE(reference.firstChild().firstChild().text(), "First");
+    QVERIFY(document.documentElement().xml().endsWith("&chapter1;&chapter2;</book>"));
+}
+
+void tst_XmlDocument::refusesEntityOutsideFolder_data()
+{
+    QTest::addColumn<QString>("systemId");
+    QTest::newRow("parent folder") << "../secret.xml";
+    QTest::newRow("dot dot inside") << "sub/../../secret.xml";
+    QTest::newRow("absolute path") << "@OUTSIDE@/secret.xml";
+    QTest::newRow("file URL") << "file://@OUTSIDE@/secret.xml";
+    QTest::newRow("http URL") << "http://127.0.0.1:9/secret.xml";
+    QTest::newRow("link leading out") << "link.xml";
+    QTest::newRow("missing file") << "nothing.xml";
+    QTest::newRow("a folder") << "sub";
+}
+
+void tst_XmlDocument::refusesEntityOutsideFolder()
+{
+    QFETCH(QString, systemId);
+    QTemporaryDir outside;
+    const QString secret = outside.filePath("secret.xml");
+    QVERIFY(TestSupport::writeAll(secret, "<secret>SECRET</secret>"));
+    QTemporaryDir parent;
+    const QString folder = parent.filePath("project");
+    QVERIFY(QDir().mkpath(folder + "/sub"));
+    QVERIFY(QFile::copy(secret, parent.filePath("secret.xml")));
+    QVERIFY(QFile::link(secret, folder + "/link.xml"));
+    systemId.replace("@OUTSIDE@", outside.path());
+    const QString path = folder + "/book.xml";
+    QVERIFY(TestSupport::writeAll(path, QStringLiteral("<!DOCTYPE book [<!ENTITY c SYSTEM \"%1\">]>\n<book>&c;</book>")
+                                            .arg(systemId)
+                                            .toUtf8()));
+
+    XmlDocument document;
+    document.setValidateOnParse(false);
+    QVERIFY(!document.load(path));
+    QVERIFY2(document.parseError().reason.contains("refused"), qPrintable(document.parseError().reason));
+    QVERIFY(document.parseError().reason.contains(systemId));
+    QCOMPARE(document.parseError().line, 2);
+    QVERIFY(document.documentElement().isNull());
+
+    document.setResolveExternals(false);
+    QVERIFY(document.load(path));
+    QVERIFY(!document.xml().contains("SECRET"));
+}
+
+void tst_XmlDocument::loadXmlReadsNoFiles()
+{
+    XmlDocument document;
+    document.setValidateOnParse(false);
+    QVERIFY(!document.loadXML("<!DOCTYPE a [<!ENTITY c SYSTEM \"c.xml\">]><a>&c;</a>"));
+    QVERIFY(document.parseError().reason.contains("refused"));
+    XmlDocument validating;
+    QVERIFY(!validating.loadXML("<!DOCTYPE a SYSTEM \"a.dtd\"><a/>"));
+    QVERIFY2(validating.parseError().reason.contains("document type"), qPrintable(validating.parseError().reason));
+}
+
+void tst_XmlDocument::stopsBillionLaughs()
+{
+    XmlDocument document;
+    document.setValidateOnParse(false);
+    QVERIFY(!document.loadXML(QString::fromLatin1(kBillionLaughs)));
+    QVERIFY2(document.parseError().reason.contains("entity expansions"), qPrintable(document.parseError().reason));
+}
+
+void tst_XmlDocument::editsNodes()
+{
+    XmlDocument document;
+    QVERIFY(document.loadXML("<files><book>book.xml</book></files>"));
+    XmlNode files = document.documentElement();
+    XmlNode chapter = files.appendChild(document.createElement("chapter"));
+    chapter.appendChild(document.createElement("title")).appendChild(document.createTextNode("T1"));
+    XmlNode first = files.insertBefore(document.createElement("first"), files.firstChild());
+    QCOMPARE(files.xml(), "<files><first></first><book>book.xml</book><chapter><title>T1</title></chapter></files>");
+    QCOMPARE(first.parentNode(), files);
+    QCOMPARE(files.childNodes().size(), 3);
+
+    files.removeChild(first);
+    QCOMPARE(files.firstChild().nodeName(), "book");
+    QCOMPARE(files.firstChild().firstChild().nodeValue(), "book.xml");
+    QCOMPARE(files.firstChild().firstChild().nodeType(), XmlNode::Text);
+    QCOMPARE(files.lastChild().firstChild().text(), "T1");
+
+    XmlNode copy = chapter.cloneNode(true);
+    files.replaceChild(copy, files.firstChild());
+    QCOMPARE(files.xml(), "<files><chapter><title>T1</title></chapter><chapter><title>T1</title></chapter></files>");
+
+    // Null handles answer empty, so lookups chain safely.
+    QVERIFY(files.firstChild().firstChild().firstChild().firstChild().isNull());
+    QCOMPARE(XmlNode().text(), QString());
+    QCOMPARE(XmlNode().nodeType(), XmlNode::Null);
+    QVERIFY_THROWS_EXCEPTION(XmlDomError, files.removeChild(document.createElement("stranger")));
+}
+
+void tst_XmlDocument::setTextReplacesContent()
+{
+    XmlDocument document;
+    QVERIFY(document.loadXML("<p><book>old<b>x</b></book><version></version></p>"));
+    XmlNode book = document.documentElement().firstChild();
+    book.setText("new.xml");
+    QCOMPARE(book.xml(), "<book>new.xml</book>");
+    XmlNode version = book.nextSibling();
+    QCOMPARE(version.text(), QString());
+    QVERIFY(version.firstChild().isNull());
+    version.setText("1.0");
+    QCOMPARE(version.firstChild().nodeValue(), "1.0");
+    version.firstChild().setNodeValue("2.0");
+    QCOMPARE(version.text(), "2.0");
+}
+
+void tst_XmlDocument::attributes()
+{
+    XmlDocument document;
+    QVERIFY(document.loadXML("<title lang=\"en\" state=\"\" stamp=\"1\"/>"));
+    XmlNode title = document.documentElement();
+    QCOMPARE(title.attributeNames(), QStringList({"lang", "state", "stamp"}));
+    QCOMPARE(title.getAttribute("lang"), "en");
+    QVERIFY(title.hasAttribute("state"));
+    QVERIFY(!title.hasAttribute("missing"));
+    QCOMPARE(title.getAttribute("missing"), QString());
+    title.setAttribute("state", "complete");
+    title.removeAttribute("stamp");
+    title.setAttribute("output", "print");
+    QCOMPARE(title.xml(), "<title lang=\"en\" state=\"complete\" output=\"print\"></title>");
+    XmlNode added = title.appendChild(document.createElement("image"));
+    added.setAttribute("scale", "100");
+    added.setAttribute("file", "img\\en\\a.png");
+    QCOMPARE(added.attributeNames(), QStringList({"scale", "file"}));
+    QVERIFY_THROWS_EXCEPTION(XmlDomError, document.createTextNode("x").setAttribute("a", "b"));
+}
+
+void tst_XmlDocument::elementXmlHasNoDeclaration()
+{
+    XmlDocument document;
+    QVERIFY(document.loadXML("<?xml version=\"1.0\"?><!DOCTYPE topic [<!ELEMENT topic (title)><!ATTLIST topic id ID "
+                             "#REQUIRED><!ELEMENT title (#PCDATA)>]><topic id=\"topic1\"><title>T</title></topic>"));
+    QCOMPARE(document.documentElement().xml(), "<topic id=\"topic1\"><title>T</title></topic>");
+    QVERIFY(document.xml().startsWith("<?xml version=\"1.0\"?><!DOCTYPE topic [<!ELEMENT topic (title)>"));
+
+    XmlDocument plain;
+    QVERIFY(plain.loadXML("<topic id=\"t\"/>"));
+    QCOMPARE(plain.xml(), "<topic id=\"t\"></topic>");
+}
+
+void tst_XmlDocument::escapesOnSerialise()
+{
+    XmlDocument document;
+    QVERIFY(document.loadXML("<p a=\"x &quot;q&quot; &amp; &lt;\">a &lt;b&gt; &amp; c<!--n--><![CDATA[<raw>]]></p>"));
+    QCOMPARE(document.documentElement().xml(),
+             "<p a=\"x &quot;q&quot; &amp; &lt;\">a &lt;b&gt; &amp; c<!--n--><![CDATA[<raw>]]></p>");
+    XmlDocument again;
+    QVERIFY(again.loadXML(document.xml()));
+    QCOMPARE(again.documentElement().getAttribute("a"), "x \"q\" & <");
+    QCOMPARE(again.documentElement().firstChild().nodeValue(), "a <b> & c");
+}
+
+void tst_XmlDocument::importsNodesFromAnotherDocument()
+{
+    XmlDocument stored;
+    QVERIFY(stored.loadXML("<topic id=\"t1\"><title lang=\"en\">Old</title><title lang=\"de\">Alt</title></topic>"));
+    XmlDocument edited;
+    QVERIFY(edited.loadXML("<topic id=\"t1\"><title lang=\"en\" state=\"\" stamp=\"s\">New</title></topic>"));
+
+    XmlNode topic = stored.documentElement();
+    topic.replaceChild(stored.importNode(edited.documentElement().firstChild(), true), topic.firstChild());
+    QCOMPARE(topic.xml(), "<topic id=\"t1\"><title lang=\"en\" state=\"\" stamp=\"s\">New</title>"
+                          "<title lang=\"de\">Alt</title></topic>");
+    QCOMPARE(topic.firstChild().cloneNode(false).xml(), "<title lang=\"en\" state=\"\" stamp=\"s\"></title>");
+}
+
+void tst_XmlDocument::refusesForeignNode()
+{
+    XmlDocument one;
+    XmlDocument two;
+    QVERIFY(one.loadXML("<a/>"));
+    QVERIFY(two.loadXML("<b/>"));
+    XmlNode root = one.documentElement();
+    QVERIFY_THROWS_EXCEPTION(XmlDomError, root.appendChild(two.createElement("c")));
+    QCOMPARE(root.xml(), "<a></a>");
+}
+
+void tst_XmlDocument::movesEntityReference()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("book.xml");
+    QVERIFY(QFile::copy(TestSupport::fixture("xml/book-utf8.xml"), path));
+    XmlDocument document;
+    document.setResolveExternals(false);
+    QVERIFY(document.load(path));
+    XmlNode book = document.documentElement();
+    XmlNode second = book.lastChild();
+    XmlNode first = second.previousSibling();
+    book.removeChild(second);
+    book.insertBefore(document.createEntityReference("chapter2"), first);
+    QVERIFY(document.xml().endsWith("<time>12:00</time>&chapter2;&chapter1;</book>"));
+    QVERIFY(document.save(path));
+    QVERIFY(document.load(path));
+    QCOMPARE(document.documentElement().lastChild().nodeName(), "chapter1");
+}
+
+void tst_XmlDocument::nodesOutliveReload()
+{
+    XmlDocument document;
+    QVERIFY(document.loadXML("<a><b>kept</b></a>"));
+    const XmlNode old = document.documentElement().firstChild();
+    QVERIFY(document.loadXML("<c/>"));
+    QCOMPARE(old.text(), "kept");
+}
+
+QTEST_GUILESS_MAIN(tst_XmlDocument)
+#include "tst_xmldocument.moc"
