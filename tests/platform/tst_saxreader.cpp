@@ -4,6 +4,7 @@
 #include "platform/xml/SaxErrorHandler.h"
 #include "platform/xml/SaxLexicalHandler.h"
 #include "platform/xml/SaxReader.h"
+#include "support/EntityTrap.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -165,36 +166,21 @@ void tst_SaxReader::expandsExternalEntitiesInsideFolder()
 
 void tst_SaxReader::refusesEntitiesOutsideFolder_data()
 {
-    QTest::addColumn<QString>("systemId");
-    QTest::newRow("parent folder") << "../secret.xml";
-    QTest::newRow("absolute path") << "@OUTSIDE@/secret.xml";
-    QTest::newRow("file URL") << "file://@OUTSIDE@/secret.xml";
-    QTest::newRow("http URL") << "http://127.0.0.1:9/secret.xml";
-    QTest::newRow("backslash path") << "..\\secret.xml";
-    QTest::newRow("link leading out") << "link.xml";
+    EntityTrap::addRows();
 }
 
 void tst_SaxReader::refusesEntitiesOutsideFolder()
 {
     QFETCH(QString, systemId);
-    QTemporaryDir outside;
-    const QString secret = outside.filePath("secret.xml");
-    QVERIFY(TestSupport::writeAll(secret, "<secret>SECRET</secret>"));
-    QTemporaryDir parent;
-    const QString folder = parent.filePath("project");
-    QVERIFY(QDir().mkpath(folder));
-    QVERIFY(QFile::copy(secret, parent.filePath("secret.xml")));
-    QVERIFY(QFile::link(secret, folder + "/link.xml"));
-    systemId.replace("@OUTSIDE@", outside.path());
-    const QString path = folder + "/book.xml";
-    QVERIFY(TestSupport::writeAll(
-        path, QStringLiteral("<!DOCTYPE book [<!ENTITY c SYSTEM \"%1\">]>\n<book>\n<t/>&c;</book>").arg(systemId).toUtf8()));
+    const EntityTrap trap(systemId);
+    QVERIFY(trap.ready());
+    const QString path = trap.path();
 
     Recorder recorder;
     QVERIFY(!parse(recorder, path, true));
     QCOMPARE(recorder.fatalErrors.size(), 1);
     QVERIFY2(recorder.fatalErrors.first().contains("refused"), qPrintable(recorder.fatalErrors.first()));
-    QVERIFY(recorder.fatalErrors.first().contains(systemId));
+    QVERIFY(recorder.fatalErrors.first().contains(trap.systemId()));
     QCOMPARE(recorder.fatalLocator.lineNumber, 3);
     QVERIFY(recorder.fatalCode < 0);
     QVERIFY(!recorder.events.join(' ').contains("SECRET"));

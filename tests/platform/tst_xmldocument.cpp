@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "platform/xml/XmlDocument.h"
+#include "support/EntityTrap.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -257,44 +258,25 @@ void tst_XmlDocument::expandsEntityInsideFolder()
 
 void tst_XmlDocument::refusesEntityOutsideFolder_data()
 {
-    QTest::addColumn<QString>("systemId");
-    QTest::newRow("parent folder") << "../secret.xml";
-    QTest::newRow("dot dot inside") << "sub/../../secret.xml";
-    QTest::newRow("absolute path") << "@OUTSIDE@/secret.xml";
-    QTest::newRow("file URL") << "file://@OUTSIDE@/secret.xml";
-    QTest::newRow("http URL") << "http://127.0.0.1:9/secret.xml";
-    QTest::newRow("link leading out") << "link.xml";
-    QTest::newRow("missing file") << "nothing.xml";
-    QTest::newRow("a folder") << "sub";
+    EntityTrap::addRows();
 }
 
 void tst_XmlDocument::refusesEntityOutsideFolder()
 {
     QFETCH(QString, systemId);
-    QTemporaryDir outside;
-    const QString secret = outside.filePath("secret.xml");
-    QVERIFY(TestSupport::writeAll(secret, "<secret>SECRET</secret>"));
-    QTemporaryDir parent;
-    const QString folder = parent.filePath("project");
-    QVERIFY(QDir().mkpath(folder + "/sub"));
-    QVERIFY(QFile::copy(secret, parent.filePath("secret.xml")));
-    QVERIFY(QFile::link(secret, folder + "/link.xml"));
-    systemId.replace("@OUTSIDE@", outside.path());
-    const QString path = folder + "/book.xml";
-    QVERIFY(TestSupport::writeAll(path, QStringLiteral("<!DOCTYPE book [<!ENTITY c SYSTEM \"%1\">]>\n<book>&c;</book>")
-                                            .arg(systemId)
-                                            .toUtf8()));
+    const EntityTrap trap(systemId);
+    QVERIFY(trap.ready());
 
     XmlDocument document;
     document.setValidateOnParse(false);
-    QVERIFY(!document.load(path));
+    QVERIFY(!document.load(trap.path()));
     QVERIFY2(document.parseError().reason.contains("refused"), qPrintable(document.parseError().reason));
-    QVERIFY(document.parseError().reason.contains(systemId));
-    QCOMPARE(document.parseError().line, 2);
+    QVERIFY(document.parseError().reason.contains(trap.systemId()));
+    QCOMPARE(document.parseError().line, 3);
     QVERIFY(document.documentElement().isNull());
 
     document.setResolveExternals(false);
-    QVERIFY(document.load(path));
+    QVERIFY(document.load(trap.path()));
     QVERIFY(!document.xml().contains("SECRET"));
 }
 

@@ -1,14 +1,28 @@
 #include "platform/fs/FileAttributes.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <sys/stat.h>
 
+// Plain stat and chmod: Qt's "writable by the user" asks access(), which
+// says yes to root whatever the bits are.
 namespace {
 
-const QFile::Permissions kWriteBits = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
-// Qt answers the User bits by asking access(), which grants root everything;
-// the mode bits alone tell whether the file is marked.
-const QFile::Permissions kModeWriteBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+const mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+
+bool modeOf(const QString &path, mode_t *mode)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    *mode = info.st_mode & 07777;
+    return true;
+}
+
+bool changeMode(const QString &path, mode_t add, mode_t remove)
+{
+    mode_t mode;
+    return modeOf(path, &mode) && ::chmod(QFile::encodeName(path).constData(), (mode | add) & ~remove) == 0;
+}
 
 } // namespace
 
@@ -16,18 +30,18 @@ namespace FileAttributes {
 
 bool isReadOnly(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.exists() && !(info.permissions() & kModeWriteBits);
+    mode_t mode;
+    return modeOf(path, &mode) && !(mode & kWriteBits);
 }
 
 bool setReadOnly(const QString &path)
 {
-    return QFileInfo::exists(path) && QFile::setPermissions(path, QFile::permissions(path) & ~kWriteBits);
+    return changeMode(path, 0, kWriteBits);
 }
 
 bool setNormal(const QString &path)
 {
-    return QFileInfo::exists(path) && QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::WriteUser);
+    return changeMode(path, S_IWUSR, 0);
 }
 
 } // namespace FileAttributes

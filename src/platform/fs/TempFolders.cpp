@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,9 +35,15 @@ QString privateFolder()
 {
     const QString folder = system() + QStringLiteral("vellumor-") + QString::number(::getuid());
     const QByteArray path = QFile::encodeName(folder);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return {};
-    return isPrivate(path) ? withSlash(folder) : QString();
+    if ((::mkdir(path.constData(), 0700) == 0 || errno == EEXIST) && isPrivate(path))
+        return withSlash(folder);
+    // Someone else holds that name: a fresh folder of our own for this process.
+    static QByteArray fresh;
+    if (fresh.isEmpty() || !isPrivate(fresh)) {
+        QByteArray pattern = path + "-XXXXXX";
+        fresh = ::mkdtemp(pattern.data()) ? pattern : QByteArray();
+    }
+    return fresh.isEmpty() ? QString() : withSlash(QFile::decodeName(fresh));
 }
 
 } // namespace TempFolders

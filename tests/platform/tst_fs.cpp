@@ -1,0 +1,261 @@
+#include "TestSupport.h"
+#include "platform/fs/FileAttributes.h"
+#include "platform/fs/FreeSpace.h"
+#include "platform/fs/TempFolders.h"
+#include "platform/fs/Utf16Writer.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Restores TMPDIR when a test is done with it.
+class TemporaryTmpDir
+{
+public:
+    explicit TemporaryTmpDir(const QString &folder)
+        : m_old(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TemporaryTmpDir()
+    {
+        if (m_old.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_old);
+    }
+
+private:
+    QByteArray m_old;
+};
+
+} // namespace
+
+class tst_Fs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readOnlyRoundTrips_data();
+    void readOnlyRoundTrips();
+    void attributesOfMissingFile();
+    void freeSpace();
+    void systemTempFolder();
+    void privateTempFolder();
+    void privateTempFolderRefusesForeignFolder_data();
+    void privateTempFolderRefusesForeignFolder();
+    void writerWritesUtf16WithBom();
+    void writerReplacesReadOnlyTarget();
+    void failedCommitLeavesTarget();
+    void closeWithoutCommitLeavesTarget();
+    void replaceCreatesOrReplaces();
+    void replaceIntoMissingFolderFails();
+};
+
+void tst_Fs::readOnlyRoundTrips_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("rw-r--r--") << 0644;
+    QTest::newRow("rw-------") << 0600;
+    QTest::newRow("rw-rw-rw-") << 0666;
+    QTest::newRow("r--r--r--") << 0444;
+    QTest::newRow("---------") << 0000;
+}
+
+void tst_Fs::readOnlyRoundTrips()
+{
+    QFETCH(int, mode);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("Manual.vlp");
+    QVERIFY(TestSupport::writeAll(path, "x"));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+    QCOMPARE(FileAttributes::isReadOnly(path), (mode & 0222) == 0);
+
+    QVERIFY(FileAttributes::setReadOnly(path));
+    QVERIFY(FileAttributes::isReadOnly(path));
+    QCOMPARE(modeOf(path) & 0222, mode_t(0));
+    QCOMPARE(modeOf(path) & 0555, mode_t(mode & 0555)); // read bits untouched
+
+    QVERIFY(FileAttributes::setNormal(path));
+    QVERIFY(!FileAttributes::isReadOnly(path));
+    QVERIFY(modeOf(path) & S_IWUSR);
+}
+
+void tst_Fs::attributesOfMissingFile()
+{
+    QTemporaryDir folder;
+    const QString missing = folder.filePath("missing.vlp");
+    QVERIFY(!FileAttributes::isReadOnly(missing));
+    QVERIFY(!FileAttributes::setReadOnly(missing));
+    QVERIFY(!FileAttributes::setNormal(missing));
+    QVERIFY(!QFile::exists(missing));
+}
+
+void tst_Fs::freeSpace()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("Manual.vlp");
+    QVERIFY(TestSupport::writeAll(file, "x"));
+    const FreeSpace space = FreeSpace::of(file);
+    QVERIFY(space.valid);
+    QVERIFY(space.bytesAvailable > 0);
+    QVERIFY(QFileInfo(file).canonicalFilePath().startsWith(space.mountPoint));
+
+    const FreeSpace planned = FreeSpace::of(folder.filePath("new/Book.vlp"));
+    QVERIFY(planned.valid);
+    QCOMPARE(planned.mountPoint, space.mountPoint);
+
+    QVERIFY(!FreeSpace::of(QString()).valid);
+}
+
+void tst_Fs::systemTempFolder()
+{
+    QTemporaryDir folder;
+    const TemporaryTmpDir tmp(folder.path());
+    QCOMPARE(TempFolders::system(), QDir(folder.path()).path() + "/");
+}
+
+void tst_Fs::privateTempFolder()
+{
+    QTemporaryDir folder;
+    const TemporaryTmpDir tmp(folder.path());
+    const QString first = TempFolders::privateFolder();
+    QCOMPARE(first, TempFolders::system() + "vellumor-" + QString::number(::getuid()) + "/");
+    QCOMPARE(modeOf(first), mode_t(0700));
+    QCOMPARE(TempFolders::privateFolder(), first);
+}
+
+void tst_Fs::privateTempFolderRefusesForeignFolder_data()
+{
+    QTest::addColumn<bool>("asLink");
+    QTest::newRow("folder open to others") << false;
+    QTest::newRow("link to another folder") << true;
+}
+
+void tst_Fs::privateTempFolderRefusesForeignFolder()
+{
+    QFETCH(bool, asLink);
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    const TemporaryTmpDir tmp(folder.path());
+    const QString squatted = TempFolders::system() + "vellumor-" + QString::number(::getuid());
+    if (asLink) {
+        QVERIFY(QFile::link(elsewhere.path(), squatted));
+    } else {
+        QVERIFY(QDir().mkpath(squatted));
+        QCOMPARE(::chmod(QFile::encodeName(squatted).constData(), 0777), 0);
+    }
+    const QString chosen = TempFolders::privateFolder();
+    QVERIFY(!chosen.isEmpty());
+    QVERIFY(chosen != squatted + "/");
+    QVERIFY(chosen.startsWith(TempFolders::system()));
+    QCOMPARE(modeOf(chosen), mode_t(0700));
+    QVERIFY(!QFileInfo(chosen).isSymLink());
+}
+
+void tst_Fs::writerWritesUtf16WithBom()
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath("chapter1.xml");
+    Utf16Writer writer(folder.filePath("vellumor.xml"));
+    QVERIFY(writer.open());
+    QVERIFY(writer.write("<a>"));
+    QVERIFY(writer.write(QString::fromUtf8("\xc3\xa4</a>")));
+    QVERIFY(writer.commitTo(target));
+    QCOMPARE(TestSupport::readAll(target), QByteArray("\xff\xfe<\0a\0>\0\xe4\0<\0/\0a\0>\0", 18));
+    QVERIFY(!QFile::exists(folder.filePath("vellumor.xml")));
+}
+
+void tst_Fs::writerReplacesReadOnlyTarget()
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath("chapter1.xml");
+    QVERIFY(TestSupport::writeAll(target, "old"));
+    QVERIFY(FileAttributes::setReadOnly(target));
+    Utf16Writer writer(folder.filePath("vellumor.xml"));
+    QVERIFY(writer.open());
+    QVERIFY(writer.write("new"));
+    QVERIFY2(writer.commitTo(target), qPrintable(writer.errorString()));
+    QCOMPARE(TestSupport::readAll(target), QByteArray("\xff\xfen\0e\0w\0", 8));
+}
+
+void tst_Fs::failedCommitLeavesTarget()
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath("chapter1.xml");
+    const QByteArray old("\xff\xfe<\0a\0/\0>\0", 10);
+    QVERIFY(TestSupport::writeAll(target, old));
+
+    // The disk fills up while the work file is written.
+    Utf16Writer full("/dev/full");
+    QVERIFY(full.open());
+    full.write(QString(100000, u'x'));
+    QVERIFY(!full.commitTo(target));
+    QVERIFY(!full.errorString().isEmpty());
+    QCOMPARE(TestSupport::readAll(target), old);
+
+    // The work file cannot be made at all.
+    Utf16Writer nowhere(folder.filePath("missing/vellumor.xml"));
+    QVERIFY(!nowhere.open());
+    QVERIFY(!nowhere.write("x"));
+    QVERIFY(!nowhere.commitTo(target));
+    QVERIFY(nowhere.errorString().contains("missing/vellumor.xml"));
+    QCOMPARE(TestSupport::readAll(target), old);
+
+    // The rename itself fails: a folder stands where the target should go.
+    const QString occupied = folder.filePath("occupied");
+    QVERIFY(QDir().mkpath(occupied + "/inside"));
+    Utf16Writer blocked(folder.filePath("vellumor.xml"));
+    QVERIFY(blocked.open());
+    QVERIFY(blocked.write("x"));
+    QVERIFY(!blocked.commitTo(occupied));
+    QVERIFY(blocked.errorString().contains(occupied));
+    QVERIFY(QFileInfo(occupied + "/inside").isDir());
+}
+
+void tst_Fs::closeWithoutCommitLeavesTarget()
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath("chapter1.xml");
+    QVERIFY(TestSupport::writeAll(target, "old"));
+    {
+        Utf16Writer writer(folder.filePath("vellumor.xml"));
+        QVERIFY(writer.open());
+        QVERIFY(writer.write("half"));
+    }
+    QCOMPARE(TestSupport::readAll(target), QByteArray("old"));
+    QCOMPARE(TestSupport::readAll(folder.filePath("vellumor.xml")), QByteArray("\xff\xfeh\0a\0l\0f\0", 10));
+}
+
+void tst_Fs::replaceCreatesOrReplaces()
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath("book.xml");
+    QVERIFY(Utf16Writer::replace(target, "a\r\n"));
+    QCOMPARE(TestSupport::readAll(target), QByteArray("\xff\xfe" "a\0\r\0\n\0", 8));
+    QCOMPARE(modeOf(target), mode_t(0644));
+    QVERIFY(Utf16Writer::replace(target, "b"));
+    QCOMPARE(TestSupport::readAll(target), QByteArray("\xff\xfe" "b\0", 4));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList("book.xml"));
+}
+
+void tst_Fs::replaceIntoMissingFolderFails()
+{
+    QTemporaryDir folder;
+    QString error;
+    QVERIFY(!Utf16Writer::replace(folder.filePath("missing/book.xml"), "a", &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFileInfo::exists(folder.filePath("missing")));
+}
+
+QTEST_GUILESS_MAIN(tst_Fs)
+#include "tst_fs.moc"

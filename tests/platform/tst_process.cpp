@@ -1,0 +1,86 @@
+#include "platform/sys/ExternalProcess.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+class tst_Process : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void returnsExitCode_data();
+    void returnsExitCode();
+    void passesArgumentsWithoutShell();
+    void runsInWorkingFolder();
+    void reportsProgramThatCannotStart();
+    void keepsEventLoopRunning();
+};
+
+void tst_Process::returnsExitCode_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("success") << "/bin/echo" << QStringList{"done"} << 0 << "done\n";
+    QTest::newRow("failure") << "/bin/false" << QStringList() << 1 << "";
+    QTest::newRow("exit code and error output") << "/bin/sh" << QStringList{"-c", "echo oops >&2; exit 3"} << 3 << "oops\n";
+}
+
+void tst_Process::returnsExitCode()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    const ExternalProcess::Result result = ExternalProcess::run(program, arguments);
+    QVERIFY(result.started);
+    QVERIFY(!result.crashed);
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.output, output);
+}
+
+void tst_Process::passesArgumentsWithoutShell()
+{
+    QTemporaryDir folder;
+    const QString marker = folder.filePath("touched");
+    const QStringList arguments{"a b", "$HOME", "\"q\"", "; touch " + marker, "`touch " + marker + "`"};
+    const ExternalProcess::Result result = ExternalProcess::run("/usr/bin/printf", {"[%s]\\n", arguments[0], arguments[1],
+                                                                                    arguments[2], arguments[3], arguments[4]});
+    QCOMPARE(result.exitCode, 0);
+    QString expected;
+    for (const QString &argument : arguments)
+        expected += "[" + argument + "]\n";
+    QCOMPARE(result.output, expected);
+    QVERIFY(!QFile::exists(marker));
+}
+
+void tst_Process::runsInWorkingFolder()
+{
+    QTemporaryDir folder;
+    const ExternalProcess::Result result = ExternalProcess::run("/bin/pwd", {}, folder.path());
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(QDir(result.output.trimmed()).canonicalPath(), QDir(folder.path()).canonicalPath());
+}
+
+void tst_Process::reportsProgramThatCannotStart()
+{
+    const ExternalProcess::Result result = ExternalProcess::run("/nonexistent/chmcmd", {"book.hhp"});
+    QVERIFY(!result.started);
+    QVERIFY(!result.errorString.isEmpty());
+    QCOMPARE(result.exitCode, -1);
+}
+
+void tst_Process::keepsEventLoopRunning()
+{
+    bool ranMeanwhile = false;
+    QTimer::singleShot(0, this, [&] { ranMeanwhile = true; });
+    const ExternalProcess::Result result = ExternalProcess::run("/bin/sleep", {"0.3"});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(ranMeanwhile);
+}
+
+QTEST_GUILESS_MAIN(tst_Process)
+#include "tst_process.moc"
