@@ -1,7 +1,9 @@
 #include "store/BookElements.h"
 
 #include "platform/xml/SaxAttributes.h"
+#include "platform/xml/SaxReader.h"
 #include "store/StoreError.h"
+#include "store/cSAXErrorHandler.h"
 
 #include <QStringList>
 
@@ -18,4 +20,14 @@ QString BookElements::required(const SaxAttributes &attributes, const QString &n
     if (index < 0)
         throw StoreError(StoreError::InvalidArgument, QStringLiteral("Attribute \"%1\" not found").arg(name));
     return attributes.value(index);
+}
+
+bool BookElements::readWholeBook(const QString &bookFile, SaxContentHandler &handler)
+{
+    cSAXErrorHandler errors;
+    SaxReader reader;
+    reader.setContentHandler(&handler);
+    reader.setErrorHandler(&errors);
+    reader.setExternalGeneralEntities(true);
+    return reader.parseURL(bookFile);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class SaxAttributes;
+class SaxContentHandler;
 
 // What the streaming readers of the whole book share.
 namespace BookElements {
@@ -12,5 +13,10 @@ namespace BookElements {
 bool isContainer(const QString &name);
 // The attribute's value; a missing one raises StoreError and so ends the parse.
 QString required(const SaxAttributes &attributes, const QString &name);
+
+// Parses the book file with its chapter entities read in place, handler
+// receiving the whole book; parse errors are shown (cSAXErrorHandler) and
+// answer false. What the handler raises passes to the caller.
+bool readWholeBook(const QString &bookFile, SaxContentHandler &handler);
 
 } // namespace BookElements

@@ -73,7 +73,7 @@ void cSAXTreeBuilder::endElement(const QString &, const QString &localName, cons
 
 void cSAXTreeBuilder::addNode()
 {
-    if (m_titleLanguage != language())
+    if (!m_treeView || m_titleLanguage != language())
         return;
     const QString text = XmlEcho::trimmedText(m_titleText);
     Open &open = m_open.last();

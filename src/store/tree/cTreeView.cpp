@@ -30,6 +30,8 @@ void cTreeView::SetTree(TreeView *tree, const QList<QIcon> &images)
 
 void cTreeView::ClearTree()
 {
+    // The nodes are gone, so no root or current node is left to add under.
+    m_root = m_current = nullptr;
     if (m_tree)
         m_tree->Clear();
 }

@@ -34,6 +34,7 @@ public:
 
     TreeNode *CurrentNode() const { return m_current; }
     void SetTree(TreeView *tree, const QList<QIcon> &images);
+    // Removes every node; the filler then has no root until AddBook.
     void ClearTree();
     // The current node's parent becomes current; at the root nothing changes.
     void OneLevelUp();

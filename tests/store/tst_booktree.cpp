@@ -1,0 +1,365 @@
+#include "TestSupport.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/TreeView.h"
+#include "store/BookElements.h"
+#include "store/StoreError.h"
+#include "store/mCommon.h"
+#include "store/tree/BookTreePictures.h"
+#include "store/tree/cSAXLinkTreeBuild.h"
+#include "store/tree/cSAXTreeBuilder.h"
+#include "store/tree/cTreeView.h"
+
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// "tag key picture fullpath" per node, in tree order; picture is the node's
+// Image, then "/" and its selected or expanded picture when it has one.
+void dumpNode(const TreeNode *node, QStringList &lines)
+{
+    QString picture = QString::number(node->Image());
+    if (const int second = node->SelectedImage() ? node->SelectedImage() : node->ExpandedImage())
+        picture += QLatin1Char('/') + QString::number(second);
+    const QString key = node->Key().isEmpty() ? QStringLiteral("-") : node->Key();
+    lines << QStringList{node->Tag, key, picture, node->FullPath()}.join(QLatin1Char(' '));
+    for (int i = 0; i < node->Children(); ++i)
+        dumpNode(node->Child(i), lines);
+}
+
+QString dump(const TreeView &tree)
+{
+    QStringList lines;
+    for (const TreeNode *node : tree.topLevelNodes())
+        dumpNode(node, lines);
+    return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+// The nodes that are expanded, by full path.
+QStringList expanded(const TreeNode *node)
+{
+    QStringList paths;
+    if (node->isExpanded())
+        paths << node->FullPath();
+    for (int i = 0; i < node->Children(); ++i)
+        paths << expanded(node->Child(i));
+    return paths;
+}
+
+// One build as the programs make it: Author's book tree in CurrentLanguage,
+// Translator's in a language of its own, or the link dialog's tree.
+struct Build
+{
+    enum Kind { Author, Translator, Link };
+
+    TreeView tree;
+    cTreeView filler;
+    std::unique_ptr<cSAXTreeBuilder> builder;
+    bool parsed = false;
+
+    Build(Kind kind, const QString &language)
+        : filler(kind == Translator ? cTreeView::Translator : cTreeView::Author)
+    {
+        filler.SetTree(&tree, {});
+        filler.ClearTree();
+        if (kind == Link)
+            builder = std::make_unique<cSAXLinkTreeBuild>();
+        else
+            builder = std::make_unique<cSAXTreeBuilder>();
+        builder->SetTreeView(&filler);
+        if (kind == Translator)
+            builder->setLanguage(language);
+        else
+            mCommon::CurrentLanguage = language;
+    }
+
+    void parse(const QString &bookFile) { parsed = BookElements::readWholeBook(bookFile, *builder); }
+};
+
+const QString Fixture = QStringLiteral("trees/book");
+
+} // namespace
+
+class tst_booktree : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString project(const QString &fixture)
+    {
+        const QString folder = m_dir.filePath(QString(fixture).replace(QLatin1Char('/'), QLatin1Char('_')));
+        if (!QFileInfo::exists(folder))
+            TestSupport::copyTree(fixture.startsWith(QLatin1String("examples/"))
+                                      ? QStringLiteral(VELLUMOR_SOURCE_DIR "/") + fixture
+                                      : TestSupport::fixture(fixture),
+                                  folder);
+        return folder;
+    }
+
+    // A book file whose chapter entity holds the given chapter text.
+    QString bookWithChapter(const QString &name, const QString &chapter)
+    {
+        const QString folder = m_dir.filePath(name);
+        QDir().mkpath(folder);
+        TestSupport::writeAll(folder + QStringLiteral("/book.xml"),
+                              "<?xml version=\"1.0\"?><!DOCTYPE book [<!ENTITY chapter1 SYSTEM \"chapter1.xml\">]>"
+                              "<book><title lang=\"en\">Book</title>&chapter1;</book>");
+        TestSupport::writeAll(folder + QStringLiteral("/chapter1.xml"), chapter.toUtf8());
+        return folder + QStringLiteral("/book.xml");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        Dialogs::setProgramTitle(QStringLiteral("Author"));
+    }
+
+    void cleanup() { mCommon::CurrentLanguage.clear(); }
+
+    void dumps_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("expected");
+        const QString sample = QStringLiteral("examples/Sample/Sample");
+        QTest::newRow("book en") << Fixture << int(Build::Author) << "en" << "book.en.dump";
+        QTest::newRow("book de") << Fixture << int(Build::Author) << "de" << "book.de.dump";
+        QTest::newRow("book without title in fr") << Fixture << int(Build::Author) << "fr" << "";
+        QTest::newRow("translator en") << Fixture << int(Build::Translator) << "en" << "book.en.translator.dump";
+        QTest::newRow("translator de") << Fixture << int(Build::Translator) << "de" << "book.de.translator.dump";
+        QTest::newRow("link en") << Fixture << int(Build::Link) << "en" << "book.en.link.dump";
+        QTest::newRow("sample en") << sample << int(Build::Author) << "en" << "sample.en.dump";
+        QTest::newRow("sample translator de") << sample << int(Build::Translator) << "de" << "sample.de.translator.dump";
+        QTest::newRow("sample link de") << sample << int(Build::Link) << "de" << "sample.de.link.dump";
+    }
+
+    void dumps()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, kind);
+        QFETCH(QString, language);
+        QFETCH(QString, expected);
+        ScopedScriptedDialogs dialogs;
+        Build build(Build::Kind(kind), language);
+        build.parse(project(fixture) + QStringLiteral("/book.xml"));
+        QVERIFY(build.parsed);
+        const QString wanted = expected.isEmpty()
+                                   ? QString()
+                                   : QString::fromUtf8(TestSupport::readAll(TestSupport::fixture(QStringLiteral("trees/") + expected)));
+        QCOMPARE(dump(build.tree), wanted);
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // The book is always open; the main trees leave chapters closed, the
+    // link tree opens every chapter and every topic that holds anchors.
+    void expansion_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("paths");
+        QTest::newRow("book tree") << int(Build::Author) << QStringList{QStringLiteral("Guide")};
+        QTest::newRow("link tree") << int(Build::Link)
+                                   << QStringList{QStringLiteral("Guide"),
+                                                  QStringLiteral("Guide\\Basics"),
+                                                  QStringLiteral("Guide\\Basics\\Welcome"),
+                                                  QStringLiteral("Guide\\Basics\\Install"),
+                                                  QStringLiteral("Guide\\Basics\\Level 1"),
+                                                  QStringLiteral("Guide\\Basics\\Level 1\\Level 2"),
+                                                  QStringLiteral("Guide\\Basics\\Level 1\\Level 2\\Level 3"),
+                                                  QStringLiteral("Guide\\Basics\\Level 1\\Level 2\\Level 3\\Deepest"),
+                                                  QStringLiteral("Guide\\Guide"),
+                                                  QStringLiteral("Guide\\Last\\Part")};
+    }
+
+    void expansion()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, paths);
+        Build build(Build::Kind(kind), QStringLiteral("en"));
+        build.parse(project(Fixture) + QStringLiteral("/book.xml"));
+        QCOMPARE(expanded(build.tree.topLevelNodes().first()), paths);
+    }
+
+    // The tree, not the text of the full path, names a node's top-level
+    // chapter: a chapter title holding "\" is found whole.
+    void chapterTitle_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("topic") << "topic1" << "Basics";
+        QTest::newRow("three levels down") << "topic4" << "Basics";
+        QTest::newRow("subchapter") << "sub2" << "Basics";
+        QTest::newRow("title with backslash") << "topic10" << "Last\\Part";
+        QTest::newRow("chapter titled like the book") << "topic8" << "Guide";
+    }
+
+    void chapterTitle()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, title);
+        Build build(Build::Author, QStringLiteral("en"));
+        build.parse(project(Fixture) + QStringLiteral("/book.xml"));
+        TreeNode *node = build.tree.node(key);
+        QVERIFY(node);
+        QCOMPARE(cTreeView::ChapterTitle(node), title);
+        QCOMPARE(cTreeView::TopLevelChapter(node)->Parent(), build.tree.topLevelNodes().first());
+    }
+
+    void chapterTitleOfBookAndChapter()
+    {
+        Build build(Build::Author, QStringLiteral("en"));
+        build.parse(project(Fixture) + QStringLiteral("/book.xml"));
+        TreeNode *book = build.tree.topLevelNodes().first();
+        QVERIFY(!cTreeView::TopLevelChapter(book));
+        QCOMPARE(cTreeView::ChapterTitle(book), QString());
+        QCOMPARE(cTreeView::TopLevelChapter(book->Child(2)), book->Child(2));
+        QVERIFY(!cTreeView::TopLevelChapter(nullptr));
+    }
+
+    // An attribute that a node needs and that is missing ends the parse with
+    // StoreError; the nodes added before stay.
+    void missingAttribute_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("chapter");
+        QTest::addColumn<QString>("tree");
+        const QString before = QStringLiteral("<chapter><title lang=\"en\">C</title>");
+        const QString built = QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\n");
+        QTest::newRow("topic without id") << int(Build::Author) << before + "<topic><title lang=\"en\" state=\"\">T</title></topic></chapter>" << built;
+        QTest::newRow("subchapter without id") << int(Build::Author) << before + "<subchapter><title lang=\"en\">S</title></subchapter></chapter>" << built;
+        QTest::newRow("title without lang") << int(Build::Author) << before + "<topic id=\"topic1\"><title state=\"\">T</title></topic></chapter>" << built;
+        QTest::newRow("topic title without state") << int(Build::Author) << before + "<topic id=\"topic1\"><title lang=\"de\">T</title></topic></chapter>" << built;
+        QTest::newRow("link: onelang without lang") << int(Build::Link) << before + "<topic id=\"topic1\"><title lang=\"en\" state=\"\">T</title><onelang></onelang></topic></chapter>"
+                                                   << built + "topic topic1 5/6 Book\\C\\T\n";
+        QTest::newRow("link: anchor without name") << int(Build::Link) << before + "<topic id=\"topic1\"><title lang=\"en\" state=\"\">T</title><onelang lang=\"en\"><p><anchor id=\"anchor1\"></anchor></p></onelang></topic></chapter>"
+                                                  << built + "topic topic1 5/6 Book\\C\\T\n";
+    }
+
+    void missingAttribute()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, chapter);
+        QFETCH(QString, tree);
+        Build build(Build::Kind(kind), QStringLiteral("en"));
+        const QString book = bookWithChapter(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(':')), chapter);
+        QVERIFY_THROWS_EXCEPTION(StoreError, build.parse(book));
+        QCOMPARE(dump(build.tree), tree);
+    }
+
+    // What the link tree reads without needing it: a subchapter's id, and
+    // anchors of other languages.
+    void linkTreeNeedsLessAttributes()
+    {
+        Build build(Build::Link, QStringLiteral("en"));
+        build.parse(bookWithChapter(QStringLiteral("link_lenient"),
+                                    QStringLiteral("<chapter><title lang=\"en\">C</title><subchapter><title lang=\"en\">S</title>"
+                                                   "<topic id=\"topic1\"><title lang=\"en\" state=\"complete\">T</title>"
+                                                   "<onelang lang=\"de\"><p><anchor></anchor></p></onelang></topic></subchapter></chapter>")));
+        QVERIFY(build.parsed);
+        QCOMPARE(dump(build.tree), QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\nchapter - 1/2 Book\\C\\S\ntopic topic1 3/4 Book\\C\\S\\T\n"));
+    }
+
+    // A chapter entity that points outside the project folder is refused as
+    // a parse error; the file there is never read.
+    void entityOutsideProjectFolder_data()
+    {
+        QTest::addColumn<QString>("systemId");
+        QTest::newRow("parent folder") << "../secret.xml";
+        QTest::newRow("absolute path") << m_dir.filePath(QStringLiteral("secret.xml"));
+        QTest::newRow("link to outside") << "link.xml";
+    }
+
+    void entityOutsideProjectFolder()
+    {
+        QFETCH(QString, systemId);
+        TestSupport::writeAll(m_dir.filePath(QStringLiteral("secret.xml")),
+                              "<chapter><title lang=\"en\">Secret</title></chapter>");
+        const QString folder = m_dir.filePath(QStringLiteral("outside"));
+        QDir().mkpath(folder);
+        QFile::link(m_dir.filePath(QStringLiteral("secret.xml")), folder + QStringLiteral("/link.xml"));
+        TestSupport::writeAll(folder + QStringLiteral("/book.xml"),
+                              "<?xml version=\"1.0\"?><!DOCTYPE book [<!ENTITY chapter1 SYSTEM \"" + systemId.toUtf8()
+                                  + "\">]><book><title lang=\"en\">Book</title>&chapter1;</book>");
+        ScopedScriptedDialogs dialogs;
+        Build build(Build::Author, QStringLiteral("en"));
+        build.parse(folder + QStringLiteral("/book.xml"));
+        QVERIFY(!build.parsed);
+        QCOMPARE(dialogs.shown().size(), 1);
+        QCOMPARE(dialogs.shown().first().caption, QStringLiteral("SAX parser error"));
+        QVERIFY(!dump(build.tree).contains(QLatin1String("Secret")));
+    }
+
+    // A chapter file that does not parse: the error is shown, the parse
+    // fails, and the nodes read before the error stay.
+    void parseErrorKeepsNodesBefore()
+    {
+        ScopedScriptedDialogs dialogs;
+        Build build(Build::Author, QStringLiteral("en"));
+        build.parse(bookWithChapter(QStringLiteral("broken"),
+                                    QStringLiteral("<chapter><title lang=\"en\">C</title><topic id=\"topic1\"><title lang=\"en\" state=\"\">T</title></topic><topic id=\"topic2\"></chapter>")));
+        QVERIFY(!build.parsed);
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY(dialogs.messages().first().startsWith(QLatin1String("The SAX parser error!")));
+        QCOMPARE(dump(build.tree), QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\ntopic topic1 5/6 Book\\C\\T\n"));
+    }
+
+    // The filler on its own: nothing before SetTree, nothing without a root,
+    // the current node never above the root, anchors only under a topic.
+    void fillerGuards()
+    {
+        TreeView tree;
+        cTreeView filler;
+        QVERIFY(!filler.AddBook(QStringLiteral("early")));
+        filler.SetTree(&tree, {});
+        QVERIFY(!filler.AddChapter(QStringLiteral("C")));
+        QVERIFY(!filler.AddTopic(QStringLiteral("T"), true, QStringLiteral("topic1")));
+        QVERIFY(!filler.AddAnchor(QStringLiteral("A"), QStringLiteral("anchor1")));
+        QCOMPARE(tree.topLevelItemCount(), 0);
+
+        TreeNode *book = filler.AddBook(QStringLiteral("Book"));
+        QCOMPARE(filler.CurrentNode(), book);
+        QVERIFY(!filler.AddAnchor(QStringLiteral("A"), QStringLiteral("anchor1")));
+        filler.OneLevelUp();
+        QCOMPARE(filler.CurrentNode(), book);
+        TreeNode *chapter = filler.AddChapter(QStringLiteral("Book"), true, QStringLiteral("sub1"));
+        QCOMPARE(filler.CurrentNode(), chapter);
+        QVERIFY(chapter->isExpanded());
+        QCOMPARE(chapter->Key(), QStringLiteral("sub1"));
+        TreeNode *topic = filler.AddTopic(QStringLiteral("T"), false, QStringLiteral("topic1"));
+        QCOMPARE(filler.CurrentNode(), chapter);
+        TreeNode *anchor = filler.AddAnchor(QStringLiteral("A"), QStringLiteral("anchor1"));
+        QCOMPARE(anchor->Parent(), topic);
+        QVERIFY(topic->isExpanded());
+        filler.OneLevelUp();
+        QCOMPARE(filler.CurrentNode(), book);
+
+        filler.ClearTree();
+        QCOMPARE(tree.topLevelItemCount(), 0);
+        QVERIFY(!filler.CurrentNode());
+        QVERIFY(!filler.AddChapter(QStringLiteral("after clearing")));
+    }
+
+    // Each image list holds 16 by 16 pictures, as many as its tree numbers.
+    void pictures_data()
+    {
+        QTest::addColumn<QList<QIcon>>("pictures");
+        QTest::addColumn<int>("count");
+        QTest::newRow("main tree") << BookTreePictures::mainTree() << 7;
+        QTest::newRow("link tree") << BookTreePictures::linkTree() << 8;
+        QTest::newRow("Translator") << BookTreePictures::translatorTree() << 8;
+    }
+
+    void pictures()
+    {
+        QFETCH(QList<QIcon>, pictures);
+        QFETCH(int, count);
+        QCOMPARE(pictures.size(), count);
+        for (const QIcon &picture : pictures)
+            QCOMPARE(picture.availableSizes(), QList<QSize>{QSize(16, 16)});
+    }
+};
+
+QTEST_MAIN(tst_booktree)
+#include "tst_booktree.moc"

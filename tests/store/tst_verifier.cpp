@@ -1,0 +1,190 @@
+#include "TestSupport.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "store/BookElements.h"
+#include "store/ImagePath.h"
+#include "store/StoreError.h"
+#include "store/cSAXOutputVerifier.h"
+
+#include <QtTest>
+
+namespace {
+
+// The calling protocol of every caller: language and folder, then one parse
+// of the book file with its chapters read in place.
+bool verify(cSAXOutputVerifier &verifier, const QString &language, const QString &projectFolder)
+{
+    verifier.setLanguage(language);
+    verifier.setProjectFolder(projectFolder);
+    return BookElements::readWholeBook(projectFolder + QStringLiteral("book.xml"), verifier);
+}
+
+QString lines(const QStringList &entries, const QString &folder)
+{
+    QString text;
+    for (const QString &entry : entries)
+        text += folder + entry + QStringLiteral("\r\n");
+    return text;
+}
+
+} // namespace
+
+class tst_verifier : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_project;
+    QString m_sample;
+
+    // A project folder whose one chapter holds the given topics.
+    QString projectWith(const QString &name, const QByteArray &topics)
+    {
+        const QString folder = m_dir.filePath(name) + QLatin1Char('/');
+        QDir().mkpath(folder);
+        TestSupport::writeAll(folder + QStringLiteral("book.xml"),
+                              "<?xml version=\"1.0\"?><!DOCTYPE book [<!ENTITY chapter1 SYSTEM \"chapter1.xml\">]>"
+                              "<book><title lang=\"en\">Book</title>&chapter1;</book>");
+        TestSupport::writeAll(folder + QStringLiteral("chapter1.xml"),
+                              "<chapter><title lang=\"en\">C</title>" + topics + "</chapter>");
+        return folder;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_project = m_dir.filePath(QStringLiteral("book")) + QLatin1Char('/');
+        QVERIFY(TestSupport::copyTree(TestSupport::fixture(QStringLiteral("trees/book")), m_project));
+        m_sample = m_dir.filePath(QStringLiteral("sample")) + QLatin1Char('/');
+        QVERIFY(TestSupport::copyTree(QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample/Sample"), m_sample));
+        // Where "img\..\..\outside.png" leads: it exists, yet is not an image of the project.
+        QVERIFY(TestSupport::writeAll(m_dir.filePath(QStringLiteral("outside.png")), "x"));
+    }
+
+    // Unfinished topics of the language only; images of its blocks in
+    // document order, tables included, each use listed; missing ones again.
+    void countsAndLists_data()
+    {
+        QTest::addColumn<bool>("sample");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("uncompleted");
+        QTest::addColumn<QStringList>("all");
+        QTest::addColumn<QStringList>("missing");
+        QTest::newRow("en") << false << "en" << 6
+                            << QStringList{"img/en/a.png", "img/en/b.png", "img/en/missing.png", "img/en/a.png",
+                                           "img/en/d.png", "img/../../outside.png", "img/en/dir.png", "img/en/b.png"}
+                            << QStringList{"img/en/missing.png", "img/../../outside.png", "img/en/dir.png"};
+        QTest::newRow("de") << false << "de" << 6 << QStringList{"img/de/c.png", "img/de/c.png"} << QStringList{};
+        QTest::newRow("language the project lacks") << false << "fr" << 0 << QStringList{} << QStringList{};
+        QTest::newRow("letter case counts") << false << "EN" << 0 << QStringList{} << QStringList{};
+        QTest::newRow("sample en") << true << "en" << 12
+                                   << QStringList{"img/en/main_window.png", "img/en/main_window.png", "img/en/icon_new.png", "img/en/icon_import.png",
+                                                  "img/en/icon_reports.png", "img/en/account_dialog.png", "img/en/budget_chart.jpg"}
+                                   << QStringList{};
+        QTest::newRow("sample de") << true << "de" << 12
+                                   << QStringList{"img/de/main_window.png", "img/de/main_window.png", "img/de/icon_new.png", "img/de/icon_import.png",
+                                                  "img/de/icon_reports.png", "img/de/account_dialog.png"}
+                                   << QStringList{};
+    }
+
+    void countsAndLists()
+    {
+        QFETCH(bool, sample);
+        QFETCH(QString, language);
+        QFETCH(int, uncompleted);
+        QFETCH(QStringList, all);
+        QFETCH(QStringList, missing);
+        ScopedScriptedDialogs dialogs;
+        cSAXOutputVerifier verifier;
+        const QString project = sample ? m_sample : m_project;
+        QVERIFY(verify(verifier, language, project));
+        QCOMPARE(int(verifier.UncompletedTopics()), uncompleted);
+        QCOMPARE(verifier.AllImages(), lines(all, project));
+        QCOMPARE(verifier.MissingImages(), lines(missing, project));
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
+    // An attribute the verifier needs and that is missing ends the parse with
+    // StoreError, keeping what was gathered.
+    void missingAttribute_data()
+    {
+        QTest::addColumn<QByteArray>("topics");
+        const QByteArray counted = "<topic id=\"topic1\"><title lang=\"en\" state=\"\">A</title></topic>";
+        QTest::newRow("title state in the language") << counted + "<topic id=\"topic2\"><title lang=\"en\">B</title></topic>";
+        QTest::newRow("topic title lang") << counted + "<topic id=\"topic2\"><title state=\"\">B</title></topic>";
+        QTest::newRow("onelang lang") << counted + "<topic id=\"topic2\"><onelang></onelang></topic>";
+        QTest::newRow("image file in the language") << counted + "<topic id=\"topic2\"><onelang lang=\"en\"><image></image></onelang></topic>";
+    }
+
+    void missingAttribute()
+    {
+        QFETCH(QByteArray, topics);
+        cSAXOutputVerifier verifier;
+        const QString folder = projectWith(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')), topics);
+        QVERIFY_THROWS_EXCEPTION(StoreError, verify(verifier, QStringLiteral("en"), folder));
+        QCOMPARE(int(verifier.UncompletedTopics()), 1);
+    }
+
+    // What is not read is not needed: a title of another language without a
+    // state, an image of another language without a file.
+    void otherLanguagesNeedLess()
+    {
+        cSAXOutputVerifier verifier;
+        const QString folder = projectWith(QStringLiteral("lenient"),
+                                           "<topic id=\"topic1\"><title lang=\"de\">B</title>"
+                                           "<onelang lang=\"de\"><image></image></onelang></topic>");
+        QVERIFY(verify(verifier, QStringLiteral("en"), folder));
+        QCOMPARE(int(verifier.UncompletedTopics()), 0);
+        QCOMPARE(verifier.AllImages(), QString());
+    }
+
+    // A 32,768th unfinished topic overflows the 16-bit count.
+    void countOverflows()
+    {
+        QByteArray topics;
+        const QByteArray topic = "<topic id=\"t\"><title lang=\"en\" state=\"\">T</title></topic>";
+        topics.reserve(topic.size() * 32768);
+        for (int i = 0; i < 32767; ++i)
+            topics += topic;
+        const QString full = projectWith(QStringLiteral("full"), topics);
+        cSAXOutputVerifier verifier;
+        QVERIFY(verify(verifier, QStringLiteral("en"), full));
+        QCOMPARE(int(verifier.UncompletedTopics()), 32767);
+
+        const QString over = projectWith(QStringLiteral("over"), topics + topic);
+        cSAXOutputVerifier overflowing;
+        QVERIFY_THROWS_EXCEPTION(StoreError, verify(overflowing, QStringLiteral("en"), over));
+    }
+
+    // Stored image paths are read with "/" and only inside the image folder.
+    void imagePaths_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("inside");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("image") << "img\\en\\a.png" << true << true;
+        QTest::newRow("missing") << "img\\en\\none.png" << true << false;
+        QTest::newRow("folder") << "img\\en\\dir.png" << true << false;
+        QTest::newRow("steps back in") << "img\\en\\..\\en\\a.png" << true << true;
+        QTest::newRow("outside the image folder") << "book.xml" << false << false;
+        QTest::newRow("outside the project") << "img\\..\\..\\outside.png" << false << false;
+        QTest::newRow("absolute") << "/etc/hostname" << false << false;
+        QTest::newRow("link to outside") << "img\\en\\link.png" << true << false;
+    }
+
+    void imagePaths()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, inside);
+        QFETCH(bool, exists);
+        QFile::link(m_dir.filePath(QStringLiteral("outside.png")), m_project + QStringLiteral("img/en/link.png"));
+        const QString resolved = ImagePath::resolve(m_project, file);
+        QCOMPARE(!resolved.isEmpty(), inside);
+        if (inside)
+            QVERIFY(resolved.startsWith(m_project + QStringLiteral("img/")));
+        QCOMPARE(ImagePath::exists(m_project, file), exists);
+    }
+};
+
+QTEST_MAIN(tst_verifier)
+#include "tst_verifier.moc"
