@@ -19,6 +19,7 @@ private slots:
     void parse();
     void paragraphHoldsTableOnlyInQuirksMode_data();
     void paragraphHoldsTableOnlyInQuirksMode();
+    void deepNestingFlattened();
     void nodeProperties();
     void navigation();
     void attributes();
@@ -94,6 +95,27 @@ void tst_HtmlDocument::paragraphHoldsTableOnlyInQuirksMode()
     QFETCH(QString, html);
     QFETCH(QString, expected);
     QCOMPARE(HtmlDocument(html).body()->innerHTML(), expected);
+}
+
+// Like the browser's parser, nesting stops at 512 levels; deeper elements
+// become siblings, and nothing is lost.
+void tst_HtmlDocument::deepNestingFlattened()
+{
+    const int levels = 2000;
+    HtmlDocument document(QString("<div>").repeated(levels) + "x");
+    int divs = 0;
+    int deepest = 0;
+    QList<QPair<HtmlNode *, int>> pending{{document.documentNode(), 0}};
+    while (!pending.isEmpty()) {
+        const auto [node, depth] = pending.takeLast();
+        divs += node->tagName() == "DIV";
+        deepest = std::max(deepest, depth);
+        for (int i = 0; i < node->childCount(); ++i)
+            pending.append({node->childAt(i), depth + 1});
+    }
+    QCOMPARE(divs, levels);
+    QVERIFY(deepest <= 513);
+    QCOMPARE(document.body()->innerText(), QStringLiteral("x"));
 }
 
 void tst_HtmlDocument::nodeProperties()

@@ -63,6 +63,12 @@ HtmlNode *HtmlDocument::body() const
 
 HtmlNode *HtmlDocument::nodeById(int id) const
 {
+    sync();
+    return find(id);
+}
+
+HtmlNode *HtmlDocument::find(int id) const
+{
     const auto found = m_nodes.find(id);
     return found == m_nodes.end() ? nullptr : found->second.get();
 }

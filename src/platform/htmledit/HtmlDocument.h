@@ -105,6 +105,7 @@ private:
             const_cast<HtmlDocument *>(this)->refresh();
     }
     void refresh();
+    HtmlNode *find(int id) const;
     HtmlNode *newNode(HtmlNode::Type type, int id = 0);
     void record(const HtmlMutation &mutation);
 

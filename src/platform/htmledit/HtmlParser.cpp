@@ -5,8 +5,43 @@
 #include <gumbo.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
+
+// As in the browser's parser, elements nested deeper than this become
+// siblings at this depth; so no page is too deep to walk.
+constexpr int maximumDepth = 512;
+
+struct Pending
+{
+    const GumboNode *source;
+    HtmlNode *parent;
+    int depth;
+};
+
+const GumboVector &childrenOf(const GumboNode &node)
+{
+    return node.type == GUMBO_NODE_DOCUMENT ? node.v.document.children : node.v.element.children;
+}
+
+bool isText(const GumboNode &node)
+{
+    return node.type == GUMBO_NODE_TEXT || node.type == GUMBO_NODE_WHITESPACE || node.type == GUMBO_NODE_CDATA;
+}
+
+bool isContainer(const GumboNode &node)
+{
+    return node.type == GUMBO_NODE_DOCUMENT || node.type == GUMBO_NODE_ELEMENT || node.type == GUMBO_NODE_TEMPLATE;
+}
+
+// Children go on the stack last first, so they come off in document order.
+void push(std::vector<Pending> &stack, const GumboNode &source, HtmlNode *parent, int depth)
+{
+    const GumboVector &children = childrenOf(source);
+    for (unsigned int i = children.length; i-- > 0;)
+        stack.push_back({static_cast<const GumboNode *>(children.data[i]), parent, depth});
+}
 
 QString elementName(const GumboElement &element)
 {
@@ -32,30 +67,34 @@ HtmlNode *HtmlParser::parse(HtmlDocument &document, const QString &html)
         doctype->m_name = QString::fromUtf8(source.name);
         root->link(doctype, 0);
     }
-    addChildren(document, *root, *output->document);
-    return root;
-}
-
-void HtmlParser::addChildren(HtmlDocument &document, HtmlNode &parent, const GumboInternalNode &source)
-{
-    const GumboVector &children = source.type == GUMBO_NODE_DOCUMENT ? source.v.document.children
-                                                                     : source.v.element.children;
-    for (unsigned int i = 0; i < children.length; ++i) {
-        const auto &child = *static_cast<const GumboNode *>(children.data[i]);
-        HtmlNode *last = parent.m_children.isEmpty() ? nullptr : parent.m_children.last();
-        const bool isText = child.type == GUMBO_NODE_TEXT || child.type == GUMBO_NODE_WHITESPACE
-                            || child.type == GUMBO_NODE_CDATA;
+    std::vector<Pending> stack;
+    push(stack, *output->document, root, 1);
+    while (!stack.empty()) {
+        const Pending pending = stack.back();
+        stack.pop_back();
+        const GumboNode &node = *pending.source;
+        HtmlNode *parent = pending.parent;
+        HtmlNode *last = parent->m_children.isEmpty() ? nullptr : parent->m_children.last();
         // The browser keeps one text node per run of text.
-        if (isText && last && last->m_type == HtmlNode::Text)
-            last->m_text += QString::fromUtf8(child.v.text.text);
+        if (isText(node) && last && last->m_type == HtmlNode::Text) {
+            last->m_text += QString::fromUtf8(node.v.text.text);
+            continue;
+        }
+        HtmlNode *converted = convert(document, node);
+        parent->link(converted, parent->m_children.size());
+        if (!isContainer(node))
+            continue;
+        if (pending.depth < maximumDepth)
+            push(stack, node, converted, pending.depth + 1);
         else
-            parent.link(convert(document, child), parent.m_children.size());
+            push(stack, node, parent, pending.depth);
     }
+    return root;
 }
 
 HtmlNode *HtmlParser::convert(HtmlDocument &document, const GumboInternalNode &source)
 {
-    if (source.type == GUMBO_NODE_ELEMENT || source.type == GUMBO_NODE_TEMPLATE) {
+    if (isContainer(source)) {
         const GumboElement &element = source.v.element;
         HtmlNode *node = document.newNode(HtmlNode::Element);
         node->m_name = elementName(element);
@@ -63,7 +102,6 @@ HtmlNode *HtmlParser::convert(HtmlDocument &document, const GumboInternalNode &s
             const auto *attribute = static_cast<const GumboAttribute *>(element.attributes.data[i]);
             node->m_attributes.append({QString::fromUtf8(attribute->name), QString::fromUtf8(attribute->value)});
         }
-        addChildren(document, *node, source);
         return node;
     }
     HtmlNode *node = document.newNode(source.type == GUMBO_NODE_COMMENT ? HtmlNode::Comment : HtmlNode::Text);

@@ -15,6 +15,5 @@ public:
     static HtmlNode *parse(HtmlDocument &document, const QString &html);
 
 private:
-    static void addChildren(HtmlDocument &document, HtmlNode &parent, const GumboInternalNode &source);
     static HtmlNode *convert(HtmlDocument &document, const GumboInternalNode &source);
 };

@@ -116,7 +116,7 @@ void HtmlSnapshot::apply(HtmlDocument &document, const std::vector<Entry> &entri
     std::vector<HtmlNode *> nodes;
     nodes.reserve(entries.size());
     for (const Entry &entry : entries) {
-        HtmlNode *node = document.nodeById(entry.id);
+        HtmlNode *node = document.find(entry.id);
         if (!node)
             node = document.newNode(entry.type, entry.id);
         for (HtmlNode *child : std::as_const(node->m_children))
