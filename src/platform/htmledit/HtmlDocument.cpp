@@ -8,6 +8,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 HtmlDocument::HtmlDocument()
     : HtmlDocument(QString())
 {

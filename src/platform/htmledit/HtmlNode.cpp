@@ -4,6 +4,8 @@
 #include "platform/htmledit/HtmlDomError.h"
 #include "platform/htmledit/HtmlSerializer.h"
 
+#include <algorithm>
+
 namespace {
 
 QString attributeKey(const QString &name)
