@@ -1,0 +1,285 @@
+#include "TestSupport.h"
+#include "platform/fs/FileAttributes.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "store/StructureCommand.h"
+#include "store/WorkFile.h"
+#include "store/cSAXFileChangeChapter.h"
+#include "store/cSAXFileChangeTopic.h"
+#include "support/FilterFixture.h"
+
+#include <QtTest>
+#include <memory>
+
+using namespace ChapterEcho;
+
+namespace {
+
+// What the filters insert: written as given, without escaping.
+const QString NewTopic = QStringLiteral(
+    R"(<topic id="topic9"><title lang="en" state="uncomplete" stamp="n">New &amp; fresh</title>)"
+    R"(<onelang lang="en"></onelang></topic>)");
+const QString NewSub = QStringLiteral(R"(<subchapter id="sub9"><title lang="en">New</title></subchapter>)");
+
+std::unique_ptr<cSAXFileChange> makeFilter(const QString &kind, const QString &element, const QString &id,
+                                           qint32 command, const QString &xml)
+{
+    std::unique_ptr<cSAXFileChange> filter;
+    if (kind == QLatin1String("topic")) {
+        auto topic = std::make_unique<cSAXFileChangeTopic>();
+        topic->TopicID(id);
+        filter = std::move(topic);
+    } else {
+        auto chapter = std::make_unique<cSAXFileChangeChapter>();
+        chapter->SubID(id);
+        filter = std::move(chapter);
+    }
+    filter->xmlIn(xml);
+    filter->Action(command);
+    filter->CutElement(element);
+    return filter;
+}
+
+} // namespace
+
+class tst_filechange : public QObject
+{
+    Q_OBJECT
+private slots:
+    // expected: the whole new chapter file; a null string when the filter
+    // must report that it found nothing to change.
+    void rewritesChapterFile_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("expected");
+
+        const QString N = NewTopic;
+        const QString Sub4Open = Sub4.chopped(End.size());
+        QTest::newRow("save first") << "topic" << "topic" << "topic1" << int(SaveTopic)
+                                    << Head + N + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("save middle") << "topic" << "topic" << "topic2" << int(SaveTopic)
+                                     << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + N + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("save last") << "topic" << "topic" << "topic5" << int(SaveTopic)
+                                   << Head + T1 + Sub1 + Sub2 + T3 + End + N + End + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("save only") << "topic" << "topic" << "topic3" << int(SaveTopic)
+                                   << Head + T1 + Sub1 + Sub2 + N + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("delete first") << "topic" << "topic" << "topic1" << int(DeleteTopic)
+                                      << Head + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("delete middle") << "topic" << "topic" << "topic2" << int(DeleteTopic)
+                                       << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("delete last") << "topic" << "topic" << "topic5" << int(DeleteTopic)
+                                     << Head + T1 + Sub1 + Sub2 + T3 + End + End + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("delete only") << "topic" << "topic" << "topic3" << int(DeleteTopic)
+                                     << Head + T1 + Sub1 + Sub2 + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("before first") << "topic" << "topic" << "topic1" << int(InsertTopicBefore)
+                                      << Head + N + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("before middle") << "topic" << "topic" << "topic2" << int(InsertTopicBefore)
+                                       << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + N + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("before last") << "topic" << "topic" << "topic5" << int(InsertTopicBefore)
+                                     << Head + T1 + Sub1 + Sub2 + T3 + End + N + T5 + End + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("before only") << "topic" << "topic" << "topic3" << int(InsertTopicBefore)
+                                     << Head + T1 + Sub1 + Sub2 + N + T3 + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("after first") << "topic" << "topic" << "topic1" << int(InsertTopicAfter)
+                                     << Head + T1 + N + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("after middle") << "topic" << "topic" << "topic2" << int(InsertTopicAfter)
+                                      << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + N + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("after last") << "topic" << "topic" << "topic5" << int(InsertTopicAfter)
+                                    << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + N + End + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("after only") << "topic" << "topic" << "topic3" << int(InsertTopicAfter)
+                                    << Head + T1 + Sub1 + Sub2 + T3 + N + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("into top-level chapter") << "topic" << "chapter" << "" << int(InsertTopicInto)
+                                                << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4 + End + N + Tail;
+        QTest::newRow("into subchapter after its subchapters") << "topic" << "subchapter" << "sub1" << int(InsertTopicInto)
+                                                               << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + N + End + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("into nested subchapter") << "topic" << "subchapter" << "sub2" << int(InsertTopicInto)
+                                                << Head + T1 + Sub1 + Sub2 + T3 + N + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("into subchapter with titles only") << "topic" << "subchapter" << "sub4" << int(InsertTopicInto)
+                                                          << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4Open + N + End + End + Tail;
+        QTest::newRow("save unknown topic") << "topic" << "topic" << "topic99" << int(SaveTopic) << QString();
+        QTest::newRow("delete unknown topic") << "topic" << "topic" << "topic99" << int(DeleteTopic) << QString();
+        QTest::newRow("insert after unknown topic") << "topic" << "topic" << "topic99" << int(InsertTopicAfter) << QString();
+        QTest::newRow("into unknown subchapter") << "topic" << "subchapter" << "sub99" << int(InsertTopicInto) << QString();
+        QTest::newRow("topic filter ignores chapter codes") << "topic" << "topic" << "topic1" << int(DeleteChapter) << QString();
+        QTest::newRow("topic filter ignores other codes") << "topic" << "topic" << "topic1" << 0 << QString();
+
+        const QString S = NewSub;
+        QTest::newRow("replace first subchapter") << "chapter" << "subchapter" << "sub2" << int(ReplaceChapter)
+                                                  << Head + T1 + Sub1 + S + T5 + End + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("replace middle subchapter with its nested ones") << "chapter" << "subchapter" << "sub1" << int(ReplaceChapter)
+                                                                        << Head + T1 + S + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("replace last subchapter") << "chapter" << "subchapter" << "sub3" << int(ReplaceChapter)
+                                                 << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + S + Tail;
+        QTest::newRow("replace only subchapter") << "chapter" << "subchapter" << "sub4" << int(ReplaceChapter)
+                                                 << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + S + End + Tail;
+        QTest::newRow("delete first subchapter") << "chapter" << "subchapter" << "sub2" << int(DeleteChapter)
+                                                 << Head + T1 + Sub1 + T5 + End + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("delete middle subchapter with its nested ones") << "chapter" << "subchapter" << "sub1" << int(DeleteChapter)
+                                                                       << Head + T1 + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("delete last subchapter") << "chapter" << "subchapter" << "sub3" << int(DeleteChapter)
+                                                << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Tail;
+        QTest::newRow("delete only subchapter") << "chapter" << "subchapter" << "sub4" << int(DeleteChapter)
+                                                << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + End + Tail;
+        QTest::newRow("before first subchapter") << "chapter" << "subchapter" << "sub2" << int(InsertChapterBefore)
+                                                 << Head + T1 + Sub1 + S + Sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("before middle subchapter") << "chapter" << "subchapter" << "sub1" << int(InsertChapterBefore)
+                                                  << Head + T1 + S + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("before last subchapter") << "chapter" << "subchapter" << "sub3" << int(InsertChapterBefore)
+                                                << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + S + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("before only subchapter") << "chapter" << "subchapter" << "sub4" << int(InsertChapterBefore)
+                                                << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + S + Sub4 + End + Tail;
+        QTest::newRow("after first subchapter") << "chapter" << "subchapter" << "sub2" << int(InsertChapterAfter)
+                                                << Head + T1 + Sub1 + Sub2 + T3 + End + S + T5 + End + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("after middle subchapter with its nested ones") << "chapter" << "subchapter" << "sub1" << int(InsertChapterAfter)
+                                                                      << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + S + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("after last subchapter") << "chapter" << "subchapter" << "sub3" << int(InsertChapterAfter)
+                                               << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4 + End + S + Tail;
+        QTest::newRow("after only subchapter") << "chapter" << "subchapter" << "sub4" << int(InsertChapterAfter)
+                                               << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4 + S + End + Tail;
+        QTest::newRow("into top-level chapter at its end") << "chapter" << "chapter" << "" << int(InsertChapterInto)
+                                                           << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4 + End + S + Tail;
+        QTest::newRow("into subchapter after its nested ones") << "chapter" << "subchapter" << "sub1" << int(InsertChapterInto)
+                                                               << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + S + End + T2 + Sub3 + Sub4 + End + Tail;
+        QTest::newRow("into subchapter holding one subchapter") << "chapter" << "subchapter" << "sub3" << int(InsertChapterInto)
+                                                                << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4 + S + End + Tail;
+        QTest::newRow("into subchapter with titles only") << "chapter" << "subchapter" << "sub4" << int(InsertChapterInto)
+                                                          << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4Open + S + End + End + Tail;
+        QTest::newRow("delete unknown subchapter") << "chapter" << "subchapter" << "sub99" << int(DeleteChapter) << QString();
+        QTest::newRow("replace unknown subchapter") << "chapter" << "subchapter" << "sub99" << int(ReplaceChapter) << QString();
+        QTest::newRow("chapter filter ignores topic codes") << "chapter" << "subchapter" << "sub1" << int(DeleteTopic) << QString();
+        QTest::newRow("chapter filter ignores retitling") << "chapter" << "subchapter" << "sub1" << int(RetitleSubchapter) << QString();
+    }
+
+    void rewritesChapterFile()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, element);
+        QFETCH(QString, id);
+        QFETCH(int, command);
+        QFETCH(QString, expected);
+        FilterFixture fixture;
+        const QString file = fixture.file("chapter.xml");
+        const QByteArray before = TestSupport::readAll(file);
+
+        const auto change = makeFilter(filter, element, id, command, filter == "topic" ? NewTopic : NewSub);
+        WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+        const WorkFile::Result result = work.rewrite(file, *change);
+
+        if (expected.isNull()) {
+            QCOMPARE(result, WorkFile::NotFound);
+            QCOMPARE(TestSupport::readAll(file), before);
+        } else {
+            QCOMPARE(result, WorkFile::Replaced);
+            QCOMPARE(FilterFixture::text(file), expected);
+            QCOMPARE(TestSupport::readAll(file), FilterFixture::utf16(expected));
+            QVERIFY(FilterFixture::reparses(file));
+        }
+        QVERIFY(!QFile::exists(fixture.workFile()));
+    }
+
+    void workFileIsInTheProjectFolder()
+    {
+        QCOMPARE(WorkFile::inProjectFolder("/p/Book/").path(), QStringLiteral("/p/Book/vellumor.xml"));
+    }
+
+    // Where the work file lies is the caller's choice (Translator draws a fresh name).
+    void workFileAtAnyPathBesideTheFile()
+    {
+        FilterFixture fixture;
+        cSAXFileChangeTopic filter;
+        filter.TopicID("topic2");
+        filter.Action(DeleteTopic);
+        filter.CutElement("topic");
+        WorkFile work(fixture.file("fresh-name.tmp"));
+        QCOMPARE(work.rewrite(fixture.file("chapter.xml"), filter), WorkFile::Replaced);
+        QCOMPARE(FilterFixture::text(fixture.file("chapter.xml")),
+                 Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + Sub3 + Sub4 + End + Tail);
+        QVERIFY(!QFile::exists(fixture.file("fresh-name.tmp")));
+    }
+
+    void oldWorkFileIsOverwritten()
+    {
+        FilterFixture fixture;
+        QVERIFY(TestSupport::writeAll(fixture.workFile(), "left over from an earlier rewrite"));
+        cSAXFileChangeTopic filter;
+        filter.TopicID("topic1");
+        filter.Action(DeleteTopic);
+        filter.CutElement("topic");
+        QCOMPARE(WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(fixture.file("chapter.xml"), filter),
+                 WorkFile::Replaced);
+        QCOMPARE(FilterFixture::text(fixture.file("chapter.xml")),
+                 Head + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail);
+        QVERIFY(!QFile::exists(fixture.workFile()));
+    }
+
+    void readOnlyChapterFileIsReplaced()
+    {
+        FilterFixture fixture;
+        const QString file = fixture.file("chapter.xml");
+        QVERIFY(FileAttributes::setReadOnly(file));
+        cSAXFileChangeTopic filter;
+        filter.TopicID("topic3");
+        filter.xmlIn(NewTopic);
+        filter.Action(SaveTopic);
+        filter.CutElement("topic");
+        QCOMPARE(WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(file, filter), WorkFile::Replaced);
+        QCOMPARE(FilterFixture::text(file),
+                 Head + T1 + Sub1 + Sub2 + NewTopic + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail);
+    }
+
+    void parseErrorLeavesFileUntouched()
+    {
+        FilterFixture fixture;
+        const QString file = fixture.file("broken.xml");
+        const QByteArray broken = "<chapter><topic id=\"topic1\"><title lang=\"en\">A</title></chapter>";
+        QVERIFY(TestSupport::writeAll(file, broken));
+        ScopedScriptedDialogs script;
+        cSAXFileChangeTopic filter;
+        filter.TopicID("topic1");
+        filter.xmlIn(NewTopic);
+        filter.Action(SaveTopic);
+        filter.CutElement("topic");
+
+        WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+        QCOMPARE(work.rewrite(file, filter), WorkFile::Failed);
+
+        QCOMPARE(TestSupport::readAll(file), broken);
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(script.shown().first().caption, QStringLiteral("SAX parser error"));
+        QVERIFY(!QFile::exists(fixture.workFile()));
+    }
+
+    void missingFileFails()
+    {
+        FilterFixture fixture;
+        ScopedScriptedDialogs script;
+        cSAXFileChangeTopic filter;
+        filter.TopicID("topic1");
+        filter.Action(DeleteTopic);
+        filter.CutElement("topic");
+        QCOMPARE(WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(fixture.file("nothing.xml"), filter),
+                 WorkFile::Failed);
+        QVERIFY(!QFile::exists(fixture.file("nothing.xml")));
+    }
+
+    void workFileThatCannotBeWrittenLeavesFileUntouched()
+    {
+        FilterFixture fixture;
+        const QString file = fixture.file("chapter.xml");
+        const QByteArray before = TestSupport::readAll(file);
+        QVERIFY(QDir().mkpath(fixture.workFile())); // a folder stands in the way
+        cSAXFileChangeTopic filter;
+        filter.TopicID("topic1");
+        filter.Action(DeleteTopic);
+        filter.CutElement("topic");
+
+        WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+        QCOMPARE(work.rewrite(file, filter), WorkFile::Failed);
+        QVERIFY(!work.errorString().isEmpty());
+        QCOMPARE(TestSupport::readAll(file), before);
+    }
+};
+
+QTEST_MAIN(tst_filechange)
+#include "tst_filechange.moc"
