@@ -15,6 +15,7 @@ private slots:
     void passesArgumentsWithoutShell();
     void runsInWorkingFolder();
     void reportsProgramThatCannotStart();
+    void reportsCrash();
     void keepsEventLoopRunning();
 };
 
@@ -70,6 +71,14 @@ void tst_Process::reportsProgramThatCannotStart()
     const ExternalProcess::Result result = ExternalProcess::run("/nonexistent/chmcmd", {"book.hhp"});
     QVERIFY(!result.started);
     QVERIFY(!result.errorString.isEmpty());
+    QCOMPARE(result.exitCode, -1);
+}
+
+void tst_Process::reportsCrash()
+{
+    const ExternalProcess::Result result = ExternalProcess::run("/bin/sh", {"-c", "kill -9 $$"});
+    QVERIFY(result.started);
+    QVERIFY(result.crashed);
     QCOMPARE(result.exitCode, -1);
 }
 

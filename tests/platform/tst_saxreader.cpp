@@ -110,6 +110,8 @@ void tst_SaxReader::reportsEvents_data()
                                                     "/entity co", "' y'", "/a"};
     QTest::newRow("namespaces are not attributes")
         << QByteArray("<v:a xmlns:v=\"urn:v\" v:x=\"1\" y=\"2\"/>") << QStringList{"<a(v:a) x=1 y=2", "/a"};
+    QTest::newRow("external document type not read")
+        << QByteArray("<!DOCTYPE a SYSTEM \"a.dtd\"><a>&#x26;</a>") << QStringList{"dtd a", "/dtd", "<a", "'&'", "/a"};
     QTest::newRow("UTF-16 with BOM") << QByteArray("\xff\xfe<\0a\0>\0\xe4\0<\0/\0a\0>\0", 20)
                                      << QStringList{"<a", "'\u00e4'", "/a"};
 }
@@ -121,9 +123,10 @@ void tst_SaxReader::reportsEvents()
     QTemporaryDir folder;
     const QString path = folder.filePath("doc.xml");
     QVERIFY(TestSupport::writeAll(path, xml));
+    QVERIFY(TestSupport::writeAll(folder.filePath("a.dtd"), "<!ELEMENT broken"));
     Recorder recorder;
     QVERIFY(parse(recorder, path));
-    QCOMPARE(recorder.events, events);
+    QCOMPARE(recorder.events.join('|'), events.join('|'));
     QVERIFY(recorder.fatalErrors.isEmpty());
 }
 

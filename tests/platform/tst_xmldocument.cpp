@@ -46,6 +46,8 @@ private slots:
     void validationIsOptional();
     void saveKeepsProjectFileBytes();
     void saveKeepsEntityReferences();
+    void keepsDoctypeAsWritten_data();
+    void keepsDoctypeAsWritten();
     void saveWritesUtf16WithBom();
     void saveFailureLeavesTargetAndReportsError();
     void expandsEntityInsideFolder();
@@ -207,6 +209,27 @@ void tst_XmlDocument::saveKeepsEntityReferences()
     reloaded.setResolveExternals(false);
     QVERIFY2(reloaded.load(path), qPrintable(reloaded.parseError().reason));
     QCOMPARE(reloaded.xml() + "\r\n", original);
+}
+
+void tst_XmlDocument::keepsDoctypeAsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("subset with markup in literals and comments")
+        << "<?xml version=\"1.0\"?><!DOCTYPE a [<!-- ] > --><!ENTITY e \"]>\"><!ELEMENT a (b, c)*>"
+           "<!ATTLIST a x CDATA '>'><?pi ]?>\n]><a>&e;</a>";
+    QTest::newRow("external identifier only") << "<!DOCTYPE a SYSTEM \"a.dtd\"><a></a>";
+    QTest::newRow("public identifier and subset")
+        << "<!DOCTYPE a PUBLIC \"-//V//a\" 'a.dtd' [<!ELEMENT a EMPTY>]><a></a>";
+    QTest::newRow("standalone declaration") << "<?xml version=\"1.0\" standalone=\"yes\"?><a></a>";
+}
+
+void tst_XmlDocument::keepsDoctypeAsWritten()
+{
+    QFETCH(QString, text);
+    XmlDocument document;
+    document.setValidateOnParse(false);
+    QVERIFY2(document.loadXML(text), qPrintable(document.parseError().reason));
+    QCOMPARE(document.xml(), text);
 }
 
 void tst_XmlDocument::saveWritesUtf16WithBom()

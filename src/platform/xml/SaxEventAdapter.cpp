@@ -106,6 +106,8 @@ void SaxEventAdapter::startElement(const XMLCh *const uri, const XMLCh *const lo
                                    const Attributes &attrs)
 {
     flush();
+    if (m_inDtd)
+        endDTD(); // the parser leaves it out for a document type with no subset it read
     if (m_content)
         m_content->startElement(toQString(uri), toQString(localname), toQString(qname), toSaxAttributes(attrs));
 }
@@ -141,6 +143,7 @@ void SaxEventAdapter::endCDATA()
 
 void SaxEventAdapter::endDTD()
 {
+    m_inDtd = false;
     if (m_lexical)
         m_lexical->endDTD();
 }
@@ -164,6 +167,7 @@ void SaxEventAdapter::startCDATA()
 
 void SaxEventAdapter::startDTD(const XMLCh *const name, const XMLCh *const publicId, const XMLCh *const systemId)
 {
+    m_inDtd = true;
     if (m_lexical)
         m_lexical->startDTD(toQString(name), toQString(publicId), toQString(systemId));
 }

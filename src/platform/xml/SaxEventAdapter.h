@@ -16,7 +16,7 @@ class SaxLexicalHandler;
 // Turns the parser's events into our handlers' calls with QString
 // arguments. Consecutive characters are gathered into one run, passed on
 // before the next other event. An unexpanded external entity, which reads
-// as empty, is passed on as skippedEntity.
+// as empty, is passed on as skippedEntity. Every startDTD gets its endDTD.
 class SaxEventAdapter : public XERCES_CPP_NAMESPACE::ContentHandler,
                         public XERCES_CPP_NAMESPACE::LexicalHandler,
                         public XERCES_CPP_NAMESPACE::DeclHandler
@@ -68,4 +68,5 @@ private:
     QString m_run;
     QSet<QString> m_externalEntities;
     QString m_skipping; // the unexpanded entity being passed over
+    bool m_inDtd = false;
 };
