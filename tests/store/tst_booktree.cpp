@@ -261,6 +261,18 @@ private slots:
         QCOMPARE(dump(build.tree), QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\nchapter - 1/2 Book\\C\\S\ntopic topic1 3/4 Book\\C\\S\\T\n"));
     }
 
+    // One node per element: a title split by a comment is taken whole, and
+    // a second title in the same language adds nothing.
+    void oneNodePerElement()
+    {
+        Build build(Build::Author, QStringLiteral("en"));
+        build.parse(bookWithChapter(QStringLiteral("one_node"),
+                                    QStringLiteral("<chapter><title lang=\"en\">C</title><title lang=\"en\">again</title>"
+                                                   "<topic id=\"topic1\"><title lang=\"en\" state=\"\">Split<!-- c -->Title</title></topic></chapter>")));
+        QVERIFY(build.parsed);
+        QCOMPARE(dump(build.tree), QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\ntopic topic1 5/6 Book\\C\\SplitTitle\n"));
+    }
+
     // A chapter entity that points outside the project folder is refused as
     // a parse error; the file there is never read.
     void entityOutsideProjectFolder_data()
