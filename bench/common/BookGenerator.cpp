@@ -55,29 +55,26 @@ QString titles(const QStringList &languages, const QString &text)
     return out;
 }
 
+// About a kilobyte of text with every kind of block.
 QString languageBlock(int topic, const QString &lang)
 {
     const QString n = QString::number(topic);
     const QString other = QString::number(topic % 7 + 1);
     return "<onelang lang=" + q(lang) + '>'
-        + "<index transid=\"1trans\"><primary>Keyword " + n + "</primary><secondary>detail " + lang + "</secondary></index>"
-        + "<p transid=\"2trans\">Paragraph of topic " + n + " in " + lang
-        + " with <sign>bold words</sign> and a link <link ref=\"topic" + other + "\"></link> to another topic,"
-          " a web link <link ref=\"https://example.org/" + n + "\" weblabel=\"Example site\"></link>,"
-          " an ampersand &amp; and &lt;angle&gt; brackets written as references.</p>"
-        + "<p output=\"online\" transid=\"3trans\"><title>Header " + n + "</title>Second paragraph that only online"
-          " output shows, long enough to look like real help text about a dialog.<anchor id=\"anchor" + n
+        + "<index transid=\"1trans\"><primary>Keyword " + n + "</primary><secondary>detail</secondary></index>"
+        + "<p transid=\"2trans\">Paragraph " + n + " (" + lang + ") with <sign>bold words</sign>, a link"
+          " <link ref=\"topic" + other + "\"></link>, a web link <link ref=\"https://example.org/" + n
+        + "\" weblabel=\"site\"></link> and &amp;, &lt;, &gt; written as references.</p>"
+        + "<p output=\"online\" transid=\"3trans\"><title>Header " + n + "</title>Online only.<anchor id=\"anchor" + n
         + "\" name=\"Anchor " + n + "\"></anchor></p>"
-        + "<notice output=\"print\" transid=\"4trans\"><title>Note</title><p>Remember to save the project before"
-          " you close the program.</p></notice>"
-        + "<list format=\"bullet\" transid=\"5trans\"><item>First item</item><item>Second <sign>item</sign></item>"
-          "<item>Third item with a <link ref=\"topic" + other + "\"></link></item></list>"
+        + "<notice output=\"print\" transid=\"4trans\"><title>Note</title><p>Save the project first.</p></notice>"
+        + "<list format=\"bullet\" transid=\"5trans\"><item>First</item><item>Second <sign>item</sign></item>"
+          "<item>See <link ref=\"topic" + other + "\"></link></item></list>"
         + "<image file=\"img\\" + lang + "\\picture" + n + ".png\" format=\"PNG\" scale=\"100\" transid=\"6trans\">"
-          "Caption of picture " + n + "</image>"
+          "Picture " + n + "</image>"
         + "<table border=\"all\" colnumber=\"2\" transid=\"7trans\"><col width=\"1\"></col><col width=\"2\"></col>"
           "<header><cell>Name</cell><cell>Value</cell></header>"
-          "<row><cell align=\"left\">Width</cell><cell><p>the width in pixels</p></cell></row>"
-          "<row><cell align=\"left\">Height</cell><cell><p>the height in pixels</p></cell></row>"
+          "<row><cell align=\"left\">Width</cell><cell><p>in pixels</p></cell></row>"
           "<title>Table " + n + "</title></table>"
         + "</onelang>";
 }

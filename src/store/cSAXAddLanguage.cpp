@@ -39,7 +39,7 @@ void cSAXAddLanguage::startElement(const QString &, const QString &localName, co
         else if (localName == QLatin1String("topic") || localName == QLatin1String("subchapter"))
             writeCopy(ChapterForm);
     }
-    write(XmlEcho::startTag(localName, attributes));
+    echoStartTag(localName, attributes);
     m_ownerStack.append(isOwner(localName));
 }
 
@@ -53,19 +53,19 @@ void cSAXAddLanguage::endElement(const QString &, const QString &localName, cons
     if (localName == QLatin1String("topic"))
         write(QLatin1String("<onelang lang=\"") + XmlEcho::escapeAttribute(m_language)
               + QLatin1String("\"></onelang>"));
-    write(XmlEcho::endTag(localName));
+    echoEndTag(localName);
 }
 
 void cSAXAddLanguage::characters(const QString &chars)
 {
-    const QString text = XmlEcho::trimmedText(chars);
+    const QStringView text = XmlEcho::trimmedView(chars);
     if (text.isEmpty())
         return;
     if (m_capturing) {
-        m_pending = text;
+        m_pending = text.toString();
         m_capturing = false;
     }
-    write(XmlEcho::escapeText(text));
+    echoText(chars);
 }
 
 // The copied title is escaped like every other text, so a title that holds

@@ -52,7 +52,7 @@ void cSAXBookHandler::externalEntityDecl(const QString &name, const QString &, c
 void cSAXBookHandler::startElement(const QString &, const QString &localName, const QString &,
                                    const SaxAttributes &attributes)
 {
-    m_buffer += XmlEcho::startTag(localName, attributes);
+    XmlEcho::appendStartTag(m_buffer, localName, attributes);
 }
 
 void cSAXBookHandler::endElement(const QString &, const QString &localName, const QString &)
@@ -61,12 +61,12 @@ void cSAXBookHandler::endElement(const QString &, const QString &localName, cons
         m_buffer += newReference();
         m_referenceDone = true;
     }
-    m_buffer += XmlEcho::endTag(localName);
+    XmlEcho::appendEndTag(m_buffer, localName);
 }
 
 void cSAXBookHandler::characters(const QString &chars)
 {
-    m_buffer += XmlEcho::text(chars);
+    XmlEcho::appendText(m_buffer, chars);
 }
 
 void cSAXBookHandler::skippedEntity(const QString &name)

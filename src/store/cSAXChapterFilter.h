@@ -14,14 +14,25 @@ class Utf16Writer;
 class cSAXChapterFilter : public SaxContentHandler, public SaxLexicalHandler
 {
 public:
-    void OutputFile(Utf16Writer &output) { m_output = &output; }
+    void OutputFile(Utf16Writer &output);
     // True after a parse in which the filter found what it was asked to
     // change; a rewrite that changed nothing leaves the file alone.
     virtual bool Changed() const = 0;
 
+    // Passes on what is still held back.
+    void endDocument() override;
+
 protected:
-    void write(const QString &text);
+    void write(QStringView text);
+    void echoStartTag(const QString &localName, const SaxAttributes &attributes);
+    void echoEndTag(const QString &localName);
+    void echoText(const QString &run);
 
 private:
+    // Output is passed to the work file in pieces of about this many characters.
+    static constexpr qsizetype Piece = 32768;
+    void passOn(bool all);
+
     Utf16Writer *m_output = nullptr;
+    QString m_held;
 };

@@ -37,7 +37,7 @@ void cSAXFileChange::startElement(const QString &, const QString &localName, con
     if (m_found && localName == m_match.name)
         ++m_depth;
     if (m_writing)
-        write(XmlEcho::startTag(localName, attributes));
+        echoStartTag(localName, attributes);
 }
 
 void cSAXFileChange::endElement(const QString &, const QString &localName, const QString &)
@@ -46,7 +46,7 @@ void cSAXFileChange::endElement(const QString &, const QString &localName, const
     if (closesMatch && kind() == InsertLastChild)
         write(m_insert);
     if (m_writing)
-        write(XmlEcho::endTag(localName));
+        echoEndTag(localName);
     if (closesMatch) {
         m_found = false;
         if (kind() == InsertAfter)
@@ -58,5 +58,5 @@ void cSAXFileChange::endElement(const QString &, const QString &localName, const
 void cSAXFileChange::characters(const QString &chars)
 {
     if (m_writing)
-        write(XmlEcho::text(chars));
+        echoText(chars);
 }

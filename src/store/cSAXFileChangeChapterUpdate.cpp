@@ -18,27 +18,26 @@ void cSAXFileChangeChapterUpdate::startElement(const QString &, const QString &l
             m_pending = true;
         ++m_level;
     }
-    write(XmlEcho::startTag(localName, attributes));
+    echoStartTag(localName, attributes);
 }
 
 void cSAXFileChangeChapterUpdate::endElement(const QString &, const QString &localName, const QString &)
 {
     if (m_pending && localName == QLatin1String("title"))
         writeTitle(); // the title had no text
-    write(XmlEcho::endTag(localName));
+    echoEndTag(localName);
     if (m_matched && --m_level == 0)
         m_matched = false;
 }
 
 void cSAXFileChangeChapterUpdate::characters(const QString &chars)
 {
-    const QString text = XmlEcho::text(chars);
-    if (text.isEmpty())
+    if (XmlEcho::trimmedView(chars).isEmpty())
         return;
     if (m_pending)
         writeTitle();
     else
-        write(text);
+        echoText(chars);
 }
 
 void cSAXFileChangeChapterUpdate::writeTitle()

@@ -23,7 +23,7 @@ void cSAXTopicExtractor::startElement(const QString &, const QString &localName,
     }
     if (!m_copying)
         return;
-    m_output += XmlEcho::startTag(localName, attributes);
+    XmlEcho::appendStartTag(m_output, localName, attributes);
     if (localName == m_match.name)
         ++m_depth;
 }
@@ -32,7 +32,7 @@ void cSAXTopicExtractor::endElement(const QString &, const QString &localName, c
 {
     if (!m_copying)
         return;
-    m_output += XmlEcho::endTag(localName);
+    XmlEcho::appendEndTag(m_output, localName);
     if (localName == m_match.name && --m_depth == 0)
         m_copying = false;
 }
@@ -40,5 +40,5 @@ void cSAXTopicExtractor::endElement(const QString &, const QString &localName, c
 void cSAXTopicExtractor::characters(const QString &chars)
 {
     if (m_copying)
-        m_output += XmlEcho::text(chars);
+        XmlEcho::appendText(m_output, chars);
 }

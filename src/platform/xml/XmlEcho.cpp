@@ -4,33 +4,98 @@
 
 namespace XmlEcho {
 
+namespace {
+
+// One pass over text; runs without markup characters are appended whole.
+void appendEscaped(QString &out, QStringView text, bool quote)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1String reference;
+        switch (text[i].unicode()) {
+        case '&':
+            reference = QLatin1String("&amp;");
+            break;
+        case '<':
+            reference = QLatin1String("&lt;");
+            break;
+        case '>':
+            reference = QLatin1String("&gt;");
+            break;
+        case '"':
+            if (!quote)
+                continue;
+            reference = QLatin1String("&quot;");
+            break;
+        default:
+            continue;
+        }
+        out.append(text.mid(start, i - start));
+        out.append(reference);
+        start = i + 1;
+    }
+    out.append(text.mid(start));
+}
+
+template <typename Append>
+QString built(Append append)
+{
+    QString out;
+    append(out);
+    return out;
+}
+
+} // namespace
+
+void appendEscapedText(QString &out, QStringView text)
+{
+    appendEscaped(out, text, false);
+}
+
 QString escapeText(const QString &text)
 {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    escaped.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    escaped.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return escaped;
+    return built([&](QString &out) { appendEscapedText(out, text); });
+}
+
+void appendEscapedAttribute(QString &out, QStringView value)
+{
+    appendEscaped(out, value, true);
 }
 
 QString escapeAttribute(const QString &value)
 {
-    return escapeText(value).replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    return built([&](QString &out) { appendEscapedAttribute(out, value); });
+}
+
+void appendStartTag(QString &out, const QString &localName, const SaxAttributes &attributes)
+{
+    out.append(QLatin1Char('<'));
+    out.append(localName);
+    for (int i = 0; i < attributes.length(); ++i) {
+        out.append(QLatin1Char(' '));
+        out.append(attributes.localName(i));
+        out.append(QLatin1String("=\""));
+        appendEscapedAttribute(out, attributes.value(i));
+        out.append(QLatin1Char('"'));
+    }
+    out.append(QLatin1Char('>'));
 }
 
 QString startTag(const QString &localName, const SaxAttributes &attributes)
 {
-    QString tag = QLatin1Char('<') + localName;
-    for (int i = 0; i < attributes.length(); ++i) {
-        tag += QLatin1Char(' ') + attributes.localName(i) + QLatin1String("=\"")
-            + escapeAttribute(attributes.value(i)) + QLatin1Char('"');
-    }
-    return tag + QLatin1Char('>');
+    return built([&](QString &out) { appendStartTag(out, localName, attributes); });
+}
+
+void appendEndTag(QString &out, const QString &localName)
+{
+    out.append(QLatin1String("</"));
+    out.append(localName);
+    out.append(QLatin1Char('>'));
 }
 
 QString endTag(const QString &localName)
 {
-    return QLatin1String("</") + localName + QLatin1Char('>');
+    return built([&](QString &out) { appendEndTag(out, localName); });
 }
 
 QString entityReference(const QString &name)
@@ -38,9 +103,9 @@ QString entityReference(const QString &name)
     return QLatin1Char('&') + name + QLatin1Char(';');
 }
 
-QString trimmedText(const QString &run)
+QStringView trimmedView(QStringView run)
 {
-    if (run == QLatin1String("\t") || run == QLatin1String("\n"))
+    if (run == u"\t" || run == u"\n")
         return {};
     qsizetype start = 0;
     while (start < run.size() && run.at(start).unicode() < 32)
@@ -48,9 +113,19 @@ QString trimmedText(const QString &run)
     return run.mid(start);
 }
 
+QString trimmedText(const QString &run)
+{
+    return trimmedView(run).toString();
+}
+
+void appendText(QString &out, const QString &run)
+{
+    appendEscapedText(out, trimmedView(run));
+}
+
 QString text(const QString &run)
 {
-    return escapeText(trimmedText(run));
+    return built([&](QString &out) { appendText(out, run); });
 }
 
 } // namespace XmlEcho

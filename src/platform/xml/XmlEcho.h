@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 class SaxAttributes;
 
@@ -8,18 +9,25 @@ class SaxAttributes;
 // The reader reports predefined entities as plain characters, so the echo
 // escapes text itself; its output is well formed and re-parses to the same
 // text. A text run is what SaxContentHandler::characters() receives.
+//
+// Each form that returns a string has an append form that writes into an
+// output buffer without temporary strings, for filters that echo whole files.
 namespace XmlEcho {
 
 // "&", "<", ">" as "&amp;", "&lt;", "&gt;" ("&" first, so "&lt;" becomes "&amp;lt;").
 QString escapeText(const QString &text);
+void appendEscapedText(QString &out, QStringView text);
 // escapeText, then each double quote as "&quot;".
 QString escapeAttribute(const QString &value);
+void appendEscapedAttribute(QString &out, QStringView value);
 
 // "<" localName, then ' name="value"' per attribute in reported order
 // (local names, escaped values), then ">". No prefixes, no namespace declarations.
 QString startTag(const QString &localName, const SaxAttributes &attributes);
+void appendStartTag(QString &out, const QString &localName, const SaxAttributes &attributes);
 // "</" localName ">".
 QString endTag(const QString &localName);
+void appendEndTag(QString &out, const QString &localName);
 // "&" name ";".
 QString entityReference(const QString &name);
 
@@ -27,7 +35,9 @@ QString entityReference(const QString &name);
 // LF is dropped; otherwise leading characters below the blank are removed.
 // Empty means: write nothing.
 QString trimmedText(const QString &run);
+QStringView trimmedView(QStringView run);
 // trimmedText, escaped for element content.
 QString text(const QString &run);
+void appendText(QString &out, const QString &run);
 
 } // namespace XmlEcho
