@@ -8,6 +8,7 @@
 #include "support/FilterFixture.h"
 
 #include <QtTest>
+#include <qplatformdefs.h>
 #include <memory>
 
 using namespace ChapterEcho;
@@ -261,6 +262,46 @@ private slots:
         QCOMPARE(WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(fixture.file("nothing.xml"), filter),
                  WorkFile::Failed);
         QVERIFY(!QFile::exists(fixture.file("nothing.xml")));
+    }
+
+    // The document type is not carried over, so a declared entity's text
+    // takes the place of its reference and the new file still reads.
+    void declaredEntityTextIsWrittenInPlace()
+    {
+        FilterFixture fixture;
+        const QString file = fixture.file("entity.xml");
+        QVERIFY(TestSupport::writeAll(file, "<?xml version=\"1.0\"?><!DOCTYPE chapter [<!ENTITY prod \"Ledger &amp; Co\">]>"
+                                            "<chapter><topic id=\"t1\"><p>&prod;</p></topic><topic id=\"t2\"></topic></chapter>"));
+        cSAXFileChangeTopic filter;
+        filter.TopicID("t2");
+        filter.Action(DeleteTopic);
+        filter.CutElement("topic");
+        QCOMPARE(WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(file, filter), WorkFile::Replaced);
+        QCOMPARE(FilterFixture::text(file), QStringLiteral("<chapter><topic id=\"t1\"><p>Ledger &amp; Co</p></topic></chapter>"));
+        QVERIFY(FilterFixture::reparses(file));
+    }
+
+    // A work file on another file system cannot be renamed over the file.
+    void failedRenameLeavesFileUntouched()
+    {
+        FilterFixture fixture;
+        const QString file = fixture.file("chapter.xml");
+        const QString other = QStringLiteral("/dev/shm");
+        QT_STATBUF here, there;
+        if (QT_STAT(QFile::encodeName(other).constData(), &there) != 0
+            || QT_STAT(QFile::encodeName(fixture.projectFolder()).constData(), &here) != 0 || here.st_dev == there.st_dev)
+            QSKIP("needs /dev/shm on a file system of its own");
+        const QByteArray before = TestSupport::readAll(file);
+        cSAXFileChangeTopic filter;
+        filter.TopicID("topic1");
+        filter.Action(DeleteTopic);
+        filter.CutElement("topic");
+
+        WorkFile work(other + QStringLiteral("/vellumor-filter-test.xml"));
+        QCOMPARE(work.rewrite(file, filter), WorkFile::Failed);
+        QVERIFY(!work.errorString().isEmpty());
+        QCOMPARE(TestSupport::readAll(file), before);
+        QVERIFY(!QFile::exists(work.path()));
     }
 
     void workFileThatCannotBeWrittenLeavesFileUntouched()
