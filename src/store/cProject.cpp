@@ -7,6 +7,7 @@
 #include "store/cStack.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <limits>
 
 namespace {
@@ -65,6 +66,20 @@ bool namesAreSafe(const XmlNode &root)
         if (!cProject::IsSinglePathComponent(value(child(language, QStringLiteral("abrev")))))
             return false;
     return true;
+}
+
+// A counter as a signed 32-bit number that can still grow by one: text that
+// is no number is a type mismatch, a number beyond the range an overflow.
+qint32 counterValue(const QString &text)
+{
+    static const QRegularExpression integer(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+    if (!integer.match(text).hasMatch())
+        throw StoreError(StoreError::TypeMismatch, QStringLiteral("Type mismatch"));
+    bool fits = false;
+    const qint64 number = text.trimmed().toLongLong(&fits);
+    if (!fits || number < std::numeric_limits<qint32>::min() || number >= std::numeric_limits<qint32>::max())
+        throw StoreError(StoreError::Overflow, QStringLiteral("Overflow"));
+    return qint32(number);
 }
 
 } // namespace
@@ -212,7 +227,7 @@ void cProject::getChapterIDs(cStack &list) const
 void cProject::getLanguages(cStack &list) const
 {
     cStack reversed;
-    for (const XmlNode &language : languages().childNodes()) {
+    for (const XmlNode &language : elements(languages())) {
         const XmlNode abbreviation = FindChild(language, QStringLiteral("abrev"));
         if (!abbreviation.isNull())
             reversed.Push(value(abbreviation));
@@ -223,7 +238,7 @@ void cProject::getLanguages(cStack &list) const
 
 QString cProject::languageField(const QString &field, const QString &equals, const QString &answer) const
 {
-    for (const XmlNode &language : languages().childNodes()) {
+    for (const XmlNode &language : elements(languages())) {
         const XmlNode match = FindChild(language, field);
         if (!match.isNull() && value(match) == equals)
             return value(FindChild(language, answer));
@@ -244,7 +259,7 @@ QString cProject::getLanguageAbrev(const QString &name) const
 QString cProject::GetMainLangAbbrev() const
 {
     QString abbreviation;
-    for (const XmlNode &language : languages().childNodes())
+    for (const XmlNode &language : elements(languages()))
         if (language.localName() == QLatin1String("main"))
             abbreviation = value(FindChild(language, QStringLiteral("abrev")));
     return abbreviation;
@@ -252,7 +267,7 @@ QString cProject::GetMainLangAbbrev() const
 
 void cProject::getAllLanguageNames(cStack &list) const
 {
-    for (const XmlNode &language : languages().childNodes()) {
+    for (const XmlNode &language : elements(languages())) {
         const XmlNode name = FindChild(language, QStringLiteral("name"));
         if (!name.isNull())
             list.Push(value(name));
@@ -343,13 +358,7 @@ QString cProject::nextID(const QString &counter, const QString &prefix)
     XmlNode element = FindChild(root(), counter);
     if (element.isNull())
         return QString();
-    bool number = false;
-    const qint64 current = value(element).trimmed().toLongLong(&number);
-    if (!number || current < std::numeric_limits<qint32>::min() || current > std::numeric_limits<qint32>::max())
-        throw StoreError(StoreError::TypeMismatch, QStringLiteral("Type mismatch"));
-    if (current == std::numeric_limits<qint32>::max())
-        throw StoreError(StoreError::Overflow, QStringLiteral("Overflow"));
-    element.setText(QString::number(current + 1));
+    element.setText(QString::number(counterValue(value(element)) + 1));
     Save();
     return readID(counter, prefix);
 }

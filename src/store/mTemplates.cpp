@@ -130,10 +130,11 @@ QString NewSubchapterText(const QString &id, const QString &title, const cStack 
 QString NewTopicText(const QString &id, const QString &title, const cStack &languages)
 {
     const QStringList order = popOrder(languages);
+    const QString stamp = EscapeXml(mCommon::CurrentStamp()); // one moment for every language
     QString text = QStringLiteral("<topic id=\"") + EscapeXml(id) + QStringLiteral("\">");
     for (const QString &language : order)
-        text += QStringLiteral("<title") + langAttribute(language) + QStringLiteral(" state=\"uncomplete\" stamp=\"")
-            + EscapeXml(mCommon::CurrentStamp()) + QStringLiteral("\">") + EscapeXml(title) + QStringLiteral("</title>");
+        text += QStringLiteral("<title") + langAttribute(language) + QStringLiteral(" state=\"uncomplete\" stamp=\"") + stamp
+            + QStringLiteral("\">") + EscapeXml(title) + QStringLiteral("</title>");
     for (const QString &language : order)
         text += QStringLiteral("<onelang") + langAttribute(language) + QStringLiteral("></onelang>");
     return text + QStringLiteral("</topic>");

@@ -315,6 +315,11 @@ private slots:
         QTest::newRow("not a number") << "seven" << "" << int(StoreError::TypeMismatch);
         QTest::newRow("empty") << "" << "" << int(StoreError::TypeMismatch);
         QTest::newRow("largest") << "2147483647" << "" << int(StoreError::Overflow);
+        QTest::newRow("one below largest") << "2147483646" << "topic2147483647" << 0;
+        QTest::newRow("beyond 32 bits") << "3000000000" << "" << int(StoreError::Overflow);
+        QTest::newRow("beyond 64 bits") << "99999999999999999999" << "" << int(StoreError::Overflow);
+        QTest::newRow("below smallest") << "-2147483649" << "" << int(StoreError::Overflow);
+        QTest::newRow("decimal point") << "7.5" << "" << int(StoreError::TypeMismatch);
     }
 
     void counterText()
@@ -330,7 +335,7 @@ private slots:
         try {
             QCOMPARE(project.getNewTopicID(), identifier);
             QCOMPARE(error, 0);
-            QVERIFY(fixture.projectText().contains(QLatin1String("<topicid>8</topicid>")));
+            QVERIFY(fixture.projectText().contains(QStringLiteral("<topicid>%1</topicid>").arg(identifier.mid(5))));
         } catch (const StoreError &raised) {
             QCOMPARE(raised.number(), error);
             QCOMPARE(TestSupport::readAll(fixture.projectFile()), before);
@@ -447,6 +452,29 @@ private slots:
         QCOMPARE(translator.GetLockID(), QString());
         QCOMPARE(script.messages(), QStringList{QStringLiteral("Child <lock> element not found!")});
         QCOMPARE(script.shown()[0].style, int(Dialogs::OKOnly));
+    }
+
+    // A project file that another tool indented: the white space between the
+    // language entries is no entry, so Translator reports no missing child.
+    void translatorReadsIndentedLanguages()
+    {
+        StoreFixture fixture({"German=de"});
+        fixture.replaceInProject(QStringLiteral("<languages>"), QStringLiteral("<languages>\n  "));
+        fixture.replaceInProject(QStringLiteral("</main>"), QStringLiteral("</main>\n  "));
+        fixture.replaceInProject(QStringLiteral("</language>"), QStringLiteral("</language>\n"));
+        ScopedScriptedDialogs script;
+        cProject translator(cProject::Program::Translator);
+        QVERIFY(translator.Load(fixture.projectFile()));
+        cStack languages;
+        translator.getLanguages(languages);
+        QCOMPARE(popAll(languages), (QStringList{"en", "de"}));
+        cStack names;
+        translator.getAllLanguageNames(names);
+        QCOMPARE(popAll(names), (QStringList{"German", "English"}));
+        QCOMPARE(translator.getLanguageName(QStringLiteral("de")), QStringLiteral("German"));
+        QCOMPARE(translator.getLanguageAbrev(QStringLiteral("German")), QStringLiteral("de"));
+        QCOMPARE(translator.GetMainLangAbbrev(), QStringLiteral("en"));
+        QCOMPARE(script.messages(), QStringList());
     }
 
     void reservedNames_data()

@@ -151,9 +151,9 @@ private slots:
         const QString text = mTemplates::NewTopicText(QStringLiteral("topic7"), QStringLiteral("Start"), languages({"en", "de", "fi"}));
         static const QRegularExpression shape(QStringLiteral(
             "^<topic id=\"topic7\">"
-            "<title lang=\"en\" state=\"uncomplete\" stamp=\"[^\"]+\">Start</title>"
-            "<title lang=\"de\" state=\"uncomplete\" stamp=\"[^\"]+\">Start</title>"
-            "<title lang=\"fi\" state=\"uncomplete\" stamp=\"[^\"]+\">Start</title>"
+            "<title lang=\"en\" state=\"uncomplete\" stamp=\"([^\"]+)\">Start</title>"
+            "<title lang=\"de\" state=\"uncomplete\" stamp=\"\\1\">Start</title>"
+            "<title lang=\"fi\" state=\"uncomplete\" stamp=\"\\1\">Start</title>"
             "<onelang lang=\"en\"></onelang><onelang lang=\"de\"></onelang><onelang lang=\"fi\"></onelang></topic>$"));
         QVERIFY2(shape.match(text).hasMatch(), qPrintable(text));
     }
