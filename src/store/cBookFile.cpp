@@ -16,6 +16,34 @@ bool isTitleOf(const XmlNode &node, const QString &lang)
     return node.nodeName() == QLatin1String("title") && node.getAttribute(QStringLiteral("lang")) == lang;
 }
 
+// A book property and the element that holds it.
+struct Property
+{
+    QLatin1String element;
+    QString (cBook::*get)() const;
+    void (cBook::*set)(const QString &);
+};
+
+const Property Title{QLatin1String("title"), &cBook::Title, &cBook::setTitle};
+const Property Shared[] = {
+    {QLatin1String("author"), &cBook::Author, &cBook::setAuthor},
+    {QLatin1String("version"), &cBook::Version, &cBook::setVersion},
+    {QLatin1String("date"), &cBook::BookDate, &cBook::setBookDate},
+    {QLatin1String("time"), &cBook::BookTime, &cBook::setBookTime},
+};
+
+// The property a child of the root holds: the title of language, or one of
+// the values all languages share; null for anything else.
+const Property *propertyOf(const XmlNode &child, const QString &language)
+{
+    if (isTitleOf(child, language))
+        return &Title;
+    for (const Property &property : Shared)
+        if (child.nodeName() == property.element)
+            return &property;
+    return nullptr;
+}
+
 XmlNode entityReference(const XmlNode &root, const QString &name)
 {
     for (const XmlNode &child : root.childNodes())
@@ -36,19 +64,9 @@ void cBookFile::getProperties(cBook &book, const QString &lang) const
     if (!m_file.loaded())
         return;
     const QString language = languageOrCurrent(lang);
-    for (const XmlNode &child : m_file.root().childNodes()) {
-        const QString name = child.nodeName();
-        if (isTitleOf(child, language))
-            book.setTitle(child.text());
-        else if (name == QLatin1String("author"))
-            book.setAuthor(child.text());
-        else if (name == QLatin1String("version"))
-            book.setVersion(child.text());
-        else if (name == QLatin1String("date"))
-            book.setBookDate(child.text());
-        else if (name == QLatin1String("time"))
-            book.setBookTime(child.text());
-    }
+    for (const XmlNode &child : m_file.root().childNodes())
+        if (const Property *property = propertyOf(child, language))
+            (book.*property->set)(child.text());
     book.setBookFile(m_file.path());
 }
 
@@ -57,19 +75,9 @@ void cBookFile::setProperties(const cBook &book, const QString &lang)
     if (!m_file.loaded())
         return;
     const QString language = languageOrCurrent(lang);
-    for (XmlNode child : m_file.root().childNodes()) {
-        const QString name = child.nodeName();
-        if (isTitleOf(child, language))
-            child.setText(book.Title());
-        else if (name == QLatin1String("author"))
-            child.setText(book.Author());
-        else if (name == QLatin1String("version"))
-            child.setText(book.Version());
-        else if (name == QLatin1String("date"))
-            child.setText(book.BookDate());
-        else if (name == QLatin1String("time"))
-            child.setText(book.BookTime());
-    }
+    for (XmlNode child : m_file.root().childNodes())
+        if (const Property *property = propertyOf(child, language))
+            child.setText((book.*property->get)());
     m_file.save();
 }
 
