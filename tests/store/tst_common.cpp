@@ -3,6 +3,7 @@
 #include "store/mCommon.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -174,30 +175,64 @@ private slots:
         QCOMPARE(catcher.urls, (QList<QUrl>{QUrl::fromLocalFile("/opt/vellumor/author.chm"), QUrl::fromLocalFile("/opt/vellumor/author.chm")}));
     }
 
+    void helpCompilerIsChmcmdOnPath_data()
+    {
+        QTest::addColumn<bool>("onPath");
+        QTest::newRow("on PATH") << true;
+        QTest::newRow("not on PATH") << false;
+    }
+
     void helpCompilerIsChmcmdOnPath()
     {
-        const QString compiler = mCommon::FindHelpCompiler();
-        QVERIFY(compiler.isEmpty() || QFileInfo(compiler).fileName() == QLatin1String("chmcmd"));
+        QFETCH(bool, onPath);
+        QTemporaryDir folder;
+        const QString compiler = folder.filePath(QStringLiteral("chmcmd"));
+        if (onPath) {
+            QFile file(compiler);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(folder.path()));
+        const QString found = mCommon::FindHelpCompiler();
+        qputenv("PATH", path);
+        QCOMPARE(found, onPath ? compiler : QString());
     }
 
     void fontsFolderEndsWithSlash()
     {
         const QString folder = mCommon::GetFontsFolder();
-        QVERIFY(folder.isEmpty() || (folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1String("//"))));
+        QVERIFY2(folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1String("//")), qPrintable(folder));
+        QVERIFY(!QDir(folder).isEmpty());
     }
 
+    // The installed Liberation fonts stand in for the Windows faces.
     void fontFileIsTrueType_data()
     {
         QTest::addColumn<QString>("face");
-        QTest::newRow("regular") << "Arial (TrueType)";
-        QTest::newRow("bold italic") << "Times New Roman Bold Italic (TrueType)";
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("regular") << "Arial (TrueType)" << false << false;
+        QTest::newRow("bold") << "Arial Bold (TrueType)" << true << false;
+        QTest::newRow("bold italic") << "Times New Roman Bold Italic (TrueType)" << true << true;
     }
 
     void fontFileIsTrueType()
     {
         QFETCH(QString, face);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
         const QString file = mCommon::FindFontFile(face);
-        QVERIFY(file.isEmpty() || (QFileInfo(file).isFile() && file.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive)));
+        QVERIFY2(QFileInfo(file).isFile() && file.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive), qPrintable(file));
+        const QString name = QFileInfo(file).fileName();
+        QCOMPARE(name.contains(QLatin1String("Bold")), bold);
+        QCOMPARE(name.contains(QLatin1String("Italic")), italic);
+    }
+
+    void fontFileOfNoFaceIsEmpty()
+    {
+        QCOMPARE(mCommon::FindFontFile(QStringLiteral(" (TrueType)")), QString());
     }
 
     void stampHasDateAndTime()

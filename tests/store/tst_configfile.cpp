@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(void (cConfigFile::*)(const QString &))
+
 namespace {
 const QByteArray Settings =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -86,6 +88,37 @@ private slots:
         QCOMPARE(reread.getHHWFile(), QStringLiteral("/opt/chmcmd"));
         QCOMPARE(reread.getOnlineColor(), QStringLiteral("C8F0C8"));
         QCOMPARE(reread.getAnchorColor(), QString());
+    }
+
+    // One setter alone writes its value to the file, without a later save.
+    void eachSetterSavesAtOnce_data()
+    {
+        using Setter = void (cConfigFile::*)(const QString &);
+        QTest::addColumn<Setter>("setter");
+        QTest::addColumn<QString>("element");
+        QTest::newRow("mshhw") << Setter(&cConfigFile::setHHWFile) << "<mshhw>/opt/chmcmd</mshhw>";
+        QTest::newRow("onlinecolor") << Setter(&cConfigFile::setOnlineColor) << "<onlinecolor>/opt/chmcmd</onlinecolor>";
+        QTest::newRow("printcolor") << Setter(&cConfigFile::setPrintColor) << "<printcolor>/opt/chmcmd</printcolor>";
+        QTest::newRow("anchorcolor missing") << Setter(&cConfigFile::setAnchorColor) << "";
+    }
+
+    void eachSetterSavesAtOnce()
+    {
+        using Setter = void (cConfigFile::*)(const QString &);
+        QFETCH(Setter, setter);
+        QFETCH(QString, element);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("conf.xml"));
+        TestSupport::writeAll(path, Settings);
+        cConfigFile config;
+        QVERIFY(config.Load(path));
+        (config.*setter)(QStringLiteral("/opt/chmcmd"));
+        const QByteArray saved = TestSupport::readAll(path);
+        QVERIFY(saved.startsWith("\xFF\xFE"));
+        if (!element.isEmpty())
+            QVERIFY(settingsText(path).contains(element));
+        else
+            QVERIFY(!settingsText(path).contains(QLatin1String("/opt/chmcmd")));
     }
 
     void missingFileLoadsNothingAndWritesNothing()
