@@ -22,6 +22,14 @@ const QByteArray Settings =
     "  <other keep=\"yes\">text</other>\n"
     "</conf>\n";
 
+// The settings above, written into a temporary folder.
+struct SettingsFixture
+{
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("conf.xml"));
+    SettingsFixture() { TestSupport::writeAll(path, Settings); }
+};
+
 QString settingsText(const QString &path)
 {
     const QByteArray bytes = TestSupport::readAll(path);
@@ -49,9 +57,8 @@ private slots:
     {
         QFETCH(QString, element);
         QFETCH(QString, value);
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("conf.xml"));
-        TestSupport::writeAll(path, Settings);
+        const SettingsFixture fixture;
+        const QString &path = fixture.path;
         cConfigFile config;
         QVERIFY(config.Load(path));
         const QHash<QString, QString> values{{"mshhw", config.getHHWFile()},
@@ -63,9 +70,8 @@ private slots:
 
     void settersKeepEverythingElse()
     {
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("conf.xml"));
-        TestSupport::writeAll(path, Settings);
+        const SettingsFixture fixture;
+        const QString &path = fixture.path;
         cConfigFile config;
         QVERIFY(config.Load(path));
         config.setHHWFile(QStringLiteral("/opt/chmcmd"));
@@ -107,9 +113,8 @@ private slots:
         using Setter = void (cConfigFile::*)(const QString &);
         QFETCH(Setter, setter);
         QFETCH(QString, element);
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("conf.xml"));
-        TestSupport::writeAll(path, Settings);
+        const SettingsFixture fixture;
+        const QString &path = fixture.path;
         cConfigFile config;
         QVERIFY(config.Load(path));
         (config.*setter)(QStringLiteral("/opt/chmcmd"));
@@ -139,9 +144,8 @@ private slots:
 
     void readOnlyFileRaisesAndKeepsContent()
     {
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("conf.xml"));
-        TestSupport::writeAll(path, Settings);
+        const SettingsFixture fixture;
+        const QString &path = fixture.path;
         cConfigFile config;
         QVERIFY(config.Load(path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
