@@ -1,5 +1,6 @@
 #include "support/StoreFixture.h"
 #include "TestSupport.h"
+#include "platform/fs/FileAttributes.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "store/cBook.h"
 #include "store/cBookFile.h"
@@ -147,12 +148,14 @@ private slots:
         QTest::addColumn<QString>("entity");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("last to first") << "chapter3" << "chapter1" << QStringList{"chapter3", "chapter1", "chapter2"};
-        QTest::newRow("first before last") << "chapter1" << "chapter3" << QStringList{"chapter2", "chapter1", "chapter3"};
-        QTest::newRow("before its successor") << "chapter1" << "chapter2" << QStringList{"chapter1", "chapter2", "chapter3"};
-        QTest::newRow("before itself") << "chapter2" << "chapter2" << QStringList{"chapter1", "chapter2", "chapter3"};
-        QTest::newRow("unknown entity") << "chapter9" << "chapter1" << QStringList{"chapter1", "chapter2", "chapter3"};
-        QTest::newRow("unknown target") << "chapter1" << "chapter9" << QStringList{"chapter1", "chapter2", "chapter3"};
+        QTest::addColumn<bool>("saves");
+        const QStringList unchanged{"chapter1", "chapter2", "chapter3"};
+        QTest::newRow("last to first") << "chapter3" << "chapter1" << QStringList{"chapter3", "chapter1", "chapter2"} << true;
+        QTest::newRow("first before last") << "chapter1" << "chapter3" << QStringList{"chapter2", "chapter1", "chapter3"} << true;
+        QTest::newRow("before its successor") << "chapter1" << "chapter2" << unchanged << true;
+        QTest::newRow("before itself") << "chapter2" << "chapter2" << unchanged << false;
+        QTest::newRow("unknown entity") << "chapter9" << "chapter1" << unchanged << false;
+        QTest::newRow("unknown target") << "chapter1" << "chapter9" << unchanged << false;
     }
 
     void moveChapter()
@@ -160,10 +163,14 @@ private slots:
         QFETCH(QString, entity);
         QFETCH(QString, before);
         QFETCH(QStringList, order);
+        QFETCH(bool, saves);
         StoreFixture fixture;
         addChapters(fixture);
         cBookFile file;
         QVERIFY(file.Load(fixture.bookFile()));
+        // A save into a read-only book file raises, so a move that must not save keeps it read-only.
+        if (!saves)
+            QVERIFY(FileAttributes::setReadOnly(fixture.bookFile()));
         file.moveChapter(entity, before);
         QCOMPARE(references(fixture.bookFile()), order);
         QVERIFY(StoreFixture::text(fixture.bookFile()).contains(Declarations));

@@ -365,14 +365,29 @@ private slots:
         QCOMPARE(project.GetLockID(), QString());
     }
 
-    void removeLockWithoutLockSavesNothing()
+    // Every save marks the file, so an unmarked file shows that nothing was saved.
+    void changesThatFindNothingSaveNothing_data()
     {
+        using Change = std::function<void(cProject &)>;
+        QTest::addColumn<Change>("change");
+        QTest::newRow("RemoveLock without lock") << Change([](cProject &p) { p.RemoveLock(); });
+        QTest::newRow("RemoveChapter of no chapter") << Change([](cProject &p) { p.RemoveChapter(QStringLiteral("T")); });
+        QTest::newRow("RemoveChapter of title in other case") << Change([](cProject &p) { p.RemoveChapter(QStringLiteral("intro")); });
+    }
+
+    void changesThatFindNothingSaveNothing()
+    {
+        QFETCH(std::function<void(cProject &)>, change);
         StoreFixture fixture;
+        fixture.replaceInProject(QStringLiteral("</book>"),
+                                 QStringLiteral("</book><chapter><title>Intro</title><id>chapter1</id><file>chapter1.xml</file></chapter>"));
+        const QByteArray before = TestSupport::readAll(fixture.projectFile());
         cProject project;
         QVERIFY(project.Load(fixture.projectFile()));
         QVERIFY(!FileAttributes::isReadOnly(fixture.projectFile()));
-        project.RemoveLock();
+        change(project);
         QVERIFY(!FileAttributes::isReadOnly(fixture.projectFile()));
+        QCOMPARE(TestSupport::readAll(fixture.projectFile()), before);
     }
 
     void everySaveLeavesInUseMarker_data()
