@@ -1,3 +1,4 @@
+#include "support/StoreFixture.h"
 #include "TestSupport.h"
 #include "store/StoreError.h"
 #include "store/cBook.h"
@@ -19,25 +20,6 @@ const QString BookDocType = QStringLiteral(
     "<?xml version=\"1.0\"?><!DOCTYPE book [<!ELEMENT book (title*,author,version,date,time)><!ELEMENT title (#PCDATA)>"
     "<!ELEMENT author (#PCDATA)><!ELEMENT version (#PCDATA)><!ELEMENT date (#PCDATA)><!ELEMENT time (#PCDATA)>"
     "<!ATTLIST title lang CDATA #REQUIRED>]>");
-
-// A new-book dialog's values: further languages pushed last entry first.
-cBook newBook(const QStringList &names, const QStringList &abbreviations)
-{
-    cBook book;
-    book.setTitle(QStringLiteral("Manual"));
-    book.setAuthor(QStringLiteral("Ann"));
-    book.setVersion(QStringLiteral("1.0"));
-    book.setBookDate(QStringLiteral("1.2.2024"));
-    book.setBookTime(QStringLiteral("10:00:00"));
-    book.setBookFile(QStringLiteral("book.xml"));
-    book.setMainLangName(QStringLiteral("English"));
-    book.setMainLangAbbrev(QStringLiteral("en"));
-    for (qsizetype i = names.size() - 1; i >= 0; --i) {
-        book.LangNames()->Push(names[i]);
-        book.LangAbrevs()->Push(abbreviations[i]);
-    }
-    return book;
-}
 
 cStack languages(const QStringList &mainFirst)
 {
@@ -70,7 +52,7 @@ private slots:
         QFETCH(QStringList, names);
         QFETCH(QStringList, abbreviations);
         QFETCH(QString, languages);
-        const cBook book = newBook(names, abbreviations);
+        const cBook book = StoreFixture::newBook(names, abbreviations);
         QCOMPARE(mTemplates::NewProjectText(book),
                  ProjectDocType + "<project><version>1.0</version><files><book>book.xml</book></files><languages>" + languages
                      + "</languages><topicid>0</topicid><subchapterid>0</subchapterid><chapterid>0</chapterid><anchorid>0</anchorid></project>");
@@ -86,7 +68,7 @@ private slots:
             abbreviations << QStringLiteral("l%1").arg(i);
         }
         try {
-            mTemplates::NewProjectText(newBook(names, abbreviations));
+            mTemplates::NewProjectText(StoreFixture::newBook(names, abbreviations));
             QFAIL("no error raised");
         } catch (const StoreError &error) {
             QCOMPARE(error.number(), int(StoreError::TooManyEntries));
@@ -94,7 +76,7 @@ private slots:
         }
         names.removeLast();
         abbreviations.removeLast();
-        QVERIFY(mTemplates::NewProjectText(newBook(names, abbreviations)).contains(QLatin1String("<abrev>l18</abrev>")));
+        QVERIFY(mTemplates::NewProjectText(StoreFixture::newBook(names, abbreviations)).contains(QLatin1String("<abrev>l18</abrev>")));
     }
 
     void newProjectRefusesUnsafeNames_data()
@@ -110,14 +92,14 @@ private slots:
     {
         QFETCH(QString, bookFile);
         QFETCH(QString, abbreviation);
-        cBook book = newBook({"German"}, {abbreviation});
+        cBook book = StoreFixture::newBook({"German"}, {abbreviation});
         book.setBookFile(bookFile);
         QVERIFY_THROWS_EXCEPTION(StoreError, mTemplates::NewProjectText(book));
     }
 
     void newBookText()
     {
-        const cBook book = newBook({"German", "French"}, {"de", "fr"});
+        const cBook book = StoreFixture::newBook({"German", "French"}, {"de", "fr"});
         QCOMPARE(mTemplates::NewBookText(book),
                  BookDocType + "<book><title lang=\"en\">Manual</title><title lang=\"de\">Manual</title><title lang=\"fr\">Manual</title>"
                                "<author>Ann</author><version>1.0</version><date>1.2.2024</date><time>10:00:00</time></book>");
@@ -125,7 +107,7 @@ private slots:
 
     void newFilesEscapeValues()
     {
-        cBook book = newBook({"Serbian & Croatian"}, {"sh"});
+        cBook book = StoreFixture::newBook({"Serbian & Croatian"}, {"sh"});
         book.setAuthor(QStringLiteral("Smith & <Sons>"));
         book.setVersion(QStringLiteral("1<2"));
         book.setBookDate(QStringLiteral("a&b"));

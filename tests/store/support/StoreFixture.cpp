@@ -6,21 +6,34 @@
 #include <QDir>
 #include <QFile>
 
+cBook StoreFixture::newBook(const QStringList &names, const QStringList &abbreviations)
+{
+    cBook book;
+    book.setTitle(QStringLiteral("Manual"));
+    book.setAuthor(QStringLiteral("Ann"));
+    book.setVersion(QStringLiteral("1.0"));
+    book.setBookDate(QStringLiteral("1.2.2024"));
+    book.setBookTime(QStringLiteral("10:00:00"));
+    book.setBookFile(QStringLiteral("book.xml"));
+    book.setMainLangName(QStringLiteral("English"));
+    book.setMainLangAbbrev(QStringLiteral("en"));
+    for (qsizetype i = names.size() - 1; i >= 0; --i) {
+        book.LangNames()->Push(names[i]);
+        book.LangAbrevs()->Push(abbreviations[i]);
+    }
+    return book;
+}
+
 StoreFixture::StoreFixture(const QStringList &further)
 {
-    m_book.setTitle(QStringLiteral("Manual"));
-    m_book.setAuthor(QStringLiteral("Ann"));
-    m_book.setVersion(QStringLiteral("1.0"));
-    m_book.setBookDate(QStringLiteral("1.2.2024"));
-    m_book.setBookTime(QStringLiteral("10:00:00"));
-    m_book.setBookFile(QStringLiteral("book.xml"));
-    m_book.setMainLangName(QStringLiteral("English"));
-    m_book.setMainLangAbbrev(QStringLiteral("en"));
-    m_book.setProjectFile(projectFile());
-    for (qsizetype i = further.size() - 1; i >= 0; --i) {
-        m_book.LangNames()->Push(further[i].section(QLatin1Char('='), 0, 0));
-        m_book.LangAbrevs()->Push(further[i].section(QLatin1Char('='), 1));
+    QStringList names;
+    QStringList abbreviations;
+    for (const QString &language : further) {
+        names << language.section(QLatin1Char('='), 0, 0);
+        abbreviations << language.section(QLatin1Char('='), 1);
     }
+    m_book = newBook(names, abbreviations);
+    m_book.setProjectFile(projectFile());
     QDir().mkpath(projectFolder());
     mTemplates::WriteNewFile(bookFile(), mTemplates::NewBookText(m_book));
     mTemplates::WriteNewFile(projectFile(), mTemplates::NewProjectText(m_book));

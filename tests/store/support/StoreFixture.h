@@ -14,6 +14,10 @@ public:
     // further: "name=abbreviation" pairs after the main language English (en).
     explicit StoreFixture(const QStringList &further = {});
 
+    // A new-book dialog's values: the book "Manual" in English (en) and the
+    // further languages, pushed last entry first as the dialog pushes them.
+    static cBook newBook(const QStringList &names, const QStringList &abbreviations);
+
     QString projectFile() const { return m_folder.filePath(QStringLiteral("Book.vlp")); }
     QString projectFolder() const { return m_folder.filePath(QStringLiteral("Book/")); }
     QString bookFile() const { return projectFolder() + QStringLiteral("book.xml"); }
