@@ -81,8 +81,8 @@ int main(int argc, char **argv)
     const double link = median([&] { build(book.bookFile, cTreeView::Author, true); });
     const double verify = median([&] {
         cSAXOutputVerifier verifier;
-        verifier.setLanguage(book.languages.first());
-        verifier.setProjectFolder(book.projectFolder);
+        verifier.Language(book.languages.first());
+        verifier.ProjectFolder(book.projectFolder);
         BookElements::readWholeBook(book.bookFile, verifier);
     });
 

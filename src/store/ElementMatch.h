@@ -4,16 +4,24 @@
 
 #include <QString>
 
-// The element a filter acts on, by local name and "id" attribute. An empty
-// id matches every element of the name without looking at its attributes
-// (the root "chapter" has none); an element without "id" counts as "".
+// The element a filter acts on, by local name and "id" attribute. An
+// element without "id" counts as "".
 struct ElementMatch
 {
     QString name;
     QString id;
 
+    // The rewrite filters' rule: an empty id matches every element of the
+    // name without looking at its attributes (the root "chapter" has none).
     bool matches(const QString &localName, const SaxAttributes &attributes) const
     {
-        return localName == name && (id.isEmpty() || attributes.value(QStringLiteral("id")) == id);
+        return localName == name && (id.isEmpty() || matchesExactly(localName, attributes));
+    }
+
+    // The extractor's rule: the "id" must equal id, so an empty id finds
+    // only an element without one.
+    bool matchesExactly(const QString &localName, const SaxAttributes &attributes) const
+    {
+        return localName == name && attributes.value(QStringLiteral("id")) == id;
     }
 };

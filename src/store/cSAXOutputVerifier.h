@@ -15,9 +15,9 @@
 class cSAXOutputVerifier : public SaxContentHandler
 {
 public:
-    void setLanguage(const QString &language) { m_language = language; }
+    void Language(const QString &language) { m_language = language; }
     // The project folder, ending in "/".
-    void setProjectFolder(const QString &folder) { m_projectFolder = folder; }
+    void ProjectFolder(const QString &folder) { m_projectFolder = folder; }
     QString MissingImages() const { return m_missingImages; }
     QString AllImages() const { return m_allImages; }
     qint16 UncompletedTopics() const { return m_uncompleted; }

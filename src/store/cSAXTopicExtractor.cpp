@@ -17,7 +17,7 @@ bool cSAXTopicExtractor::Parse(const QString &chapterFile)
 void cSAXTopicExtractor::startElement(const QString &, const QString &localName, const QString &,
                                       const SaxAttributes &attributes)
 {
-    if (!m_copying && m_match.matches(localName, attributes)) {
+    if (!m_copying && m_match.matchesExactly(localName, attributes)) {
         m_copying = true;
         m_depth = 0;
     }

@@ -341,8 +341,8 @@ private slots:
         cProject project;
         QVERIFY(project.Load(m_projectFile));
         cSAXOutputVerifier verifier;
-        verifier.setLanguage(lang);
-        verifier.setProjectFolder(project.GetProjectFolder());
+        verifier.Language(lang);
+        verifier.ProjectFolder(project.GetProjectFolder());
         SaxReader reader;
         reader.setContentHandler(&verifier);
         reader.setExternalGeneralEntities(true);

@@ -42,9 +42,12 @@ public:
     void comment(const QString &chars) override { events << "!" + chars; }
     void elementDecl(const QString &name, const QString &model) override { events << "element " + name + " " + model; }
     void attributeDecl(const QString &elementName, const QString &attributeName, const QString &type,
-                       const QString &mode, const QString &) override
+                       const QString &mode, const QString &value) override
     {
-        events << "attlist " + elementName + " " + attributeName + " " + type + " " + mode;
+        QString event = "attlist " + elementName + " " + attributeName + " " + type + " " + mode;
+        if (!value.isNull())
+            event += " \"" + value + "\"";
+        events << event;
     }
     void externalEntityDecl(const QString &name, const QString &, const QString &systemId) override
     {
@@ -105,6 +108,10 @@ void tst_SaxReader::reportsEvents_data()
                       "<!ENTITY chapter1 SYSTEM \"chapter1.xml\">]><book/>")
         << QStringList{"dtd book", "element book (title*,author)", "attlist title lang CDATA #REQUIRED",
                        "declared chapter1 chapter1.xml", "/dtd", "<book", "/book"};
+    QTest::newRow("attribute defaults")
+        << QByteArray("<!DOCTYPE a [<!ATTLIST a x CDATA \"d\" y CDATA #FIXED \"f\" z (p|q) #IMPLIED>]><a/>")
+        << QStringList{"dtd a", "attlist a x CDATA  \"d\"", "attlist a y CDATA #FIXED \"f\"",
+                       "attlist a z (p|q) #IMPLIED", "/dtd", "<a x=d y=f", "/a"};
     QTest::newRow("internal entity") << QByteArray("<!DOCTYPE a [<!ENTITY co \"Vellum &amp; Co\">]><a>x &co; y</a>")
                                      << QStringList{"dtd a", "/dtd", "<a", "'x '", "entity co", "'Vellum & Co'",
                                                     "/entity co", "' y'", "/a"};

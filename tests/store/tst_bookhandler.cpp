@@ -119,6 +119,27 @@ private slots:
         run(fixture, DeleteChapter, removed, {}, found ? std::optional(chapters) : std::nullopt);
     }
 
+    // Declarations the program never writes, from a book file of another
+    // tool: a default or fixed value is written after its mode, and the
+    // new book file still reads.
+    void attributeDefaultsWrittenBack()
+    {
+        FilterFixture project;
+        const QString file = project.file("book.xml");
+        QVERIFY(TestSupport::writeAll(file, "<?xml version=\"1.0\"?><!DOCTYPE book [<!ELEMENT book ANY>"
+                                            "<!ATTLIST book x CDATA \"a&amp;b\" y CDATA #FIXED 'f'>]><book></book>"));
+        cSAXBookHandler handler;
+        handler.Command(InsertChapterInto);
+        handler.NewChapterID("chapter1");
+        handler.FileName("chapter1.xml");
+        QCOMPARE(WorkFile::inProjectFolder(project.projectFolder()).rewrite(file, handler), WorkFile::Replaced);
+        QCOMPARE(FilterFixture::text(file),
+                 QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE book [<!ELEMENT book ANY>"
+                                "<!ATTLIST book x CDATA \"a&amp;b\"><!ATTLIST book y CDATA #FIXED \"f\">"
+                                "<!ENTITY chapter1 SYSTEM \"chapter1.xml\">]><book x=\"a&amp;b\" y=\"f\">&chapter1;</book>\r\n"));
+        QVERIFY(FilterFixture::reparses(file));
+    }
+
     void parseErrorLeavesBookUntouched()
     {
         FilterFixture project;

@@ -68,7 +68,7 @@ struct Build
             builder = std::make_unique<cSAXTreeBuilder>();
         builder->SetTreeView(&filler);
         if (kind == Translator)
-            builder->setLanguage(language);
+            builder->Language(language);
         else
             mCommon::CurrentLanguage = language;
     }

@@ -23,6 +23,7 @@ private slots:
         QTest::newRow("subchapter with nested subchapter") << "subchapter" << "sub1" << Sub1 + Sub2 + T3 + End + T5 + End;
         QTest::newRow("subchapter with titles only") << "subchapter" << "sub4" << Sub4;
         QTest::newRow("root chapter by empty id") << "chapter" << "" << whole();
+        QTest::newRow("empty id finds no topic") << "topic" << "" << "";
         QTest::newRow("unknown id") << "topic" << "topic99" << "";
         QTest::newRow("name and id must both match") << "subchapter" << "topic1" << "";
         QTest::newRow("case counts") << "topic" << "Topic1" << "";

@@ -13,8 +13,8 @@ namespace {
 // of the book file with its chapters read in place.
 bool verify(cSAXOutputVerifier &verifier, const QString &language, const QString &projectFolder)
 {
-    verifier.setLanguage(language);
-    verifier.setProjectFolder(projectFolder);
+    verifier.Language(language);
+    verifier.ProjectFolder(projectFolder);
     return BookElements::readWholeBook(projectFolder + QStringLiteral("book.xml"), verifier);
 }
 

@@ -6,6 +6,8 @@
 #include "platform/xml/XercesSupport.h"
 
 #include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLUni.hpp>
 
 XERCES_CPP_NAMESPACE_USE
 using XercesSupport::toQString;
@@ -194,8 +196,11 @@ void SaxEventAdapter::elementDecl(const XMLCh *const name, const XMLCh *const mo
 void SaxEventAdapter::attributeDecl(const XMLCh *const eName, const XMLCh *const aName, const XMLCh *const type,
                                     const XMLCh *const mode, const XMLCh *const value)
 {
-    if (m_decl)
-        m_decl->attributeDecl(toQString(eName), toQString(aName), toQString(type), toQString(mode), toQString(value));
+    if (!m_decl)
+        return;
+    // Xerces names the mode of a declaration with a plain default "null".
+    const QString modeText = XMLString::equals(mode, XMLUni::fgNullString) ? QString() : toQString(mode);
+    m_decl->attributeDecl(toQString(eName), toQString(aName), toQString(type), modeText, toQString(value));
 }
 
 void SaxEventAdapter::internalEntityDecl(const XMLCh *const name, const XMLCh *const value)

@@ -22,7 +22,7 @@ class cSAXTreeBuilder : public SaxContentHandler
 public:
     // The filler (not owned); must be set before the parse.
     void SetTreeView(cTreeView *treeView) { m_treeView = treeView; }
-    void setLanguage(const QString &language) { m_language = language; }
+    void Language(const QString &language) { m_language = language; }
 
     void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                       const SaxAttributes &attributes) override;
