@@ -24,6 +24,8 @@ QString BookElements::required(const SaxAttributes &attributes, const QString &n
 
 bool BookElements::readWholeBook(const QString &bookFile, SaxContentHandler &handler)
 {
+    if (bookFile.isEmpty())
+        return true; // no project loaded: nothing to read, nothing to report
     cSAXErrorHandler errors;
     SaxReader reader;
     reader.setContentHandler(&handler);

@@ -16,7 +16,8 @@ QString required(const SaxAttributes &attributes, const QString &name);
 
 // Parses the book file with its chapter entities read in place, handler
 // receiving the whole book; parse errors are shown (cSAXErrorHandler) and
-// answer false. What the handler raises passes to the caller.
+// answer false. What the handler raises passes to the caller. An empty path
+// (no project loaded) reads nothing and answers true.
 bool readWholeBook(const QString &bookFile, SaxContentHandler &handler);
 
 } // namespace BookElements

@@ -160,6 +160,7 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("paths");
         QTest::newRow("book tree") << int(Build::Author) << QStringList{QStringLiteral("Guide")};
+        QTest::newRow("Translator's tree") << int(Build::Translator) << QStringList{QStringLiteral("Guide")};
         QTest::newRow("link tree") << int(Build::Link)
                                    << QStringList{QStringLiteral("Guide"),
                                                   QStringLiteral("Guide\\Basics"),
@@ -301,6 +302,18 @@ private slots:
         QCOMPARE(dialogs.shown().size(), 1);
         QCOMPARE(dialogs.shown().first().caption, QStringLiteral("SAX parser error"));
         QVERIFY(!dump(build.tree).contains(QLatin1String("Secret")));
+    }
+
+    // Without a loaded project the book file path is empty: no parse, no
+    // message, an empty tree.
+    void emptyBookPathReadsNothing()
+    {
+        ScopedScriptedDialogs dialogs;
+        Build build(Build::Author, QStringLiteral("en"));
+        build.parse(QString());
+        QVERIFY(build.parsed);
+        QCOMPARE(dump(build.tree), QString());
+        QVERIFY(dialogs.messages().isEmpty());
     }
 
     // A chapter file that does not parse: the error is shown, the parse

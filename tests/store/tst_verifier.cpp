@@ -138,6 +138,19 @@ private slots:
         QCOMPARE(verifier.AllImages(), QString());
     }
 
+    // No project loaded: the book file path is empty, nothing is read or shown.
+    void emptyBookPathReadsNothing()
+    {
+        ScopedScriptedDialogs dialogs;
+        cSAXOutputVerifier verifier;
+        verifier.Language(QStringLiteral("en"));
+        QVERIFY(BookElements::readWholeBook(QString(), verifier));
+        QCOMPARE(int(verifier.UncompletedTopics()), 0);
+        QCOMPARE(verifier.AllImages(), QString());
+        QCOMPARE(verifier.MissingImages(), QString());
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
     // A 32,768th unfinished topic overflows the 16-bit count.
     void countOverflows()
     {
