@@ -1,0 +1,16 @@
+#include "platform/htmledit/HtmlEditBridge.h"
+
+void HtmlEditBridge::pageChanged(double version, double selectionVersion)
+{
+    emit changed(qint64(version), qint64(selectionVersion));
+}
+
+void HtmlEditBridge::pasteRequested()
+{
+    emit paste();
+}
+
+void HtmlEditBridge::dropRequested(const QString &text, const QString &html)
+{
+    emit drop(text, html);
+}

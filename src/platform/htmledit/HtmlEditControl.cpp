@@ -1,0 +1,515 @@
+#include "platform/htmledit/HtmlEditControl.h"
+
+#include "platform/htmledit/HtmlDomError.h"
+#include "platform/htmledit/HtmlEditBridge.h"
+#include "platform/htmledit/HtmlEditPage.h"
+#include "platform/htmledit/HtmlFindBar.h"
+#include "platform/htmledit/HtmlInputGate.h"
+#include "platform/htmledit/HtmlLoadGuard.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <memory>
+
+namespace {
+
+// Put before the page text: no page content may run script or load anything
+// but local files. The page script removes the element once the page has
+// loaded; the policy stays in force.
+const QString contentPolicy = QStringLiteral(
+    "<meta data-vellumor-csp http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+    "script-src 'none'; object-src 'none'; frame-src 'none'; base-uri 'none'; form-action 'none'; "
+    "img-src file: data:; style-src 'unsafe-inline' file: data:; font-src file: data:; media-src file: data:\">");
+
+// Allowed passes per display change when the page keeps changing under them.
+constexpr int passAttempts = 3;
+
+QString readResource(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("Missing resource %s", qPrintable(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+QWebEngineScript pageScript()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("vellumor-edit"));
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QLatin1Char('\n')
+                         + readResource(QStringLiteral(":/htmledit/editpage.js")));
+    return script;
+}
+
+QUrl baseUrlOf(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    const QUrl url(text);
+    if (url.scheme().size() > 1)
+        return url;
+    return QUrl::fromLocalFile(text.endsWith(QLatin1Char('/')) ? text : text + QLatin1Char('/'));
+}
+
+} // namespace
+
+HtmlEditControl::HtmlEditControl(QWidget *parent)
+    : QWidget(parent)
+    , m_profile(new QWebEngineProfile(this))
+    , m_page(new HtmlEditPage(m_profile, this))
+    , m_view(new QWebEngineView(this))
+    , m_findBar(new HtmlFindBar(m_page, this))
+    , m_gate(new HtmlInputGate(this))
+    , m_bridge(new HtmlEditBridge(this))
+    , m_channel(new QWebChannel(this))
+{
+    Q_INIT_RESOURCE(htmledit);
+    m_profile->setUrlRequestInterceptor(new HtmlLoadGuard(m_profile));
+    QWebEngineSettings *settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    m_page->scripts().insert(pageScript());
+    m_channel->registerObject(QStringLiteral("bridge"), m_bridge);
+    m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
+    m_view->setPage(m_page);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_findBar);
+    layout->addWidget(m_view, 1);
+
+    m_document.setMirror(this);
+    connect(m_page, &QWebEnginePage::loadFinished, this, &HtmlEditControl::pageLoaded);
+    connect(m_bridge, &HtmlEditBridge::changed, this, &HtmlEditControl::pageChanged);
+    connect(m_bridge, &HtmlEditBridge::paste, this, &HtmlEditControl::pasteFromPage);
+    connect(m_bridge, &HtmlEditBridge::drop, this, &HtmlEditControl::dropFromPage);
+    connect(m_gate, &HtmlInputGate::keyDown, this, &HtmlEditControl::keyDown);
+    connect(m_view, &QWidget::customContextMenuRequested, this, &HtmlEditControl::showMenu);
+    setDocumentHtml(QStringLiteral("<html><head></head><body></body></html>"));
+}
+
+HtmlEditControl::~HtmlEditControl()
+{
+    m_document.setMirror(nullptr);
+    delete m_view;
+    delete m_page;
+}
+
+// --- loading -------------------------------------------------------------
+
+void HtmlEditControl::setDocumentHtml(const QString &html)
+{
+    m_document.clearJournal();
+    m_document.markStale();
+    loadPage(html);
+}
+
+void HtmlEditControl::loadPage(const QString &html)
+{
+    ++m_loads;
+    m_page->loadHtml(contentPolicy + html, baseUrlOf(m_baseUrl));
+}
+
+void HtmlEditControl::pageLoaded(bool)
+{
+    if (m_loads == 0 || --m_loads > 0)
+        return;
+    m_gate->watch(m_view->focusProxy());
+    // Ids and versions go on from the last page, so that nothing of it is
+    // ever taken for a node or state of this one.
+    const QJsonObject reply = runScript(QStringLiteral("vellumorEdit.start(%1, %2, %3)")
+                                            .arg(m_browseMode ? "false" : "true")
+                                            .arg(m_document.nextId())
+                                            .arg(m_document.version() + 1));
+    if (reply.contains(QLatin1String("error")))
+        qWarning("The editing page did not start: %s", qPrintable(reply.value("error").toString()));
+    m_loaded = true;
+    m_document.markStale();
+    if (m_passPending)
+        schedulePass();
+}
+
+bool HtmlEditControl::isBusy() const
+{
+    return m_loads > 0 || m_calls > 0;
+}
+
+void HtmlEditControl::waitWhileBusy()
+{
+    while (m_loads > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void HtmlEditControl::setBaseUrl(const QString &url)
+{
+    const QString html = m_loaded ? call(QStringLiteral("html")).value("html").toString() : QString();
+    m_baseUrl = url;
+    if (!html.isEmpty())
+        loadPage(html);
+}
+
+void HtmlEditControl::setBrowseMode(bool browse)
+{
+    m_browseMode = browse;
+    if (m_loads == 0)
+        call(QStringLiteral("setEditing"), {!browse});
+}
+
+// --- calls into the page -----------------------------------------------------
+
+QJsonObject HtmlEditControl::call(const QString &function, const QJsonArray &arguments)
+{
+    waitWhileBusy();
+    if (!m_document.journal().isEmpty())
+        pushJournal();
+    QJsonObject reply = invoke(function, arguments);
+    m_document.markStale();
+    return reply;
+}
+
+QJsonObject HtmlEditControl::invoke(const QString &function, const QJsonArray &arguments)
+{
+    waitWhileBusy();
+    const QString list = QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact));
+    const QJsonObject reply = runScript(QStringLiteral("vellumorEdit.%1(...%2)").arg(function, list));
+    if (reply.contains(QLatin1String("error")))
+        throw HtmlDomError(reply.value("error").toString().toStdString());
+    return reply;
+}
+
+// Runs the script in the page's isolated world and waits for its answer with
+// the event loop running; the page's input is held meanwhile.
+QJsonObject HtmlEditControl::runScript(const QString &script)
+{
+    struct Answer
+    {
+        QEventLoop loop;
+        QString text;
+        bool done = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    ++m_calls;
+    m_gate->hold();
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant &result) {
+        answer->text = result.toString();
+        answer->done = true;
+        answer->loop.quit();
+    });
+    if (!answer->done)
+        answer->loop.exec();
+    m_gate->release();
+    callEnded();
+    const QJsonObject reply = QJsonDocument::fromJson(answer->text.toUtf8()).object();
+    if (reply.isEmpty())
+        return {{"error", QStringLiteral("The editing page did not answer.")}};
+    return reply;
+}
+
+void HtmlEditControl::callEnded()
+{
+    if (--m_calls == 0 && m_passPending && !m_inPass)
+        schedulePass();
+}
+
+// --- the mirror --------------------------------------------------------------
+
+void HtmlEditControl::refresh(HtmlDocument &)
+{
+    if (!m_document.journal().isEmpty())
+        pushJournal();
+    pull();
+}
+
+void HtmlEditControl::journalStarted(HtmlDocument &)
+{
+    if (m_pushQueued)
+        return;
+    m_pushQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_pushQueued = false;
+        if (m_inPass || m_document.journal().isEmpty())
+            return;
+        try {
+            if (!pushJournal())
+                qWarning("Changes to the editing page were refused: the page had changed meanwhile.");
+        } catch (const HtmlDomError &error) {
+            qWarning("Changes to the editing page failed: %s", error.what());
+        }
+    });
+}
+
+void HtmlEditControl::pull()
+{
+    const QJsonObject reply = invoke(QStringLiteral("pull"), {m_document.version()});
+    if (reply.contains(QLatin1String("root")))
+        m_document.loadSnapshot(reply);
+    readSelection(reply);
+}
+
+// Pushes the journal; false when the page had moved on and refused it, in
+// which case the journal is dropped and the mirror counts as stale.
+bool HtmlEditControl::pushJournal()
+{
+    const QJsonObject journal = m_document.takeJournal();
+    if (journal.value("ops").toArray().isEmpty())
+        return true;
+    QJsonObject reply;
+    try {
+        reply = invoke(QStringLiteral("push"), {journal});
+    } catch (const HtmlDomError &) {
+        m_document.markStale();
+        throw;
+    }
+    if (!reply.value("applied").toBool()) {
+        m_document.markStale();
+        return false;
+    }
+    m_document.setVersion(reply.value("version").toInteger());
+    if (m_inPass)
+        m_seenVersion = m_document.version();
+    readSelection(reply);
+    return true;
+}
+
+void HtmlEditControl::readSelection(const QJsonObject &reply)
+{
+    const QJsonObject selection = reply.value("selection").toObject();
+    m_selectionVersion = reply.value("selVersion").toInteger();
+    m_selection = {};
+    m_selection.type = selection.value("type").toString(QStringLiteral("None"));
+    const QJsonArray start = selection.value("start").toArray();
+    const QJsonArray end = selection.value("end").toArray();
+    m_selection.start = {m_document.nodeById(start.at(0).toInt()), start.at(1).toInt()};
+    m_selection.end = {m_document.nodeById(end.at(0).toInt()), end.at(1).toInt()};
+    m_selection.hasRange = m_selection.start.node && m_selection.end.node;
+    if (!m_selection.hasRange && !start.isEmpty())
+        m_document.markStale();
+}
+
+HtmlDocument &HtmlEditControl::document()
+{
+    waitWhileBusy();
+    m_document.documentNode();
+    return m_document;
+}
+
+HtmlSelection HtmlEditControl::selection()
+{
+    return HtmlSelection(this);
+}
+
+// The selection after every pending change has reached the page.
+const HtmlEditControl::SelectionState &HtmlEditControl::currentSelection()
+{
+    if (!m_document.journal().isEmpty()) {
+        pushJournal();
+        m_document.markStale();
+    }
+    document();
+    return m_selection;
+}
+
+QJsonArray HtmlEditControl::pointJson(const HtmlTextRange::Point &start, const HtmlTextRange::Point &end) const
+{
+    return {QJsonArray{start.node->id(), start.offset}, QJsonArray{end.node->id(), end.offset}};
+}
+
+// --- display-changed passes ------------------------------------------------------
+
+void HtmlEditControl::pageChanged(qint64 version, qint64 selectionVersion)
+{
+    if (version != m_document.version() || selectionVersion != m_selectionVersion)
+        m_document.markStale();
+    if (version != m_seenVersion || selectionVersion != m_seenSelection)
+        schedulePass();
+}
+
+void HtmlEditControl::schedulePass()
+{
+    m_passPending = false;
+    if (m_passQueued)
+        return;
+    m_passQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_passQueued = false;
+        runPass();
+    });
+}
+
+void HtmlEditControl::runPass()
+{
+    if (m_loads > 0 || m_calls > 0 || m_inPass) {
+        m_passPending = true;
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    m_timing = {};
+    m_inPass = true;
+    m_gate->hold();
+    try {
+        for (int attempt = 0; attempt < passAttempts; ++attempt) {
+            const qint64 pullStart = clock.nsecsElapsed();
+            m_document.markStale();
+            document();
+            m_timing.pull += clock.nsecsElapsed() - pullStart;
+            m_seenVersion = m_document.version();
+            m_seenSelection = m_selectionVersion;
+            emit displayChanged();
+            const qint64 pushStart = clock.nsecsElapsed();
+            const bool applied = pushJournal();
+            m_timing.push += clock.nsecsElapsed() - pushStart;
+            if (applied)
+                break;
+        }
+    } catch (const std::exception &error) {
+        m_document.clearJournal();
+        m_document.markStale();
+        qWarning("A display-changed pass failed: %s", error.what());
+    }
+    m_inPass = false;
+    m_gate->release();
+    m_timing.total = clock.nsecsElapsed();
+    if (m_passPending)
+        schedulePass();
+}
+
+// --- commands --------------------------------------------------------------
+
+QVariant HtmlEditControl::execCommand(int command, int, const QVariant &value)
+{
+    switch (command) {
+    case HtmlEditCommand::Copy:
+    case HtmlEditCommand::Cut:
+        copy(command == HtmlEditCommand::Cut);
+        return {};
+    case HtmlEditCommand::Find:
+        m_findBar->open();
+        return {};
+    case HtmlEditCommand::Paste:
+        if (queryStatus(command) != HtmlEditCommand::Available)
+            throw HtmlDomError("Nothing to paste here.");
+        pastePlainText(QApplication::clipboard()->text());
+        return {};
+    default:
+        return call(QStringLiteral("execute"), {command, QJsonValue::fromVariant(value)}).value("value").toVariant();
+    }
+}
+
+int HtmlEditControl::queryStatus(int command)
+{
+    if (command == HtmlEditCommand::Find)
+        return HtmlEditCommand::Available;
+    const int status = call(QStringLiteral("status"), {command}).value("status").toInt();
+    if (command == HtmlEditCommand::Paste && status == HtmlEditCommand::Available
+        && !QApplication::clipboard()->mimeData()->hasText())
+        return HtmlEditCommand::Disabled;
+    return status;
+}
+
+void HtmlEditControl::copy(bool cut)
+{
+    const QJsonObject reply = call(QStringLiteral("copy"), {cut});
+    auto *data = new QMimeData;
+    data->setText(reply.value("text").toString());
+    data->setHtml(reply.value("html").toString());
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void HtmlEditControl::pastePlainText(const QString &text)
+{
+    call(QStringLiteral("pastePlain"), {text});
+}
+
+void HtmlEditControl::pasteFromPage()
+{
+    if (isSignalConnected(QMetaMethod::fromSignal(&HtmlEditControl::pasteRequested)))
+        emit pasteRequested();
+    else
+        pastePlainText(QApplication::clipboard()->text());
+}
+
+void HtmlEditControl::dropFromPage(const QString &text, const QString &html)
+{
+    if (isSignalConnected(QMetaMethod::fromSignal(&HtmlEditControl::dropRequested)))
+        emit dropRequested(text, html);
+    else
+        pastePlainText(text);
+}
+
+// --- the page as a file ------------------------------------------------------
+
+bool HtmlEditControl::saveDocument(const QString &path)
+{
+    const QJsonObject reply = call(QStringLiteral("html"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(reply.value("html").toString().toUtf8()) < 0 || !file.commit())
+        return false;
+    call(QStringLiteral("markSaved"), {reply.value("version")});
+    return true;
+}
+
+bool HtmlEditControl::isChanged()
+{
+    return call(QStringLiteral("changed")).value("changed").toBool();
+}
+
+// --- context menu ----------------------------------------------------------
+
+void HtmlEditControl::setContextMenu(const QStringList &captions, const QList<int> &states)
+{
+    m_menuCaptions = captions;
+    m_menuStates = states;
+}
+
+void HtmlEditControl::showMenu(const QPoint &position)
+{
+    emit showContextMenu(position);
+    QMenu menu(this);
+    for (int index = 0; index < m_menuCaptions.size(); ++index) {
+        if (m_menuCaptions.at(index).isEmpty()) {
+            menu.addSeparator();
+            continue;
+        }
+        const int state = m_menuStates.value(index);
+        QAction *item = menu.addAction(m_menuCaptions.at(index));
+        item->setData(index);
+        item->setCheckable(state == 1);
+        item->setChecked(state == 1);
+        item->setEnabled(state != 2);
+    }
+    if (menu.actions().isEmpty() || std::all_of(menu.actions().begin(), menu.actions().end(),
+                                                [](const QAction *item) { return item->isSeparator(); }))
+        return;
+    if (QAction *chosen = menu.exec(m_view->mapToGlobal(position)))
+        emit contextMenuAction(chosen->data().toInt());
+}
+
+QWidget *HtmlEditControl::inputTarget() const
+{
+    return m_view->focusProxy();
+}

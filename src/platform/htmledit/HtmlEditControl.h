@@ -1,0 +1,178 @@
+#pragma once
+
+#include "platform/htmledit/HtmlDocument.h"
+#include "platform/htmledit/HtmlEditCommand.h"
+#include "platform/htmledit/HtmlMirror.h"
+#include "platform/htmledit/HtmlSelection.h"
+#include "platform/htmledit/HtmlTextRange.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+class HtmlEditBridge;
+class HtmlEditPage;
+class HtmlFindBar;
+class HtmlInputGate;
+class QWebChannel;
+class QWebEngineProfile;
+class QWebEngineView;
+
+// The HTML editing control: a contenteditable page in a web view, and an
+// HtmlDocument that mirrors it for C++ code.
+//
+// Reading the document pulls one snapshot of the page (the page keeps a stable
+// id for every node, and a version stamp) when the page changed since the last
+// pull. Changes made through the document are journalled and pushed to the
+// page in one call before the next command, page operation or return to the
+// event loop; the page applies a journal only while it is still at the
+// version the journal was made against.
+//
+// Every change of the page or of its selection raises displayChanged() in a
+// pass: the user's input to the page is held, the page is pulled with its
+// selection, the handlers run, their journal is pushed (a refused journal is
+// re-pulled and the handlers run again), and the held input is let through.
+//
+// Waits on the page (loading, pulls, pushes, commands) run the event loop.
+class HtmlEditControl : public QWidget, private HtmlMirror
+{
+    Q_OBJECT
+
+public:
+    // Times of the last display-changed pass, in nanoseconds.
+    struct PassTiming
+    {
+        qint64 total = 0;
+        qint64 pull = 0;
+        qint64 push = 0;
+    };
+
+    explicit HtmlEditControl(QWidget *parent = nullptr);
+    ~HtmlEditControl() override;
+
+    // Replaces the whole page with the text; busy until it has loaded.
+    void setDocumentHtml(const QString &html);
+    // True while the page loads or a call to it is under way.
+    bool isBusy() const;
+    // Returns once the control is not busy, running the event loop meanwhile.
+    void waitWhileBusy();
+
+    // The page's document object model, current when read.
+    HtmlDocument &document();
+    HtmlSelection selection();
+
+    // The folder (or URL) against which relative sources resolve. Setting it
+    // loads the page again.
+    QString baseUrl() const { return m_baseUrl; }
+    void setBaseUrl(const QString &url);
+
+    // Writes the page to the file; on success the page counts as unchanged.
+    bool saveDocument(const QString &path);
+    // True when the page changed since it was set or saved.
+    bool isChanged();
+
+    // Browse mode shows the page read-only.
+    bool browseMode() const { return m_browseMode; }
+    void setBrowseMode(bool browse);
+
+    // Commands by number (HtmlEditCommand). Get block format returns the
+    // format's name; the others return nothing. A command that is not
+    // supported, or not available at the selection, throws HtmlDomError.
+    QVariant execCommand(int command, int option = HtmlEditCommand::DefaultOption, const QVariant &value = {});
+    // HtmlEditCommand::Status of the command at the selection.
+    int queryStatus(int command);
+
+    // The items of the next context menu; an empty caption is a separator.
+    // States: 0 normal, 1 checked, 2 greyed.
+    void setContextMenu(const QStringList &captions, const QList<int> &states);
+
+    // The widget that receives the page's key and mouse input.
+    QWidget *inputTarget() const;
+    QWebEngineView *view() const { return m_view; }
+    HtmlFindBar *findBar() const { return m_findBar; }
+    PassTiming lastPassTiming() const { return m_timing; }
+
+signals:
+    void displayChanged();
+    // Before the context menu shows: the handler sets its items.
+    void showContextMenu(const QPoint &position);
+    // The item chosen, counted from 0.
+    void contextMenuAction(int index);
+    // Every key press for the page, before the page sees it.
+    void keyDown(int key, Qt::KeyboardModifiers modifiers, bool *cancel);
+    // The user pasted or dropped into the page; the page itself took nothing.
+    // Without a receiver the clipboard's (or the drop's) plain text is inserted.
+    void pasteRequested();
+    void dropRequested(const QString &text, const QString &html);
+
+private:
+    friend class HtmlSelection;
+    friend class HtmlTextRange;
+
+    struct SelectionState
+    {
+        QString type = QStringLiteral("None");
+        bool hasRange = false;
+        HtmlTextRange::Point start;
+        HtmlTextRange::Point end;
+    };
+
+    // HtmlMirror
+    void refresh(HtmlDocument &document) override;
+    void journalStarted(HtmlDocument &document) override;
+
+    // A page operation: pending changes are pushed first, the mirror counts
+    // as stale afterwards. Throws HtmlDomError when the page refuses.
+    QJsonObject call(const QString &function, const QJsonArray &arguments = {});
+    QJsonObject invoke(const QString &function, const QJsonArray &arguments = {});
+    QJsonObject runScript(const QString &script);
+    void callEnded();
+
+    void loadPage(const QString &html);
+    void pageLoaded(bool ok);
+    void pull();
+    bool pushJournal();
+    void readSelection(const QJsonObject &reply);
+    const SelectionState &currentSelection();
+    QJsonArray pointJson(const HtmlTextRange::Point &start, const HtmlTextRange::Point &end) const;
+
+    void pageChanged(qint64 version, qint64 selectionVersion);
+    void schedulePass();
+    void runPass();
+
+    void copy(bool cut);
+    void pastePlainText(const QString &text);
+    void pasteFromPage();
+    void dropFromPage(const QString &text, const QString &html);
+    void showMenu(const QPoint &position);
+
+    QWebEngineProfile *m_profile;
+    HtmlEditPage *m_page;
+    QWebEngineView *m_view;
+    HtmlFindBar *m_findBar;
+    HtmlInputGate *m_gate;
+    HtmlEditBridge *m_bridge;
+    QWebChannel *m_channel;
+
+    HtmlDocument m_document;
+    SelectionState m_selection;
+    qint64 m_selectionVersion = 0;
+    // The page state the last pass worked on; other states raise a pass.
+    qint64 m_seenVersion = -1;
+    qint64 m_seenSelection = -1;
+
+    int m_loads = 0;
+    int m_calls = 0;
+    bool m_loaded = false;
+    bool m_inPass = false;
+    bool m_passQueued = false;
+    bool m_passPending = false;
+    bool m_pushQueued = false;
+    QString m_baseUrl;
+    bool m_browseMode = false;
+    QStringList m_menuCaptions;
+    QList<int> m_menuStates;
+    PassTiming m_timing;
+};

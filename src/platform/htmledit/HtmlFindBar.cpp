@@ -1,0 +1,58 @@
+#include "platform/htmledit/HtmlFindBar.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QWebEnginePage>
+
+HtmlFindBar::HtmlFindBar(QWebEnginePage *page, QWidget *parent)
+    : QWidget(parent)
+    , m_page(page)
+    , m_text(new QLineEdit(this))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(new QLabel(tr("Find:"), this));
+    layout->addWidget(m_text, 1);
+    const auto addButton = [&](const QString &text, auto slot) {
+        auto *button = new QToolButton(this);
+        button->setText(text);
+        connect(button, &QToolButton::clicked, this, slot);
+        layout->addWidget(button);
+    };
+    addButton(tr("Previous"), [this] { find(true); });
+    addButton(tr("Next"), [this] { find(false); });
+    addButton(tr("Close"), [this] { close(); });
+    connect(m_text, &QLineEdit::returnPressed, this,
+            [this] { find(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
+    hide();
+}
+
+void HtmlFindBar::open()
+{
+    show();
+    m_text->setFocus();
+    m_text->selectAll();
+}
+
+void HtmlFindBar::close()
+{
+    m_page->findText(QString());
+    hide();
+}
+
+void HtmlFindBar::find(bool backward)
+{
+    m_page->findText(m_text->text(), backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+}
+
+void HtmlFindBar::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,77 @@
+#include "platform/htmledit/HtmlInputGate.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+void HtmlInputGate::watch(QWidget *target)
+{
+    if (target == m_target)
+        return;
+    if (m_target)
+        m_target->removeEventFilter(this);
+    m_target = target;
+    if (target)
+        target->installEventFilter(this);
+}
+
+void HtmlInputGate::hold()
+{
+    ++m_holds;
+}
+
+void HtmlInputGate::release()
+{
+    if (m_holds > 0 && --m_holds == 0)
+        deliverHeld();
+}
+
+bool HtmlInputGate::isHeldKind(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::InputMethod:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool HtmlInputGate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!isHeldKind(event))
+        return false;
+    if (isHolding() || (!m_held.empty() && !m_delivering)) {
+        m_held.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        bool cancel = false;
+        emit keyDown(key->key(), key->modifiers(), &cancel);
+        return cancel;
+    }
+    return false;
+}
+
+// Replays held input in arrival order; a hold taken by a handler on the way
+// stops the replay, and the rest waits for that hold's release.
+void HtmlInputGate::deliverHeld()
+{
+    if (m_delivering)
+        return;
+    m_delivering = true;
+    while (!isHolding() && !m_held.empty()) {
+        Held next = std::move(m_held.front());
+        m_held.pop_front();
+        if (next.target)
+            QCoreApplication::sendEvent(next.target, next.event.get());
+    }
+    m_delivering = false;
+}

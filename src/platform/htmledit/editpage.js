@@ -1,0 +1,887 @@
+// The editing control's page script. It runs in an isolated world: the page's
+// own script is switched off, and nothing in the page can see or call this.
+// Every entry point returns a JSON text {"ok":true,...} or {"error":"..."}.
+'use strict';
+(function () {
+    const BLOCK_TAGS = new Set(['P', 'DIV', 'H1', 'H2', 'H3', 'H4', 'H5', 'H6', 'LI', 'DD', 'DT', 'PRE',
+        'ADDRESS', 'BLOCKQUOTE', 'CENTER', 'UL', 'OL', 'DL', 'TABLE', 'TBODY', 'THEAD', 'TFOOT', 'TR',
+        'TD', 'TH', 'BODY', 'HTML', 'HR']);
+    // Blocks that hold inline content directly and can be renamed to another block format.
+    const TEXT_BLOCKS = new Set(['P', 'DIV', 'H1', 'H2', 'H3', 'H4', 'H5', 'H6', 'PRE', 'ADDRESS', 'LI', 'DD', 'DT']);
+    // Places where inline content may stand without a block around it.
+    const BLOCK_HOSTS = new Set(['BODY', 'TD', 'TH', 'BLOCKQUOTE', 'CENTER']);
+    const FORMAT_TAGS = {
+        'Normal': 'p', 'Heading 1': 'h1', 'Heading 2': 'h2', 'Heading 3': 'h3', 'Heading 4': 'h4',
+        'Heading 5': 'h5', 'Heading 6': 'h6', 'Definition': 'dd', 'Definition Term': 'dt'
+    };
+    const UNDO_LIMIT = 200;
+
+    // --- node ids -----------------------------------------------------------
+    const ids = new WeakMap();
+    let byId = new Map();
+    let nextId = 1;
+
+    function idOf(node) {
+        let id = ids.get(node);
+        if (id === undefined) {
+            id = nextId++;
+            ids.set(node, id);
+        }
+        byId.set(id, node);
+        return id;
+    }
+
+    function nodeOf(id) {
+        const node = byId.get(id);
+        if (!node)
+            throw new Error('Unknown node ' + id + '.');
+        return node;
+    }
+
+    function register(node, id) {
+        ids.set(node, id);
+        byId.set(id, node);
+        nextId = Math.max(nextId, id + 1);
+    }
+
+    // --- change stamps and notifications -------------------------------------
+    let version = 1;
+    let selVersion = 1;
+    let changed = false;
+    let bridge = null;
+    let notifyQueued = false;
+
+    function notify() {
+        if (notifyQueued)
+            return;
+        notifyQueued = true;
+        setTimeout(function () {
+            notifyQueued = false;
+            if (bridge)
+                bridge.pageChanged(version, selVersion);
+        }, 0);
+    }
+
+    function noteChange() {
+        version++;
+        changed = true;
+        notify();
+    }
+
+    const observer = new MutationObserver(noteChange);
+    observer.observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
+
+    // Takes the records of changes this script just made; true when there were any.
+    function settle() {
+        if (observer.takeRecords().length === 0)
+            return false;
+        noteChange();
+        return true;
+    }
+
+    document.addEventListener('selectionchange', function () {
+        selVersion++;
+        notify();
+        undo.selectionMoved();
+    });
+
+    // --- snapshot ------------------------------------------------------------
+    function snapNode(node) {
+        const out = {id: idOf(node), type: node.nodeType};
+        switch (node.nodeType) {
+        case Node.ELEMENT_NODE:
+            out.tag = node.localName;
+            out.attrs = Array.from(node.attributes, a => [a.name, a.value]);
+            out.children = Array.from(node.childNodes, snapNode);
+            break;
+        case Node.TEXT_NODE:
+        case Node.COMMENT_NODE:
+            out.text = node.data;
+            break;
+        case Node.DOCUMENT_NODE:
+            out.children = Array.from(node.childNodes, snapNode);
+            break;
+        case Node.DOCUMENT_TYPE_NODE:
+            out.name = node.name;
+            out.publicId = node.publicId;
+            out.systemId = node.systemId;
+            break;
+        }
+        return out;
+    }
+
+    function isControl(node) {
+        return node && node.nodeType === Node.ELEMENT_NODE && (node.tagName === 'IMG' || node.tagName === 'TABLE');
+    }
+
+    // The selected object of a control selection, or null.
+    function selectedControl(range) {
+        if (range.startContainer !== range.endContainer || range.endOffset !== range.startOffset + 1)
+            return null;
+        const node = range.startContainer.childNodes[range.startOffset];
+        return isControl(node) ? node : null;
+    }
+
+    function currentRange() {
+        const selection = document.getSelection();
+        return selection && selection.rangeCount ? selection.getRangeAt(0) : null;
+    }
+
+    function selectionInfo() {
+        const range = currentRange();
+        if (!range)
+            return {type: 'None'};
+        const type = selectedControl(range) ? 'Control' : range.collapsed ? 'None' : 'Text';
+        return {type: type, start: [idOf(range.startContainer), range.startOffset],
+                end: [idOf(range.endContainer), range.endOffset]};
+    }
+
+    // The page as a snapshot; the tree only when the page is not at knownVersion.
+    function pull(knownVersion) {
+        const out = {version: version, selVersion: selVersion, nextId: 0};
+        if (knownVersion !== version) {
+            byId = new Map();
+            out.root = snapNode(document);
+        }
+        out.selection = selectionInfo();
+        out.nextId = nextId;
+        return out;
+    }
+
+    // --- selection helpers ---------------------------------------------------
+    function makeRange(start, end) {
+        const range = document.createRange();
+        range.setStart(nodeOf(start[0]), start[1]);
+        range.setEnd(nodeOf(end[0]), end[1]);
+        return range;
+    }
+
+    function select(range) {
+        const selection = document.getSelection();
+        selection.removeAllRanges();
+        selection.addRange(range);
+    }
+
+    function caretAfter(node) {
+        const range = document.createRange();
+        range.setStartAfter(node);
+        range.collapse(true);
+        select(range);
+    }
+
+    function boundaries(range) {
+        return {start: [idOf(range.startContainer), range.startOffset], end: [idOf(range.endContainer), range.endOffset]};
+    }
+
+    // Runs change() and puts the selection back where it was. change() may
+    // replace elements: it returns a map from each replaced element to its
+    // replacement, so that a boundary inside the old element follows it.
+    function keepSelection(change) {
+        const selection = document.getSelection();
+        const saved = selection.rangeCount
+            ? [selection.anchorNode, selection.anchorOffset, selection.focusNode, selection.focusOffset] : null;
+        const replaced = change() || new Map();
+        if (!saved)
+            return;
+        const anchor = replaced.get(saved[0]) || saved[0];
+        const focus = replaced.get(saved[2]) || saved[2];
+        if (anchor.isConnected && focus.isConnected)
+            selection.setBaseAndExtent(anchor, Math.min(saved[1], maxOffset(anchor)), focus, Math.min(saved[3], maxOffset(focus)));
+    }
+
+    function maxOffset(node) {
+        return node.nodeType === Node.TEXT_NODE || node.nodeType === Node.COMMENT_NODE ? node.data.length : node.childNodes.length;
+    }
+
+    function pathOf(node) {
+        const path = [];
+        while (node && node !== document.body) {
+            path.unshift(Array.prototype.indexOf.call(node.parentNode.childNodes, node));
+            node = node.parentNode;
+        }
+        return node ? path : null;
+    }
+
+    function nodeAt(path) {
+        let node = document.body;
+        for (const index of path) {
+            node = node && node.childNodes[index];
+        }
+        return node || null;
+    }
+
+    // --- the control's own undo stack ----------------------------------------
+    // Each entry is the page as it was before one step: a script change, a
+    // command, or one user edit (a run of typed characters counts as one).
+    const undo = {
+        done: [],
+        undone: [],
+        pending: null,       // state taken before a user edit that has not happened yet
+        typing: false,       // the last step was typing and the caret has not moved away since
+        typingCaret: null,
+
+        state() {
+            const selection = document.getSelection();
+            const caret = selection && selection.rangeCount ? {
+                anchor: pathOf(selection.anchorNode), anchorOffset: selection.anchorOffset,
+                focus: pathOf(selection.focusNode), focusOffset: selection.focusOffset
+            } : null;
+            return {head: document.head.innerHTML, body: document.body.innerHTML, caret: caret};
+        },
+
+        restore(state) {
+            if (document.head.innerHTML !== state.head)
+                document.head.innerHTML = state.head;
+            document.body.innerHTML = state.body;
+            const caret = state.caret;
+            const anchor = caret && caret.anchor && nodeAt(caret.anchor);
+            const focus = caret && caret.focus && nodeAt(caret.focus);
+            if (anchor && focus)
+                document.getSelection().setBaseAndExtent(anchor, Math.min(caret.anchorOffset, maxOffset(anchor)),
+                    focus, Math.min(caret.focusOffset, maxOffset(focus)));
+            else
+                document.getSelection().removeAllRanges();
+        },
+
+        commit(before) {
+            this.done.push(before);
+            if (this.done.length > UNDO_LIMIT)
+                this.done.shift();
+            this.undone.length = 0;
+            this.typing = false;
+        },
+
+        // A change made by this script: one step when it changed anything.
+        step(change) {
+            settle();
+            const before = this.state();
+            let result;
+            try {
+                result = change();
+            } catch (error) {
+                if (observer.takeRecords().length) {
+                    this.restore(before);
+                    settle();
+                }
+                throw error;
+            }
+            if (settle())
+                this.commit(before);
+            return result;
+        },
+
+        beforeUserEdit(inputType) {
+            const continuesTyping = inputType === 'insertText' && this.typing;
+            this.pending = continuesTyping ? null : this.state();
+        },
+
+        userEdited(inputType) {
+            if (this.pending)
+                this.commit(this.pending);
+            this.pending = null;
+            this.typing = inputType === 'insertText';
+            const selection = document.getSelection();
+            this.typingCaret = this.typing && selection.rangeCount ? [selection.focusNode, selection.focusOffset] : null;
+        },
+
+        selectionMoved() {
+            const selection = document.getSelection();
+            if (this.typing && !(this.typingCaret && selection.focusNode === this.typingCaret[0]
+                                 && selection.focusOffset === this.typingCaret[1]))
+                this.typing = false;
+        },
+
+        undo() {
+            this.move(this.done, this.undone);
+        },
+
+        redo() {
+            this.move(this.undone, this.done);
+        },
+
+        move(from, to) {
+            settle();
+            if (!from.length)
+                return;
+            to.push(this.state());
+            this.restore(from.pop());
+            this.typing = false;
+            settle();
+        },
+
+        reset() {
+            this.done.length = 0;
+            this.undone.length = 0;
+            this.pending = null;
+            this.typing = false;
+        }
+    };
+
+    document.addEventListener('beforeinput', function (event) {
+        if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {
+            event.preventDefault();
+            event.inputType === 'historyUndo' ? undo.undo() : undo.redo();
+            return;
+        }
+        undo.beforeUserEdit(event.inputType);
+    }, true);
+    document.addEventListener('input', event => undo.userEdited(event.inputType), true);
+
+    // --- journal -------------------------------------------------------------
+    const operations = {
+        create(op) {
+            const node = op.type === 1 ? document.createElement(op.tag) : document.createTextNode(op.text);
+            register(node, op.id);
+        },
+        append(op) { nodeOf(op.parent).appendChild(nodeOf(op.node)); },
+        insert(op) { nodeOf(op.parent).insertBefore(nodeOf(op.node), nodeOf(op.before)); },
+        remove(op) { nodeOf(op.node).remove(); },
+        setAttribute(op) { nodeOf(op.node).setAttribute(op.name, op.value); },
+        removeAttribute(op) { nodeOf(op.node).removeAttribute(op.name); },
+        setText(op) { nodeOf(op.node).data = op.text; }
+    };
+
+    // Applies a journal made against the page's current version, as one undo step.
+    function push(journal) {
+        if (journal.version !== version)
+            return {applied: false, version: version};
+        undo.step(function () {
+            for (const op of journal.ops) {
+                const apply = operations[op.op];
+                if (!apply)
+                    throw new Error('Unknown journal entry "' + op.op + '".');
+                apply(op);
+            }
+        });
+        nextId = Math.max(nextId, journal.nextId);
+        return {applied: true, version: version, selection: selectionInfo(), selVersion: selVersion};
+    }
+
+    // --- pasting -------------------------------------------------------------
+    function isBlock(node) {
+        return node.nodeType === Node.ELEMENT_NODE && BLOCK_TAGS.has(node.tagName);
+    }
+
+    function blockOf(node) {
+        while (node && !isBlock(node))
+            node = node.parentNode;
+        return node;
+    }
+
+    function isEmptyBlock(element) {
+        return !element.textContent.length && !element.querySelector('img,table,br,hr');
+    }
+
+    // Puts the HTML text in place of the range, as the user would paste it:
+    // blocks split the paragraph or heading they land in; the caret ends up
+    // after what was pasted.
+    function pasteHtml(range, html) {
+        if (!range.collapsed) {
+            select(range);
+            document.execCommand('delete');
+            range = currentRange();
+        }
+        const fragment = range.createContextualFragment(html);
+        const hasBlocks = Array.prototype.some.call(fragment.childNodes, isBlock);
+        const last = fragment.lastChild;
+        const block = blockOf(range.startContainer);
+        if (hasBlocks && block && /^(P|H[1-6])$/.test(block.tagName) && block.parentNode) {
+            const tail = document.createRange();
+            tail.setStart(range.startContainer, range.startOffset);
+            tail.setEndAfter(block.lastChild || block);
+            if (block.lastChild) {
+                const rest = block.cloneNode(false);
+                rest.appendChild(tail.extractContents());
+                block.after(rest);
+                if (isEmptyBlock(rest))
+                    rest.remove();
+            }
+            block.after(fragment);
+            if (isEmptyBlock(block))
+                block.remove();
+        } else {
+            range.insertNode(fragment);
+        }
+        if (last && last.isConnected)
+            caretAfter(last);
+        const caret = currentRange();
+        return caret ? boundaries(caret) : null;
+    }
+
+    function setRangeText(range, text) {
+        range.deleteContents();
+        const node = document.createTextNode(text);
+        range.insertNode(node);
+        const after = document.createRange();
+        after.setStart(node, text.length);
+        after.collapse(true);
+        select(after);
+        return boundaries(after);
+    }
+
+    function rangeHtml(range) {
+        const holder = document.createElement('div');
+        holder.appendChild(range.cloneContents());
+        return holder.innerHTML;
+    }
+
+    // --- commands done on the page's DOM ------------------------------------
+    function editable() {
+        return document.designMode === 'on';
+    }
+
+    function closest(node, tags) {
+        for (; node && node !== document.body; node = node.parentNode) {
+            if (node.nodeType === Node.ELEMENT_NODE && tags.includes(node.tagName))
+                return node;
+        }
+        return null;
+    }
+
+    function selectedCell() {
+        const range = currentRange();
+        return range ? closest(range.startContainer, ['TD', 'TH']) : null;
+    }
+
+    function rowsOf(table) {
+        return Array.from(table.rows);
+    }
+
+    function newCellLike(cell) {
+        const created = document.createElement(cell ? cell.localName : 'td');
+        if (cell && cell.hasAttribute('class'))
+            created.setAttribute('class', cell.getAttribute('class'));
+        return created;
+    }
+
+    // A new row above the row at the selection, with as many cells.
+    function insertRow(cell) {
+        const row = cell.parentNode;
+        const created = document.createElement('tr');
+        for (const model of Array.from(row.cells))
+            created.appendChild(newCellLike(model));
+        row.before(created);
+    }
+
+    function removeEmptyTable(table) {
+        if (!table.rows.length)
+            table.remove();
+    }
+
+    function deleteRow(cell) {
+        const row = cell.parentNode;
+        const table = row.closest('table');
+        const index = cell.cellIndex;
+        const next = row.nextElementSibling || row.previousElementSibling;
+        row.remove();
+        removeEmptyTable(table);
+        placeCaret(next && next.cells.length ? next.cells[Math.min(index, next.cells.length - 1)] : null, table);
+    }
+
+    // A new cell left of the selection's column in every row that reaches it.
+    function insertColumn(cell) {
+        const index = cell.cellIndex;
+        for (const row of rowsOf(cell.closest('table'))) {
+            const cells = row.cells;
+            if (index < cells.length)
+                cells[index].before(newCellLike(cells[index]));
+            else if (index === cells.length)
+                row.appendChild(newCellLike(cells[cells.length - 1]));
+        }
+    }
+
+    function deleteColumn(cell) {
+        const index = cell.cellIndex;
+        const row = cell.parentNode;
+        const table = row.closest('table');
+        for (const each of rowsOf(table)) {
+            if (index < each.cells.length)
+                each.cells[index].remove();
+            if (!each.cells.length)
+                each.remove();
+        }
+        removeEmptyTable(table);
+        const cells = row.isConnected ? row.cells : [];
+        placeCaret(cells.length ? cells[Math.min(index, cells.length - 1)] : null, table);
+    }
+
+    function placeCaret(cell, table) {
+        const range = document.createRange();
+        if (cell) {
+            range.selectNodeContents(cell);
+            range.collapse(true);
+        } else if (table.isConnected) {
+            range.selectNodeContents(table.rows[0].cells[0]);
+            range.collapse(true);
+        } else {
+            return;
+        }
+        select(range);
+    }
+
+    function tableCommand(action) {
+        return function () {
+            const cell = selectedCell();
+            if (!cell)
+                throw new Error('The selection is not in a table cell.');
+            action(cell);
+        };
+    }
+
+    // The element that holds the text at the node, as a block format sees it.
+    function textBlockOf(node) {
+        for (; node && node !== document.documentElement; node = node.parentNode) {
+            if (node.nodeType !== Node.ELEMENT_NODE)
+                continue;
+            if (TEXT_BLOCKS.has(node.tagName))
+                return node;
+            if (BLOCK_HOSTS.has(node.tagName) || BLOCK_TAGS.has(node.tagName))
+                return null;
+        }
+        return null;
+    }
+
+    function blockFormat() {
+        const range = currentRange();
+        const block = range ? textBlockOf(range.startContainer.nodeType === Node.ELEMENT_NODE
+            && range.startContainer.childNodes[range.startOffset] || range.startContainer) : null;
+        if (!block)
+            return 'Normal';
+        for (const name in FORMAT_TAGS) {
+            if (FORMAT_TAGS[name] === block.localName)
+                return name;
+        }
+        return 'Normal';
+    }
+
+    // The blocks the selection touches, in page order. Inline content standing
+    // directly in the body or a cell is first wrapped in a paragraph of its own.
+    function selectedBlocks() {
+        const range = currentRange();
+        if (!range)
+            return [];
+        const blocks = [];
+        const add = function (node) {
+            let block = textBlockOf(node);
+            if (!block)
+                block = wrapInlineRun(node);
+            if (block && !blocks.includes(block))
+                blocks.push(block);
+        };
+        const start = range.startContainer.nodeType === Node.ELEMENT_NODE
+            ? range.startContainer.childNodes[range.startOffset] || range.startContainer : range.startContainer;
+        add(start);
+        if (!range.collapsed) {
+            const walker = document.createTreeWalker(range.commonAncestorContainer, NodeFilter.SHOW_TEXT);
+            for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+                if (range.intersectsNode(text))
+                    add(text);
+            }
+        }
+        return blocks;
+    }
+
+    function wrapInlineRun(node) {
+        while (node.parentNode && !(node.parentNode.nodeType === Node.ELEMENT_NODE
+                                    && (BLOCK_HOSTS.has(node.parentNode.tagName) || BLOCK_TAGS.has(node.parentNode.tagName))))
+            node = node.parentNode;
+        if (!node.parentNode || isBlock(node))
+            return null;
+        let first = node;
+        while (first.previousSibling && !isBlock(first.previousSibling))
+            first = first.previousSibling;
+        let last = node;
+        while (last.nextSibling && !isBlock(last.nextSibling))
+            last = last.nextSibling;
+        const paragraph = document.createElement('p');
+        first.before(paragraph);
+        for (let moving = first, stop = last.nextSibling; moving !== stop;) {
+            const following = moving.nextSibling;
+            paragraph.appendChild(moving);
+            moving = following;
+        }
+        return paragraph;
+    }
+
+    // Takes an item out of its list (or a definition out of its DL), splitting
+    // the list around it; returns the new element that holds the item's content.
+    function liftItem(item, tag) {
+        const list = item.parentNode;
+        const created = document.createElement(tag);
+        const following = [];
+        for (let sibling = item.nextSibling; sibling; sibling = sibling.nextSibling)
+            following.push(sibling);
+        if (following.length) {
+            const rest = list.cloneNode(false);
+            following.forEach(node => rest.appendChild(node));
+            list.after(rest);
+        }
+        list.after(created);
+        while (item.firstChild)
+            created.appendChild(item.firstChild);
+        item.remove();
+        if (!list.hasChildNodes())
+            list.remove();
+        return created;
+    }
+
+    function renameBlock(block, tag) {
+        const created = document.createElement(tag);
+        block.before(created);
+        while (block.firstChild)
+            created.appendChild(block.firstChild);
+        block.remove();
+        return created;
+    }
+
+    function toDefinition(block) {
+        const dd = block.tagName === 'LI' || block.tagName === 'DT' ? liftItem(block, 'p') : block;
+        const definition = renameBlock(dd, 'dd');
+        const before = definition.previousSibling;
+        const after = definition.nextSibling;
+        if (before && before.tagName === 'DL') {
+            before.appendChild(definition);
+        } else if (after && after.tagName === 'DL') {
+            after.insertBefore(definition, after.firstChild);
+        } else {
+            const list = document.createElement('dl');
+            definition.before(list);
+            list.appendChild(definition);
+        }
+        return definition;
+    }
+
+    function setBlockFormat(name) {
+        const tag = FORMAT_TAGS[name];
+        if (!tag)
+            throw new Error('Unknown block format "' + name + '".');
+        keepSelection(function () {
+            const replaced = new Map();
+            for (const block of selectedBlocks()) {
+                if (block.localName === tag)
+                    continue;
+                const inList = ['LI', 'DD', 'DT'].includes(block.tagName) && block.parentNode
+                    && ['UL', 'OL', 'DL'].includes(block.parentNode.tagName);
+                let created;
+                if (tag === 'dd' || tag === 'dt')
+                    created = tag === 'dd' ? toDefinition(block) : renameBlock(block, 'dt');
+                else
+                    created = inList ? liftItem(block, tag) : renameBlock(block, tag);
+                replaced.set(block, created);
+            }
+            return replaced;
+        });
+    }
+
+    // Native formatting commands give B and I; the editor's forms are STRONG and EM.
+    function renameAll(from, to) {
+        keepSelection(function () {
+            const replaced = new Map();
+            for (const element of Array.from(document.body.getElementsByTagName(from)))
+                replaced.set(element, renameElement(element, to));
+            return replaced;
+        });
+    }
+
+    function renameElement(element, tag) {
+        const created = document.createElement(tag);
+        for (const attribute of Array.from(element.attributes))
+            created.setAttribute(attribute.name, attribute.value);
+        element.before(created);
+        while (element.firstChild)
+            created.appendChild(element.firstChild);
+        element.remove();
+        return created;
+    }
+
+    function nativeFormat(command, rename) {
+        return function (value) {
+            if (typeof value === 'boolean' && value === document.queryCommandState(command))
+                return;
+            document.execCommand(command);
+            if (rename)
+                renameAll(rename[0], rename[1]);
+        };
+    }
+
+    function nativeCommand(command) {
+        return () => document.execCommand(command);
+    }
+
+    // Commands by number: run(value) changes the page; state() answers the
+    // latched state where the command has one; available() whether it applies.
+    const inRange = () => currentRange() !== null;
+    const COMMANDS = {
+        5000: {run: nativeFormat('bold', ['b', 'strong']), state: 'bold'},
+        5006: {run: tableCommand(deleteColumn), available: () => selectedCell() !== null},
+        5007: {run: tableCommand(deleteRow), available: () => selectedCell() !== null},
+        5011: {value: blockFormat, available: inRange},
+        5020: {run: tableCommand(insertColumn), available: () => selectedCell() !== null},
+        5021: {run: tableCommand(insertRow), available: () => selectedCell() !== null},
+        5023: {run: nativeFormat('italic', ['i', 'em']), state: 'italic'},
+        5030: {run: nativeCommand('insertOrderedList'), state: 'insertOrderedList'},
+        5034: {run: nativeCommand('removeFormat'), available: inRange},
+        5043: {run: setBlockFormat, available: inRange},
+        5048: {run: nativeFormat('underline'), state: 'underline'},
+        5051: {run: nativeCommand('insertUnorderedList'), state: 'insertUnorderedList'}
+    };
+
+    const STATUS_UNSUPPORTED = 0, STATUS_DISABLED = 1, STATUS_AVAILABLE = 3, STATUS_LATCHED = 7;
+
+    function status(number) {
+        if (number === 5049)
+            return undo.done.length && editable() ? STATUS_AVAILABLE : STATUS_DISABLED;
+        if (number === 5033)
+            return undo.undone.length && editable() ? STATUS_AVAILABLE : STATUS_DISABLED;
+        const command = COMMANDS[number];
+        if (!command)
+            return STATUS_UNSUPPORTED;
+        if (!editable() || !inRange())
+            return STATUS_DISABLED;
+        if (command.state)
+            return document.queryCommandState(command.state) ? STATUS_LATCHED : STATUS_AVAILABLE;
+        return command.available() ? STATUS_AVAILABLE : STATUS_DISABLED;
+    }
+
+    function execute(number, value) {
+        if (number === 5049 || number === 5033) {
+            number === 5049 ? undo.undo() : undo.redo();
+            return null;
+        }
+        const command = COMMANDS[number];
+        if (!command)
+            throw new Error('Command ' + number + ' is not supported.');
+        if (status(number) === STATUS_DISABLED)
+            throw new Error('Command ' + number + ' is not available here.');
+        if (command.value)
+            return command.value();
+        undo.step(() => command.run(value));
+        return null;
+    }
+
+    // --- paste and drop are handed to the program ---------------------------
+    document.addEventListener('paste', function (event) {
+        event.preventDefault();
+        if (bridge && editable())
+            bridge.pasteRequested();
+    }, true);
+
+    document.addEventListener('drop', function (event) {
+        event.preventDefault();
+        if (!bridge || !editable())
+            return;
+        const caret = document.caretRangeFromPoint(event.clientX, event.clientY);
+        if (caret)
+            select(caret);
+        const data = event.dataTransfer;
+        bridge.dropRequested(data ? data.getData('text/plain') : '', data ? data.getData('text/html') : '');
+    }, true);
+
+    // A click on an image selects it as an object.
+    document.addEventListener('mousedown', function (event) {
+        if (editable() && event.target.tagName === 'IMG') {
+            event.preventDefault();
+            const range = document.createRange();
+            range.selectNode(event.target);
+            select(range);
+        }
+    }, true);
+
+    // --- entry points ---------------------------------------------------------
+    function reply(work) {
+        try {
+            const out = work() || {};
+            out.ok = true;
+            out.version = version;
+            return JSON.stringify(out);
+        } catch (error) {
+            return JSON.stringify({error: String(error && error.message || error)});
+        }
+    }
+
+    window.vellumorEdit = {
+        // Called once the page has loaded: the page as set is the unchanged
+        // state. Ids and versions go on from where the program's mirror stands.
+        start(editing, firstId, firstVersion) {
+            return reply(function () {
+                for (const meta of Array.from(document.querySelectorAll('meta[data-vellumor-csp]')))
+                    meta.remove();
+                document.execCommand('defaultParagraphSeparator', false, 'p');
+                document.designMode = editing ? 'on' : 'off';
+                settle();
+                nextId = Math.max(nextId, firstId);
+                version = Math.max(version, firstVersion);
+                undo.reset();
+                changed = false;
+                return {};
+            });
+        },
+        setEditing(editing) {
+            return reply(function () { document.designMode = editing ? 'on' : 'off'; });
+        },
+        pull(knownVersion) {
+            return reply(() => pull(knownVersion));
+        },
+        push(journal) {
+            return reply(() => push(journal));
+        },
+        status(number) {
+            return reply(() => ({status: status(number)}));
+        },
+        execute(number, value) {
+            return reply(() => ({value: execute(number, value)}));
+        },
+        rangeHtml(start, end) {
+            return reply(() => ({html: rangeHtml(makeRange(start, end))}));
+        },
+        rangeSetText(start, end, text) {
+            return reply(() => undo.step(() => setRangeText(makeRange(start, end), text)));
+        },
+        rangePaste(start, end, html) {
+            return reply(() => undo.step(() => pasteHtml(makeRange(start, end), html)));
+        },
+        select(start, end) {
+            return reply(() => { select(makeRange(start, end)); });
+        },
+        emptySelection() {
+            return reply(() => { document.getSelection().removeAllRanges(); });
+        },
+        copy(cut) {
+            return reply(function () {
+                const range = currentRange();
+                const out = {text: document.getSelection().toString(), html: range ? rangeHtml(range) : ''};
+                if (cut && range && !range.collapsed && editable())
+                    undo.step(() => document.execCommand('delete'));
+                return out;
+            });
+        },
+        pastePlain(text) {
+            return reply(function () {
+                const range = currentRange();
+                if (range && editable())
+                    undo.step(() => setRangeText(range, text));
+            });
+        },
+        changed() {
+            return reply(() => { settle(); return {changed: changed}; });
+        },
+        html() {
+            return reply(() => { settle(); return {html: document.documentElement.outerHTML}; });
+        },
+        // The page as it was at that version has been saved.
+        markSaved(savedVersion) {
+            return reply(() => { settle(); changed = version !== savedVersion; });
+        }
+    };
+
+    function connect() {
+        new QWebChannel(qt.webChannelTransport, function (channel) {
+            bridge = channel.objects.bridge;
+            notify();
+        });
+    }
+    if (typeof qt !== 'undefined' && qt.webChannelTransport)
+        connect();
+    else
+        document.addEventListener('DOMContentLoaded', connect);
+})();
