@@ -1,3 +1,5 @@
+#include "support/EditPage.h"
+
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlDomError.h"
 #include "platform/htmledit/HtmlEditControl.h"
@@ -5,35 +7,62 @@
 
 #include <QtTest>
 
+// The control's mirror of its page: pulls, pushes, the selection and text ranges.
 class tst_HtmlEditMirror : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void init();
+    void initTestCase();
+    void cleanupTestCase();
     void cleanup();
+
     void roundTrip();
+    void pullKeepsNodes();
+    void staleJournalIsRefused();
+    void staleJournalInPassIsRerun();
+    void changesReachPageBeforeCommands();
+    void selectionChangeRaisesDisplayChanged();
+
+    void selectionType_data();
+    void selectionType();
+    void controlRange();
+    void emptySelection();
+
+    void rangeText_data();
+    void rangeText();
+    void rangeParentElement_data();
+    void rangeParentElement();
+    void rangeMove();
+    void rangeSetText();
+    void rangeHtmlText();
+    void rangePasteHtml_data();
+    void rangePasteHtml();
+    void rangeSelectElementText();
 
 private:
-    std::unique_ptr<HtmlEditControl> control;
+    std::unique_ptr<EditPage::Control> control;
+    std::unique_ptr<QObject> receiver;
 };
 
-void tst_HtmlEditMirror::init()
+void tst_HtmlEditMirror::initTestCase()
 {
-    control = std::make_unique<HtmlEditControl>();
-    control->resize(600, 400);
-    control->show();
-    control->waitWhileBusy();
+    control = EditPage::shownControl();
 }
 
-void tst_HtmlEditMirror::cleanup()
+void tst_HtmlEditMirror::cleanupTestCase()
 {
     control.reset();
 }
 
+void tst_HtmlEditMirror::cleanup()
+{
+    receiver.reset();
+}
+
 void tst_HtmlEditMirror::roundTrip()
 {
-    control->setDocumentHtml("<html><head></head><body><p>one</p><p title=\"x\">two</p></body></html>");
+    EditPage::load(*control, "<p>one</p><p title=\"x\">two</p>");
     HtmlDocument &document = control->document();
     HtmlNode *body = document.body();
     QVERIFY(body);
@@ -47,10 +76,232 @@ void tst_HtmlEditMirror::roundTrip()
     body->childAt(1)->removeNode(true);
     const QString expected = document.html();
     QTRY_VERIFY(document.journal().isEmpty());
+    QCOMPARE(EditPage::body(*control), QString("<p class=\"print\">one</p><p>three</p>"));
 
     document.markStale();
     QCOMPARE(control->document().html(), expected);
     QCOMPARE(control->document().body()->lastChild(), added);
+}
+
+void tst_HtmlEditMirror::pullKeepsNodes()
+{
+    EditPage::load(*control, "<p>one</p><p>two</p>");
+    HtmlNode *second = control->document().body()->childAt(1);
+    EditPage::evaluate(*control, "document.body.insertBefore(document.createElement('hr'), document.body.firstChild)");
+    control->document().markStale();
+    QCOMPARE(control->document().body()->childAt(2), second);
+    QCOMPARE(control->document().body()->firstChild()->tagName(), QString("HR"));
+}
+
+void tst_HtmlEditMirror::staleJournalIsRefused()
+{
+    EditPage::load(*control, "<p>one</p>");
+    HtmlDocument &document = control->document();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused"));
+    document.body()->firstChild()->setAttribute("title", "mine");
+    EditPage::evaluate(*control, "document.body.appendChild(document.createElement('hr'))");
+    QTRY_VERIFY(document.journal().isEmpty());
+    QCOMPARE(EditPage::body(*control), QString("<p>one</p><hr>"));
+    QCOMPARE(control->document().html(), QString("<html><head></head><body><p>one</p><hr></body></html>"));
+}
+
+void tst_HtmlEditMirror::staleJournalInPassIsRerun()
+{
+    EditPage::load(*control, "<p>one|</p>");
+    QTRY_VERIFY(!control->isBusy());
+    receiver = std::make_unique<QObject>();
+    int runs = 0;
+    QStringList seen;
+    connect(control.get(), &HtmlEditControl::displayChanged, receiver.get(), [&] {
+        ++runs;
+        HtmlNode *body = control->document().body();
+        seen.append(body->lastChild()->tagName());
+        if (runs == 1)
+            EditPage::evaluate(*control, "document.body.appendChild(document.createElement('hr'))");
+        body->firstChild()->setAttribute("className", "done");
+    });
+    EditPage::evaluate(*control, "getSelection().collapse(document.body.firstChild, 0)");
+    QTRY_VERIFY(runs >= 2);
+    QCOMPARE(seen.mid(0, 2), QStringList({"P", "HR"}));
+    QTRY_COMPARE(EditPage::body(*control), QString("<p class=\"done\">one</p><hr>"));
+}
+
+void tst_HtmlEditMirror::changesReachPageBeforeCommands()
+{
+    EditPage::load(*control, "<p>[one]</p>");
+    HtmlNode *paragraph = control->document().body()->firstChild();
+    paragraph->setAttribute("title", "t");
+    control->execCommand(HtmlEditCommand::Bold);
+    QCOMPARE(EditPage::body(*control), QString("<p title=\"t\"><strong>one</strong></p>"));
+}
+
+void tst_HtmlEditMirror::selectionChangeRaisesDisplayChanged()
+{
+    EditPage::load(*control, "<p>one|</p>");
+    QTRY_VERIFY(!control->isBusy());
+    QSignalSpy spy(control.get(), &HtmlEditControl::displayChanged);
+    QVERIFY(spy.isEmpty() || spy.wait());
+    spy.clear();
+    EditPage::evaluate(*control, "getSelection().collapse(document.body.firstChild.firstChild, 1)");
+    QTRY_VERIFY(!spy.isEmpty());
+    QCOMPARE(control->selection().createRange().start().offset, 1);
+}
+
+void tst_HtmlEditMirror::selectionType_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("caret") << "<p>a|b</p>" << "None";
+    QTest::newRow("text") << "<p>[ab]</p>" << "Text";
+    QTest::newRow("no selection") << "<p>ab</p>" << "None";
+}
+
+void tst_HtmlEditMirror::selectionType()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, type);
+    EditPage::load(*control, page);
+    QCOMPARE(control->selection().type(), type);
+    QCOMPARE(control->selection().createRange().isNull(), !page.contains('|') && !page.contains('['));
+    QVERIFY(control->selection().createControlRange().isNull());
+}
+
+void tst_HtmlEditMirror::controlRange()
+{
+    EditPage::load(*control, "<p title=\"image\"><img src=\"a.png\"><br><em title=\"image\">c</em></p>");
+    EditPage::evaluate(*control, "(function () { const r = document.createRange(); r.selectNode(document.images[0]);"
+                                 " getSelection().removeAllRanges(); getSelection().addRange(r); })()");
+    HtmlSelection selection = control->selection();
+    QCOMPARE(selection.type(), QString("Control"));
+    HtmlControlRange range = selection.createControlRange();
+    QVERIFY(!range.isNull());
+    QCOMPARE(range.commonParentElement()->tagName(), QString("IMG"));
+}
+
+void tst_HtmlEditMirror::emptySelection()
+{
+    EditPage::load(*control, "<p>[ab]</p>");
+    control->selection().empty();
+    QCOMPARE(control->selection().type(), QString("None"));
+    QVERIFY(control->selection().createRange().isNull());
+}
+
+void tst_HtmlEditMirror::rangeText_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("caret") << "<p>a|b</p>" << "";
+    QTest::newRow("in one text") << "<p>a[bc]d</p>" << "bc";
+    QTest::newRow("across elements") << "<p>a[b<strong>c</strong>d]e</p>" << "bcd";
+    QTest::newRow("across paragraphs") << "<p>a[b</p><p>c]d</p>" << "b\r\nc";
+    QTest::newRow("trailing blank") << "<p>[word ]next</p>" << "word ";
+}
+
+void tst_HtmlEditMirror::rangeText()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, text);
+    EditPage::load(*control, page);
+    QCOMPARE(control->selection().createRange().text(), text);
+}
+
+void tst_HtmlEditMirror::rangeParentElement_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("tag");
+    QTest::newRow("caret in text") << "<p>a|b</p>" << "P";
+    QTest::newRow("caret in bold") << "<p>a<strong>b|c</strong></p>" << "STRONG";
+    QTest::newRow("selection starting in bold") << "<p>a<strong>b[c</strong>d]</p>" << "STRONG";
+    QTest::newRow("caret in cell") << "<p title=\"table\"><table><tbody><tr><td>x|</td></tr></tbody></table></p>" << "TD";
+}
+
+// As the selection analysis takes it: the range collapsed to its start.
+void tst_HtmlEditMirror::rangeParentElement()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, tag);
+    EditPage::load(*control, page);
+    HtmlTextRange range = control->selection().createRange();
+    range.collapse(true);
+    QCOMPARE(range.parentElement()->tagName(), tag);
+}
+
+void tst_HtmlEditMirror::rangeMove()
+{
+    EditPage::load(*control, "<p>one [two ]three</p><p>four</p>");
+    HtmlTextRange range = control->selection().createRange();
+    QCOMPARE(range.moveEnd(-1), -1);
+    QCOMPARE(range.text(), QString("two"));
+    QCOMPARE(range.moveStart(-4), -4);
+    QCOMPARE(range.text(), QString("one two"));
+    QCOMPARE(range.moveEnd(9), 9);
+    QCOMPARE(range.text(), QString("one two three\r\nfou"));
+    QCOMPARE(range.moveEnd(100), 1);
+    QCOMPARE(range.moveStart(-100), 0);
+    range.collapse(false);
+    QCOMPARE(range.moveStart(-2), -2);
+    QCOMPARE(range.text(), QString("ur"));
+}
+
+void tst_HtmlEditMirror::rangeSetText()
+{
+    EditPage::load(*control, "<p>a[bc]d</p>");
+    HtmlTextRange range = control->selection().createRange();
+    range.setText("XYZ");
+    QCOMPARE(EditPage::marked(*control), QString("<p>aXYZ|d</p>"));
+    QVERIFY(range.isCollapsed());
+    QCOMPARE(range.moveStart(-3), -3);
+    QCOMPARE(range.text(), QString("XYZ"));
+    range.select();
+    QCOMPARE(EditPage::marked(*control), QString("<p>a[XYZ]d</p>"));
+}
+
+void tst_HtmlEditMirror::rangeHtmlText()
+{
+    EditPage::load(*control, "<p>a[b<a class=\"anchor\" name=\"anchor1\">cd]e</a></p>");
+    QCOMPARE(control->selection().createRange().htmlText(), QString("b<a class=\"anchor\" name=\"anchor1\">cd</a>"));
+}
+
+void tst_HtmlEditMirror::rangePasteHtml_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("inline at caret") << "<p>ab|cd</p>" << "<a name=\"x\" class=\"anchor\">y</a>"
+                                     << "<p>ab<a name=\"x\" class=\"anchor\">y</a>|cd</p>";
+    QTest::newRow("over selected text") << "<p>a[bc]d</p>" << "<strong>B</strong>" << "<p>a<strong>B</strong>|d</p>";
+    QTest::newRow("paragraphs split the paragraph") << "<p>ab|cd</p>" << "<p>1</p><p>2</p>"
+                                                    << "<p>ab</p><p>1</p><p>2</p>|<p>cd</p>";
+    QTest::newRow("paragraph at paragraph end") << "<p>ab|</p>" << "<p>new</p>" << "<p>ab</p><p>new</p>|";
+    QTest::newRow("table paragraph") << "<p>|</p>"
+                                     << "<p title=\"table\"><table><tbody><tr><td></td></tr></tbody></table>"
+                                        "<em title=\"table\">t</em></p><p></p>"
+                                     << "<p title=\"table\"><table><tbody><tr><td></td></tr></tbody></table>"
+                                        "<em title=\"table\">t</em></p><p></p>|";
+    QTest::newRow("text in a list item") << "<ul><li>a|</li></ul>" << "b c" << "<ul><li>ab c|</li></ul>";
+}
+
+void tst_HtmlEditMirror::rangePasteHtml()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, html);
+    QFETCH(QString, result);
+    EditPage::load(*control, page);
+    control->selection().createRange().pasteHTML(html);
+    QCOMPARE(EditPage::marked(*control), result);
+    control->document().markStale();
+    QCOMPARE(control->document().body()->innerHTML(), EditPage::body(*control));
+}
+
+void tst_HtmlEditMirror::rangeSelectElementText()
+{
+    EditPage::load(*control, "<p>a|</p><p>b<strong>c</strong></p>");
+    HtmlTextRange range = control->selection().createRange();
+    range.moveToElementText(control->document().body()->childAt(1));
+    QCOMPARE(range.text(), QString("bc"));
+    range.select();
+    QCOMPARE(control->selection().type(), QString("Text"));
+    QCOMPARE(control->selection().createRange().text(), QString("bc"));
 }
 
 QTEST_MAIN(tst_HtmlEditMirror)

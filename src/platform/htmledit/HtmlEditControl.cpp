@@ -34,7 +34,7 @@ namespace {
 // but local files. The page script removes the element once the page has
 // loaded; the policy stays in force.
 const QString contentPolicy = QStringLiteral(
-    "<meta data-vellumor-csp http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+    "<meta data-vellumor-csp=\"%1\" http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
     "script-src 'none'; object-src 'none'; frame-src 'none'; base-uri 'none'; form-action 'none'; "
     "img-src file: data:; style-src 'unsafe-inline' file: data:; font-src file: data:; media-src file: data:\">");
 
@@ -103,12 +103,14 @@ HtmlEditControl::HtmlEditControl(QWidget *parent)
     layout->addWidget(m_view, 1);
 
     m_document.setMirror(this);
-    connect(m_page, &QWebEnginePage::loadFinished, this, &HtmlEditControl::pageLoaded);
-    connect(m_bridge, &HtmlEditBridge::changed, this, &HtmlEditControl::pageChanged);
-    connect(m_bridge, &HtmlEditBridge::paste, this, &HtmlEditControl::pasteFromPage);
-    connect(m_bridge, &HtmlEditBridge::drop, this, &HtmlEditControl::dropFromPage);
+    // What the browser reports arrives inside its own message handling, where
+    // a wait on the page would never end: it is taken up from the event loop.
+    connect(m_page, &QWebEnginePage::loadFinished, this, &HtmlEditControl::pageLoaded, Qt::QueuedConnection);
+    connect(m_bridge, &HtmlEditBridge::changed, this, &HtmlEditControl::pageChanged, Qt::QueuedConnection);
+    connect(m_bridge, &HtmlEditBridge::paste, this, &HtmlEditControl::pasteFromPage, Qt::QueuedConnection);
+    connect(m_bridge, &HtmlEditBridge::drop, this, &HtmlEditControl::dropFromPage, Qt::QueuedConnection);
+    connect(m_view, &QWidget::customContextMenuRequested, this, &HtmlEditControl::showMenu, Qt::QueuedConnection);
     connect(m_gate, &HtmlInputGate::keyDown, this, &HtmlEditControl::keyDown);
-    connect(m_view, &QWidget::customContextMenuRequested, this, &HtmlEditControl::showMenu);
     setDocumentHtml(QStringLiteral("<html><head></head><body></body></html>"));
 }
 
@@ -128,25 +130,42 @@ void HtmlEditControl::setDocumentHtml(const QString &html)
     loadPage(html);
 }
 
+// Each load carries a number in its policy element, so that the end of a
+// load that a newer one overtook is not taken for the end of the newer one.
 void HtmlEditControl::loadPage(const QString &html)
 {
-    ++m_loads;
-    m_page->loadHtml(contentPolicy + html, baseUrlOf(m_baseUrl));
+    m_loading = true;
+    ++m_loadNumber;
+    m_page->loadHtml(contentPolicy.arg(m_loadNumber) + html, baseUrlOf(m_baseUrl));
 }
 
-void HtmlEditControl::pageLoaded(bool)
+void HtmlEditControl::pageLoaded()
 {
-    if (m_loads == 0 || --m_loads > 0)
+    if (!m_loading)
         return;
-    m_gate->watch(m_view->focusProxy());
+    if (m_starting) {
+        m_finishedMeanwhile = true;
+        return;
+    }
     // Ids and versions go on from the last page, so that nothing of it is
     // ever taken for a node or state of this one.
-    const QJsonObject reply = runScript(QStringLiteral("vellumorEdit.start(%1, %2, %3)")
-                                            .arg(m_browseMode ? "false" : "true")
-                                            .arg(m_document.nextId())
-                                            .arg(m_document.version() + 1));
+    m_starting = true;
+    QJsonObject reply;
+    do {
+        m_finishedMeanwhile = false;
+        reply = runScript(QStringLiteral("vellumorEdit.start(%1, %2, %3, %4)")
+                              .arg(m_loadNumber)
+                              .arg(m_browseMode ? "false" : "true")
+                              .arg(m_document.nextId())
+                              .arg(m_document.version() + 1));
+    } while (reply.value("stale").toBool() && m_finishedMeanwhile);
+    m_starting = false;
+    if (reply.value("stale").toBool())
+        return;
     if (reply.contains(QLatin1String("error")))
         qWarning("The editing page did not start: %s", qPrintable(reply.value("error").toString()));
+    m_gate->watch(m_view->focusProxy());
+    m_loading = false;
     m_loaded = true;
     m_document.markStale();
     if (m_passPending)
@@ -155,12 +174,12 @@ void HtmlEditControl::pageLoaded(bool)
 
 bool HtmlEditControl::isBusy() const
 {
-    return m_loads > 0 || m_calls > 0;
+    return m_loading || m_calls > 0;
 }
 
 void HtmlEditControl::waitWhileBusy()
 {
-    while (m_loads > 0)
+    while (m_loading)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
@@ -175,7 +194,7 @@ void HtmlEditControl::setBaseUrl(const QString &url)
 void HtmlEditControl::setBrowseMode(bool browse)
 {
     m_browseMode = browse;
-    if (m_loads == 0)
+    if (!m_loading)
         call(QStringLiteral("setEditing"), {!browse});
 }
 
@@ -184,8 +203,7 @@ void HtmlEditControl::setBrowseMode(bool browse)
 QJsonObject HtmlEditControl::call(const QString &function, const QJsonArray &arguments)
 {
     waitWhileBusy();
-    if (!m_document.journal().isEmpty())
-        pushJournal();
+    pushPending();
     QJsonObject reply = invoke(function, arguments);
     m_document.markStale();
     return reply;
@@ -201,9 +219,18 @@ QJsonObject HtmlEditControl::invoke(const QString &function, const QJsonArray &a
     return reply;
 }
 
-// Runs the script in the page's isolated world and waits for its answer with
-// the event loop running; the page's input is held meanwhile.
 QJsonObject HtmlEditControl::runScript(const QString &script)
+{
+    const QJsonObject reply = QJsonDocument::fromJson(evaluate(script).toUtf8()).object();
+    if (reply.isEmpty())
+        return {{"error", QStringLiteral("The editing page did not answer.")}};
+    return reply;
+}
+
+// Runs the script in the page's isolated world and waits for its value with
+// the event loop running; the page's input is held meanwhile. One script at
+// a time: a pass or a push that falls due during the wait waits for its end.
+QString HtmlEditControl::evaluate(const QString &script)
 {
     struct Answer
     {
@@ -223,25 +250,32 @@ QJsonObject HtmlEditControl::runScript(const QString &script)
         answer->loop.exec();
     m_gate->release();
     callEnded();
-    const QJsonObject reply = QJsonDocument::fromJson(answer->text.toUtf8()).object();
-    if (reply.isEmpty())
-        return {{"error", QStringLiteral("The editing page did not answer.")}};
-    return reply;
+    return answer->text;
 }
 
 void HtmlEditControl::callEnded()
 {
-    if (--m_calls == 0 && m_passPending && !m_inPass)
+    if (--m_calls > 0)
+        return;
+    if (m_passPending && !m_inPass)
         schedulePass();
+    if (!m_document.journal().isEmpty())
+        journalStarted(m_document);
 }
 
 // --- the mirror --------------------------------------------------------------
 
 void HtmlEditControl::refresh(HtmlDocument &)
 {
-    if (!m_document.journal().isEmpty())
-        pushJournal();
+    pushPending();
     pull();
+}
+
+// Pushes changes made outside a pass; a refusal loses them, which is reported.
+void HtmlEditControl::pushPending()
+{
+    if (!m_document.journal().isEmpty() && !pushJournal())
+        qWarning("Changes to the editing page were refused: the page had changed meanwhile.");
 }
 
 void HtmlEditControl::journalStarted(HtmlDocument &)
@@ -251,11 +285,10 @@ void HtmlEditControl::journalStarted(HtmlDocument &)
     m_pushQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_pushQueued = false;
-        if (m_inPass || m_document.journal().isEmpty())
+        if (m_inPass || m_calls > 0)
             return;
         try {
-            if (!pushJournal())
-                qWarning("Changes to the editing page were refused: the page had changed meanwhile.");
+            pushPending();
         } catch (const HtmlDomError &error) {
             qWarning("Changes to the editing page failed: %s", error.what());
         }
@@ -326,7 +359,7 @@ HtmlSelection HtmlEditControl::selection()
 const HtmlEditControl::SelectionState &HtmlEditControl::currentSelection()
 {
     if (!m_document.journal().isEmpty()) {
-        pushJournal();
+        pushPending();
         m_document.markStale();
     }
     document();
@@ -362,13 +395,14 @@ void HtmlEditControl::schedulePass()
 
 void HtmlEditControl::runPass()
 {
-    if (m_loads > 0 || m_calls > 0 || m_inPass) {
+    if (m_loading || m_calls > 0 || m_inPass) {
         m_passPending = true;
         return;
     }
     QElapsedTimer clock;
     clock.start();
-    m_timing = {};
+    qint64 pullTime = 0;
+    qint64 pushTime = 0;
     m_inPass = true;
     m_gate->hold();
     try {
@@ -376,13 +410,13 @@ void HtmlEditControl::runPass()
             const qint64 pullStart = clock.nsecsElapsed();
             m_document.markStale();
             document();
-            m_timing.pull += clock.nsecsElapsed() - pullStart;
+            pullTime += clock.nsecsElapsed() - pullStart;
             m_seenVersion = m_document.version();
             m_seenSelection = m_selectionVersion;
             emit displayChanged();
             const qint64 pushStart = clock.nsecsElapsed();
             const bool applied = pushJournal();
-            m_timing.push += clock.nsecsElapsed() - pushStart;
+            pushTime += clock.nsecsElapsed() - pushStart;
             if (applied)
                 break;
         }
@@ -393,7 +427,7 @@ void HtmlEditControl::runPass()
     }
     m_inPass = false;
     m_gate->release();
-    m_timing.total = clock.nsecsElapsed();
+    emit passTimed(clock.nsecsElapsed(), pullTime, pushTime);
     if (m_passPending)
         schedulePass();
 }
@@ -502,8 +536,8 @@ void HtmlEditControl::showMenu(const QPoint &position)
         item->setChecked(state == 1);
         item->setEnabled(state != 2);
     }
-    if (menu.actions().isEmpty() || std::all_of(menu.actions().begin(), menu.actions().end(),
-                                                [](const QAction *item) { return item->isSeparator(); }))
+    const QList<QAction *> items = menu.actions();
+    if (std::all_of(items.begin(), items.end(), [](const QAction *item) { return item->isSeparator(); }))
         return;
     if (QAction *chosen = menu.exec(m_view->mapToGlobal(position)))
         emit contextMenuAction(chosen->data().toInt());

@@ -41,14 +41,6 @@ class HtmlEditControl : public QWidget, private HtmlMirror
     Q_OBJECT
 
 public:
-    // Times of the last display-changed pass, in nanoseconds.
-    struct PassTiming
-    {
-        qint64 total = 0;
-        qint64 pull = 0;
-        qint64 push = 0;
-    };
-
     explicit HtmlEditControl(QWidget *parent = nullptr);
     ~HtmlEditControl() override;
 
@@ -92,7 +84,6 @@ public:
     QWidget *inputTarget() const;
     QWebEngineView *view() const { return m_view; }
     HtmlFindBar *findBar() const { return m_findBar; }
-    PassTiming lastPassTiming() const { return m_timing; }
 
 signals:
     void displayChanged();
@@ -106,6 +97,13 @@ signals:
     // Without a receiver the clipboard's (or the drop's) plain text is inserted.
     void pasteRequested();
     void dropRequested(const QString &text, const QString &html);
+    // After each display-changed pass: its time, and the time spent pulling
+    // and pushing, in nanoseconds.
+    void passTimed(qint64 total, qint64 pull, qint64 push);
+
+protected:
+    // Runs the script in the page's own script world and returns its value as text.
+    QString evaluate(const QString &script);
 
 private:
     friend class HtmlSelection;
@@ -131,9 +129,10 @@ private:
     void callEnded();
 
     void loadPage(const QString &html);
-    void pageLoaded(bool ok);
+    void pageLoaded();
     void pull();
     bool pushJournal();
+    void pushPending();
     void readSelection(const QJsonObject &reply);
     const SelectionState &currentSelection();
     QJsonArray pointJson(const HtmlTextRange::Point &start, const HtmlTextRange::Point &end) const;
@@ -163,7 +162,10 @@ private:
     qint64 m_seenVersion = -1;
     qint64 m_seenSelection = -1;
 
-    int m_loads = 0;
+    int m_loadNumber = 0;
+    bool m_loading = false;
+    bool m_starting = false;
+    bool m_finishedMeanwhile = false;
     int m_calls = 0;
     bool m_loaded = false;
     bool m_inPass = false;
@@ -174,5 +176,4 @@ private:
     bool m_browseMode = false;
     QStringList m_menuCaptions;
     QList<int> m_menuStates;
-    PassTiming m_timing;
 };

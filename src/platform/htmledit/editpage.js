@@ -55,11 +55,12 @@
         if (notifyQueued)
             return;
         notifyQueued = true;
-        setTimeout(function () {
+        // A microtask: timers do not run in a page whose own script is off.
+        queueMicrotask(function () {
             notifyQueued = false;
             if (bridge)
                 bridge.pageChanged(version, selVersion);
-        }, 0);
+        });
     }
 
     function noteChange() {
@@ -555,8 +556,8 @@
     }
 
     // The blocks the selection touches, in page order. Inline content standing
-    // directly in the body or a cell is first wrapped in a paragraph of its own.
-    function selectedBlocks() {
+    // directly in one of the hosts is first wrapped in a paragraph of its own.
+    function selectedBlocks(hosts) {
         const range = currentRange();
         if (!range)
             return [];
@@ -564,7 +565,7 @@
         const add = function (node) {
             let block = textBlockOf(node);
             if (!block)
-                block = wrapInlineRun(node);
+                block = wrapInlineRun(node, hosts);
             if (block && !blocks.includes(block))
                 blocks.push(block);
         };
@@ -581,11 +582,10 @@
         return blocks;
     }
 
-    function wrapInlineRun(node) {
-        while (node.parentNode && !(node.parentNode.nodeType === Node.ELEMENT_NODE
-                                    && (BLOCK_HOSTS.has(node.parentNode.tagName) || BLOCK_TAGS.has(node.parentNode.tagName))))
+    function wrapInlineRun(node, hosts) {
+        while (node.parentNode && !isBlock(node.parentNode))
             node = node.parentNode;
-        if (!node.parentNode || isBlock(node))
+        if (!node.parentNode || isBlock(node) || !hosts.has(node.parentNode.tagName))
             return null;
         let first = node;
         while (first.previousSibling && !isBlock(first.previousSibling))
@@ -657,7 +657,7 @@
             throw new Error('Unknown block format "' + name + '".');
         keepSelection(function () {
             const replaced = new Map();
-            for (const block of selectedBlocks()) {
+            for (const block of selectedBlocks(BLOCK_HOSTS)) {
                 if (block.localName === tag)
                     continue;
                 const inList = ['LI', 'DD', 'DT'].includes(block.tagName) && block.parentNode
@@ -704,26 +704,65 @@
         };
     }
 
-    function nativeCommand(command) {
-        return () => document.execCommand(command);
+    function nativeCommand(command, tidy) {
+        return function () {
+            document.execCommand(command);
+            if (tidy)
+                tidy();
+        };
     }
 
-    // Commands by number: run(value) changes the page; state() answers the
-    // latched state where the command has one; available() whether it applies.
+    // Formatting elements that a command emptied.
+    function removeEmptyFormats() {
+        for (const element of Array.from(document.body.querySelectorAll('strong,em,u,b,i,font,span'))) {
+            if (!element.textContent && !element.querySelector('img,br,table'))
+                element.remove();
+        }
+    }
+
+    // The browser nests a new list in the paragraph it came from, and leaves
+    // the items of a list it ends as loose text; a list stands between
+    // paragraphs instead, and its items become paragraphs.
+    function tidyLists() {
+        keepSelection(function () {
+            selectedBlocks(new Set(['BODY']));
+            for (const list of Array.from(document.body.querySelectorAll('p > ul, p > ol'))) {
+                const paragraph = list.parentNode;
+                const after = paragraph.cloneNode(false);
+                while (list.nextSibling)
+                    after.appendChild(list.nextSibling);
+                paragraph.after(list);
+                list.after(after);
+                for (const part of [paragraph, after]) {
+                    if (!part.hasChildNodes())
+                        part.remove();
+                }
+            }
+        });
+    }
+
+    // Commands by number: run(value) changes the page; state names the
+    // browser's latched state where the command has one; available() tells
+    // whether it applies at the selection; readOnly ones work in browse mode.
     const inRange = () => currentRange() !== null;
+    const hasText = () => inRange() && !currentRange().collapsed;
+    const inCell = () => selectedCell() !== null;
     const COMMANDS = {
         5000: {run: nativeFormat('bold', ['b', 'strong']), state: 'bold'},
-        5006: {run: tableCommand(deleteColumn), available: () => selectedCell() !== null},
-        5007: {run: tableCommand(deleteRow), available: () => selectedCell() !== null},
+        5002: {available: hasText, readOnly: true},
+        5003: {available: hasText},
+        5006: {run: tableCommand(deleteColumn), available: inCell},
+        5007: {run: tableCommand(deleteRow), available: inCell},
         5011: {value: blockFormat, available: inRange},
-        5020: {run: tableCommand(insertColumn), available: () => selectedCell() !== null},
-        5021: {run: tableCommand(insertRow), available: () => selectedCell() !== null},
+        5020: {run: tableCommand(insertColumn), available: inCell},
+        5021: {run: tableCommand(insertRow), available: inCell},
         5023: {run: nativeFormat('italic', ['i', 'em']), state: 'italic'},
-        5030: {run: nativeCommand('insertOrderedList'), state: 'insertOrderedList'},
-        5034: {run: nativeCommand('removeFormat'), available: inRange},
+        5030: {run: nativeCommand('insertOrderedList', tidyLists), state: 'insertOrderedList'},
+        5032: {available: inRange},
+        5034: {run: nativeCommand('removeFormat', removeEmptyFormats), available: inRange},
         5043: {run: setBlockFormat, available: inRange},
         5048: {run: nativeFormat('underline'), state: 'underline'},
-        5051: {run: nativeCommand('insertUnorderedList'), state: 'insertUnorderedList'}
+        5051: {run: nativeCommand('insertUnorderedList', tidyLists), state: 'insertUnorderedList'}
     };
 
     const STATUS_UNSUPPORTED = 0, STATUS_DISABLED = 1, STATUS_AVAILABLE = 3, STATUS_LATCHED = 7;
@@ -736,7 +775,7 @@
         const command = COMMANDS[number];
         if (!command)
             return STATUS_UNSUPPORTED;
-        if (!editable() || !inRange())
+        if (!(editable() || command.readOnly) || !inRange())
             return STATUS_DISABLED;
         if (command.state)
             return document.queryCommandState(command.state) ? STATUS_LATCHED : STATUS_AVAILABLE;
@@ -755,6 +794,8 @@
             throw new Error('Command ' + number + ' is not available here.');
         if (command.value)
             return command.value();
+        if (!command.run)
+            throw new Error('Command ' + number + ' is carried out by the control.');
         undo.step(() => command.run(value));
         return null;
     }
@@ -802,8 +843,12 @@
     window.vellumorEdit = {
         // Called once the page has loaded: the page as set is the unchanged
         // state. Ids and versions go on from where the program's mirror stands.
-        start(editing, firstId, firstVersion) {
+        // A page other than load number expects is still on its way out.
+        start(load, editing, firstId, firstVersion) {
             return reply(function () {
+                const policy = document.querySelector('meta[data-vellumor-csp]');
+                if (!policy || policy.getAttribute('data-vellumor-csp') !== String(load))
+                    return {stale: true};
                 for (const meta of Array.from(document.querySelectorAll('meta[data-vellumor-csp]')))
                     meta.remove();
                 document.execCommand('defaultParagraphSeparator', false, 'p');

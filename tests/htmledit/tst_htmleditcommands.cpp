@@ -1,0 +1,267 @@
+#include "support/EditPage.h"
+
+#include "platform/htmledit/HtmlDocument.h"
+#include "platform/htmledit/HtmlDomError.h"
+#include "platform/htmledit/HtmlEditControl.h"
+#include "platform/htmledit/HtmlNode.h"
+
+#include <QClipboard>
+#include <QMimeData>
+#include <QtTest>
+
+using namespace HtmlEditCommand;
+
+namespace {
+
+QString table(const QString &rows)
+{
+    return "<p title=\"table\"><table cellspacing=\"0\" cellpadding=\"5\" border=\"1\"><tbody>" + rows
+           + "</tbody></table><em title=\"table\">caption</em></p>";
+}
+
+} // namespace
+
+// The control's commands by number, and their status.
+class tst_HtmlEditCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void execute_data();
+    void execute();
+    void status_data();
+    void status();
+    void blockFormatName_data();
+    void blockFormatName();
+    void unavailableCommandThrows();
+    void copyAndCut();
+    void browseModeDisablesEditing();
+
+private:
+    std::unique_ptr<EditPage::Control> control;
+};
+
+void tst_HtmlEditCommands::initTestCase()
+{
+    control = EditPage::shownControl();
+}
+
+void tst_HtmlEditCommands::cleanupTestCase()
+{
+    control.reset();
+}
+
+void tst_HtmlEditCommands::cleanup()
+{
+    control->setBrowseMode(false);
+}
+
+void tst_HtmlEditCommands::execute_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("bold gives strong") << "<p>a[bc]d</p>" << int(Bold) << QVariant() << "<p>a<strong>bc</strong>d</p>";
+    QTest::newRow("bold off") << "<p>a<strong>[bc]</strong>d</p>" << int(Bold) << QVariant() << "<p>abcd</p>";
+    QTest::newRow("italic gives em") << "<p>a[bc]d</p>" << int(Italic) << QVariant() << "<p>a<em>bc</em>d</p>";
+    QTest::newRow("italic false leaves plain text") << "<p>a[bc]d</p>" << int(Italic) << QVariant(false)
+                                                    << "<p>abcd</p>";
+    QTest::newRow("underline") << "<p>[ab]cd</p>" << int(Underline) << QVariant() << "<p><u>ab</u>cd</p>";
+    QTest::newRow("remove format") << "<p>a<strong>[b<u>c</u>]</strong>d</p>" << int(RemoveFormat) << QVariant()
+                                   << "<p>abcd</p>";
+
+    QTest::newRow("heading 1") << "<p>a|b</p>" << int(SetBlockFormat) << QVariant("Heading 1") << "<h1>ab</h1>";
+    QTest::newRow("normal from heading") << "<h1>a|b</h1><p>c</p>" << int(SetBlockFormat) << QVariant("Normal")
+                                         << "<p>ab</p><p>c</p>";
+    QTest::newRow("normal keeps a paragraph") << "<p class=\"print\">a|b</p>" << int(SetBlockFormat)
+                                              << QVariant("Normal") << "<p class=\"print\">ab</p>";
+    QTest::newRow("normal wraps loose text") << "a|b<p>c</p>" << int(SetBlockFormat) << QVariant("Normal")
+                                             << "<p>ab</p><p>c</p>";
+    QTest::newRow("definition") << "<p>a|b</p>" << int(SetBlockFormat) << QVariant("Definition")
+                                << "<dl><dd>ab</dd></dl>";
+    QTest::newRow("definition joins the note before") << "<dl><dd>a</dd></dl><p>b|</p>" << int(SetBlockFormat)
+                                                      << QVariant("Definition") << "<dl><dd>a</dd><dd>b</dd></dl>";
+    QTest::newRow("definition over two paragraphs") << "<p>[a</p><p>b]</p>" << int(SetBlockFormat)
+                                                    << QVariant("Definition") << "<dl><dd>a</dd><dd>b</dd></dl>";
+    QTest::newRow("normal splits a note") << "<dl><dd>a</dd><dd>b|</dd><dd>c</dd></dl>" << int(SetBlockFormat)
+                                          << QVariant("Normal") << "<dl><dd>a</dd></dl><p>b</p><dl><dd>c</dd></dl>";
+    QTest::newRow("normal ends a list") << "<ul><li>a|</li><li>b</li></ul>" << int(SetBlockFormat)
+                                        << QVariant("Normal") << "<p>a</p><ul><li>b</li></ul>";
+    QTest::newRow("normal on a whole list") << "<ol><li>[a</li><li>b]</li></ol>" << int(SetBlockFormat)
+                                            << QVariant("Normal") << "<p>a</p><p>b</p>";
+    QTest::newRow("heading in a cell") << table("<tr><td>a|</td></tr>") << int(SetBlockFormat)
+                                       << QVariant("Heading 1") << table("<tr><td><h1>a</h1></td></tr>");
+
+    QTest::newRow("bulleted list") << "<p>a|b</p>" << int(BulletedList) << QVariant() << "<ul><li>ab</li></ul>";
+    QTest::newRow("numbered list") << "<p>a|b</p>" << int(OrderedList) << QVariant() << "<ol><li>ab</li></ol>";
+    QTest::newRow("list in a cell") << table("<tr><td>a|</td></tr>") << int(BulletedList) << QVariant()
+                                    << table("<tr><td><ul><li>a</li></ul></td></tr>");
+    QTest::newRow("list between paragraphs") << "<p>a</p><p>b|</p><p>c</p>" << int(OrderedList) << QVariant()
+                                             << "<p>a</p><ol><li>b</li></ol><p>c</p>";
+    QTest::newRow("bulleted list off") << "<ul><li>a|b</li></ul>" << int(BulletedList) << QVariant() << "<p>ab</p>";
+    QTest::newRow("two paragraphs to a list") << "<p>[a</p><p>b]</p>" << int(BulletedList) << QVariant()
+                                              << "<ul><li>a</li><li>b</li></ul>";
+
+    const QString header = "<tr class=\"header\"><td>h</td><td>i</td></tr>";
+    QTest::newRow("insert row above") << table(header + "<tr><td>a|</td><td>b</td></tr>") << int(InsertRow) << QVariant()
+                                      << table(header + "<tr><td></td><td></td></tr><tr><td>a</td><td>b</td></tr>");
+    QTest::newRow("insert row keeps cell class")
+        << table("<tr><td class=\"dottedBorder\">a|</td></tr>") << int(InsertRow) << QVariant()
+        << table("<tr><td class=\"dottedBorder\"></td></tr><tr><td class=\"dottedBorder\">a</td></tr>");
+    QTest::newRow("delete row") << table(header + "<tr><td>a|</td><td>b</td></tr>") << int(DeleteRow) << QVariant()
+                                << table(header);
+    QTest::newRow("insert column left") << table(header + "<tr><td>a</td><td>b|</td></tr>") << int(InsertColumn)
+                                        << QVariant()
+                                        << table("<tr class=\"header\"><td>h</td><td></td><td>i</td></tr>"
+                                                 "<tr><td>a</td><td></td><td>b</td></tr>");
+    QTest::newRow("delete column") << table(header + "<tr><td>a|</td><td>b</td></tr>") << int(DeleteColumn) << QVariant()
+                                   << table("<tr class=\"header\"><td>i</td></tr><tr><td>b</td></tr>");
+
+    const QString onlyHeader = "<tr class=\"header\"><td>h|</td></tr>";
+    QTest::newRow("header-only: insert row") << table(onlyHeader) << int(InsertRow) << QVariant()
+                                             << table("<tr><td></td></tr><tr class=\"header\"><td>h</td></tr>");
+    QTest::newRow("header-only: insert column") << table(onlyHeader) << int(InsertColumn) << QVariant()
+                                                << table("<tr class=\"header\"><td></td><td>h</td></tr>");
+    QTest::newRow("header-only: delete row removes the table")
+        << table(onlyHeader) << int(DeleteRow) << QVariant() << "<p title=\"table\"><em title=\"table\">caption</em></p>";
+
+    const QString oneCell = "<tr><td>x|</td></tr>";
+    QTest::newRow("one cell: insert column") << table(oneCell) << int(InsertColumn) << QVariant()
+                                             << table("<tr><td></td><td>x</td></tr>");
+    QTest::newRow("one cell: delete column removes the table")
+        << table(oneCell) << int(DeleteColumn) << QVariant() << "<p title=\"table\"><em title=\"table\">caption</em></p>";
+    QTest::newRow("one cell: delete row removes the table")
+        << table(oneCell) << int(DeleteRow) << QVariant() << "<p title=\"table\"><em title=\"table\">caption</em></p>";
+
+    const QString ragged = "<tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td></tr><tr><td>e</td><td>f|</td></tr>";
+    QTest::newRow("ragged: insert column")
+        << table(ragged) << int(InsertColumn) << QVariant()
+        << table("<tr><td>a</td><td></td><td>b</td><td>c</td></tr><tr><td>d</td><td></td></tr>"
+                 "<tr><td>e</td><td></td><td>f</td></tr>");
+    QTest::newRow("ragged: delete column")
+        << table(ragged) << int(DeleteColumn) << QVariant()
+        << table("<tr><td>a</td><td>c</td></tr><tr><td>d</td></tr><tr><td>e</td></tr>");
+    QTest::newRow("ragged: insert row copies the row's cells")
+        << table(ragged) << int(InsertRow) << QVariant()
+        << table("<tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td></tr><tr><td></td><td></td></tr>"
+                 "<tr><td>e</td><td>f</td></tr>");
+    QTest::newRow("ragged: delete the short row")
+        << table("<tr><td>a</td><td>b</td></tr><tr><td>d|</td></tr>") << int(DeleteRow) << QVariant()
+        << table("<tr><td>a</td><td>b</td></tr>");
+}
+
+void tst_HtmlEditCommands::execute()
+{
+    QFETCH(QString, page);
+    QFETCH(int, command);
+    QFETCH(QVariant, value);
+    QFETCH(QString, result);
+    EditPage::load(*control, page);
+    control->execCommand(command, command == BulletedList || command == OrderedList ? ListOption : DefaultOption, value);
+    QCOMPARE(EditPage::body(*control), result);
+    QCOMPARE(control->document().body()->innerHTML(), result);
+}
+
+void tst_HtmlEditCommands::status_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("bold available") << "<p>a|b</p>" << int(Bold) << int(Available);
+    QTest::newRow("bold latched") << "<p><strong>a|b</strong></p>" << int(Bold) << int(Latched);
+    QTest::newRow("underline latched") << "<p><u>a|b</u></p>" << int(Underline) << int(Latched);
+    QTest::newRow("bulleted list latched") << "<ul><li>a|</li></ul>" << int(BulletedList) << int(Latched);
+    QTest::newRow("numbered list latched") << "<ol><li>a|</li></ol>" << int(OrderedList) << int(Latched);
+    QTest::newRow("numbered list in bullets") << "<ul><li>a|</li></ul>" << int(OrderedList) << int(Available);
+    QTest::newRow("no selection") << "<p>ab</p>" << int(Bold) << int(Disabled);
+    QTest::newRow("not supported") << "<p>a|b</p>" << 5001 << int(NotSupported);
+    QTest::newRow("set block format") << "<p>a|b</p>" << int(SetBlockFormat) << int(Available);
+    QTest::newRow("insert row outside a table") << "<p>a|b</p>" << int(InsertRow) << int(Disabled);
+    QTest::newRow("insert row in a cell") << table("<tr><td>a|</td></tr>") << int(InsertRow) << int(Available);
+    QTest::newRow("delete column in a cell") << table("<tr><td>a|</td></tr>") << int(DeleteColumn) << int(Available);
+    QTest::newRow("copy with a caret") << "<p>a|b</p>" << int(Copy) << int(Disabled);
+    QTest::newRow("copy with text") << "<p>[ab]</p>" << int(Copy) << int(Available);
+    QTest::newRow("undo with nothing done") << "<p>a|b</p>" << int(Undo) << int(Disabled);
+    QTest::newRow("redo with nothing undone") << "<p>a|b</p>" << int(Redo) << int(Disabled);
+    QTest::newRow("find") << "<p>a|b</p>" << int(Find) << int(Available);
+}
+
+void tst_HtmlEditCommands::status()
+{
+    QFETCH(QString, page);
+    QFETCH(int, command);
+    QFETCH(int, status);
+    EditPage::load(*control, page);
+    QCOMPARE(control->queryStatus(command), status);
+}
+
+void tst_HtmlEditCommands::blockFormatName_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("paragraph") << "<p>a|b</p>" << "Normal";
+    QTest::newRow("title") << "<h1>a|b</h1>" << "Heading 1";
+    QTest::newRow("title, bold part") << "<h1>a<strong>b|</strong></h1>" << "Heading 1";
+    QTest::newRow("note") << "<dl><dd>a|b</dd></dl>" << "Definition";
+    QTest::newRow("list item") << "<ul><li>a|</li></ul>" << "Normal";
+    QTest::newRow("cell") << table("<tr><td>a|</td></tr>") << "Normal";
+    QTest::newRow("loose text") << "a|b" << "Normal";
+}
+
+void tst_HtmlEditCommands::blockFormatName()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, name);
+    EditPage::load(*control, page);
+    QCOMPARE(control->execCommand(GetBlockFormat).toString(), name);
+}
+
+void tst_HtmlEditCommands::unavailableCommandThrows()
+{
+    EditPage::load(*control, "<p>a|b</p>");
+    QVERIFY_THROWS_EXCEPTION(HtmlDomError, control->execCommand(InsertRow));
+    QVERIFY_THROWS_EXCEPTION(HtmlDomError, control->execCommand(5001));
+    QVERIFY_THROWS_EXCEPTION(HtmlDomError, control->execCommand(SetBlockFormat, DefaultOption, "Heading 9"));
+    QCOMPARE(EditPage::body(*control), QString("<p>ab</p>"));
+}
+
+void tst_HtmlEditCommands::copyAndCut()
+{
+    EditPage::load(*control, "<p>a[b<strong>c]</strong>d</p>");
+    control->execCommand(Copy);
+    QCOMPARE(QApplication::clipboard()->text(), QString("bc"));
+    QCOMPARE(QApplication::clipboard()->mimeData()->html(), QString("b<strong>c</strong>"));
+    QCOMPARE(EditPage::body(*control), QString("<p>ab<strong>c</strong>d</p>"));
+
+    control->execCommand(Cut);
+    QCOMPARE(QApplication::clipboard()->text(), QString("bc"));
+    QCOMPARE(EditPage::body(*control), QString("<p>ad</p>"));
+
+    QCOMPARE(control->queryStatus(Paste), int(Available));
+    control->execCommand(Paste);
+    QCOMPARE(EditPage::body(*control), QString("<p>abcd</p>"));
+}
+
+void tst_HtmlEditCommands::browseModeDisablesEditing()
+{
+    EditPage::load(*control, "<p>a|b</p>");
+    control->setBrowseMode(true);
+    QVERIFY(control->browseMode());
+    QCOMPARE(control->queryStatus(Bold), int(Disabled));
+    QCOMPARE(control->queryStatus(SetBlockFormat), int(Disabled));
+    QCOMPARE(EditPage::evaluate(*control, "document.designMode"), QString("off"));
+    EditPage::load(*control, "<p>a|b</p>");
+    QCOMPARE(EditPage::evaluate(*control, "document.designMode"), QString("off"));
+    control->setBrowseMode(false);
+    QCOMPARE(control->queryStatus(Bold), int(Available));
+}
+
+QTEST_MAIN(tst_HtmlEditCommands)
+#include "tst_htmleditcommands.moc"

@@ -1,0 +1,416 @@
+#include "support/EditPage.h"
+
+#include "TestSupport.h"
+#include "platform/htmledit/HtmlDocument.h"
+#include "platform/htmledit/HtmlEditControl.h"
+#include "platform/htmledit/HtmlEditPage.h"
+#include "platform/htmledit/HtmlFindBar.h"
+#include "platform/htmledit/HtmlLoadGuard.h"
+#include "platform/htmledit/HtmlNode.h"
+
+#include <QClipboard>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QWebEngineFindTextResult>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <QtTest>
+
+using namespace HtmlEditCommand;
+
+namespace {
+
+// Opens the page's navigation decisions to the test.
+class NavigationProbe : public HtmlEditPage
+{
+public:
+    using HtmlEditPage::HtmlEditPage;
+    using HtmlEditPage::acceptNavigationRequest;
+    using HtmlEditPage::createWindow;
+};
+
+} // namespace
+
+// The control's behaviour around its page: undo, keys, input, files, safety,
+// menus, find, paste and drop.
+class tst_HtmlEditControl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void undoScriptChange();
+    void undoTyping();
+    void undoTypingThenScriptChange();
+    void caretMoveEndsTypingStep();
+    void undoNewParagraph();
+    void pageUndoKeyUsesOwnStack();
+
+    void keyHookCancelsKey();
+    void typingRaisesDisplayChanged();
+    void inputWaitsForPass();
+
+    void saveDocument();
+    void saveFailureKeepsChangedState();
+    void baseUrlResolvesImages();
+
+    void pageScriptDoesNotRun();
+    void remoteLoadsAreRefused();
+    void loadGuard_data();
+    void loadGuard();
+    void navigationIsRefused();
+
+    void contextMenu();
+    void findBar();
+    void pasteIsHandedOver();
+    void pasteWithoutReceiverInsertsText();
+    void dropIsHandedOver();
+
+private:
+    void type(const QString &text);
+
+    std::unique_ptr<EditPage::Control> control;
+    std::unique_ptr<QObject> receiver;
+};
+
+void tst_HtmlEditControl::initTestCase()
+{
+    control = EditPage::shownControl();
+}
+
+void tst_HtmlEditControl::cleanupTestCase()
+{
+    control.reset();
+}
+
+void tst_HtmlEditControl::init()
+{
+    receiver = std::make_unique<QObject>();
+}
+
+void tst_HtmlEditControl::cleanup()
+{
+    receiver.reset();
+    if (!control->baseUrl().isEmpty())
+        control->setBaseUrl(QString());
+    control->setContextMenu({}, {});
+}
+
+void tst_HtmlEditControl::type(const QString &text)
+{
+    EditPage::focus(*control);
+    QTest::keyClicks(control->inputTarget(), text);
+}
+
+void tst_HtmlEditControl::undoScriptChange()
+{
+    EditPage::load(*control, "<p>a|</p>");
+    HtmlDocument &document = control->document();
+    HtmlNode *paragraph = document.createElement("p");
+    paragraph->appendChild(document.createTextNode("b"));
+    document.body()->appendChild(paragraph);
+    QCOMPARE(control->queryStatus(Undo), int(Available));
+    QCOMPARE(EditPage::body(*control), QString("<p>a</p><p>b</p>"));
+
+    control->execCommand(Undo);
+    QCOMPARE(EditPage::marked(*control), QString("<p>a|</p>"));
+    QCOMPARE(control->document().body()->innerHTML(), QString("<p>a</p>"));
+    QCOMPARE(control->queryStatus(Undo), int(Disabled));
+    QCOMPARE(control->queryStatus(Redo), int(Available));
+
+    control->execCommand(Redo);
+    QCOMPARE(EditPage::body(*control), QString("<p>a</p><p>b</p>"));
+}
+
+void tst_HtmlEditControl::undoTyping()
+{
+    EditPage::load(*control, "<p>a|</p>");
+    type("xy");
+    QTRY_COMPARE(EditPage::body(*control), QString("<p>axy</p>"));
+    control->execCommand(Undo);
+    QCOMPARE(EditPage::marked(*control), QString("<p>a|</p>"));
+    control->execCommand(Redo);
+    QCOMPARE(EditPage::body(*control), QString("<p>axy</p>"));
+}
+
+void tst_HtmlEditControl::undoTypingThenScriptChange()
+{
+    EditPage::load(*control, "<p>a|</p>");
+    type("x");
+    QTRY_COMPARE(EditPage::body(*control), QString("<p>ax</p>"));
+    control->document().body()->firstChild()->setAttribute("className", "print");
+    QCOMPARE(control->queryStatus(Undo), int(Available));
+    QCOMPARE(EditPage::body(*control), QString("<p class=\"print\">ax</p>"));
+
+    control->execCommand(Undo);
+    QCOMPARE(EditPage::body(*control), QString("<p>ax</p>"));
+    control->execCommand(Undo);
+    QCOMPARE(EditPage::body(*control), QString("<p>a</p>"));
+}
+
+void tst_HtmlEditControl::caretMoveEndsTypingStep()
+{
+    EditPage::load(*control, "<p>a|</p>");
+    type("x");
+    QTRY_COMPARE(EditPage::body(*control), QString("<p>ax</p>"));
+    QTest::keyClick(control->inputTarget(), Qt::Key_Left);
+    QTRY_COMPARE(EditPage::marked(*control), QString("<p>a|x</p>"));
+    type("y");
+    QTRY_COMPARE(EditPage::body(*control), QString("<p>ayx</p>"));
+
+    control->execCommand(Undo);
+    QCOMPARE(EditPage::body(*control), QString("<p>ax</p>"));
+    control->execCommand(Undo);
+    QCOMPARE(EditPage::body(*control), QString("<p>a</p>"));
+}
+
+void tst_HtmlEditControl::undoNewParagraph()
+{
+    EditPage::load(*control, "<p>ab|</p>");
+    EditPage::focus(*control);
+    QTest::keyClick(control->inputTarget(), Qt::Key_Return);
+    QTRY_VERIFY(EditPage::body(*control).startsWith("<p>ab</p><p>"));
+    control->execCommand(Undo);
+    QCOMPARE(EditPage::marked(*control), QString("<p>ab|</p>"));
+}
+
+void tst_HtmlEditControl::pageUndoKeyUsesOwnStack()
+{
+    EditPage::load(*control, "<p>a|</p>");
+    type("x");
+    QTRY_COMPARE(EditPage::body(*control), QString("<p>ax</p>"));
+    QTest::keyClick(control->inputTarget(), Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(EditPage::body(*control), QString("<p>a</p>"));
+    QCOMPARE(control->queryStatus(Redo), int(Available));
+}
+
+void tst_HtmlEditControl::keyHookCancelsKey()
+{
+    EditPage::load(*control, "<p>-|</p>");
+    QList<int> seen;
+    connect(control.get(), &HtmlEditControl::keyDown, receiver.get(),
+            [&](int key, Qt::KeyboardModifiers, bool *cancel) {
+                seen.append(key);
+                *cancel = key == Qt::Key_X;
+            });
+    type("axb");
+    QTRY_COMPARE(EditPage::body(*control), QString("<p>-ab</p>"));
+    QCOMPARE(seen, QList<int>({Qt::Key_A, Qt::Key_X, Qt::Key_B}));
+}
+
+void tst_HtmlEditControl::typingRaisesDisplayChanged()
+{
+    EditPage::load(*control, "<p>a|</p>");
+    QTRY_VERIFY(!control->isBusy());
+    bool sawTyping = false;
+    connect(control.get(), &HtmlEditControl::displayChanged, receiver.get(), [&] {
+        sawTyping = sawTyping || control->document().body()->innerText() == "ax";
+    });
+    type("x");
+    QTRY_VERIFY(sawTyping);
+}
+
+// A key pressed while a pass runs reaches the page only after the pass.
+void tst_HtmlEditControl::inputWaitsForPass()
+{
+    EditPage::load(*control, "<p>a|</p>");
+    EditPage::focus(*control);
+    QStringList pageInPass;
+    connect(control.get(), &HtmlEditControl::displayChanged, receiver.get(), [&] {
+        if (!pageInPass.isEmpty())
+            return;
+        QTest::keyClick(control->inputTarget(), Qt::Key_Y);
+        pageInPass.append(EditPage::body(*control));
+        pageInPass.append(control->document().body()->innerHTML());
+    });
+    QTest::keyClick(control->inputTarget(), Qt::Key_X);
+    QTRY_COMPARE(EditPage::body(*control), QString("<p>axy</p>"));
+    QCOMPARE(pageInPass.size(), 2);
+    QVERIFY(!pageInPass.at(0).contains('y'));
+    QCOMPARE(pageInPass.at(0), pageInPass.at(1));
+}
+
+void tst_HtmlEditControl::saveDocument()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("vellumor_temp.html");
+    EditPage::load(*control, "<p>a</p>");
+    QVERIFY(!control->isChanged());
+    EditPage::evaluate(*control, "getSelection().collapse(document.body.firstChild.firstChild, 1)");
+    control->document().body()->firstChild()->setAttribute("title", "t");
+    QVERIFY(control->isChanged());
+
+    QVERIFY(control->saveDocument(path));
+    QCOMPARE(TestSupport::readAll(path),
+             QByteArray("<html><head></head><body><p title=\"t\">a</p></body></html>"));
+    QVERIFY(!control->isChanged());
+    type("b");
+    QTRY_VERIFY(control->isChanged());
+}
+
+void tst_HtmlEditControl::saveFailureKeepsChangedState()
+{
+    QTemporaryDir folder;
+    EditPage::load(*control, "<p>a</p>");
+    control->document().body()->firstChild()->setAttribute("title", "t");
+    QVERIFY(!control->saveDocument(folder.filePath("missing/page.html")));
+    QVERIFY(control->isChanged());
+}
+
+void tst_HtmlEditControl::baseUrlResolvesImages()
+{
+    QTemporaryDir folder;
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(folder.filePath("a.png")));
+    control->setBaseUrl(folder.path());
+    QCOMPARE(control->baseUrl(), folder.path());
+    EditPage::load(*control, "<p><img src=\"a.png\"></p>");
+    QTRY_COMPARE(EditPage::evaluate(*control, "String(document.images[0].naturalWidth)"), QString("3"));
+    QCOMPARE(control->document().body()->firstChild()->firstChild()->getAttribute("src"), QString("a.png"));
+
+    // Setting the base again keeps the page.
+    control->document().body()->firstChild()->setAttribute("title", "image");
+    control->setBaseUrl(folder.path() + "/");
+    control->waitWhileBusy();
+    QCOMPARE(EditPage::body(*control), QString("<p title=\"image\"><img src=\"a.png\"></p>"));
+    QCOMPARE(EditPage::evaluate(*control, "document.baseURI"), QUrl::fromLocalFile(folder.path() + "/").toString());
+}
+
+void tst_HtmlEditControl::pageScriptDoesNotRun()
+{
+    EditPage::load(*control, "<p id=\"a\">x</p><script>document.getElementById('a').textContent = 'ran';</script>"
+                             "<img src=\"missing.png\" onerror=\"document.getElementById('a').textContent = 'ran';\">");
+    QTRY_COMPARE(EditPage::evaluate(*control, "String(document.images[0].complete)"), QString("true"));
+    QCOMPARE(EditPage::evaluate(*control, "document.getElementById('a').textContent"), QString("x"));
+}
+
+// A request that got out would wait for an answer forever; a refused one fails at once.
+void tst_HtmlEditControl::remoteLoadsAreRefused()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const QString url = QString("http://127.0.0.1:%1/").arg(server.serverPort());
+    EditPage::load(*control, "<p><img src=\"" + url + "a.png\"></p>");
+    QTRY_COMPARE(EditPage::evaluate(*control, "String(document.images[0].complete)"), QString("true"));
+    QCOMPARE(EditPage::evaluate(*control, "String(document.images[0].naturalWidth)"), QString("0"));
+    QVERIFY(!server.hasPendingConnections());
+}
+
+void tst_HtmlEditControl::loadGuard_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("file") << "file:///tmp/a.png" << true;
+    QTest::newRow("data") << "data:image/png;base64,AAAA" << true;
+    QTest::newRow("http") << "http://127.0.0.1/a.png" << false;
+    QTest::newRow("https") << "https://example.org/a.css" << false;
+    QTest::newRow("ftp") << "ftp://example.org/a" << false;
+    QTest::newRow("websocket") << "ws://127.0.0.1/" << false;
+}
+
+void tst_HtmlEditControl::loadGuard()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, allowed);
+    QCOMPARE(HtmlLoadGuard::allowed(QUrl(url)), allowed);
+}
+
+void tst_HtmlEditControl::navigationIsRefused()
+{
+    QWebEngineProfile profile;
+    NavigationProbe page(&profile, nullptr);
+    const QUrl data("data:text/html,x");
+    QVERIFY(!page.acceptNavigationRequest(data, QWebEnginePage::NavigationTypeTyped, true));
+    page.loadHtml("<p>x</p>", QUrl());
+    QVERIFY(!page.acceptNavigationRequest(data, QWebEnginePage::NavigationTypeTyped, false));
+    QVERIFY(page.acceptNavigationRequest(data, QWebEnginePage::NavigationTypeTyped, true));
+    QVERIFY(!page.acceptNavigationRequest(data, QWebEnginePage::NavigationTypeTyped, true));
+    QVERIFY(!page.acceptNavigationRequest(QUrl("file:///tmp/"), QWebEnginePage::NavigationTypeLinkClicked, true));
+    QVERIFY(!page.acceptNavigationRequest(QUrl("https://example.org/"), QWebEnginePage::NavigationTypeOther, true));
+    QVERIFY(!page.createWindow(QWebEnginePage::WebBrowserTab));
+    QVERIFY(!page.createWindow(QWebEnginePage::WebDialog));
+}
+
+void tst_HtmlEditControl::contextMenu()
+{
+    EditPage::load(*control, "<p>some text</p>");
+    EditPage::focus(*control);
+    QStringList shown;
+    connect(control.get(), &HtmlEditControl::showContextMenu, receiver.get(), [&] {
+        control->setContextMenu({"&Edit", "", "&Delete"}, {0, 0, 0});
+        QTimer::singleShot(0, receiver.get(), [&] {
+            QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            for (QAction *item : menu->actions())
+                shown.append(item->text());
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+    });
+    QSignalSpy chosen(control.get(), &HtmlEditControl::contextMenuAction);
+    QTest::mouseClick(control->inputTarget(), Qt::RightButton, {}, QPoint(20, 15));
+    QTRY_COMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.at(0).at(0).toInt(), 2);
+    QCOMPARE(shown, QStringList({"&Edit", "", "&Delete"}));
+}
+
+void tst_HtmlEditControl::findBar()
+{
+    EditPage::load(*control, "<p>ab cd ab</p>");
+    control->execCommand(Find);
+    QVERIFY(control->findBar()->isVisible());
+    QSignalSpy found(control->view()->page(), &QWebEnginePage::findTextFinished);
+    QTest::keyClicks(control->findBar()->textBox(), "ab");
+    QTest::keyClick(control->findBar()->textBox(), Qt::Key_Return);
+    QTRY_COMPARE(found.size(), 1);
+    QCOMPARE(found.at(0).at(0).value<QWebEngineFindTextResult>().numberOfMatches(), 2);
+    QTest::keyClick(control->findBar()->textBox(), Qt::Key_Escape);
+    QVERIFY(!control->findBar()->isVisible());
+}
+
+void tst_HtmlEditControl::pasteIsHandedOver()
+{
+    QApplication::clipboard()->setText("pasted");
+    EditPage::load(*control, "<p>a|</p>");
+    EditPage::focus(*control);
+    int requests = 0;
+    connect(control.get(), &HtmlEditControl::pasteRequested, receiver.get(), [&] { ++requests; });
+    control->view()->page()->triggerAction(QWebEnginePage::Paste);
+    QTRY_COMPARE(requests, 1);
+    QCOMPARE(EditPage::body(*control), QString("<p>a</p>"));
+}
+
+void tst_HtmlEditControl::pasteWithoutReceiverInsertsText()
+{
+    QApplication::clipboard()->setText("x <b>y</b>");
+    EditPage::load(*control, "<p>a|</p>");
+    EditPage::focus(*control);
+    control->view()->page()->triggerAction(QWebEnginePage::Paste);
+    QTRY_COMPARE(EditPage::marked(*control), QString("<p>ax &lt;b&gt;y&lt;/b&gt;|</p>"));
+}
+
+void tst_HtmlEditControl::dropIsHandedOver()
+{
+    EditPage::load(*control, "<p>a|</p>");
+    QStringList dropped;
+    connect(control.get(), &HtmlEditControl::dropRequested, receiver.get(),
+            [&](const QString &text, const QString &html) { dropped << text << html; });
+    EditPage::evaluate(*control, "(function () { const data = new DataTransfer(); data.setData('text/plain', 'T');"
+                                 " data.setData('text/html', '<b>T</b>');"
+                                 " document.body.firstChild.dispatchEvent(new DragEvent('drop', {dataTransfer: data,"
+                                 " bubbles: true, cancelable: true, clientX: 5, clientY: 5})); })()");
+    QTRY_COMPARE(dropped, QStringList({"T", "<b>T</b>"}));
+    QCOMPARE(EditPage::body(*control), QString("<p>a</p>"));
+}
+
+QTEST_MAIN(tst_HtmlEditControl)
+#include "tst_htmleditcontrol.moc"
