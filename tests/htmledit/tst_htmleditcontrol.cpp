@@ -53,6 +53,8 @@ private slots:
     void undoNewParagraph();
     void pageUndoKeyUsesOwnStack();
 
+    void typingInEmptyParagraph();
+    void pageIsInQuirksMode();
     void keyHookCancelsKey();
     void typingRaisesDisplayChanged();
     void inputWaitsForPass();
@@ -189,6 +191,24 @@ void tst_HtmlEditControl::pageUndoKeyUsesOwnStack()
     QTest::keyClick(control->inputTarget(), Qt::Key_Z, Qt::ControlModifier);
     QTRY_COMPARE(EditPage::body(*control), QString("<p>a</p>"));
     QCOMPARE(control->queryStatus(Redo), int(Available));
+}
+
+void tst_HtmlEditControl::typingInEmptyParagraph()
+{
+    EditPage::load(*control, "<p>a</p><p></p>");
+    EditPage::evaluate(*control, "getSelection().collapse(document.body.lastChild, 0)");
+    type("x");
+    QTRY_COMPARE(EditPage::body(*control), QString("<p>a</p><p>x</p>"));
+}
+
+// Also with a doctype, so that a paragraph may hold a table.
+void tst_HtmlEditControl::pageIsInQuirksMode()
+{
+    control->setDocumentHtml("<!DOCTYPE html><html><head></head><body><p>a<table><tbody><tr><td>x</td></tr></tbody>"
+                             "</table></p></body></html>");
+    QCOMPARE(EditPage::evaluate(*control, "document.compatMode"), QString("BackCompat"));
+    QCOMPARE(EditPage::body(*control), QString("<p>a<table><tbody><tr><td>x</td></tr></tbody></table></p>"));
+    QCOMPARE(control->document().body()->firstChild()->lastChild()->tagName(), QString("TABLE"));
 }
 
 void tst_HtmlEditControl::keyHookCancelsKey()

@@ -38,6 +38,11 @@ const QString contentPolicy = QStringLiteral(
     "script-src 'none'; object-src 'none'; frame-src 'none'; base-uri 'none'; form-action 'none'; "
     "img-src file: data:; style-src 'unsafe-inline' file: data:; font-src file: data:; media-src file: data:\">");
 
+// How long a script may go unanswered before the page is asked whether it
+// still knows of it, and how long that question may then go unanswered.
+constexpr int answerProbeTime = 2000;
+constexpr int answerStallTime = 5000;
+
 // Allowed passes per display change when the page keeps changing under them.
 constexpr int passAttempts = 3;
 
@@ -59,6 +64,13 @@ QWebEngineScript pageScript()
     script.setSourceCode(readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QLatin1Char('\n')
                          + readResource(QStringLiteral(":/htmledit/editpage.js")));
     return script;
+}
+
+// The values as the arguments of a script call.
+QString argumentList(const QJsonArray &arguments)
+{
+    const QByteArray list = QJsonDocument(arguments).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(list.mid(1, list.size() - 2));
 }
 
 QUrl baseUrlOf(const QString &text)
@@ -111,7 +123,7 @@ HtmlEditControl::HtmlEditControl(QWidget *parent)
     connect(m_bridge, &HtmlEditBridge::drop, this, &HtmlEditControl::dropFromPage, Qt::QueuedConnection);
     connect(m_view, &QWidget::customContextMenuRequested, this, &HtmlEditControl::showMenu, Qt::QueuedConnection);
     connect(m_gate, &HtmlInputGate::keyDown, this, &HtmlEditControl::keyDown);
-    setDocumentHtml(QStringLiteral("<html><head></head><body></body></html>"));
+    loadPage(QStringLiteral("<html><head></head><body></body></html>"));
 }
 
 HtmlEditControl::~HtmlEditControl()
@@ -123,11 +135,21 @@ HtmlEditControl::~HtmlEditControl()
 
 // --- loading -------------------------------------------------------------
 
+// A new page is written into the document the view holds, so that no
+// navigation (and no change of renderer) is needed; only a new base URL
+// loads the page again.
 void HtmlEditControl::setDocumentHtml(const QString &html)
 {
     m_document.clearJournal();
     m_document.markStale();
-    loadPage(html);
+    if (m_loading) {
+        m_pendingHtml = html;
+        return;
+    }
+    const QJsonObject reply = runScript(QStringLiteral("vellumorEdit.write(%1)").arg(argumentList(
+        {contentPolicy.arg(m_loadNumber) + html, !m_browseMode, m_document.nextId(), m_document.version() + 1})));
+    if (reply.contains(QLatin1String("error")))
+        qWarning("The editing page could not be written: %s", qPrintable(reply.value("error").toString()));
 }
 
 // Each load carries a number in its policy element, so that the end of a
@@ -135,6 +157,7 @@ void HtmlEditControl::setDocumentHtml(const QString &html)
 void HtmlEditControl::loadPage(const QString &html)
 {
     m_loading = true;
+    m_loadingHtml = html;
     ++m_loadNumber;
     m_page->loadHtml(contentPolicy.arg(m_loadNumber) + html, baseUrlOf(m_baseUrl));
 }
@@ -147,27 +170,26 @@ void HtmlEditControl::pageLoaded()
         m_finishedMeanwhile = true;
         return;
     }
-    // Ids and versions go on from the last page, so that nothing of it is
-    // ever taken for a node or state of this one.
     m_starting = true;
     QJsonObject reply;
     do {
         m_finishedMeanwhile = false;
-        reply = runScript(QStringLiteral("vellumorEdit.start(%1, %2, %3, %4)")
-                              .arg(m_loadNumber)
-                              .arg(m_browseMode ? "false" : "true")
-                              .arg(m_document.nextId())
-                              .arg(m_document.version() + 1));
+        reply = runScript(QStringLiteral("vellumorEdit.start(%1)").arg(argumentList(
+            {m_loadNumber, !m_browseMode, m_document.nextId(), m_document.version() + 1})));
     } while (reply.value("stale").toBool() && m_finishedMeanwhile);
     m_starting = false;
     if (reply.value("stale").toBool())
         return;
-    if (reply.contains(QLatin1String("error")))
-        qWarning("The editing page did not start: %s", qPrintable(reply.value("error").toString()));
+    if (reply.contains(QLatin1String("error"))) {
+        qWarning("The editing page did not start (%s); loading it again.", qPrintable(reply.value("error").toString()));
+        loadPage(m_loadingHtml);
+        return;
+    }
     m_gate->watch(m_view->focusProxy());
     m_loading = false;
-    m_loaded = true;
     m_document.markStale();
+    if (!m_pendingHtml.isNull())
+        setDocumentHtml(std::exchange(m_pendingHtml, QString()));
     if (m_passPending)
         schedulePass();
 }
@@ -185,10 +207,11 @@ void HtmlEditControl::waitWhileBusy()
 
 void HtmlEditControl::setBaseUrl(const QString &url)
 {
-    const QString html = m_loaded ? call(QStringLiteral("html")).value("html").toString() : QString();
+    if (url == m_baseUrl)
+        return;
+    const QString html = m_loading ? m_loadingHtml : call(QStringLiteral("html")).value("html").toString();
     m_baseUrl = url;
-    if (!html.isEmpty())
-        loadPage(html);
+    loadPage(html);
 }
 
 void HtmlEditControl::setBrowseMode(bool browse)
@@ -212,8 +235,7 @@ QJsonObject HtmlEditControl::call(const QString &function, const QJsonArray &arg
 QJsonObject HtmlEditControl::invoke(const QString &function, const QJsonArray &arguments)
 {
     waitWhileBusy();
-    const QString list = QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact));
-    const QJsonObject reply = runScript(QStringLiteral("vellumorEdit.%1(...%2)").arg(function, list));
+    const QJsonObject reply = runScript(QStringLiteral("vellumorEdit.%1(%2)").arg(function, argumentList(arguments)));
     if (reply.contains(QLatin1String("error")))
         throw HtmlDomError(reply.value("error").toString().toStdString());
     return reply;
@@ -237,6 +259,8 @@ QString HtmlEditControl::evaluate(const QString &script)
         QEventLoop loop;
         QString text;
         bool done = false;
+        bool probed = false;
+        bool lost = false;
     };
     auto answer = std::make_shared<Answer>();
     ++m_calls;
@@ -246,7 +270,26 @@ QString HtmlEditControl::evaluate(const QString &script)
         answer->done = true;
         answer->loop.quit();
     });
-    if (!answer->done)
+    // The browser drops a script whose document went away meanwhile. Scripts
+    // are answered in order, so a later probe answered first tells of that;
+    // a page that answers neither has stalled.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, this, [this, answer, &watchdog] {
+        if (answer->probed) {
+            answer->lost = true;
+            answer->loop.quit();
+            return;
+        }
+        answer->probed = true;
+        watchdog.start(answerStallTime);
+        m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [answer](const QVariant &) {
+            answer->lost = !answer->done;
+            answer->loop.quit();
+        });
+    });
+    watchdog.start(answerProbeTime);
+    while (!answer->done && !answer->lost)
         answer->loop.exec();
     m_gate->release();
     callEnded();

@@ -167,11 +167,12 @@ private:
     bool m_starting = false;
     bool m_finishedMeanwhile = false;
     int m_calls = 0;
-    bool m_loaded = false;
     bool m_inPass = false;
     bool m_passQueued = false;
     bool m_passPending = false;
     bool m_pushQueued = false;
+    QString m_loadingHtml;
+    QString m_pendingHtml;
     QString m_baseUrl;
     bool m_browseMode = false;
     QStringList m_menuCaptions;

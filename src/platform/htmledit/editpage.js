@@ -44,6 +44,21 @@
         nextId = Math.max(nextId, id + 1);
     }
 
+    // --- listeners ------------------------------------------------------------
+    // Writing a new page into the document drops its listeners; they are
+    // kept here and added again.
+    const listeners = [];
+
+    function listenTo(type, handler, capture) {
+        listeners.push([type, handler, !!capture]);
+        document.addEventListener(type, handler, !!capture);
+    }
+
+    function listenAgain() {
+        for (const [type, handler, capture] of listeners)
+            document.addEventListener(type, handler, capture);
+    }
+
     // --- change stamps and notifications -------------------------------------
     let version = 1;
     let selVersion = 1;
@@ -80,7 +95,7 @@
         return true;
     }
 
-    document.addEventListener('selectionchange', function () {
+    listenTo('selectionchange', function () {
         selVersion++;
         notify();
         undo.selectionMoved();
@@ -318,7 +333,7 @@
         }
     };
 
-    document.addEventListener('beforeinput', function (event) {
+    listenTo('beforeinput', function (event) {
         if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {
             event.preventDefault();
             event.inputType === 'historyUndo' ? undo.undo() : undo.redo();
@@ -326,7 +341,7 @@
         }
         undo.beforeUserEdit(event.inputType);
     }, true);
-    document.addEventListener('input', event => undo.userEdited(event.inputType), true);
+    listenTo('input', event => undo.userEdited(event.inputType), true);
 
     // --- journal -------------------------------------------------------------
     const operations = {
@@ -801,13 +816,13 @@
     }
 
     // --- paste and drop are handed to the program ---------------------------
-    document.addEventListener('paste', function (event) {
+    listenTo('paste', function (event) {
         event.preventDefault();
         if (bridge && editable())
             bridge.pasteRequested();
     }, true);
 
-    document.addEventListener('drop', function (event) {
+    listenTo('drop', function (event) {
         event.preventDefault();
         if (!bridge || !editable())
             return;
@@ -819,7 +834,7 @@
     }, true);
 
     // A click on an image selects it as an object.
-    document.addEventListener('mousedown', function (event) {
+    listenTo('mousedown', function (event) {
         if (editable() && event.target.tagName === 'IMG') {
             event.preventDefault();
             const range = document.createRange();
@@ -827,6 +842,25 @@
             select(range);
         }
     }, true);
+
+    // The page as set is the unchanged state. Ids and versions go on from
+    // where the program's mirror stands.
+    function begin(editing, firstId, firstVersion) {
+        for (const meta of Array.from(document.querySelectorAll('meta[data-vellumor-csp]')))
+            meta.remove();
+        document.execCommand('defaultParagraphSeparator', false, 'p');
+        document.designMode = editing ? 'on' : 'off';
+        document.adoptedStyleSheets = [emptyBlocks];
+        settle();
+        nextId = Math.max(nextId, firstId);
+        version = Math.max(version, firstVersion);
+        undo.reset();
+        changed = false;
+    }
+
+    // Empty paragraphs keep a line's height, so that the caret can go there.
+    const emptyBlocks = new CSSStyleSheet();
+    emptyBlocks.replaceSync('p:empty, h1:empty, dd:empty, li:empty { min-height: 1.2em; }');
 
     // --- entry points ---------------------------------------------------------
     function reply(work) {
@@ -841,23 +875,25 @@
     }
 
     window.vellumorEdit = {
-        // Called once the page has loaded: the page as set is the unchanged
-        // state. Ids and versions go on from where the program's mirror stands.
-        // A page other than load number expects is still on its way out.
+        // Called once a page has been loaded; a page other than the load
+        // number expects is still on its way out.
         start(load, editing, firstId, firstVersion) {
             return reply(function () {
                 const policy = document.querySelector('meta[data-vellumor-csp]');
                 if (!policy || policy.getAttribute('data-vellumor-csp') !== String(load))
                     return {stale: true};
-                for (const meta of Array.from(document.querySelectorAll('meta[data-vellumor-csp]')))
-                    meta.remove();
-                document.execCommand('defaultParagraphSeparator', false, 'p');
-                document.designMode = editing ? 'on' : 'off';
-                settle();
-                nextId = Math.max(nextId, firstId);
-                version = Math.max(version, firstVersion);
-                undo.reset();
-                changed = false;
+                begin(editing, firstId, firstVersion);
+                return {};
+            });
+        },
+        // Replaces the page by the text, parsed as a page of its own.
+        write(html, editing, firstId, firstVersion) {
+            return reply(function () {
+                document.open();
+                document.write(html);
+                document.close();
+                listenAgain();
+                begin(editing, firstId, firstVersion);
                 return {};
             });
         },

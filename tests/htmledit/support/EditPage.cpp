@@ -120,6 +120,7 @@ void focus(Control &control)
     QApplication::setActiveWindow(control.window());
     control.inputTarget()->setFocus();
     QTRY_VERIFY(control.inputTarget()->hasFocus());
+    QTRY_COMPARE(evaluate(control, "String(document.hasFocus())"), QString("true"));
 }
 
 } // namespace EditPage
