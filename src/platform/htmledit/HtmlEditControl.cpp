@@ -209,7 +209,9 @@ void HtmlEditControl::setBaseUrl(const QString &url)
 {
     if (url == m_baseUrl)
         return;
-    const QString html = m_loading ? m_loadingHtml : call(QStringLiteral("html")).value("html").toString();
+    QString html = std::exchange(m_pendingHtml, QString());
+    if (html.isNull())
+        html = m_loading ? m_loadingHtml : call(QStringLiteral("html")).value("html").toString();
     m_baseUrl = url;
     loadPage(html);
 }

@@ -55,8 +55,8 @@ public:
     HtmlDocument &document();
     HtmlSelection selection();
 
-    // The folder (or URL) against which relative sources resolve. Setting it
-    // loads the page again.
+    // The folder (or URL) against which relative sources resolve. Setting
+    // another one loads the page again.
     QString baseUrl() const { return m_baseUrl; }
     void setBaseUrl(const QString &url);
 
