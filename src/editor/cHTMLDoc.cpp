@@ -76,6 +76,8 @@ bool cHTMLDoc::StartParsing(cXMLDoc &xmlDoc)
     if (!m_documentSet)
         return false;
     try {
+        if (!m_root)
+            throw ConversionError("The page has no body.");
         xmlDoc.SendElem(Topic);
         WalkNode(m_root, xmlDoc);
         xmlDoc.SendElem(TopicEnd);
