@@ -19,6 +19,7 @@ private slots:
 
     void roundTrip();
     void pullKeepsNodes();
+    void pullKeepsTextAsItIs();
     void staleJournalIsRefused();
     void staleJournalInPassIsRerun();
     void changesReachPageBeforeCommands();
@@ -91,6 +92,16 @@ void tst_HtmlEditMirror::pullKeepsNodes()
     control->document().markStale();
     QCOMPARE(control->document().body()->childAt(2), second);
     QCOMPARE(control->document().body()->firstChild()->tagName(), QString("HR"));
+}
+
+void tst_HtmlEditMirror::pullKeepsTextAsItIs()
+{
+    EditPage::load(*control, "<p title='say \"hi\" \\ now'>x &lt;\"y\"&gt; \\ \u00e9\u2028<!-- note --></p>");
+    HtmlNode *paragraph = control->document().body()->firstChild();
+    QCOMPARE(paragraph->getAttribute("title"), QString("say \"hi\" \\ now"));
+    QCOMPARE(paragraph->firstChild()->nodeValue(), QString("x <\"y\"> \\ \u00e9\u2028"));
+    QCOMPARE(paragraph->lastChild()->nodeType(), HtmlNode::Comment);
+    QCOMPARE(control->document().body()->innerHTML(), EditPage::body(*control));
 }
 
 void tst_HtmlEditMirror::staleJournalIsRefused()

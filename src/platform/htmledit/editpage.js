@@ -102,28 +102,44 @@
     });
 
     // --- snapshot ------------------------------------------------------------
-    function snapNode(node) {
-        const out = {id: idOf(node), type: node.nodeType};
+    // Written straight as JSON text: the page is pulled on every change, and
+    // building objects first only to stringify them costs as much again.
+    const quote = JSON.stringify;
+
+    function snapNode(node, out) {
+        out.push('{"id":', idOf(node), ',"type":', node.nodeType);
         switch (node.nodeType) {
-        case Node.ELEMENT_NODE:
-            out.tag = node.localName;
-            out.attrs = Array.from(node.attributes, a => [a.name, a.value]);
-            out.children = Array.from(node.childNodes, snapNode);
-            break;
-        case Node.TEXT_NODE:
-        case Node.COMMENT_NODE:
-            out.text = node.data;
-            break;
-        case Node.DOCUMENT_NODE:
-            out.children = Array.from(node.childNodes, snapNode);
-            break;
-        case Node.DOCUMENT_TYPE_NODE:
-            out.name = node.name;
-            out.publicId = node.publicId;
-            out.systemId = node.systemId;
+        case Node.ELEMENT_NODE: {
+            out.push(',"tag":', quote(node.localName), ',"attrs":[');
+            const attributes = node.attributes;
+            for (let index = 0; index < attributes.length; ++index)
+                out.push(index ? ',[' : '[', quote(attributes[index].name), ',', quote(attributes[index].value), ']');
+            out.push(']');
+            snapChildren(node, out);
             break;
         }
-        return out;
+        case Node.TEXT_NODE:
+        case Node.COMMENT_NODE:
+            out.push(',"text":', quote(node.data));
+            break;
+        case Node.DOCUMENT_NODE:
+            snapChildren(node, out);
+            break;
+        case Node.DOCUMENT_TYPE_NODE:
+            out.push(',"name":', quote(node.name), ',"publicId":', quote(node.publicId), ',"systemId":', quote(node.systemId));
+            break;
+        }
+        out.push('}');
+    }
+
+    function snapChildren(node, out) {
+        out.push(',"children":[');
+        for (let child = node.firstChild; child; child = child.nextSibling) {
+            if (child !== node.firstChild)
+                out.push(',');
+            snapNode(child, out);
+        }
+        out.push(']');
     }
 
     function isControl(node) {
@@ -157,7 +173,9 @@
         const out = {version: version, selVersion: selVersion, nextId: 0};
         if (knownVersion !== version) {
             byId = new Map();
-            out.root = snapNode(document);
+            const text = [];
+            snapNode(document, text);
+            out.root = new Raw(text.join(''));
         }
         out.selection = selectionInfo();
         out.nextId = nextId;
@@ -863,12 +881,21 @@
     emptyBlocks.replaceSync('p:empty, h1:empty, dd:empty, li:empty { min-height: 1.2em; }');
 
     // --- entry points ---------------------------------------------------------
+    // JSON text that a reply carries as it is.
+    function Raw(text) {
+        this.text = text;
+    }
+
     function reply(work) {
         try {
             const out = work() || {};
             out.ok = true;
             out.version = version;
-            return JSON.stringify(out);
+            const raw = out.root instanceof Raw ? out.root.text : null;
+            if (raw === null)
+                return JSON.stringify(out);
+            out.root = '\u0000root';
+            return JSON.stringify(out).replace('"\\u0000root"', () => raw);
         } catch (error) {
             return JSON.stringify({error: String(error && error.message || error)});
         }
