@@ -31,18 +31,19 @@ StoreError notFound(const QString &name)
     return StoreError(StoreError::ObjectNotSet, QStringLiteral("Child <%1> element not found").arg(name));
 }
 
-// "<name>text</name>"; an empty element reads as empty text.
+// "<name>text</name>"; an empty element reads as empty text. The text stays
+// escaped: the index text is XML that the save and the index dialog parse.
 QString keyword(const XmlNode &element)
 {
     const QString name = element.nodeName();
-    return QLatin1Char('<') + name + QLatin1Char('>') + element.text() + QStringLiteral("</") + name + QLatin1Char('>');
+    return QLatin1Char('<') + name + QLatin1Char('>') + mCommon::EscapeXml(element.text()) + QStringLiteral("</") + name + QLatin1Char('>');
 }
 
 QString indexEntry(const XmlNode &index)
 {
     QString entry = QStringLiteral("<index");
     if (index.hasAttribute(QStringLiteral("transid")))
-        entry += QStringLiteral(" transid=\"") + index.getAttribute(QStringLiteral("transid")) + QLatin1Char('"');
+        entry += QStringLiteral(" transid=\"") + mCommon::EscapeXml(index.getAttribute(QStringLiteral("transid"))) + QLatin1Char('"');
     entry += QLatin1Char('>');
     for (const XmlNode &child : index.childNodes()) {
         const QString name = child.nodeName();

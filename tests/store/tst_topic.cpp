@@ -1,4 +1,5 @@
 #include "platform/ui/ScriptedDialogs.h"
+#include "platform/xml/XmlDocument.h"
 #include "store/StoreError.h"
 #include "store/cTopic.h"
 #include "store/mCommon.h"
@@ -54,8 +55,8 @@ private slots:
         QTest::newRow("two entries") << topic(Titles + "<onelang lang=\"en\"><index transid=\"3trans\"><primary>P</primary><secondary>S</secondary></index>"
                                                        "<index><primary>Q</primary></index><p>text</p></onelang>")
                                      << "<index transid=\"3trans\"><primary>P</primary><secondary>S</secondary></index><index><primary>Q</primary></index>";
-        QTest::newRow("ampersand comes back bare") << topic(Titles + "<onelang lang=\"en\"><index><primary>A &amp; B</primary></index></onelang>")
-                                                   << "<index><primary>A & B</primary></index>";
+        QTest::newRow("markup characters stay escaped") << topic(Titles + "<onelang lang=\"en\"><index><primary>A &amp; B</primary><secondary>&lt;x&gt;</secondary></index></onelang>")
+                                                        << "<index><primary>A &amp; B</primary><secondary>&lt;x&gt;</secondary></index>";
         QTest::newRow("empty primary and secondary") << topic(Titles + "<onelang lang=\"en\"><index><primary></primary><secondary/></index></onelang>")
                                                      << "<index><primary></primary><secondary></secondary></index>";
         QTest::newRow("only the current language") << topic(Titles + "<onelang lang=\"de\"><index><primary>D</primary></index></onelang>"
@@ -74,6 +75,10 @@ private slots:
         QCOMPARE(topic.ExtractIndexes(xml), index);
         QVERIFY(dialogs.messages().isEmpty());
         QCOMPARE(topic.index(), QString());
+        // The index dialog and the topic save read the text back as XML.
+        XmlDocument fragment;
+        fragment.setValidateOnParse(false);
+        QVERIFY(fragment.loadXML(QStringLiteral("<indexes>") + index + QStringLiteral("</indexes>")));
     }
 
     // Without the topic or its block the lookup's message is shown and the
