@@ -413,8 +413,8 @@ void tst_HtmlEditControl::pasteWithoutReceiverInsertsText()
 {
     QApplication::clipboard()->setText("x <b>y</b>");
     EditPage::load(*control, "<p>a|</p>");
-    EditPage::focus(*control);
-    control->view()->page()->triggerAction(QWebEnginePage::Paste);
+    EditPage::evaluate(*control, "document.body.dispatchEvent(new ClipboardEvent('paste',"
+                                 " {clipboardData: new DataTransfer(), bubbles: true, cancelable: true}))");
     QTRY_COMPARE(EditPage::marked(*control), QString("<p>ax &lt;b&gt;y&lt;/b&gt;|</p>"));
 }
 

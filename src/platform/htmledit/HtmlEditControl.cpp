@@ -41,7 +41,7 @@ const QString contentPolicy = QStringLiteral(
 // How long a script may go unanswered before the page is asked whether it
 // still knows of it, and how long that question may then go unanswered.
 constexpr int answerProbeTime = 2000;
-constexpr int answerStallTime = 5000;
+constexpr int answerStallTime = 10000;
 
 // Allowed passes per display change when the page keeps changing under them.
 constexpr int passAttempts = 3;
