@@ -32,6 +32,10 @@ public:
     using HtmlEditPage::createWindow;
 };
 
+// What the page sees when the user pastes.
+const char *pasteEvent = "document.body.dispatchEvent(new ClipboardEvent('paste', {clipboardData: new DataTransfer(),"
+                         " bubbles: true, cancelable: true}))";
+
 } // namespace
 
 // The control's behaviour around its page: undo, keys, input, files, safety,
@@ -399,12 +403,10 @@ void tst_HtmlEditControl::findBar()
 
 void tst_HtmlEditControl::pasteIsHandedOver()
 {
-    QApplication::clipboard()->setText("pasted");
     EditPage::load(*control, "<p>a|</p>");
-    EditPage::focus(*control);
     int requests = 0;
     connect(control.get(), &HtmlEditControl::pasteRequested, receiver.get(), [&] { ++requests; });
-    control->view()->page()->triggerAction(QWebEnginePage::Paste);
+    EditPage::evaluate(*control, pasteEvent);
     QTRY_COMPARE(requests, 1);
     QCOMPARE(EditPage::body(*control), QString("<p>a</p>"));
 }
@@ -413,8 +415,7 @@ void tst_HtmlEditControl::pasteWithoutReceiverInsertsText()
 {
     QApplication::clipboard()->setText("x <b>y</b>");
     EditPage::load(*control, "<p>a|</p>");
-    EditPage::evaluate(*control, "document.body.dispatchEvent(new ClipboardEvent('paste',"
-                                 " {clipboardData: new DataTransfer(), bubbles: true, cancelable: true}))");
+    EditPage::evaluate(*control, pasteEvent);
     QTRY_COMPARE(EditPage::marked(*control), QString("<p>ax &lt;b&gt;y&lt;/b&gt;|</p>"));
 }
 

@@ -529,7 +529,7 @@ void HtmlEditControl::pasteFromPage()
     if (isSignalConnected(QMetaMethod::fromSignal(&HtmlEditControl::pasteRequested)))
         emit pasteRequested();
     else
-        pastePlainText(QApplication::clipboard()->text());
+        insertTextFromPage(QApplication::clipboard()->text());
 }
 
 void HtmlEditControl::dropFromPage(const QString &text, const QString &html)
@@ -537,7 +537,17 @@ void HtmlEditControl::dropFromPage(const QString &text, const QString &html)
     if (isSignalConnected(QMetaMethod::fromSignal(&HtmlEditControl::dropRequested)))
         emit dropRequested(text, html);
     else
+        insertTextFromPage(text);
+}
+
+// Runs from the event loop, where a failure has nobody to go to.
+void HtmlEditControl::insertTextFromPage(const QString &text)
+{
+    try {
         pastePlainText(text);
+    } catch (const HtmlDomError &error) {
+        qWarning("Pasting into the editing page failed: %s", error.what());
+    }
 }
 
 // --- the page as a file ------------------------------------------------------
