@@ -413,8 +413,9 @@ void tst_HtmlEditControl::pasteIsHandedOver()
 
 void tst_HtmlEditControl::pasteWithoutReceiverInsertsText()
 {
-    QApplication::clipboard()->setText("x <b>y</b>");
     EditPage::load(*control, "<p>a|</p>");
+    // After the load: the browser may put a page's selected text on the clipboard.
+    QApplication::clipboard()->setText("x <b>y</b>");
     EditPage::evaluate(*control, pasteEvent);
     QTRY_COMPARE(EditPage::marked(*control), QString("<p>ax &lt;b&gt;y&lt;/b&gt;|</p>"));
 }
