@@ -25,8 +25,9 @@ function(vellumor_program name)
 endfunction()
 
 # Every tst_*.cpp of the calling folder becomes a Qt Test binary registered with CTest.
+# SERIAL: the binaries run alone (web-engine pages time out on a crowded machine).
 function(vellumor_tests)
-  cmake_parse_arguments(ARG "" "" "LIBS;TIMEOUT" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "LIBS;TIMEOUT" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -45,6 +46,9 @@ function(vellumor_tests)
     add_test(NAME ${test_name} COMMAND ${test_name})
     set_tests_properties(${test_name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;VELLUMOR_PROGRAM_DIR=${VELLUMOR_PROGRAM_DIR}")
+    if(ARG_SERIAL)
+      set_tests_properties(${test_name} PROPERTIES RUN_SERIAL TRUE)
+    endif()
     add_dependencies(${test_name} vellumor_program_folder)
   endforeach()
 endfunction()
