@@ -39,6 +39,8 @@ private slots:
     void blockFormatName();
     void unavailableCommandThrows();
     void copyAndCut();
+    void pasteStatusFollowsClipboard_data();
+    void pasteStatusFollowsClipboard();
     void browseModeDisablesEditing();
 
 private:
@@ -247,6 +249,36 @@ void tst_HtmlEditCommands::copyAndCut()
     QCOMPARE(control->queryStatus(Paste), int(Available));
     control->execCommand(Paste);
     QCOMPARE(EditPage::body(*control), QString("<p>abcd</p>"));
+}
+
+void tst_HtmlEditCommands::pasteStatusFollowsClipboard_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<int>("status");
+    QTest::newRow("cleared") << QString() << int(Disabled);
+    QTest::newRow("image only") << "image" << int(Disabled);
+    QTest::newRow("text") << "text" << int(Available);
+}
+
+void tst_HtmlEditCommands::pasteStatusFollowsClipboard()
+{
+    QFETCH(QString, content);
+    QFETCH(int, status);
+    EditPage::load(*control, "<p>a|b</p>");
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->clear();
+    if (content == "image") {
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        clipboard->setImage(image);
+    } else if (content == "text") {
+        clipboard->setText("x");
+    }
+    QCOMPARE(control->queryStatus(Paste), status);
+    if (status == Disabled) {
+        QVERIFY_THROWS_EXCEPTION(HtmlDomError, control->execCommand(Paste));
+        QCOMPARE(EditPage::body(*control), QString("<p>ab</p>"));
+    }
 }
 
 void tst_HtmlEditCommands::browseModeDisablesEditing()

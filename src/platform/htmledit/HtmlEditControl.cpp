@@ -504,8 +504,10 @@ int HtmlEditControl::queryStatus(int command)
     if (command == HtmlEditCommand::Find)
         return HtmlEditCommand::Available;
     const int status = call(QStringLiteral("status"), {command}).value("status").toInt();
+    // An empty clipboard may have no data at all.
+    const QMimeData *clipboard = QApplication::clipboard()->mimeData();
     if (command == HtmlEditCommand::Paste && status == HtmlEditCommand::Available
-        && !QApplication::clipboard()->mimeData()->hasText())
+        && (!clipboard || !clipboard->hasText()))
         return HtmlEditCommand::Disabled;
     return status;
 }
