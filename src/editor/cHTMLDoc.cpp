@@ -313,17 +313,19 @@ void cHTMLDoc::walkText(HtmlNode *owner, const QString &text, cXMLDoc &xmlDoc)
         m_cellTextLength += text.size();
         return xmlDoc.SendText(text);
     }
+    // A label split by wrappers or comments is still one label.
+    m_linkText += text;
     if (!owner->getAttribute(QStringLiteral("href")).isEmpty()) {
         const QString target = owner->getAttribute(QStringLiteral("target"));
         if (target == QLatin1String("web")) {
-            xmlDoc.SendAttrib(AttributeCode::WebLabel, text);
+            xmlDoc.SendAttrib(AttributeCode::WebLabel, m_linkText);
         } else if (target.isEmpty()) {
             m_cellTextLength += text.size();
             xmlDoc.SendText(text);
         }
     }
     if (!owner->getAttribute(QStringLiteral("name")).isEmpty())
-        xmlDoc.SendAttrib(AttributeCode::Name, text);
+        xmlDoc.SendAttrib(AttributeCode::Name, m_linkText);
 }
 
 void cHTMLDoc::walkElement(HtmlNode *element, HtmlNode *textOwner, cXMLDoc &xmlDoc)
@@ -401,6 +403,7 @@ void cHTMLDoc::walkLink(HtmlNode *link, cXMLDoc &xmlDoc)
         } else {
             xmlDoc.SendElem(Link);
             xmlDoc.SendAttrib(AttributeCode::Ref, mCommon::StripFileUrl(href, m_baseDocURL));
+            m_linkText.clear();
             WalkNode(link, xmlDoc);
             xmlDoc.SendElem(LinkEnd);
         }
@@ -409,6 +412,7 @@ void cHTMLDoc::walkLink(HtmlNode *link, cXMLDoc &xmlDoc)
     if (!name.isEmpty()) {
         xmlDoc.SendElem(Anchor);
         xmlDoc.SendAttrib(AttributeCode::Id, name);
+        m_linkText.clear();
         WalkNode(link, xmlDoc);
         xmlDoc.SendElem(AnchorEnd);
     }

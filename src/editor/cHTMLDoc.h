@@ -68,4 +68,6 @@ private:
     QList<qint32> m_columns;
     qint32 m_cellTextLength = 0;
     QString m_seenIds;
+    // The text of the link or anchor being walked, so far.
+    QString m_linkText;
 };

@@ -238,6 +238,9 @@ private slots:
         QTest::newRow("wrapper inside a notice item and a cell")
             << R"(<dl><dd><span>n</span></dd></dl><p title="table"><table border="1"><tbody><tr><td><font>abc</font></td></tr></tbody></table></p>)"
             << "" << R"(<notice><p>n</p></notice><table border="all" colnumber="1"><row><cell>abc</cell></row><col width="2*"/></table>)";
+        QTest::newRow("web label and anchor description split by wrappers stay whole")
+            << R"(<p><a href="http://x/" target="web">My <i>great</i> site</a><a class="anchor" name="anchor1">A <span>b</span><!-- c --> d</a></p>)"
+            << "" << R"(<p><link ref="http://x/" weblabel="My great site"/><anchor id="anchor1" name="A b d"/></p>)";
         QTest::newRow("href without target joins the paragraph")
             << R"(<p>see <a href="http://x/">there</a></p>)" << "" << "<p>see there</p>";
         QTest::newRow("local link loses its text")
