@@ -403,6 +403,9 @@ void cHTMLDoc::walkLink(HtmlNode *link, cXMLDoc &xmlDoc)
         } else {
             xmlDoc.SendElem(Link);
             xmlDoc.SendAttrib(AttributeCode::Ref, mCommon::StripFileUrl(href, m_baseDocURL));
+            // A web link without text stays a web link (shown again, it would be a local one).
+            if (link->getAttribute(QStringLiteral("target")) == QLatin1String("web"))
+                xmlDoc.SendAttrib(AttributeCode::WebLabel, QString());
             m_linkText.clear();
             WalkNode(link, xmlDoc);
             xmlDoc.SendElem(LinkEnd);
@@ -412,6 +415,8 @@ void cHTMLDoc::walkLink(HtmlNode *link, cXMLDoc &xmlDoc)
     if (!name.isEmpty()) {
         xmlDoc.SendElem(Anchor);
         xmlDoc.SendAttrib(AttributeCode::Id, name);
+        // The topic needs a description even when the anchor shows none.
+        xmlDoc.SendAttrib(AttributeCode::Name, QString());
         m_linkText.clear();
         WalkNode(link, xmlDoc);
         xmlDoc.SendElem(AnchorEnd);

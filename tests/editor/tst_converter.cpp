@@ -241,6 +241,9 @@ private slots:
         QTest::newRow("web label and anchor description split by wrappers stay whole")
             << R"(<p><a href="http://x/" target="web">My <i>great</i> site</a><a class="anchor" name="anchor1">A <span>b</span><!-- c --> d</a></p>)"
             << "" << R"(<p><link ref="http://x/" weblabel="My great site"/><anchor id="anchor1" name="A b d"/></p>)";
+        QTest::newRow("web link and anchor without text keep label and description")
+            << R"(<p><a href="http://x/" target="web"></a><a class="anchor" name="anchor1"></a>x</p>)"
+            << "" << R"(<p><link ref="http://x/" weblabel=""/><anchor id="anchor1" name=""/>x</p>)";
         QTest::newRow("href without target joins the paragraph")
             << R"(<p>see <a href="http://x/">there</a></p>)" << "" << "<p>see there</p>";
         QTest::newRow("local link loses its text")
