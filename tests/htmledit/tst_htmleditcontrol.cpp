@@ -58,6 +58,8 @@ private slots:
     void pageUndoKeyUsesOwnStack();
 
     void typingInEmptyParagraph();
+    void formatAtCaretAppliesToTyping_data();
+    void formatAtCaretAppliesToTyping();
     void pageIsInQuirksMode();
     void keyHookCancelsKey();
     void typingRaisesDisplayChanged();
@@ -203,6 +205,29 @@ void tst_HtmlEditControl::typingInEmptyParagraph()
     EditPage::evaluate(*control, "getSelection().collapse(document.body.lastChild, 0)");
     type("x");
     QTRY_COMPARE(EditPage::body(*control), QString("<p>a</p><p>x</p>"));
+}
+
+void tst_HtmlEditControl::formatAtCaretAppliesToTyping_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("bold") << int(Bold) << "<p>a<strong>xy</strong></p>";
+    QTest::newRow("italic") << int(Italic) << "<p>a<em>xy</em></p>";
+    QTest::newRow("underline") << int(Underline) << "<p>a<u>xy</u></p>";
+}
+
+void tst_HtmlEditControl::formatAtCaretAppliesToTyping()
+{
+    QFETCH(int, command);
+    QFETCH(QString, typed);
+    EditPage::load(*control, "<p>a|</p>");
+    control->execCommand(command);
+    QCOMPARE(control->queryStatus(command), int(Latched));
+    type("xy");
+    QTRY_COMPARE(EditPage::body(*control), typed);
+    QCOMPARE(control->queryStatus(command), int(Latched));
+    control->execCommand(Undo);
+    QCOMPARE(EditPage::body(*control), QString("<p>a</p>"));
 }
 
 // Also with a doctype, so that a paragraph may hold a table.

@@ -359,7 +359,10 @@
         }
         undo.beforeUserEdit(event.inputType);
     }, true);
-    listenTo('input', event => undo.userEdited(event.inputType), true);
+    listenTo('input', function (event) {
+        undo.userEdited(event.inputType);
+        renameTypedFormats();
+    }, true);
 
     // --- journal -------------------------------------------------------------
     const operations = {
@@ -727,14 +730,24 @@
         return created;
     }
 
+    // At a caret the browser only sets the style of what is typed next, and
+    // setting the selection again would drop it; typing renames the elements.
     function nativeFormat(command, rename) {
         return function (value) {
             if (typeof value === 'boolean' && value === document.queryCommandState(command))
                 return;
+            const atCaret = currentRange().collapsed;
             document.execCommand(command);
-            if (rename)
+            if (rename && !atCaret)
                 renameAll(rename[0], rename[1]);
         };
+    }
+
+    function renameTypedFormats() {
+        if (document.body && document.body.querySelector('b,i')) {
+            renameAll('b', 'strong');
+            renameAll('i', 'em');
+        }
     }
 
     function nativeCommand(command, tidy) {
