@@ -32,6 +32,13 @@ bool isTitleLike(const HtmlNode *item)
     return item->nodeType() == HtmlNode::Element && item->childCount() == 1 && isBold(item->firstChild());
 }
 
+// An "a" without a target or a name (pasted from elsewhere) only wraps its text.
+bool isLinkOrAnchor(const HtmlNode *node)
+{
+    return node->tagName() == QLatin1String("A")
+           && !(node->getAttribute(QStringLiteral("href")).isEmpty() && node->getAttribute(QStringLiteral("name")).isEmpty());
+}
+
 bool hasCell(const HtmlNode *row)
 {
     for (int i = 0; i < row->childCount(); ++i) {
@@ -309,7 +316,7 @@ void cHTMLDoc::WalkNode(HtmlNode *node, cXMLDoc &xmlDoc, HtmlNode *textOwner)
 
 void cHTMLDoc::walkText(HtmlNode *owner, const QString &text, cXMLDoc &xmlDoc)
 {
-    if (owner->tagName() != QLatin1String("A")) {
+    if (!isLinkOrAnchor(owner)) {
         m_cellTextLength += text.size();
         return xmlDoc.SendText(text);
     }
@@ -396,6 +403,8 @@ void cHTMLDoc::walkBlock(HtmlNode *block, int open, int attribute, const QString
 
 void cHTMLDoc::walkLink(HtmlNode *link, cXMLDoc &xmlDoc)
 {
+    if (!isLinkOrAnchor(link))
+        return WalkNode(link, xmlDoc);
     const QString href = link->getAttribute(QStringLiteral("href"));
     if (!href.isEmpty()) {
         if (link->getAttribute(QStringLiteral("target")).isEmpty()) {

@@ -246,6 +246,8 @@ private slots:
             << "" << R"(<p><link ref="http://x/" weblabel=""/><anchor id="anchor1" name=""/>x</p>)";
         QTest::newRow("href without target joins the paragraph")
             << R"(<p>see <a href="http://x/">there</a></p>)" << "" << "<p>see there</p>";
+        QTest::newRow("a without target or name keeps its text")
+            << R"(<p>see <a id="x">this <b>part</b></a></p>)" << "" << "<p>see this <sign>part</sign></p>";
         QTest::newRow("local link loses its text")
             << R"(<p><a href="topic3" target="local">whatever</a></p>)" << "" << R"(<p><link ref="topic3"/></p>)";
         QTest::newRow("empty paragraph dropped, non-breaking space kept")
