@@ -67,6 +67,7 @@ private slots:
 
     void saveDocument();
     void saveFailureKeepsChangedState();
+    void undoStopsAtBuiltPage();
     void baseUrlResolvesImages();
 
     void pageScriptDoesNotRun();
@@ -302,6 +303,29 @@ void tst_HtmlEditControl::saveDocument()
     QVERIFY(!control->isChanged());
     type("b");
     QTRY_VERIFY(control->isChanged());
+}
+
+// The program sets a page, builds it and saves it: that is where undo stops.
+void tst_HtmlEditControl::undoStopsAtBuiltPage()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("vellumor_temp.html");
+    control->setDocumentHtml("<html><head></head><body></body></html>");
+    HtmlDocument &document = control->document();
+    HtmlNode *paragraph = document.createElement("p");
+    paragraph->appendChild(document.createTextNode("a"));
+    document.body()->appendChild(paragraph);
+    QVERIFY(control->saveDocument(path));
+    QCOMPARE(control->queryStatus(Undo), int(Disabled));
+
+    EditPage::evaluate(*control, "getSelection().collapse(document.body.firstChild.firstChild, 1)");
+    type("b");
+    QTRY_COMPARE(EditPage::body(*control), QString("<p>ab</p>"));
+    QVERIFY(control->saveDocument(path));
+    control->execCommand(Undo);
+    QCOMPARE(EditPage::body(*control), QString("<p>a</p>"));
+    QVERIFY(control->isChanged());
+    QCOMPARE(control->queryStatus(Undo), int(Disabled));
 }
 
 void tst_HtmlEditControl::saveFailureKeepsChangedState()

@@ -61,6 +61,8 @@ public:
     void setBaseUrl(const QString &url);
 
     // Writes the page to the file; on success the page counts as unchanged.
+    // Until the user first edits a page that was set, a save also starts its
+    // undo history, so that undo never takes apart what the program built.
     bool saveDocument(const QString &path);
     // True when the page changed since it was set or saved.
     bool isChanged();

@@ -253,6 +253,7 @@
         pending: null,       // state taken before a user edit that has not happened yet
         typing: false,       // the last step was typing and the caret has not moved away since
         typingCaret: null,
+        userEdits: false,    // the user has edited the page since it was set
 
         state() {
             const selection = document.getSelection();
@@ -310,6 +311,7 @@
         },
 
         userEdited(inputType) {
+            this.userEdits = true;
             if (this.pending)
                 this.commit(this.pending);
             this.pending = null;
@@ -348,6 +350,7 @@
             this.undone.length = 0;
             this.pending = null;
             this.typing = false;
+            this.userEdits = false;
         }
     };
 
@@ -990,8 +993,15 @@
             return reply(() => { settle(); return {html: document.documentElement.outerHTML}; });
         },
         // The page as it was at that version has been saved.
+        // The program builds a page after setting it and then saves it:
+        // undo does not take the page back past that build.
         markSaved(savedVersion) {
-            return reply(() => { settle(); changed = version !== savedVersion; });
+            return reply(function () {
+                settle();
+                changed = version !== savedVersion;
+                if (!changed && !undo.userEdits)
+                    undo.reset();
+            });
         }
     };
 
