@@ -118,8 +118,9 @@ void cXMLDoc::SetDOM(const XmlDocument &dom)
 
 XmlNode cXMLDoc::FindChild(const XmlNode &parent, const QString &name) const
 {
+    // Only an element: a document type declaration carries the same name.
     for (XmlNode child = parent.firstChild(); child; child = child.nextSibling()) {
-        if (child.nodeName() == name)
+        if (child.nodeType() == XmlNode::Element && child.nodeName() == name)
             return child;
     }
     dialogs().msgBox(QStringLiteral("Child <") + name + QStringLiteral("> element not found!"), Dialogs::OKOnly);
@@ -227,10 +228,22 @@ bool cXMLDoc::StartParsing(cHTMLDoc &htmlDoc)
 void cXMLDoc::WalkNode(const XmlNode &node, cHTMLDoc &htmlDoc)
 {
     for (XmlNode child = node.firstChild(); child; child = child.nextSibling()) {
-        if (child.nodeType() == XmlNode::Element)
+        switch (child.nodeType()) {
+        case XmlNode::Element:
             walkElement(child, htmlDoc);
-        else
+            break;
+        case XmlNode::Text:
+        case XmlNode::CDATASection:
             htmlDoc.SendText(child.nodeValue());
+            break;
+        case XmlNode::EntityReference:
+            // Its replacement text hangs below it.
+            WalkNode(child, htmlDoc);
+            break;
+        default:
+            // Comments and processing instructions are no words of the topic.
+            break;
+        }
     }
 }
 

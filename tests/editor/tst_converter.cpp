@@ -159,6 +159,9 @@ private slots:
         QTest::newRow("lists")
             << R"(<list format="number" transid="5trans"><item>a</item></list><list format="bullet"><item>b</item></list>)"
             << R"(<h1>T</h1><ol transid="5trans"><li>a</li></ol><ul><li>b</li></ul>)";
+        QTest::newRow("comments and instructions are no text, character data is")
+            << R"(<p>a<!-- note --><?hint x?>b<![CDATA[<c>]]></p>)"
+            << R"(<h1>T</h1><p>ab&lt;c&gt;</p>)";
         QTest::newRow("index, col and unknown elements skipped")
             << R"(<index><primary>k</primary></index><p>a<unknown>b</unknown></p>)"
             << R"(<h1>T</h1><p>a</p>)";
@@ -211,6 +214,14 @@ private slots:
                                              R"(<onelang><p>?</p></onelang><onelang lang="en"><p>a</p></onelang></topic>)");
         QVERIFY(!show(topic, page));
         QCOMPARE(bodyHtml(page), QStringLiteral("<h1>T</h1><p>a</p>"));
+    }
+
+    // A topic document with a document type: the topic is found, entities show their text.
+    void documentTypeAndEntityReference()
+    {
+        HtmlDocument page;
+        QVERIFY(show(QStringLiteral("<!DOCTYPE topic [<!ENTITY product \"Vellumor &#38;#60;b>\">]>") + topicWith(QStringLiteral("<p>Use &product;.</p>")), page));
+        QCOMPARE(bodyHtml(page), QStringLiteral("<h1>T</h1><p>Use Vellumor &lt;b&gt;.</p>"));
     }
 
     void documentWithoutTopic()
