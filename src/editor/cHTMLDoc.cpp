@@ -521,14 +521,14 @@ void cHTMLDoc::walkCell(HtmlNode *cell, cXMLDoc &xmlDoc)
 
 void cHTMLDoc::sendColumns(cXMLDoc &xmlDoc)
 {
-    if (m_columns.isEmpty())
+    // A table paragraph pasted into a cell restarts the counts of the outer table.
+    if (m_columns.isEmpty() || m_dataRows == 0 || m_columnIndex == 0)
         return;
     qint32 total = 0;
     for (qint32 &column : m_columns) {
         column = roundHalfEven(double(column) / m_dataRows);
         total += column;
     }
-    // Rows without cells are not walked, so the last row walked counted some.
     const qint32 mean = roundHalfEven(double(total) / m_columnIndex);
     const qint32 half = roundHalfEven(mean / 2.0);
     for (qint32 column : m_columns) {

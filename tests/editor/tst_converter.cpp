@@ -366,6 +366,15 @@ private slots:
     }
 
     // A failure while saving stops the walk and says why; nothing is handed on.
+    // Not a topic shape, but the counts must not divide by zero.
+    void tableParagraphInsideACell()
+    {
+        const QString saved = savedFromBody(QStringLiteral(
+            R"(<p title="table"><table border="1"><tbody><tr><td>a<p title="table"><table border="1"></table></p></td></tr></tbody></table></p>)"));
+        QCOMPARE(saved, canonical(topicWith(QStringLiteral(
+                            R"(<table border="all" colnumber="0"><row><cell>a<table border="all" colnumber="0"/></cell></row></table>)"))));
+    }
+
     void walkerFailureStopsSave()
     {
         ScopedScriptedDialogs script;
