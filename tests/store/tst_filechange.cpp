@@ -167,16 +167,7 @@ private slots:
         WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
         const WorkFile::Result result = work.rewrite(file, *change);
 
-        if (expected.isNull()) {
-            QCOMPARE(result, WorkFile::NotFound);
-            QCOMPARE(TestSupport::readAll(file), before);
-        } else {
-            QCOMPARE(result, WorkFile::Replaced);
-            QCOMPARE(FilterFixture::text(file), expected);
-            QCOMPARE(TestSupport::readAll(file), FilterFixture::utf16(expected));
-            QVERIFY(FilterFixture::reparses(file));
-        }
-        QVERIFY(!QFile::exists(fixture.workFile()));
+        fixture.checkRewrite(result, file, before, expected);
     }
 
     void workFileIsInTheProjectFolder()

@@ -76,16 +76,7 @@ private slots:
         filter.CutElement(element);
         const WorkFile::Result result = WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(file, filter);
 
-        if (expected.isNull()) {
-            QCOMPARE(result, WorkFile::NotFound);
-            QCOMPARE(TestSupport::readAll(file), before);
-        } else {
-            QCOMPARE(result, WorkFile::Replaced);
-            QCOMPARE(FilterFixture::text(file), expected);
-            QCOMPARE(TestSupport::readAll(file), FilterFixture::utf16(expected));
-            QVERIFY(FilterFixture::reparses(file));
-        }
-        QVERIFY(!QFile::exists(fixture.workFile()));
+        fixture.checkRewrite(result, file, before, expected);
     }
 };
 

@@ -2,10 +2,12 @@
 
 #include "TestSupport.h"
 #include "platform/xml/SaxReader.h"
+#include "store/WorkFile.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryFile>
+#include <QtTest>
 
 FilterFixture::FilterFixture()
 {
@@ -89,3 +91,17 @@ QString whole()
 }
 
 } // namespace ChapterEcho
+
+void FilterFixture::checkRewrite(int result, const QString &file, const QByteArray &before, const QString &expected) const
+{
+    if (expected.isNull()) {
+        QCOMPARE(result, int(WorkFile::NotFound));
+        QCOMPARE(TestSupport::readAll(file), before);
+    } else {
+        QCOMPARE(result, int(WorkFile::Replaced));
+        QCOMPARE(text(file), expected);
+        QCOMPARE(TestSupport::readAll(file), utf16(expected));
+        QVERIFY(reparses(file));
+    }
+    QVERIFY(!QFile::exists(workFile()));
+}

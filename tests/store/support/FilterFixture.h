@@ -25,6 +25,11 @@ public:
     static bool reparses(const QString &path);
     static bool reparsesText(const QString &xml);
 
+    // Checks a rewrite of file: a null expected text means nothing was found
+    // and the file kept its bytes; otherwise the file holds exactly that text.
+    // Either way the work file is gone afterwards.
+    void checkRewrite(int result, const QString &file, const QByteArray &before, const QString &expected) const;
+
 private:
     QTemporaryDir m_dir;
 };
