@@ -1,8 +1,7 @@
 // Showing and saving the largest topic of the generated 2,000-topic book:
 // topic XML -> editor page and editor page -> topic XML, without the browser.
 #include "common/BookGenerator.h"
-#include "editor/cHTMLDoc.h"
-#include "editor/cXMLDoc.h"
+#include "support/ConverterSupport.h"
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/xml/XmlDocument.h"
 #include "store/cTopic.h"
@@ -48,15 +47,6 @@ QString largestTopic(const BookGenerator::Book &book)
     return largest;
 }
 
-void showTopic(const XmlDocument &topic, HtmlDocument &page)
-{
-    cXMLDoc xmlDoc;
-    xmlDoc.SetDOM(topic);
-    cHTMLDoc htmlDoc;
-    htmlDoc.SetDoc(&page);
-    xmlDoc.StartParsing(htmlDoc);
-}
-
 struct Figures
 {
     double median;
@@ -87,33 +77,23 @@ int main(int argc, char *argv[])
     XmlDocument topicDocument;
     topicDocument.setValidateOnParse(false);
     topicDocument.loadXML(topicXml);
-    cTopic topic;
-    topic.setID(topicDocument.documentElement().getAttribute(QStringLiteral("id")));
-    topic.setIndex(topic.ExtractIndexes(topicXml));
-    topic.setStamp(topic.ExtractStamp(topicXml));
-    topic.setState(topic.ExtractState(topicXml));
+    const cTopic topic = ConverterSupport::describe(topicXml);
 
     const Figures show = measure([&] {
         HtmlDocument page;
         QElapsedTimer timer;
         timer.start();
-        showTopic(topicDocument, page);
+        ConverterSupport::show(topicDocument, page);
         return timer.nsecsElapsed();
     });
 
     HtmlDocument shown;
-    showTopic(topicDocument, shown);
+    ConverterSupport::show(topicDocument, shown);
     QString saved;
     const Figures save = measure([&] {
         QElapsedTimer timer;
         timer.start();
-        cXMLDoc xmlDoc;
-        xmlDoc.setTopicInfo(&topic);
-        cHTMLDoc htmlDoc;
-        htmlDoc.SetDoc(&shown);
-        htmlDoc.setBaseDocURL(book.projectFolder);
-        htmlDoc.StartParsing(xmlDoc);
-        saved = xmlDoc.xmlOutput();
+        saved = ConverterSupport::save(shown, topic, book.projectFolder);
         return timer.nsecsElapsed();
     });
 

@@ -27,8 +27,13 @@ bool show(const QString &topicXml, HtmlDocument &page)
     XmlDocument document;
     document.setValidateOnParse(false);
     document.loadXML(topicXml);
+    return show(document, page);
+}
+
+bool show(const XmlDocument &topic, HtmlDocument &page)
+{
     cXMLDoc xmlDoc;
-    xmlDoc.SetDOM(document);
+    xmlDoc.SetDOM(topic);
     cHTMLDoc htmlDoc;
     htmlDoc.SetDoc(&page);
     return xmlDoc.StartParsing(htmlDoc);

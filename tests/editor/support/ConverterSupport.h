@@ -3,6 +3,7 @@
 #include <QString>
 
 class HtmlDocument;
+class XmlDocument;
 class cTopic;
 
 // Conversions of a topic as the editor makes them, without the editing control.
@@ -12,6 +13,7 @@ namespace ConverterSupport {
 cTopic describe(const QString &topicXml);
 // Shows topicXml in page (whose body must be empty); the walker's answer.
 bool show(const QString &topicXml, HtmlDocument &page);
+bool show(const XmlDocument &topic, HtmlDocument &page);
 // Turns page back into topic XML (empty when the walker failed).
 QString save(HtmlDocument &page, const cTopic &topic, const QString &baseUrl = {});
 // The same XML text as the converter writes it, for comparisons.
