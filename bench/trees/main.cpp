@@ -45,7 +45,7 @@ int nodes(const TreeNode *node)
 }
 
 // One tree build as the main window makes it; answers the node count.
-int build(const QString &bookFile, cTreeView::Program program, bool link)
+int build(const QString &bookFile, const ProgramProfile &program, bool link)
 {
     TreeView tree;
     cTreeView filler(program);
@@ -76,9 +76,9 @@ int main(int argc, char **argv)
 
     SaxContentHandler bare;
     const double sax = median([&] { BookElements::readWholeBook(book.bookFile, bare); });
-    const double tree = median([&] { build(book.bookFile, cTreeView::Author, false); });
-    const double translator = median([&] { build(book.bookFile, cTreeView::Translator, false); });
-    const double link = median([&] { build(book.bookFile, cTreeView::Author, true); });
+    const double tree = median([&] { build(book.bookFile, ProgramProfile::author(), false); });
+    const double translator = median([&] { build(book.bookFile, ProgramProfile::translator(), false); });
+    const double link = median([&] { build(book.bookFile, ProgramProfile::author(), true); });
     const double verify = median([&] {
         cSAXOutputVerifier verifier;
         verifier.Language(book.languages.first());
@@ -86,8 +86,8 @@ int main(int argc, char **argv)
         BookElements::readWholeBook(book.bookFile, verifier);
     });
 
-    std::printf("nodes: book tree %d, link tree %d\n", build(book.bookFile, cTreeView::Author, false),
-                build(book.bookFile, cTreeView::Author, true));
+    std::printf("nodes: book tree %d, link tree %d\n", build(book.bookFile, ProgramProfile::author(), false),
+                build(book.bookFile, ProgramProfile::author(), true));
     std::printf("median of %d runs:\n", Runs);
     std::printf("  bare SAX parse       %8.1f ms\n", sax);
     std::printf("  book tree (Author)   %8.1f ms  %.2fx (target <= 1.5x)\n", tree, tree / sax);

@@ -1,11 +1,14 @@
 #pragma once
 
-#include <stdexcept>
+#include "platform/error/VellumorError.h"
 
 // A conversion step that cannot go on (a builder without the node it needs,
 // index entries that are not well-formed); carries the description shown.
-class ConversionError : public std::runtime_error
+class ConversionError : public VellumorError
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ConversionError(const QString &description, int number = InvalidArgument)
+        : VellumorError(number, description)
+    {
+    }
 };

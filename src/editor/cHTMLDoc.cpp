@@ -84,7 +84,7 @@ bool cHTMLDoc::StartParsing(cXMLDoc &xmlDoc)
         return false;
     try {
         if (!m_root)
-            throw ConversionError("The page has no body.");
+            throw ConversionError(QStringLiteral("The page has no body."));
         xmlDoc.SendElem(Topic);
         WalkNode(m_root, xmlDoc);
         xmlDoc.SendElem(TopicEnd);
@@ -101,7 +101,7 @@ bool cHTMLDoc::StartParsing(cXMLDoc &xmlDoc)
 HtmlNode *cHTMLDoc::current() const
 {
     if (!m_current || m_current->nodeType() != HtmlNode::Element)
-        throw ConversionError("The page has no element to add to here.");
+        throw ConversionError(QStringLiteral("The page has no element to add to here."));
     return m_current;
 }
 
@@ -118,7 +118,7 @@ void cHTMLDoc::SetAttribute(const QString &name, const QString &value)
 void cHTMLDoc::setAttributeOn(HtmlNode *node, const QString &name, const QString &value)
 {
     if (!node)
-        throw ConversionError("The page has no element for the attribute " + name.toStdString() + ".");
+        throw ConversionError(QStringLiteral("The page has no element for the attribute %1.").arg(name));
     HtmlAttribute attribute = m_document->createAttribute(name);
     attribute.value = value;
     node->setAttributeNode(attribute);
@@ -198,14 +198,14 @@ void cHTMLDoc::SendElem(int code)
         return append(QStringLiteral("dd"));
     case ImageCaptionShowing: {
         if (!m_imageMarker)
-            throw ConversionError("An image caption without an image.");
+            throw ConversionError(QStringLiteral("An image caption without an image."));
         m_imageMarker->appendChild(m_document->createElement(QStringLiteral("br")));
         m_current = m_imageMarker->appendChild(m_document->createElement(QStringLiteral("em")));
         return SetAttribute(QStringLiteral("title"), QStringLiteral("image"));
     }
     case TableCaptionShowing:
         if (!m_tableMarker)
-            throw ConversionError("A table caption without a table.");
+            throw ConversionError(QStringLiteral("A table caption without a table."));
         m_captionReturn = m_current;
         m_current = m_tableMarker->appendChild(m_document->createElement(QStringLiteral("em")));
         return SetAttribute(QStringLiteral("title"), QStringLiteral("table"));

@@ -131,7 +131,7 @@ XmlNode &cXMLDoc::current()
 {
     // Closing codes without an opening one may walk above the document.
     if (m_current.isNull() || m_current.nodeType() != XmlNode::Element)
-        throw ConversionError("The topic has no element to add to here.");
+        throw ConversionError(QStringLiteral("The topic has no element to add to here."));
     return m_current;
 }
 
@@ -191,9 +191,8 @@ void cXMLDoc::appendIndexEntries()
     XmlDocument entries;
     entries.setValidateOnParse(false);
     if (!entries.loadXML(QStringLiteral("<indexes>") + index + QStringLiteral("</indexes>")))
-        throw ConversionError(("The index entries of the topic are not well-formed XML: "
-                               + entries.parseError().reason)
-                                  .toStdString());
+        throw ConversionError(QStringLiteral("The index entries of the topic are not well-formed XML: ")
+                              + entries.parseError().reason);
     for (XmlNode entry = entries.documentElement().firstChild(); entry; entry = entry.nextSibling())
         m_current.appendChild(m_document.importNode(entry, true));
 }

@@ -84,7 +84,7 @@ qint32 counterValue(const QString &text)
 
 } // namespace
 
-cProject::cProject(Program program) : m_program(program)
+cProject::cProject(const ProgramProfile &profile) : m_profile(profile)
 {
 }
 
@@ -181,7 +181,7 @@ void cProject::setBookFile(const QString &name)
 XmlNode cProject::FindChild(const XmlNode &node, const QString &name) const
 {
     const XmlNode found = child(node, name);
-    if (found.isNull() && !node.isNull() && m_program == Program::Translator)
+    if (found.isNull() && !node.isNull() && m_profile.reportsMissingProjectElements)
         dialogs().msgBox(QStringLiteral("Child <") + name + QStringLiteral("> element not found!"), Dialogs::OKOnly);
     return found;
 }
@@ -200,8 +200,7 @@ XmlNode cProject::chapterEntry(const QString &keyField, const QString &key, cons
 
 QString cProject::getChapterFile(const QString &titleOrID) const
 {
-    const QString keyField = m_program == Program::Translator ? QStringLiteral("id") : QStringLiteral("title");
-    return GetProjectFolder() + value(chapterEntry(keyField, titleOrID, QStringLiteral("file")));
+    return GetProjectFolder() + value(chapterEntry(m_profile.chapterKey, titleOrID, QStringLiteral("file")));
 }
 
 void cProject::getChapterFiles(cStack &list) const
@@ -337,8 +336,8 @@ QStringList cProject::GetRestrictedNames() const
         names << GetProjectFolder() + value(FindChild(chapter, QStringLiteral("file")));
     names << QFileInfo(getBookFile()).fileName() << QFileInfo(m_path).fileName()
           << GetProjectFolder() + QStringLiteral("helpcontextid.xml");
-    if (m_program == Program::Author)
-        names << GetProjectFolder() + QStringLiteral("vellumor.xml") << GetProjectFolder() + QStringLiteral("vellumor_temp.html");
+    for (const QString &reserved : m_profile.reservedProjectFiles)
+        names << GetProjectFolder() + reserved;
     return names;
 }
 

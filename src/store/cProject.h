@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sys/ProgramProfile.h"
+
 #include <QString>
 #include <QList>
 #include <QPair>
@@ -19,11 +21,9 @@ public:
     // At most this many top-level chapters and languages: the lists are cStacks.
     static constexpr int MaxEntries = 20;
 
-    // Translator finds chapter files by identifier, reports a missing child
-    // element, and has no work files among its reserved names.
-    enum class Program { Author, Translator };
-
-    explicit cProject(Program program = Program::Author);
+    // The profile says how chapter files are found, whether a missing child
+    // element is reported, and which work files are reserved names.
+    explicit cProject(const ProgramProfile &profile = ProgramProfile::author());
     ~cProject();
     cProject(const cProject &) = delete;
     cProject &operator=(const cProject &) = delete;
@@ -34,7 +34,8 @@ public:
     QString getBookFile() const;
     // Raises StoreError::BadName for a name that is not a single path component.
     void setBookFile(const QString &name);
-    // Author: by the chapter's main-language title; Translator: by its identifier.
+    // By the chapter entry's field the profile names: Author the chapter's
+    // main-language title, Translator its identifier.
     QString getChapterFile(const QString &titleOrID) const;
     void getChapterFiles(cStack &list) const;
     QString getChapterID(const QString &title) const;
@@ -94,7 +95,7 @@ private:
     // Appends an element holding one text element per field, and saves.
     void appendEntry(XmlNode parent, const QString &name, const QList<QPair<QString, QString>> &fields);
 
-    Program m_program;
+    const ProgramProfile &m_profile;
     std::unique_ptr<XmlDocument> m_document;
     bool m_loaded = false;
     QString m_path;

@@ -58,7 +58,7 @@ struct Build
     bool parsed = false;
 
     Build(Kind kind, const QString &language)
-        : filler(kind == Translator ? cTreeView::Translator : cTreeView::Author)
+        : filler(kind == Translator ? ProgramProfile::translator() : ProgramProfile::author())
     {
         filler.SetTree(&tree, {});
         filler.ClearTree();

@@ -444,7 +444,7 @@ private slots:
         cProject author;
         QVERIFY(author.Load(fixture.projectFile()));
         author.InsertChapter(QStringLiteral("T"), QStringLiteral("chapter4"), QStringLiteral("chapter4.xml"));
-        cProject translator(cProject::Program::Translator);
+        cProject translator(ProgramProfile::translator());
         QVERIFY(translator.Load(fixture.projectFile()));
         QCOMPARE(translator.getChapterFile(QStringLiteral("chapter4")), fixture.projectFolder() + "chapter4.xml");
         QCOMPARE(translator.getChapterFile(QStringLiteral("T")), fixture.projectFolder());
@@ -462,7 +462,7 @@ private slots:
         QVERIFY(author.Load(fixture.projectFile()));
         QCOMPARE(author.GetLockID(), QString());
         QVERIFY(script.messages().isEmpty());
-        cProject translator(cProject::Program::Translator);
+        cProject translator(ProgramProfile::translator());
         QVERIFY(translator.Load(fixture.projectFile()));
         QCOMPARE(translator.GetLockID(), QString());
         QCOMPARE(script.messages(), QStringList{QStringLiteral("Child <lock> element not found!")});
@@ -478,7 +478,7 @@ private slots:
         fixture.replaceInProject(QStringLiteral("</main>"), QStringLiteral("</main>\n  "));
         fixture.replaceInProject(QStringLiteral("</language>"), QStringLiteral("</language>\n"));
         ScopedScriptedDialogs script;
-        cProject translator(cProject::Program::Translator);
+        cProject translator(ProgramProfile::translator());
         QVERIFY(translator.Load(fixture.projectFile()));
         cStack languages;
         translator.getLanguages(languages);

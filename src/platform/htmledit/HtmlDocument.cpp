@@ -82,7 +82,7 @@ HtmlNode *HtmlDocument::createElement(const QString &name)
     const bool valid = !tag.isEmpty() && tag.front().isLetter()
                        && std::all_of(tag.begin(), tag.end(), [](QChar c) { return c.isLetterOrNumber() || c == '-'; });
     if (!valid)
-        throw HtmlDomError(QStringLiteral("Invalid element name \"%1\".").arg(name).toStdString());
+        throw HtmlDomError(QStringLiteral("Invalid element name \"%1\".").arg(name));
     HtmlNode *node = newNode(HtmlNode::Element);
     node->m_name = tag;
     record({HtmlMutation::Create, node->m_id, 0, 0, HtmlNode::Element, tag, {}});

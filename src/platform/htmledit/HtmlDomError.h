@@ -1,13 +1,16 @@
 #pragma once
 
-#include <stdexcept>
+#include "platform/error/VellumorError.h"
 
 // A DOM operation that the page would refuse (a node appended into its own
 // subtree, a child of a text node, a bad name, a malformed snapshot). Callers
 // that run a chain of operations catch it to end the chain, as a script error
 // would end it in the browser.
-class HtmlDomError : public std::runtime_error
+class HtmlDomError : public VellumorError
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit HtmlDomError(const QString &description, int number = InvalidArgument)
+        : VellumorError(number, description)
+    {
+    }
 };

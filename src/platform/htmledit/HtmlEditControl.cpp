@@ -239,7 +239,7 @@ QJsonObject HtmlEditControl::invoke(const QString &function, const QJsonArray &a
     waitWhileBusy();
     const QJsonObject reply = runScript(QStringLiteral("vellumorEdit.%1(%2)").arg(function, argumentList(arguments)));
     if (reply.contains(QLatin1String("error")))
-        throw HtmlDomError(reply.value("error").toString().toStdString());
+        throw HtmlDomError(reply.value("error").toString());
     return reply;
 }
 
@@ -491,7 +491,7 @@ QVariant HtmlEditControl::execCommand(int command, int, const QVariant &value)
         return {};
     case HtmlEditCommand::Paste:
         if (queryStatus(command) != HtmlEditCommand::Available)
-            throw HtmlDomError("Nothing to paste here.");
+            throw HtmlDomError(QStringLiteral("Nothing to paste here."));
         pastePlainText(QApplication::clipboard()->text());
         return {};
     default:

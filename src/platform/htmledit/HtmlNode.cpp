@@ -20,7 +20,7 @@ void requireName(const QString &name, const char *what)
         return c.isSpace() || c < QChar(0x20) || c == '"' || c == '\'' || c == '>' || c == '<' || c == '/' || c == '=';
     });
     if (!valid)
-        throw HtmlDomError(QStringLiteral("Invalid %1 name \"%2\".").arg(what, name).toStdString());
+        throw HtmlDomError(QStringLiteral("Invalid %1 name \"%2\".").arg(what, name));
 }
 
 } // namespace
@@ -202,7 +202,7 @@ QString HtmlNode::replaceAdjacentText(const QString &where, const QString &text)
     m_document->sync();
     requireElement();
     if (where.compare(QLatin1String("afterBegin"), Qt::CaseInsensitive) != 0)
-        throw HtmlDomError(QStringLiteral("Unsupported position \"%1\".").arg(where).toStdString());
+        throw HtmlDomError(QStringLiteral("Unsupported position \"%1\".").arg(where));
     HtmlNode *first = firstChild();
     if (first && first->m_type == Text) {
         const QString replaced = first->m_text;
@@ -227,7 +227,7 @@ HtmlNode *HtmlNode::insertBefore(HtmlNode *child, HtmlNode *reference)
     m_document->sync();
     checkInsertion(child);
     if (reference && reference->m_parent != this)
-        throw HtmlDomError("The reference node is not a child of this node.");
+        throw HtmlDomError(QStringLiteral("The reference node is not a child of this node."));
     if (reference == child)
         return child;
     if (reference)
@@ -243,7 +243,7 @@ HtmlNode *HtmlNode::replaceNode(HtmlNode *replacement)
 {
     m_document->sync();
     if (!m_parent)
-        throw HtmlDomError("A node outside the document cannot be replaced.");
+        throw HtmlDomError(QStringLiteral("A node outside the document cannot be replaced."));
     if (replacement == this)
         return this;
     m_parent->insertBefore(replacement, this);
@@ -279,19 +279,19 @@ QString HtmlNode::innerHTML() const
 void HtmlNode::checkInsertion(const HtmlNode *child) const
 {
     if (!child || child->m_document != m_document)
-        throw HtmlDomError("The node to insert does not belong to this document.");
+        throw HtmlDomError(QStringLiteral("The node to insert does not belong to this document."));
     if (!isContainer())
-        throw HtmlDomError("Only elements and the document hold child nodes.");
+        throw HtmlDomError(QStringLiteral("Only elements and the document hold child nodes."));
     if (child->m_type == Document || child->contains(this))
-        throw HtmlDomError("A node cannot be inserted into itself or below itself.");
+        throw HtmlDomError(QStringLiteral("A node cannot be inserted into itself or below itself."));
     if (m_type == Document && child->m_type == Text)
-        throw HtmlDomError("The document cannot hold text.");
+        throw HtmlDomError(QStringLiteral("The document cannot hold text."));
 }
 
 void HtmlNode::requireElement() const
 {
     if (m_type != Element)
-        throw HtmlDomError("The node is not an element.");
+        throw HtmlDomError(QStringLiteral("The node is not an element."));
 }
 
 qsizetype HtmlNode::attributeIndex(const QString &name) const

@@ -13,7 +13,7 @@ namespace {
 void require(bool condition, const char *message)
 {
     if (!condition)
-        throw HtmlDomError(std::string("Malformed snapshot: ") + message);
+        throw HtmlDomError(QStringLiteral("Malformed snapshot: ") + QLatin1String(message));
 }
 
 } // namespace

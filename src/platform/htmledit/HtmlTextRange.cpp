@@ -89,7 +89,7 @@ HtmlTextRange::HtmlTextRange(HtmlEditControl *control, Point start, Point end)
 void HtmlTextRange::requireControl() const
 {
     if (!m_control || !m_start.node || !m_end.node)
-        throw HtmlDomError("The text range is empty.");
+        throw HtmlDomError(QStringLiteral("The text range is empty."));
 }
 
 HtmlNode *HtmlTextRange::body() const
@@ -97,7 +97,7 @@ HtmlNode *HtmlTextRange::body() const
     requireControl();
     HtmlNode *body = m_control->document().body();
     if (!body || !body->contains(m_start.node) || !body->contains(m_end.node))
-        throw HtmlDomError("The text range is no longer in the page.");
+        throw HtmlDomError(QStringLiteral("The text range is no longer in the page."));
     return body;
 }
 
@@ -169,7 +169,7 @@ void HtmlTextRange::moveToElementText(HtmlNode *element)
 {
     requireControl();
     if (!element || element->nodeType() != HtmlNode::Element)
-        throw HtmlDomError("moveToElementText needs an element.");
+        throw HtmlDomError(QStringLiteral("moveToElementText needs an element."));
     m_start = {element, 0};
     m_end = {element, element->childCount()};
 }

@@ -12,6 +12,6 @@ auto guardDom(Call call)
     try {
         return call();
     } catch (const XERCES_CPP_NAMESPACE::DOMException &e) {
-        throw XmlDomError(XercesSupport::toQString(e.getMessage()).toStdString());
+        throw XmlDomError(XercesSupport::toQString(e.getMessage()));
     }
 }

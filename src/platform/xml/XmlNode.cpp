@@ -123,21 +123,21 @@ XmlNode XmlNode::appendChild(const XmlNode &newChild)
 XmlNode XmlNode::insertBefore(const XmlNode &newChild, const XmlNode &refChild)
 {
     if (!m_node || !newChild.m_node)
-        throw XmlDomError("insertBefore on a null node");
+        throw XmlDomError(QStringLiteral("insertBefore on a null node"));
     return XmlNode(m_tree, guardDom([&] { return m_node->insertBefore(newChild.m_node, refChild.m_node); }));
 }
 
 XmlNode XmlNode::removeChild(const XmlNode &oldChild)
 {
     if (!m_node || !oldChild.m_node)
-        throw XmlDomError("removeChild on a null node");
+        throw XmlDomError(QStringLiteral("removeChild on a null node"));
     return XmlNode(m_tree, guardDom([&] { return m_node->removeChild(oldChild.m_node); }));
 }
 
 XmlNode XmlNode::replaceChild(const XmlNode &newChild, const XmlNode &oldChild)
 {
     if (!m_node || !newChild.m_node || !oldChild.m_node)
-        throw XmlDomError("replaceChild on a null node");
+        throw XmlDomError(QStringLiteral("replaceChild on a null node"));
     return XmlNode(m_tree, guardDom([&] { return m_node->replaceChild(newChild.m_node, oldChild.m_node); }));
 }
 
@@ -166,7 +166,7 @@ void XmlNode::setAttribute(const QString &name, const QString &value)
 {
     DOMElement *element = asElement(m_node);
     if (!element)
-        throw XmlDomError("setAttribute on a node that is not an element");
+        throw XmlDomError(QStringLiteral("setAttribute on a node that is not an element"));
     const QStringList names = AttributeOrder::names(element);
     guardDom([&] { element->setAttribute(toXMLCh(name), toXMLCh(value)); });
     if (!names.contains(name))

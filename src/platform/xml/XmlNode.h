@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/xml/XmlDomError.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <stdexcept>
 #include <xercesc/util/XercesDefs.hpp>
 
 XERCES_CPP_NAMESPACE_BEGIN
@@ -12,14 +13,6 @@ class DOMNode;
 XERCES_CPP_NAMESPACE_END
 
 class XmlTree;
-
-// A DOM operation the document refuses (a node from another document, a
-// child that is not a child, a change inside an entity reference).
-class XmlDomError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A node of an XmlDocument, with the DOM operations the store uses.
 // A value handle: copies refer to the same node, and the node's document

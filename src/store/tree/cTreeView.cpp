@@ -2,23 +2,9 @@
 
 #include "platform/ui/TreeView.h"
 
-namespace {
-
-const cTreeView::Pictures AuthorPictures{1, 1, 2, 3, 4, 5, 6, 7, 8};
-// Translator's list by its keys: 1 "book", 2 "chapter", 3 "chapter_open",
-// 4 "topic_c", 5 "topic_c_a", 6 "topic_u", 7 "topic_u_a"; it has no anchors.
-const cTreeView::Pictures TranslatorPictures{1, 2, 3, 4, 5, 6, 7, 0, 0};
-
-} // namespace
-
-cTreeView::cTreeView(Program program)
-    : m_program(program)
+cTreeView::cTreeView(const ProgramProfile &profile)
+    : m_profile(profile)
 {
-}
-
-const cTreeView::Pictures &cTreeView::pictures(Program program)
-{
-    return program == Translator ? TranslatorPictures : AuthorPictures;
 }
 
 void cTreeView::SetTree(TreeView *tree, const QList<QIcon> &images)
@@ -59,7 +45,7 @@ TreeNode *cTreeView::AddBook(const QString &title)
 {
     if (!m_ready)
         return nullptr;
-    TreeNode *book = m_tree->Add(nullptr, TreeView::Last, {}, title, pictures(m_program).book);
+    TreeNode *book = m_tree->Add(nullptr, TreeView::Last, {}, title, m_profile.treePictures.book);
     book->Tag = QStringLiteral("book");
     book->setExpanded(true);
     m_root = m_current = book;
@@ -70,7 +56,7 @@ TreeNode *cTreeView::AddChapter(const QString &title, bool expanded, const QStri
 {
     if (!m_root)
         return nullptr;
-    const Pictures &p = pictures(m_program);
+    const ProgramProfile::TreePictures &p = m_profile.treePictures;
     TreeNode *chapter = addChild(m_current, QStringLiteral("chapter"), key, title, p.chapter, 0, p.chapterOpen);
     if (!chapter)
         return nullptr;
@@ -82,8 +68,8 @@ TreeNode *cTreeView::AddChapter(const QString &title, bool expanded, const QStri
 TreeNode *cTreeView::AddSubChapter(const QString &title, const QString &key)
 {
     TreeNode *chapter = AddChapter(title, false, key);
-    if (chapter && m_program == Translator)
-        chapter->Tag = QStringLiteral("subchapter");
+    if (chapter)
+        chapter->Tag = m_profile.subchapterTag;
     return chapter;
 }
 
@@ -91,7 +77,7 @@ TreeNode *cTreeView::AddTopic(const QString &title, bool complete, const QString
 {
     if (!m_root)
         return nullptr;
-    const Pictures &p = pictures(m_program);
+    const ProgramProfile::TreePictures &p = m_profile.treePictures;
     const int image = complete ? p.topicComplete : p.topicUncomplete;
     const int selected = complete ? p.topicCompleteSelected : p.topicUncompleteSelected;
     return addChild(m_current, QStringLiteral("topic"), key, title, image, selected, 0);
@@ -102,7 +88,7 @@ TreeNode *cTreeView::AddAnchor(const QString &text, const QString &key)
     if (!m_root || !m_current->Children())
         return nullptr;
     TreeNode *topic = m_current->Child(m_current->Children() - 1);
-    const Pictures &p = pictures(m_program);
+    const ProgramProfile::TreePictures &p = m_profile.treePictures;
     TreeNode *anchor = addChild(topic, QStringLiteral("anchor"), key, text, p.anchor, p.anchorSelected, 0);
     if (anchor)
         topic->setExpanded(true);

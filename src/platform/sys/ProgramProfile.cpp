@@ -1,0 +1,51 @@
+#include "platform/sys/ProgramProfile.h"
+
+#include "platform/sys/ProgramFolder.h"
+
+const ProgramProfile &ProgramProfile::author()
+{
+    static const ProgramProfile profile{
+        QStringLiteral("Author"),
+        QStringLiteral("Vellumor Author 1.0"),
+        QStringLiteral("conf.xml"),
+        QStringLiteral("author.chm"),
+        WorkFilePlace::ProjectFolder,
+        {QStringLiteral("vellumor.xml"), QStringLiteral("vellumor_temp.html")},
+        QStringLiteral("title"),
+        false,
+        {1, 1, 2, 3, 4, 5, 6, 7, 8},
+        QStringLiteral("chapter"),
+        1.0 / 3,
+    };
+    return profile;
+}
+
+const ProgramProfile &ProgramProfile::translator()
+{
+    // Translator's image list by its keys: 1 "book", 2 "chapter", 3 "chapter_open",
+    // 4 "topic_c", 5 "topic_c_a", 6 "topic_u", 7 "topic_u_a"; it has no anchors.
+    static const ProgramProfile profile{
+        QStringLiteral("Translator"),
+        QStringLiteral("Vellumor Translator 1.0"),
+        QStringLiteral("conf_trans.xml"),
+        QStringLiteral("translator.chm"),
+        WorkFilePlace::TemporaryFolder,
+        {},
+        QStringLiteral("id"),
+        true,
+        {1, 2, 3, 4, 5, 6, 7, 0, 0},
+        QStringLiteral("subchapter"),
+        1.0 / 2,
+    };
+    return profile;
+}
+
+QString ProgramProfile::settingsPath() const
+{
+    return ProgramFolder::userFile(settingsFile);
+}
+
+QString ProgramProfile::helpPath() const
+{
+    return ProgramFolder::file(helpFile);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What sets the two programs apart where they share code: names of their
+// files, how they find and show a project's parts, where dialogs sit.
+// Shared classes and forms take the profile of the program running them.
+class ProgramProfile
+{
+public:
+    // Picture numbers (1-based) in a program's book-tree image list; 0 for none.
+    struct TreePictures
+    {
+        int book;
+        int chapter;
+        int chapterOpen;
+        int topicComplete;
+        int topicCompleteSelected;
+        int topicUncomplete;
+        int topicUncompleteSelected;
+        int anchor;
+        int anchorSelected;
+    };
+
+    // Where a streamed rewrite writes its new text before it replaces the file.
+    enum class WorkFilePlace {
+        ProjectFolder,   // "vellumor.xml" in the project folder
+        TemporaryFolder, // a fresh name in the system's temporary folder
+    };
+
+    static const ProgramProfile &author();
+    static const ProgramProfile &translator();
+
+    // The program's name: main window and message box captions.
+    QString title;
+    // The program's description in data files it reads ("Vellumor Author 1.0").
+    QString product;
+    // File names in the program folder.
+    QString settingsFile;
+    QString helpFile;
+    WorkFilePlace workFilePlace;
+    // Names in the project folder the program keeps for itself, beside the
+    // project's own files.
+    QStringList reservedProjectFiles;
+    // The field of a project file's chapter entry by which chapter files are found.
+    QString chapterKey;
+    // Whether a missing element of the project file is reported to the user.
+    bool reportsMissingProjectElements;
+    TreePictures treePictures;
+    // Tag of a subchapter's node in the book tree.
+    QString subchapterTag;
+    // Fraction of the size difference by which the settings dialog sits over the main window.
+    double settingsPlacement;
+
+    // The settings file the program reads and writes.
+    QString settingsPath() const;
+    // The program's help, in the program folder.
+    QString helpPath() const;
+};
