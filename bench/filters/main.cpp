@@ -31,7 +31,7 @@ public:
                       const SaxAttributes &attributes) override
     {
         if (localName == QLatin1String("topic"))
-            ids << attributes.value(QStringLiteral("id"));
+            ids << attributes.value(u"id").toString();
     }
 };
 

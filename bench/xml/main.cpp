@@ -37,7 +37,7 @@ public:
     {
         m_out.write(XmlEcho::endTag(localName));
     }
-    void characters(const QString &chars) override { m_out.write(XmlEcho::text(chars)); }
+    void characters(QStringView chars) override { m_out.write(XmlEcho::text(chars)); }
 
 private:
     Utf16Writer &m_out;

@@ -14,7 +14,7 @@ bool BookElements::isContainer(const QString &name)
     return containers.contains(name);
 }
 
-QString BookElements::required(const SaxAttributes &attributes, const QString &name)
+QStringView BookElements::required(const SaxAttributes &attributes, QStringView name)
 {
     const int index = attributes.indexOf(name);
     if (index < 0)

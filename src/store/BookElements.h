@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 class SaxAttributes;
 class SaxContentHandler;
@@ -11,8 +12,9 @@ namespace BookElements {
 // "book", "chapter", "subchapter", "topic" or "onelang": the elements whose
 // titles and blocks the readers tell apart.
 bool isContainer(const QString &name);
-// The attribute's value; a missing one raises StoreError and so ends the parse.
-QString required(const SaxAttributes &attributes, const QString &name);
+// The attribute's value (a view valid during the start tag's call); a
+// missing one raises StoreError and so ends the parse.
+QStringView required(const SaxAttributes &attributes, QStringView name);
 
 // Parses the book file with its chapter entities read in place, handler
 // receiving the whole book; parse errors are shown (cSAXErrorHandler) and

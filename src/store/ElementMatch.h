@@ -22,6 +22,6 @@ struct ElementMatch
     // only an element without one.
     bool matchesExactly(const QString &localName, const SaxAttributes &attributes) const
     {
-        return localName == name && attributes.value(QStringLiteral("id")) == id;
+        return localName == name && attributes.value(u"id") == id;
     }
 };

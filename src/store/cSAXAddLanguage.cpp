@@ -28,7 +28,7 @@ void cSAXAddLanguage::startElement(const QString &, const QString &localName, co
     if (isOwner(localName))
         m_awaitingTitle = true;
     if (localName == QLatin1String("title") && childOfOwner && m_awaitingTitle
-        && attributes.value(QStringLiteral("lang")) == mCommon::CurrentLanguage) {
+        && attributes.value(u"lang") == mCommon::CurrentLanguage) {
         m_capturing = true;
         m_awaitingTitle = false;
     }
@@ -56,7 +56,7 @@ void cSAXAddLanguage::endElement(const QString &, const QString &localName, cons
     echoEndTag(localName);
 }
 
-void cSAXAddLanguage::characters(const QString &chars)
+void cSAXAddLanguage::characters(QStringView chars)
 {
     const QStringView text = XmlEcho::trimmedView(chars);
     if (text.isEmpty())

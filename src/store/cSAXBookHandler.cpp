@@ -64,7 +64,7 @@ void cSAXBookHandler::endElement(const QString &, const QString &localName, cons
     XmlEcho::appendEndTag(m_buffer, localName);
 }
 
-void cSAXBookHandler::characters(const QString &chars)
+void cSAXBookHandler::characters(QStringView chars)
 {
     XmlEcho::appendText(m_buffer, chars);
 }

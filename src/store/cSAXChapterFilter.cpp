@@ -32,7 +32,7 @@ void cSAXChapterFilter::echoEndTag(const QString &localName)
     passOn(false);
 }
 
-void cSAXChapterFilter::echoText(const QString &run)
+void cSAXChapterFilter::echoText(QStringView run)
 {
     XmlEcho::appendText(m_held, run);
     passOn(false);

@@ -26,7 +26,7 @@ protected:
     void write(QStringView text);
     void echoStartTag(const QString &localName, const SaxAttributes &attributes);
     void echoEndTag(const QString &localName);
-    void echoText(const QString &run);
+    void echoText(QStringView run);
 
 private:
     // Output is passed to the work file in pieces of about this many characters.

@@ -55,7 +55,7 @@ void cSAXFileChange::endElement(const QString &, const QString &localName, const
     }
 }
 
-void cSAXFileChange::characters(const QString &chars)
+void cSAXFileChange::characters(QStringView chars)
 {
     if (m_writing)
         echoText(chars);

@@ -14,7 +14,7 @@ void cSAXFileChangeChapterUpdate::startElement(const QString &, const QString &l
     }
     if (m_matched) {
         if (localName == QLatin1String("title") && m_level == 1
-            && attributes.value(QStringLiteral("lang")) == mCommon::CurrentLanguage)
+            && attributes.value(u"lang") == mCommon::CurrentLanguage)
             m_pending = true;
         ++m_level;
     }
@@ -30,7 +30,7 @@ void cSAXFileChangeChapterUpdate::endElement(const QString &, const QString &loc
         m_matched = false;
 }
 
-void cSAXFileChangeChapterUpdate::characters(const QString &chars)
+void cSAXFileChangeChapterUpdate::characters(QStringView chars)
 {
     if (XmlEcho::trimmedView(chars).isEmpty())
         return;

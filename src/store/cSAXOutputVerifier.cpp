@@ -18,7 +18,7 @@ void cSAXOutputVerifier::startElement(const QString &, const QString &localName,
     if (BookElements::isContainer(localName))
         m_container = localName;
     if (localName == QLatin1String("onelang"))
-        m_inLanguage = BookElements::required(attributes, QStringLiteral("lang")) == m_language;
+        m_inLanguage = BookElements::required(attributes, u"lang") == m_language;
     if (m_container == QLatin1String("topic") && localName == QLatin1String("title"))
         countTitle(attributes);
     if (m_inLanguage && localName == QLatin1String("image"))
@@ -35,9 +35,9 @@ void cSAXOutputVerifier::endElement(const QString &, const QString &localName, c
 
 void cSAXOutputVerifier::countTitle(const SaxAttributes &attributes)
 {
-    if (BookElements::required(attributes, QStringLiteral("lang")) != m_language)
+    if (BookElements::required(attributes, u"lang") != m_language)
         return;
-    if (BookElements::required(attributes, QStringLiteral("state")) == QLatin1String("complete"))
+    if (BookElements::required(attributes, u"state") == u"complete")
         return;
     if (m_uncompleted == std::numeric_limits<qint16>::max())
         throw StoreError(StoreError::Overflow, QStringLiteral("Overflow"));
@@ -46,7 +46,7 @@ void cSAXOutputVerifier::countTitle(const SaxAttributes &attributes)
 
 void cSAXOutputVerifier::listImage(const SaxAttributes &attributes)
 {
-    const QString file = BookElements::required(attributes, QStringLiteral("file"));
+    const QString file = BookElements::required(attributes, u"file").toString();
     const QString entry = m_projectFolder + ImagePath::localPath(file) + CrLf;
     m_allImages += entry;
     if (!ImagePath::exists(m_projectFolder, file))

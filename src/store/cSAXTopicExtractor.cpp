@@ -37,7 +37,7 @@ void cSAXTopicExtractor::endElement(const QString &, const QString &localName, c
         m_copying = false;
 }
 
-void cSAXTopicExtractor::characters(const QString &chars)
+void cSAXTopicExtractor::characters(QStringView chars)
 {
     if (m_copying)
         XmlEcho::appendText(m_output, chars);

@@ -26,11 +26,11 @@ public:
         if (qName != localName)
             event += "(" + qName + ")";
         for (int i = 0; i < attributes.length(); ++i)
-            event += " " + attributes.localName(i) + "=" + attributes.value(i);
+            event += " " + attributes.localName(i).toString() + "=" + attributes.value(i).toString();
         events << event;
     }
     void endElement(const QString &, const QString &localName, const QString &) override { events << "/" + localName; }
-    void characters(const QString &chars) override { events << "'" + chars + "'"; }
+    void characters(QStringView chars) override { events << "'" + chars.toString() + "'"; }
     void skippedEntity(const QString &name) override { events << "skipped " + name; }
     void processingInstruction(const QString &target, const QString &data) override { events << "pi " + target + " " + data; }
     void startDTD(const QString &name, const QString &, const QString &) override { events << "dtd " + name; }
@@ -39,7 +39,7 @@ public:
     void endEntity(const QString &name) override { events << "/entity " + name; }
     void startCDATA() override { events << "cdata"; }
     void endCDATA() override { events << "/cdata"; }
-    void comment(const QString &chars) override { events << "!" + chars; }
+    void comment(QStringView chars) override { events << "!" + chars.toString(); }
     void elementDecl(const QString &name, const QString &model) override { events << "element " + name + " " + model; }
     void attributeDecl(const QString &elementName, const QString &attributeName, const QString &type,
                        const QString &mode, const QString &value) override
@@ -82,6 +82,7 @@ private slots:
     void reportsEvents_data();
     void reportsEvents();
     void gathersTextRuns();
+    void sharesEachNameOncePerParse();
     void skipsExternalEntitiesByDefault();
     void expandsExternalEntitiesInsideFolder();
     void refusesEntitiesOutsideFolder_data();
@@ -146,6 +147,35 @@ void tst_SaxReader::gathersTextRuns()
     Recorder recorder;
     QVERIFY(parse(recorder, path));
     QCOMPARE(recorder.events, QStringList({"<p", "'a <b> & cA\nd'", "<b", "/b", "'" + big + "'", "/p"}));
+}
+
+// A handler may keep a name for the price of a reference count: every
+// occurrence of one name, in start and end tags, is the same string.
+void tst_SaxReader::sharesEachNameOncePerParse()
+{
+    struct Names : SaxContentHandler
+    {
+        QMultiHash<QString, const QChar *> seen;
+        void startElement(const QString &, const QString &localName, const QString &qName,
+                          const SaxAttributes &) override
+        {
+            seen.insert(localName, localName.constData());
+            seen.insert(qName, qName.constData());
+        }
+        void endElement(const QString &, const QString &localName, const QString &) override
+        {
+            seen.insert(localName, localName.constData());
+        }
+    } names;
+    SaxReader reader;
+    reader.setContentHandler(&names);
+    reader.setExternalGeneralEntities(true);
+    QVERIFY(reader.parseURL(TestSupport::fixture(QStringLiteral("xml/book-utf8.xml"))));
+    QVERIFY(names.seen.count(QStringLiteral("title")) > 6);
+    for (const QString &name : names.seen.uniqueKeys()) {
+        const QList<const QChar *> places = names.seen.values(name);
+        QCOMPARE(QSet<const QChar *>(places.begin(), places.end()).size(), 1);
+    }
 }
 
 void tst_SaxReader::skipsExternalEntitiesByDefault()

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "platform/xml/SaxAttributeList.h"
 #include "platform/xml/SaxContentHandler.h"
 #include "platform/xml/SaxReader.h"
 #include "platform/xml/XmlDocument.h"
@@ -23,7 +24,7 @@ public:
     {
         output += XmlEcho::endTag(localName);
     }
-    void characters(const QString &chars) override { output += XmlEcho::text(chars); }
+    void characters(QStringView chars) override { output += XmlEcho::text(chars); }
 };
 
 } // namespace
@@ -87,16 +88,16 @@ void tst_XmlEcho::trimsText()
 
 void tst_XmlEcho::writesTags()
 {
-    SaxAttributes attributes;
+    SaxAttributeList attributes;
     attributes.append({QString(), "ref", "v:ref", "a\"b&c"});
     attributes.append({QString(), "weblabel", "weblabel", "<x>"});
-    QCOMPARE(XmlEcho::startTag("link", attributes), "<link ref=\"a&quot;b&amp;c\" weblabel=\"&lt;x&gt;\">");
-    QCOMPARE(XmlEcho::startTag("p", SaxAttributes()), "<p>");
-    QCOMPARE(XmlEcho::endTag("link"), "</link>");
-    QCOMPARE(XmlEcho::entityReference("chapter1"), "&chapter1;");
-    QCOMPARE(attributes.value("weblabel"), "<x>");
-    QCOMPARE(attributes.value("missing"), QString());
-    QCOMPARE(attributes.indexOf("ref"), 0);
+    QCOMPARE(XmlEcho::startTag(u"link", attributes), "<link ref=\"a&quot;b&amp;c\" weblabel=\"&lt;x&gt;\">");
+    QCOMPARE(XmlEcho::startTag(u"p", SaxAttributeList()), "<p>");
+    QCOMPARE(XmlEcho::endTag(u"link"), "</link>");
+    QCOMPARE(XmlEcho::entityReference(u"chapter1"), "&chapter1;");
+    QCOMPARE(attributes.value(u"weblabel").toString(), "<x>");
+    QVERIFY(attributes.value(u"missing").isNull());
+    QCOMPARE(attributes.indexOf(u"ref"), 0);
 }
 
 void tst_XmlEcho::echoReparsesToSameText_data()

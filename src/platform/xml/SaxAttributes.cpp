@@ -1,16 +1,17 @@
 #include "platform/xml/SaxAttributes.h"
 
-int SaxAttributes::indexOf(const QString &localName) const
+int SaxAttributes::indexOf(QStringView localName) const
 {
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (m_items.at(i).localName == localName)
+    const int n = count();
+    for (int i = 0; i < n; ++i) {
+        if (localNameAt(i) == localName)
             return i;
     }
     return -1;
 }
 
-QString SaxAttributes::value(const QString &localName) const
+QStringView SaxAttributes::value(QStringView localName) const
 {
     const int index = indexOf(localName);
-    return index < 0 ? QString() : m_items.at(index).value;
+    return index < 0 ? QStringView() : valueAt(index);
 }

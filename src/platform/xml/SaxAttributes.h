@@ -1,33 +1,35 @@
 #pragma once
 
-#include <QList>
-#include <QString>
+#include <QStringView>
 
 // The attributes of one start tag, in the order the reader reports them.
+// What a reader passes is a view over the parser's own buffers: names and
+// values are valid during the startElement call only, so a handler that
+// keeps one copies it (toString()). Nothing is converted until asked for.
 class SaxAttributes
 {
 public:
-    struct Attribute
-    {
-        QString uri;
-        QString localName;
-        QString qName;
-        QString value;
-    };
+    int length() const { return count(); }
+    QStringView uri(int index) const { return uriAt(index); }
+    QStringView localName(int index) const { return localNameAt(index); }
+    QStringView qName(int index) const { return qNameAt(index); }
+    QStringView value(int index) const { return valueAt(index); }
 
-    int length() const { return int(m_items.size()); }
-    QString uri(int index) const { return m_items.at(index).uri; }
-    QString localName(int index) const { return m_items.at(index).localName; }
-    QString qName(int index) const { return m_items.at(index).qName; }
-    QString value(int index) const { return m_items.at(index).value; }
+    // Lookup by local name, without namespace: -1, or a null view, when absent.
+    int indexOf(QStringView localName) const;
+    bool contains(QStringView localName) const { return indexOf(localName) >= 0; }
+    QStringView value(QStringView localName) const;
 
-    // Lookup by local name, without namespace: -1, or the empty string, when absent.
-    int indexOf(const QString &localName) const;
-    bool contains(const QString &localName) const { return indexOf(localName) >= 0; }
-    QString value(const QString &localName) const;
-
-    void append(const Attribute &attribute) { m_items.append(attribute); }
+protected:
+    SaxAttributes() = default;
+    SaxAttributes(const SaxAttributes &) = default;
+    SaxAttributes &operator=(const SaxAttributes &) = default;
+    ~SaxAttributes() = default;
 
 private:
-    QList<Attribute> m_items;
+    virtual int count() const = 0;
+    virtual QStringView uriAt(int index) const = 0;
+    virtual QStringView localNameAt(int index) const = 0;
+    virtual QStringView qNameAt(int index) const = 0;
+    virtual QStringView valueAt(int index) const = 0;
 };

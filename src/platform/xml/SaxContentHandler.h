@@ -3,9 +3,17 @@
 #include "platform/xml/SaxAttributes.h"
 
 #include <QString>
+#include <QStringView>
 
 // Receives the document's content from a SaxReader. Every member does
 // nothing by default, so a handler overrides only what it needs.
+//
+// Names (URIs, local and qualified names, entity names) are interned once
+// per parse: each distinct name is one shared QString, so comparing or
+// keeping one costs no allocation. Text and attributes are views over the
+// reader's buffers, valid during the call only: a handler that keeps text
+// copies it (toString(), or appends it to a string of its own).
+//
 // characters() receives each run of consecutive text as one call: the
 // reader gathers what the parser splits (buffer ends, character and
 // predefined entity references) before passing it on. Predefined entities
@@ -26,8 +34,8 @@ public:
     {
         Q_UNUSED(namespaceURI) Q_UNUSED(localName) Q_UNUSED(qName)
     }
-    virtual void characters(const QString &chars) { Q_UNUSED(chars) }
-    virtual void ignorableWhitespace(const QString &chars) { Q_UNUSED(chars) }
+    virtual void characters(QStringView chars) { Q_UNUSED(chars) }
+    virtual void ignorableWhitespace(QStringView chars) { Q_UNUSED(chars) }
     virtual void processingInstruction(const QString &target, const QString &data)
     {
         Q_UNUSED(target) Q_UNUSED(data)

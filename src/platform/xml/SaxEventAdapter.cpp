@@ -3,33 +3,17 @@
 #include "platform/xml/SaxContentHandler.h"
 #include "platform/xml/SaxDeclHandler.h"
 #include "platform/xml/SaxLexicalHandler.h"
+#include "platform/xml/XercesAttributes.h"
 #include "platform/xml/XercesSupport.h"
 
-#include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
 XERCES_CPP_NAMESPACE_USE
 using XercesSupport::toQString;
+using XercesSupport::view;
 
-namespace {
 
-SaxAttributes toSaxAttributes(const Attributes &attrs)
-{
-    SaxAttributes attributes;
-    for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
-        attributes.append({toQString(attrs.getURI(i)), toQString(attrs.getLocalName(i)), toQString(attrs.getQName(i)),
-                           toQString(attrs.getValue(i))});
-    }
-    return attributes;
-}
-
-QString toQString(const XMLCh *chars, XMLSize_t length)
-{
-    return QString::fromUtf16(chars, qsizetype(length));
-}
-
-} // namespace
 
 SaxEventAdapter::SaxEventAdapter(SaxContentHandler *content, SaxLexicalHandler *lexical, SaxDeclHandler *decl,
                                  bool expandExternal)
@@ -55,14 +39,14 @@ void SaxEventAdapter::flush()
 {
     if (m_run.isEmpty())
         return;
-    const QString run = std::exchange(m_run, QString());
     if (m_content)
-        m_content->characters(run);
+        m_content->characters(m_run);
+    m_run.resize(0); // keeps the capacity for the next run
 }
 
 void SaxEventAdapter::characters(const XMLCh *const chars, const XMLSize_t length)
 {
-    m_run.append(toQString(chars, length));
+    m_run.append(view(chars, length));
 }
 
 void SaxEventAdapter::endDocument()
@@ -76,14 +60,14 @@ void SaxEventAdapter::endElement(const XMLCh *const uri, const XMLCh *const loca
 {
     flush();
     if (m_content)
-        m_content->endElement(toQString(uri), toQString(localname), toQString(qname));
+        m_content->endElement(m_names.intern(uri), m_names.intern(localname), m_names.intern(qname));
 }
 
 void SaxEventAdapter::ignorableWhitespace(const XMLCh *const chars, const XMLSize_t length)
 {
     flush();
     if (m_content)
-        m_content->ignorableWhitespace(toQString(chars, length));
+        m_content->ignorableWhitespace(view(chars, length));
 }
 
 void SaxEventAdapter::processingInstruction(const XMLCh *const target, const XMLCh *const data)
@@ -111,7 +95,8 @@ void SaxEventAdapter::startElement(const XMLCh *const uri, const XMLCh *const lo
     if (m_inDtd)
         endDTD(); // the parser leaves it out for a document type with no subset it read
     if (m_content)
-        m_content->startElement(toQString(uri), toQString(localname), toQString(qname), toSaxAttributes(attrs));
+        m_content->startElement(m_names.intern(uri), m_names.intern(localname), m_names.intern(qname),
+                                XercesAttributes(attrs));
 }
 
 void SaxEventAdapter::startPrefixMapping(const XMLCh *const, const XMLCh *const)
@@ -126,14 +111,14 @@ void SaxEventAdapter::skippedEntity(const XMLCh *const name)
 {
     flush();
     if (m_content)
-        m_content->skippedEntity(toQString(name));
+        m_content->skippedEntity(m_names.intern(name));
 }
 
 void SaxEventAdapter::comment(const XMLCh *const chars, const XMLSize_t length)
 {
     flush();
     if (m_lexical)
-        m_lexical->comment(toQString(chars, length));
+        m_lexical->comment(view(chars, length));
 }
 
 void SaxEventAdapter::endCDATA()
@@ -153,7 +138,7 @@ void SaxEventAdapter::endDTD()
 void SaxEventAdapter::endEntity(const XMLCh *const name)
 {
     flush();
-    const QString entity = toQString(name);
+    const QString &entity = m_names.intern(name);
     if (!m_skipping.isEmpty() && entity == m_skipping)
         m_skipping.clear();
     else if (m_lexical)
@@ -177,7 +162,7 @@ void SaxEventAdapter::startDTD(const XMLCh *const name, const XMLCh *const publi
 void SaxEventAdapter::startEntity(const XMLCh *const name)
 {
     flush();
-    const QString entity = toQString(name);
+    const QString &entity = m_names.intern(name);
     if (!m_expandExternal && m_externalEntities.contains(entity)) {
         m_skipping = entity;
         if (m_content)
@@ -211,7 +196,7 @@ void SaxEventAdapter::internalEntityDecl(const XMLCh *const name, const XMLCh *c
 
 void SaxEventAdapter::externalEntityDecl(const XMLCh *const name, const XMLCh *const publicId, const XMLCh *const systemId)
 {
-    const QString entity = toQString(name);
+    const QString &entity = m_names.intern(name);
     m_externalEntities.insert(entity);
     if (m_decl)
         m_decl->externalEntityDecl(entity, toQString(publicId), toQString(systemId));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/xml/SaxLocator.h"
+#include "platform/xml/SaxNameTable.h"
 
 #include <QSet>
 #include <QString>
@@ -13,9 +14,10 @@ class SaxContentHandler;
 class SaxDeclHandler;
 class SaxLexicalHandler;
 
-// Turns the parser's events into our handlers' calls with QString
-// arguments. Consecutive characters are gathered into one run, passed on
-// before the next other event. An unexpanded external entity, which reads
+// Turns the parser's events into our handlers' calls: names interned once
+// per parse, text and attributes as views over the parser's buffers.
+// Consecutive characters are gathered into one run (appended straight into
+// one buffer that keeps its capacity), passed on before the next other event. An unexpanded external entity, which reads
 // as empty, is passed on as skippedEntity. Every startDTD gets its endDTD.
 class SaxEventAdapter : public XERCES_CPP_NAMESPACE::ContentHandler,
                         public XERCES_CPP_NAMESPACE::LexicalHandler,
@@ -65,6 +67,7 @@ private:
     SaxDeclHandler *m_decl;
     bool m_expandExternal;
     const XERCES_CPP_NAMESPACE::Locator *m_locator = nullptr;
+    SaxNameTable m_names;
     QString m_run;
     QSet<QString> m_externalEntities;
     QString m_skipping; // the unexpanded entity being passed over

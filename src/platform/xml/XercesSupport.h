@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <xercesc/util/XercesDefs.hpp>
 
 // What every use of Xerces in this layer shares.
@@ -12,6 +13,17 @@ void initialize();
 inline QString toQString(const XMLCh *text)
 {
     return text ? QString::fromUtf16(text) : QString();
+}
+
+// A view over the parser's text, without copying (XMLCh is char16_t).
+inline QStringView view(const XMLCh *text)
+{
+    return text ? QStringView(text) : QStringView();
+}
+
+inline QStringView view(const XMLCh *text, XMLSize_t length)
+{
+    return QStringView(text, qsizetype(length));
 }
 
 // Valid while text lives and is not changed.

@@ -52,7 +52,7 @@ void appendEscapedText(QString &out, QStringView text)
     appendEscaped(out, text, false);
 }
 
-QString escapeText(const QString &text)
+QString escapeText(QStringView text)
 {
     return built([&](QString &out) { appendEscapedText(out, text); });
 }
@@ -62,16 +62,17 @@ void appendEscapedAttribute(QString &out, QStringView value)
     appendEscaped(out, value, true);
 }
 
-QString escapeAttribute(const QString &value)
+QString escapeAttribute(QStringView value)
 {
     return built([&](QString &out) { appendEscapedAttribute(out, value); });
 }
 
-void appendStartTag(QString &out, const QString &localName, const SaxAttributes &attributes)
+void appendStartTag(QString &out, QStringView localName, const SaxAttributes &attributes)
 {
     out.append(QLatin1Char('<'));
     out.append(localName);
-    for (int i = 0; i < attributes.length(); ++i) {
+    const int n = attributes.length();
+    for (int i = 0; i < n; ++i) {
         out.append(QLatin1Char(' '));
         out.append(attributes.localName(i));
         out.append(QLatin1String("=\""));
@@ -81,26 +82,30 @@ void appendStartTag(QString &out, const QString &localName, const SaxAttributes 
     out.append(QLatin1Char('>'));
 }
 
-QString startTag(const QString &localName, const SaxAttributes &attributes)
+QString startTag(QStringView localName, const SaxAttributes &attributes)
 {
     return built([&](QString &out) { appendStartTag(out, localName, attributes); });
 }
 
-void appendEndTag(QString &out, const QString &localName)
+void appendEndTag(QString &out, QStringView localName)
 {
     out.append(QLatin1String("</"));
     out.append(localName);
     out.append(QLatin1Char('>'));
 }
 
-QString endTag(const QString &localName)
+QString endTag(QStringView localName)
 {
     return built([&](QString &out) { appendEndTag(out, localName); });
 }
 
-QString entityReference(const QString &name)
+QString entityReference(QStringView name)
 {
-    return QLatin1Char('&') + name + QLatin1Char(';');
+    return built([&](QString &out) {
+        out.append(QLatin1Char('&'));
+        out.append(name);
+        out.append(QLatin1Char(';'));
+    });
 }
 
 QStringView trimmedView(QStringView run)
@@ -113,17 +118,17 @@ QStringView trimmedView(QStringView run)
     return run.mid(start);
 }
 
-QString trimmedText(const QString &run)
+QString trimmedText(QStringView run)
 {
     return trimmedView(run).toString();
 }
 
-void appendText(QString &out, const QString &run)
+void appendText(QString &out, QStringView run)
 {
     appendEscapedText(out, trimmedView(run));
 }
 
-QString text(const QString &run)
+QString text(QStringView run)
 {
     return built([&](QString &out) { appendText(out, run); });
 }

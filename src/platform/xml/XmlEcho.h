@@ -15,29 +15,29 @@ class SaxAttributes;
 namespace XmlEcho {
 
 // "&", "<", ">" as "&amp;", "&lt;", "&gt;" ("&" first, so "&lt;" becomes "&amp;lt;").
-QString escapeText(const QString &text);
+QString escapeText(QStringView text);
 void appendEscapedText(QString &out, QStringView text);
 // escapeText, then each double quote as "&quot;".
-QString escapeAttribute(const QString &value);
+QString escapeAttribute(QStringView value);
 void appendEscapedAttribute(QString &out, QStringView value);
 
 // "<" localName, then ' name="value"' per attribute in reported order
 // (local names, escaped values), then ">". No prefixes, no namespace declarations.
-QString startTag(const QString &localName, const SaxAttributes &attributes);
-void appendStartTag(QString &out, const QString &localName, const SaxAttributes &attributes);
+QString startTag(QStringView localName, const SaxAttributes &attributes);
+void appendStartTag(QString &out, QStringView localName, const SaxAttributes &attributes);
 // "</" localName ">".
-QString endTag(const QString &localName);
-void appendEndTag(QString &out, const QString &localName);
+QString endTag(QStringView localName);
+void appendEndTag(QString &out, QStringView localName);
 // "&" name ";".
-QString entityReference(const QString &name);
+QString entityReference(QStringView name);
 
 // The text rule of a run, unescaped: a run that is exactly one TAB or one
 // LF is dropped; otherwise leading characters below the blank are removed.
 // Empty means: write nothing.
-QString trimmedText(const QString &run);
+QString trimmedText(QStringView run);
 QStringView trimmedView(QStringView run);
 // trimmedText, escaped for element content.
-QString text(const QString &run);
-void appendText(QString &out, const QString &run);
+QString text(QStringView run);
+void appendText(QString &out, QStringView run);
 
 } // namespace XmlEcho

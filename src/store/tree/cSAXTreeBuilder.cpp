@@ -29,7 +29,7 @@ void cSAXTreeBuilder::startElement(const QString &, const QString &localName, co
     if (BookElements::isContainer(localName)) {
         m_container = localName;
         if (readsIdentifier(localName))
-            m_identifier = BookElements::required(attributes, QStringLiteral("id"));
+            m_identifier = BookElements::required(attributes, u"id").toString();
         if (localName != OneLang)
             m_open.append({false, m_open.isEmpty() || (m_open.last().node && m_open.last().reachable)});
     } else if (localName == Title && !m_container.isEmpty() && m_container != OneLang) {
@@ -42,12 +42,12 @@ void cSAXTreeBuilder::startTitle(const SaxAttributes &attributes)
 {
     m_inTitle = true;
     m_titleText.clear();
-    m_titleLanguage = BookElements::required(attributes, QStringLiteral("lang"));
+    m_titleLanguage = BookElements::required(attributes, u"lang").toString();
     if (m_container == Topic)
-        m_titleState = BookElements::required(attributes, QStringLiteral("state"));
+        m_titleState = BookElements::required(attributes, u"state").toString();
 }
 
-void cSAXTreeBuilder::characters(const QString &chars)
+void cSAXTreeBuilder::characters(QStringView chars)
 {
     // A title's text is taken whole, however the parser splits it.
     if (m_inTitle)

@@ -27,7 +27,7 @@ public:
     void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                       const SaxAttributes &attributes) override;
     void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
-    void characters(const QString &chars) override;
+    void characters(QStringView chars) override;
 
 protected:
     QString language() const;
