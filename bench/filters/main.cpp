@@ -2,6 +2,7 @@
 // book against cutting one topic out of it and saving it back (replace
 // through the work file, with the final rename).
 #include "common/BookGenerator.h"
+#include "common/Turns.h"
 #include "platform/xml/SaxContentHandler.h"
 #include "platform/xml/SaxReader.h"
 #include "store/StructureCommand.h"
@@ -10,13 +11,9 @@
 #include "store/cSAXTopicExtractor.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
-
-#include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -34,32 +31,6 @@ public:
             ids << attributes.value(u"id").toString();
     }
 };
-
-struct Figures
-{
-    double best;
-    double median;
-};
-
-// The three measurements take turns, so a busy machine slows them alike.
-QList<Figures> measure(const QList<std::function<void()>> &steps)
-{
-    QList<QList<double>> times(steps.size());
-    for (int round = 0; round < Rounds; ++round) {
-        for (int i = 0; i < steps.size(); ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            steps[i]();
-            times[i] << timer.nsecsElapsed() / 1e6;
-        }
-    }
-    QList<Figures> figures;
-    for (QList<double> &list : times) {
-        std::sort(list.begin(), list.end());
-        figures << Figures{list.first(), list[Rounds / 2]};
-    }
-    return figures;
-}
 
 void fail(const char *what)
 {
@@ -92,7 +63,7 @@ int main(int argc, char *argv[])
     const QString topicXml = first.xmlOutput();
 
     WorkFile work = WorkFile::inProjectFolder(book.projectFolder);
-    const QList<Figures> figures = measure({
+    const QList<Turns::Figures> figures = Turns::measure(Rounds, {
         [&] {
             SaxContentHandler nothing;
             SaxReader reader;
@@ -117,7 +88,7 @@ int main(int argc, char *argv[])
                 fail("rewrite");
         },
     });
-    const Figures bare = figures[0], cut = figures[1], rewrite = figures[2];
+    const Turns::Figures bare = figures[0], cut = figures[1], rewrite = figures[2];
 
     out << QStringLiteral("book: %1 chapters, %2 topics, %3 languages, %4 MB of chapter files\n")
                .arg(book.chapterFiles.size())
@@ -130,7 +101,7 @@ int main(int argc, char *argv[])
                .arg(topics.ids.size())
                .arg(topicId)
                .arg(topicXml.size());
-    const auto line = [&](const QString &what, const Figures &ms) {
+    const auto line = [&](const QString &what, const Turns::Figures &ms) {
         out << QStringLiteral("%1 best %2 ms  %3 MB/s   median %4 ms  %5 MB/s\n")
                    .arg(what, -34)
                    .arg(ms.best, 7, 'f', 2)
