@@ -1,24 +1,12 @@
 #include "platform/fs/Utf16Writer.h"
 
-#include <QFileInfo>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include "platform/fs/FileReplace.h"
+
 #include <unistd.h>
 
 namespace {
 
 const char16_t kByteOrderMark = 0xFEFF;
-
-// rename(2) puts the new file in place in one step, over a read-only target too.
-bool renameOver(const QString &from, const QString &to, QString *error)
-{
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    *error = QStringLiteral("Cannot replace %1: %2").arg(to, QString::fromLocal8Bit(std::strerror(errno)));
-    return false;
-}
 
 } // namespace
 
@@ -70,7 +58,7 @@ bool Utf16Writer::commitTo(const QString &target)
         return fail(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
     m_file.close();
     QString error;
-    if (!renameOver(m_file.fileName(), target, &error))
+    if (!FileReplace::renameOver(m_file.fileName(), target, &error))
         return fail(error);
     return true;
 }
@@ -83,23 +71,6 @@ void Utf16Writer::close()
 
 bool Utf16Writer::replace(const QString &target, const QString &text, QString *error)
 {
-    const QFileInfo info(target);
-    QTemporaryFile work(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    QString message;
-    if (!work.open()) {
-        message = QStringLiteral("Cannot create a file beside %1: %2").arg(target, work.errorString());
-    } else {
-        // A new file gets the usual rw-r--r--, not the work file's private mode.
-        work.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        Utf16Writer writer(work.fileName());
-        work.close();
-        if (writer.open() && writer.write(text) && writer.commitTo(target)) {
-            work.setAutoRemove(false);
-            return true;
-        }
-        message = writer.errorString();
-    }
-    if (error)
-        *error = message;
-    return false;
+    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
+    return FileReplace::replace(target, encoder.encode(QString(QChar(kByteOrderMark)) + text), error);
 }

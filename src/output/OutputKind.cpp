@@ -1,0 +1,43 @@
+#include "output/OutputKind.h"
+
+#include <array>
+
+namespace OutputKind {
+
+namespace {
+
+struct Names
+{
+    const char16_t *propertiesKey;
+    const char16_t *runKind;
+};
+
+constexpr std::array<Names, Count> kNames{{
+    {u"HH", u"htmlhelp"},
+    {u"PDF", u"pdf"},
+    {u"HTML", u"html"},
+    {u"HTMLFrames", u"htmlchunk"},
+}};
+
+} // namespace
+
+QString propertiesKey(int kind)
+{
+    return QString::fromUtf16(kNames.at(kind).propertiesKey);
+}
+
+QString runKind(int kind)
+{
+    return QString::fromUtf16(kNames.at(kind).runKind);
+}
+
+int fromPropertiesKey(const QString &key)
+{
+    for (int kind = 0; kind < Count; ++kind) {
+        if (key == propertiesKey(kind))
+            return kind;
+    }
+    return -1;
+}
+
+} // namespace OutputKind

@@ -1,0 +1,410 @@
+#include "output/OutputLayer.h"
+
+#include "output/OutputColor.h"
+#include "output/OutputKind.h"
+#include "store/StoreError.h"
+#include "store/mCommon.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+#include <cmath>
+#include <cstdlib>
+
+using OutputControls::Control;
+
+// The seven controls that style one kind of text.
+struct OutputLayer::StyleGroup
+{
+    Control bold, italic, uline, size, font, color, background;
+    // The chapter titles take their size only while "Same Size" is set.
+    bool sizeFollowsSameSize = false;
+    // The left pane's links say "none" when not underlined.
+    bool underlineAlwaysStated = false;
+};
+
+namespace {
+
+using StyleGroup = OutputLayer::StyleGroup;
+
+const StyleGroup Body{Control::chkBodyBold, Control::chkBodyItalic, Control::chkBodyUline, Control::cmbBodySize,
+                      Control::cmbBodyFont, Control::picBodyColor, Control::picBodyBGColor};
+const StyleGroup NoteBody{Control::chkNoteBodyBold, Control::chkNoteBodyItalic, Control::chkNoteBodyUline,
+                          Control::cmbNoteBodySize, Control::cmbNoteBodyFont, Control::picNoteBodyColor,
+                          Control::picNoteBGColor};
+const StyleGroup BookTitle{Control::chkBookTitleBold, Control::chkBookTitleItalic, Control::chkBookTitleUline,
+                           Control::cmbBookTitleSize, Control::cmbBookTitleFont, Control::picBookTitleColor,
+                           Control::picBookTitleBGColor};
+const StyleGroup Author{Control::chkAuthorBold, Control::chkAuthorItalic, Control::chkAuthorUline,
+                        Control::cmbAuthorSize, Control::cmbAuthorFont, Control::picAuthorColor,
+                        Control::picAuthorBGColor};
+const StyleGroup ChapterTitle{Control::chkChapterTitleBold, Control::chkChapterTitleItalic,
+                              Control::chkChapterTitleUline, Control::cmbChapterTitleSize,
+                              Control::cmbChapterTitleFont, Control::picChapterTitleColor,
+                              Control::picChapterTitleBGColor, true};
+const StyleGroup NoteTitle{Control::chkNoteTitleBold, Control::chkNoteTitleItalic, Control::chkNoteTitleUline,
+                           Control::cmbNoteTitleSize, Control::cmbNoteTitleFont, Control::picNoteTitleColor,
+                           Control::picNoteBGColor};
+const StyleGroup Description{Control::chkDescrpBold, Control::chkDescrpItalic, Control::chkDescrpUline,
+                             Control::cmbDescrpSize, Control::cmbDescrpFont, Control::picDescrpColor,
+                             Control::picDescrpBGColor};
+const StyleGroup Header{Control::chkHeaderBold, Control::chkHeaderItalic, Control::chkHeaderUline,
+                        Control::cmbHeaderSize, Control::cmbHeaderFont, Control::picHeaderColor,
+                        Control::picHeaderBGColor};
+// The left pane's table of contents on the framed HTML tab: single controls.
+const StyleGroup LeftPaneToC{Control::chkToCBold, Control::chkTocItalic, Control::chkToCUline, Control::cmbToCSize,
+                             Control::cmbToCFont, Control::picToCColor, Control::picToCBGColor, false, true};
+
+// Every value put into a layer passes here.
+QString inserted(const QString &value)
+{
+    return mCommon::EscapeXml(value);
+}
+
+QString param(const QString &name, const QString &select)
+{
+    return QStringLiteral("<xsl:param name=\"") + name + QStringLiteral("\" select=\"") + inserted(select)
+           + QStringLiteral("\"/>");
+}
+
+// A parameter whose value is an XPath string literal.
+QString literalParam(const QString &name, const QString &value)
+{
+    return param(name, u'\'' + value + u'\'');
+}
+
+// The number at the start of text, read as the classic Val does: blanks,
+// tabs and line feeds anywhere are skipped; a sign, digits, a decimal part
+// and an exponent; no number gives 0.
+double leadingNumber(const QString &text)
+{
+    QString compact = text;
+    compact.remove(QRegularExpression(QStringLiteral("[ \\t\\n]")));
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch match = number.match(compact);
+    if (!match.hasMatch())
+        return 0;
+    return std::strtod(match.captured().toLatin1().constData(), nullptr);
+}
+
+// The leading number rounded half to even; outside the 16-bit range it
+// cannot be converted and raises an overflow error.
+int wholeNumber(const QString &text)
+{
+    const double value = leadingNumber(text);
+    double whole = std::floor(value);
+    const double fraction = value - whole;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2) != 0))
+        whole += 1;
+    if (!(whole >= -32768 && whole <= 32767))
+        throw StoreError(StoreError::Overflow, QStringLiteral("Overflow"));
+    return int(whole);
+}
+
+// A whole number of 1 or more as itself, else the fallback.
+QString atLeastOne(const QString &text, int fallback)
+{
+    const int value = wholeNumber(text);
+    return QString::number(value >= 1 ? value : fallback);
+}
+
+QString setOrNot(bool set)
+{
+    return set ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+OutputLayer::OutputLayer(const OutputSettings &settings, const QString &programFolder, bool fontMetrics)
+    : m_settings(settings)
+    , m_programFolder(programFolder)
+    , m_fontMetrics(fontMetrics)
+{
+}
+
+QString OutputLayer::GetFontSize(const QString &sizeText)
+{
+    const int size = wholeNumber(sizeText);
+    return QString::number(size < 2 ? 10 : size);
+}
+
+QString OutputLayer::GetCSSFontFamily(const QString &font)
+{
+    if (font == u"Arial")
+        return QStringLiteral("Arial,Helvetica,Lucida,sans-serif");
+    if (font == u"Courier")
+        return QStringLiteral("\"Courier New\",Courier,monospace");
+    if (font == u"Comic Sans")
+        return QStringLiteral("\"Comic Sans\",cursive");
+    return QStringLiteral("\"Times New Roman\",Times,Bookman,serif");
+}
+
+QString OutputLayer::GetFOFontFamily(const QString &font, bool fontMetrics)
+{
+    if (font == u"Arial")
+        return fontMetrics ? QStringLiteral("Arial") : QStringLiteral("sans-serif");
+    if (font == u"Courier")
+        return fontMetrics ? QStringLiteral("Courier") : QStringLiteral("monospace");
+    return fontMetrics ? QStringLiteral("Times") : QStringLiteral("serif");
+}
+
+// ---- shared pieces
+
+QString OutputLayer::head() const
+{
+    return QStringLiteral("<?xml version=\"1.0\"?>"
+                          "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"1.0\">");
+}
+
+// The installed stylesheet's file URL, percent-encoded.
+QString OutputLayer::import(const QString &stylesheet) const
+{
+    const QUrl url = QUrl::fromLocalFile(m_programFolder + QStringLiteral("/xsl/docbook/") + stylesheet);
+    return QStringLiteral("<xsl:import href=\"") + inserted(url.toString(QUrl::FullyEncoded)) + QStringLiteral("\"/>");
+}
+
+QString OutputLayer::tocParameter(int kind) const
+{
+    QString content = m_settings.isSet(Control::chkToC, kind) ? QStringLiteral("book toc") : QStringLiteral("book nop");
+    if (m_settings.isSet(Control::chkListFigures, kind))
+        content += QStringLiteral(",figure");
+    if (m_settings.isSet(Control::chkListTables, kind))
+        content += QStringLiteral(",table");
+    content += m_settings.isSet(Control::chkToCChapter, kind) ? QStringLiteral(" chapter toc section toc")
+                                                              : QStringLiteral(" chapter nop section nop");
+    return QStringLiteral("<xsl:param name=\"generate.toc\">") + inserted(content) + QStringLiteral("</xsl:param>");
+}
+
+QString OutputLayer::switchParameter(const QString &name, bool set) const
+{
+    return param(name, setOrNot(set));
+}
+
+QString OutputLayer::captionPlacement(int kind) const
+{
+    const QString placement = m_settings.isSet(Control::optDescrpAfter, kind) ? QStringLiteral("after")
+                                                                               : QStringLiteral("before");
+    return QStringLiteral("<xsl:param name=\"formal.title.placement\">figure ") + inserted(placement)
+           + QStringLiteral(" table ") + inserted(placement) + QStringLiteral("</xsl:param>");
+}
+
+QString OutputLayer::numbering(int kind) const
+{
+    const bool numbered = m_settings.isSet(Control::chkAutoNumber, kind);
+    return param(QStringLiteral("section.label.includes.component.label"), QStringLiteral("1"))
+           + switchParameter(QStringLiteral("chapter.autolabel"), numbered)
+           + switchParameter(QStringLiteral("section.autolabel"), numbered);
+}
+
+QString OutputLayer::colour(Control control, int index) const
+{
+    return inserted(OutputColor::ColorToHex(m_settings.colour(control, index)));
+}
+
+// The depth of a ToC or of chunks: a whole number of 1 or more, else 0.
+QString OutputLayer::depth(int kind) const
+{
+    return atLeastOne(m_settings.text(Control::txtToCDepth, kind), 0);
+}
+
+// An entry of the fixed paper list, taken by its position.
+QString OutputLayer::paperType() const
+{
+    const int position = m_settings.comboPosition(Control::cmbPaperType);
+    return position < 0 ? QString() : m_settings.comboEntries(Control::cmbPaperType).at(position);
+}
+
+QString OutputLayer::tail()
+{
+    return QStringLiteral("</xsl:stylesheet>");
+}
+
+// ---- HTML styling
+
+QString OutputLayer::styleDeclaration(const StyleGroup &group, int kind, bool background) const
+{
+    QString css = QStringLiteral("font: ");
+    if (m_settings.isSet(group.bold, kind))
+        css += QStringLiteral("bold ");
+    if (m_settings.isSet(group.italic, kind))
+        css += QStringLiteral("italic ");
+    if (!group.sizeFollowsSameSize || m_settings.isSet(Control::chkSameSize, kind))
+        css += inserted(GetFontSize(m_settings.comboText(group.size, kind))) + QStringLiteral("pt ");
+    css += inserted(GetCSSFontFamily(m_settings.comboText(group.font, kind))) + QStringLiteral("; ");
+    if (m_settings.isSet(group.uline, kind))
+        css += QStringLiteral("text-decoration: underline; ");
+    else if (group.underlineAlwaysStated)
+        css += QStringLiteral("text-decoration: none; ");
+    css += QStringLiteral("color: ") + colour(group.color, kind) + QStringLiteral("; ");
+    if (background)
+        css += QStringLiteral("background-color: ") + colour(group.background, kind);
+    return css;
+}
+
+QString OutputLayer::htmlStyling(int kind) const
+{
+    const auto rule = [](const QString &selector, const QString &declaration) {
+        return selector + u'{' + declaration + u'}';
+    };
+    const QString chapter = styleDeclaration(ChapterTitle, kind, true);
+    const QString header = styleDeclaration(Header, kind, false);
+    return QStringLiteral("<xsl:template name=\"body.attributes\"><xsl:attribute name=\"style\">")
+           + styleDeclaration(Body, kind, true) + QStringLiteral("</xsl:attribute></xsl:template>")
+           + QStringLiteral("<xsl:param name=\"admon.style\"><xsl:text>margin-left: 0.5in; margin-right: 0.5in; ")
+           + styleDeclaration(NoteBody, kind, true) + QStringLiteral("</xsl:text></xsl:param>")
+           + captionPlacement(kind)
+           + QStringLiteral("<xsl:template name=\"user.head.content\"><style type=\"text/css\">")
+           + rule(QStringLiteral("h1.title"), styleDeclaration(BookTitle, kind, true))
+           + rule(QStringLiteral("h3.corpauthor"), styleDeclaration(Author, kind, true))
+           + rule(QStringLiteral("h2.title"), chapter) + rule(QStringLiteral("h3.title"), chapter)
+           + rule(QStringLiteral("h4.title"), chapter) + rule(QStringLiteral("h5.title"), chapter)
+           + rule(QStringLiteral("div.note h3.title"), styleDeclaration(NoteTitle, kind, true))
+           + rule(QStringLiteral("p.title i"), styleDeclaration(Description, kind, true))
+           + rule(QStringLiteral("thead tr th"), header) + rule(QStringLiteral("thead tr th span.bold b"), header)
+           + rule(QStringLiteral("thead"), QStringLiteral("background-color: ") + colour(Control::picHeaderBGColor, kind))
+           + QStringLiteral("</style></xsl:template>");
+}
+
+// The left pane's style sheet and its colours: the active entry shows the
+// two colours swapped.
+QString OutputLayer::leftPaneToC() const
+{
+    const QString declaration = styleDeclaration(LeftPaneToC, OutputSettings::Single, true);
+    const QString text = OutputColor::ColorToHex(m_settings.colour(Control::picToCColor));
+    const QString background = OutputColor::ColorToHex(m_settings.colour(Control::picToCBGColor));
+    return QStringLiteral("<xsl:template name=\"toc.user.head.content\"><style type=\"text/css\">a{") + declaration
+           + QStringLiteral("}a:visited{") + declaration
+           + QStringLiteral("}a.symbol{cursor:hand}div{margin-left: 10pt}body{background-color: ")
+           + colour(Control::picToCBGColor) + QStringLiteral("}</style></xsl:template>")
+           + literalParam(QStringLiteral("toc.inactive.color"), text)
+           + literalParam(QStringLiteral("toc.inactive.bgcolor"), background)
+           + literalParam(QStringLiteral("toc.active.color"), background)
+           + literalParam(QStringLiteral("toc.active.bgcolor"), text);
+}
+
+// ---- FO attribute sets
+
+QString OutputLayer::foAttributes(const StyleGroup &group, bool background) const
+{
+    const int kind = OutputKind::PDF;
+    const auto attribute = [](const QString &name, const QString &value) {
+        return QStringLiteral("<xsl:attribute name=\"") + name + QStringLiteral("\">") + value
+               + QStringLiteral("</xsl:attribute>");
+    };
+    QString set = attribute(QStringLiteral("font-family"),
+                            inserted(GetFOFontFamily(m_settings.comboText(group.font, kind), m_fontMetrics)));
+    if (!group.sizeFollowsSameSize || m_settings.isSet(Control::chkSameSize, kind))
+        set += attribute(QStringLiteral("font-size"),
+                         inserted(GetFontSize(m_settings.comboText(group.size, kind))) + QStringLiteral("pt"));
+    if (m_settings.isSet(group.italic, kind))
+        set += attribute(QStringLiteral("font-style"), QStringLiteral("italic"));
+    set += attribute(QStringLiteral("font-weight"),
+                     m_settings.isSet(group.bold, kind) ? QStringLiteral("bold") : QStringLiteral("normal"));
+    if (m_settings.isSet(group.uline, kind))
+        set += attribute(QStringLiteral("text-decoration"), QStringLiteral("underline"));
+    set += attribute(QStringLiteral("color"), u'#' + colour(group.color, kind));
+    if (background)
+        set += attribute(QStringLiteral("background-color"), u'#' + colour(group.background, kind));
+    return set;
+}
+
+QString OutputLayer::attributeSet(const QString &name, const QString &attributes)
+{
+    return QStringLiteral("<xsl:attribute-set name=\"") + name + QStringLiteral("\">") + attributes
+           + QStringLiteral("</xsl:attribute-set>");
+}
+
+// ---- the four layers
+
+QString OutputLayer::GetHHStylesheet() const
+{
+    const int kind = OutputKind::HTMLHelp;
+    return head() + import(QStringLiteral("htmlhelp/htmlhelp.xsl"))
+           + param(QStringLiteral("saxon.character.representation"), QStringLiteral("native"))
+           + param(QStringLiteral("chunk.tocs.and.lots"), QStringLiteral("0"))
+           + param(QStringLiteral("htmlhelp.hhc.section.depth"), QStringLiteral("20"))
+           + param(QStringLiteral("toc.section.depth"), QStringLiteral("20"))
+           + param(QStringLiteral("chunk.first.sections"), QStringLiteral("1"))
+           + param(QStringLiteral("generate.section.toc.level"), QStringLiteral("20"))
+           + tocParameter(kind)
+           + switchParameter(QStringLiteral("htmlhelp.show.advanced.search"), m_settings.isSet(Control::chkHHAdvSearch))
+           + switchParameter(QStringLiteral("htmlhelp.hhc.show.root"), m_settings.isSet(Control::chkHHToCRoot))
+           + param(QStringLiteral("chunk.section.depth"), depth(kind))
+           + htmlStyling(kind) + tail();
+}
+
+QString OutputLayer::GetPDFStylesheet() const
+{
+    const int kind = OutputKind::PDF;
+    const bool rule = m_settings.isSet(Control::chkRule);
+    return head() + import(QStringLiteral("fo/docbook.xsl"))
+           + QStringLiteral("<xsl:output method=\"xml\" encoding=\"utf-8\"/>")
+           + literalParam(QStringLiteral("title.margin.left"), QStringLiteral("0pt"))
+           + param(QStringLiteral("insert.xref.page.number"), QStringLiteral("1"))
+           + param(QStringLiteral("generate.index"), QStringLiteral("1"))
+           + attributeSet(QStringLiteral("list.item.spacing"),
+                          QStringLiteral("<xsl:attribute name=\"space-before.optimum\">0.3em</xsl:attribute>"
+                                         "<xsl:attribute name=\"space-before.minimum\">0.2em</xsl:attribute>"
+                                         "<xsl:attribute name=\"space-before.maximum\">0.4em</xsl:attribute>"))
+           + attributeSet(QStringLiteral("formal.object.properties"),
+                          QStringLiteral("<xsl:attribute name=\"space-before.minimum\">1em</xsl:attribute>"
+                                         "<xsl:attribute name=\"space-before.optimum\">2em</xsl:attribute>"
+                                         "<xsl:attribute name=\"space-before.maximum\">3em</xsl:attribute>"
+                                         "<xsl:attribute name=\"space-after.minimum\">0.3em</xsl:attribute>"
+                                         "<xsl:attribute name=\"space-after.optimum\">0.7em</xsl:attribute>"
+                                         "<xsl:attribute name=\"space-after.maximum\">1.5em</xsl:attribute>"))
+           + param(QStringLiteral("segmentedlist.as.table"), QStringLiteral("1"))
+           + literalParam(QStringLiteral("page.margin.bottom"), QStringLiteral("0.3in"))
+           + literalParam(QStringLiteral("region.after.extent"), QStringLiteral("0.3in"))
+           + literalParam(QStringLiteral("page.orientation"), QStringLiteral("portrait"))
+           + param(QStringLiteral("generate.section.toc.level"), QStringLiteral("20"))
+           + tocParameter(kind)
+           // FOP 2 takes the bookmarks of fop1.extensions; fop.extensions
+           // writes FOP 0.20's outline, which it refuses.
+           + switchParameter(QStringLiteral("fop1.extensions"), m_settings.isSet(Control::chkBookmarks))
+           + switchParameter(QStringLiteral("header.rule"), rule)
+           + switchParameter(QStringLiteral("footer.rule"), rule)
+           + numbering(kind)
+           + param(QStringLiteral("toc.section.depth"), depth(kind))
+           + param(QStringLiteral("column.count.body"), atLeastOne(m_settings.text(Control::txtColNumber), 1))
+           + literalParam(QStringLiteral("paper.type"), paperType())
+           + attributeSet(QStringLiteral("root.properties"), foAttributes(Body, false))
+           + attributeSet(QStringLiteral("admonition.title.properties"), foAttributes(NoteTitle, true))
+           + attributeSet(QStringLiteral("admonition.properties"), foAttributes(NoteBody, true))
+           + captionPlacement(kind)
+           + QStringLiteral("<xsl:attribute-set name=\"formal.title.properties\" use-attribute-sets=\"normal.para.spacing\">")
+           + foAttributes(Description, false)
+           + QStringLiteral("<xsl:attribute name=\"hyphenate\">false</xsl:attribute>"
+                            "<xsl:attribute name=\"space-before.minimum\">0.1em</xsl:attribute>"
+                            "<xsl:attribute name=\"space-before.optimum\">0.2em</xsl:attribute>"
+                            "<xsl:attribute name=\"space-before.maximum\">0.3em</xsl:attribute>"
+                            "<xsl:attribute name=\"space-after.minimum\">0.1em</xsl:attribute>"
+                            "<xsl:attribute name=\"space-after.optimum\">0.2em</xsl:attribute>"
+                            "<xsl:attribute name=\"space-after.maximum\">0.3em</xsl:attribute>"
+                            "</xsl:attribute-set>")
+           + attributeSet(QStringLiteral("table.header.properties"), foAttributes(Header, true))
+           + attributeSet(QStringLiteral("section.title.properties"), foAttributes(ChapterTitle, false))
+           + tail();
+}
+
+QString OutputLayer::GetHTMLStylesheet() const
+{
+    const int kind = OutputKind::HTML;
+    return head() + import(QStringLiteral("html/docbook.xsl"))
+           + param(QStringLiteral("saxon.character.representation"), QStringLiteral("native"))
+           + tocParameter(kind) + numbering(kind)
+           + param(QStringLiteral("toc.section.depth"), depth(kind))
+           + htmlStyling(kind) + tail();
+}
+
+QString OutputLayer::GetHTMLFramesStylesheet() const
+{
+    const int kind = OutputKind::HTMLFrames;
+    return head() + import(QStringLiteral("webhelp/webhelp.xsl"))
+           + param(QStringLiteral("saxon.character.representation"), QStringLiteral("native"))
+           + param(QStringLiteral("toc.section.depth"), QStringLiteral("20"))
+           + param(QStringLiteral("chunk.first.sections"), QStringLiteral("1"))
+           + param(QStringLiteral("generate.section.toc.level"), QStringLiteral("20"))
+           + tocParameter(kind) + numbering(kind)
+           + param(QStringLiteral("chunk.section.depth"), depth(kind))
+           + htmlStyling(kind) + leftPaneToC() + tail();
+}
