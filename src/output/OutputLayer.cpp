@@ -2,7 +2,7 @@
 
 #include "output/OutputColor.h"
 #include "output/OutputKind.h"
-#include "store/StoreError.h"
+#include "platform/error/VellumorError.h"
 #include "store/mCommon.h"
 
 #include <QRegularExpression>
@@ -96,7 +96,7 @@ int wholeNumber(const QString &text)
     if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2) != 0))
         whole += 1;
     if (!(whole >= -32768 && whole <= 32767))
-        throw StoreError(StoreError::Overflow, QStringLiteral("Overflow"));
+        throw VellumorError(VellumorError::Overflow, QStringLiteral("Overflow"));
     return int(whole);
 }
 

@@ -2,7 +2,7 @@
 #include "output/OutputColor.h"
 #include "output/OutputKind.h"
 #include "output/OutputLayer.h"
-#include "store/StoreError.h"
+#include "platform/error/VellumorError.h"
 #include "support/OutputTestSupport.h"
 
 #include <QtTest>
@@ -367,8 +367,8 @@ void tst_OutputLayer::overflowRaises()
     try {
         layer(settings, kind);
         QFAIL("no overflow raised");
-    } catch (const StoreError &error) {
-        QCOMPARE(error.number(), int(StoreError::Overflow));
+    } catch (const VellumorError &error) {
+        QCOMPARE(error.number(), int(VellumorError::Overflow));
     }
 }
 
@@ -378,7 +378,7 @@ void tst_OutputLayer::chapterSizeReadOnlyWithSameSize()
     settings.setComboText(Control::cmbChapterTitleSize, OutputKind::PDF, u"99999"_s);
     QVERIFY(!layer(settings, OutputKind::PDF).isEmpty());
     settings.setCheck(Control::chkSameSize, OutputKind::PDF, 1);
-    QVERIFY_THROWS_EXCEPTION(StoreError, layer(settings, OutputKind::PDF));
+    QVERIFY_THROWS_EXCEPTION(VellumorError, layer(settings, OutputKind::PDF));
 }
 
 void tst_OutputLayer::otherTabsIgnored_data()
