@@ -1,0 +1,4 @@
+#pragma once
+
+// The three word tools; their messages differ (mWordTools).
+enum class WordTool { Spelling, Synonyms, Antonyms };

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/htmledit/HtmlEditControl.h"
+#include "platform/ui/ScriptedDialogs.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QDialog;
+
+// The word tools under test: fixture dictionaries, a language list in a
+// program folder of the test's own, the editing control, and scripts for
+// their dialogs.
+namespace WordToolsSupport {
+
+// Languages of the list: "en" (1033) and "de" (1031) with dictionaries,
+// "fr" (1036) without, "xx" with a code that is not a number.
+class Languages
+{
+public:
+    Languages();
+    ~Languages();
+    QString langsFile() const;
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// A control shown on the offscreen screen, its first page loaded.
+std::unique_ptr<HtmlEditControl> shownControl();
+// Loads "<html><head></head><body>" + body + "</body></html>".
+void load(HtmlEditControl &control, const QString &body);
+QString body(HtmlEditControl &control);
+// Selects characters from .. to of the text node.
+void select(HtmlEditControl &control, HtmlNode *text, int from, int to);
+// The selected text; "" when nothing is selected.
+QString selectedText(HtmlEditControl &control);
+
+// What one spelling dialog showed.
+struct SpellingQuestion
+{
+    QString word;
+    QString page;       // the page as the writer reads it
+    QStringList suggestions;
+};
+
+// Answers a spelling dialog: "" skips, "STOP" stops, "#n" double-clicks
+// suggestion n, anything else is typed into txtNew and replaces; asked
+// collects what the dialog showed.
+ScriptedDialogs::FormScript answerSpelling(QList<SpellingQuestion> &asked, const QString &answer);
+// The lists of a thesaurus dialog, each list's entries joined by "|";
+// "meanings / synonyms" or "antonyms".
+QString thesaurusLists(QDialog &form);
+
+} // namespace WordToolsSupport
