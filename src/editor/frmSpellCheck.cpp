@@ -1,7 +1,10 @@
 #include "editor/frmSpellCheck.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/FormPlacement.h"
 #include "store/cString.h"
+
+#include <QShowEvent>
 
 const QString frmSpellCheck::StopAnswer = QStringLiteral("STOP_SPELL_CHECKING_IMMEDIATELY");
 
@@ -36,6 +39,8 @@ void frmSpellCheck::AddSugestion(const QString &suggestion)
 void frmSpellCheck::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormPlacement::placeOver(*this, parentWidget(), 1.0 / 3, 1.0 / 3);
     txtNew->setFocus();
 }
 

@@ -1,8 +1,11 @@
 #include "editor/frmThesaurus.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/FormPlacement.h"
 #include "platform/words/WordTools.h"
 #include "store/cString.h"
+
+#include <QShowEvent>
 
 frmThesaurus::frmThesaurus(WordTool kind, QWidget *owner)
     : QDialog(owner)
@@ -39,6 +42,8 @@ void frmThesaurus::SelectedWord(cString &answer)
 void frmThesaurus::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormPlacement::placeOver(*this, parentWidget(), 1.0 / 3, 1.0 / 3);
     txtNew->setFocus();
 }
 

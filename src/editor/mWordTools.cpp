@@ -1,11 +1,10 @@
 #include "editor/mWordTools.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/error/VellumorError.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/words/WordTools.h"
 #include "platform/xml/XmlDocument.h"
-
-#include <stdexcept>
 
 namespace mWordTools {
 
@@ -34,7 +33,7 @@ int languageId(const QString &code)
     bool ok = false;
     const int id = code.trimmed().toInt(&ok);
     if (!ok)
-        throw std::invalid_argument("A word language code is not a number.");
+        throw VellumorError(VellumorError::TypeMismatch, QStringLiteral("A word language code is not a number."));
     return id;
 }
 

@@ -19,7 +19,7 @@ QString GetWordLanguageCodes(const QString &abbrev);
 // The first language of the codes that has the tool's dictionary (spelling:
 // Hunspell, the thesaurus tools: MyThes). 0 when none has, after telling the
 // user that the language (languageName) has none. A code that is not a
-// number throws std::invalid_argument.
+// number throws VellumorError.
 int FindWordLanguage(WordTool tool, const QString &codes, const QString &languageName);
 
 // "Spell checking is not available!" and its kin.

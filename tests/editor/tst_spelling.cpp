@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "editor/HtmlSpellCheck.h"
 #include "editor/frmSpellCheck.h"
+#include "editor/frmThesaurus.h"
 #include "platform/htmledit/HtmlNode.h"
 #include "store/cString.h"
 #include "support/WordToolsSupport.h"
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 using namespace WordToolsSupport;
 
@@ -32,17 +35,8 @@ class tst_spelling : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        Dialogs::setProgramTitle(QStringLiteral("Author"));
-        m_languages = std::make_unique<Languages>();
-        m_control = shownControl();
-    }
-    void cleanupTestCase()
-    {
-        m_control.reset();
-        m_languages.reset();
-    }
+    void initTestCase() { m_bench = std::make_unique<EditorBench>(); }
+    void cleanupTestCase() { m_bench.reset(); }
 
     void dialogAnswers()
     {
@@ -105,25 +99,52 @@ private slots:
         QCOMPARE(box.TextString(), answer);
     }
 
+    // Over the main window, a third of the size difference in from its edges.
+    void dialogsSitOverTheirOwner_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::newRow("spelling") << 0;
+        QTest::newRow("synonyms") << int(WordTool::Synonyms);
+        QTest::newRow("antonyms") << int(WordTool::Antonyms);
+    }
+    void dialogsSitOverTheirOwner()
+    {
+        QFETCH(int, form);
+        QWidget owner;
+        owner.setGeometry(100, 50, 1000, 700);
+        owner.show();
+        std::unique_ptr<QDialog> dialog;
+        if (form == 0)
+            dialog = std::make_unique<frmSpellCheck>(&owner);
+        else
+            dialog = std::make_unique<frmThesaurus>(WordTool(form), &owner);
+        dialog->show();
+        const QRect outer = owner.frameGeometry();
+        const QSize size = dialog->frameGeometry().size();
+        QCOMPARE(dialog->frameGeometry().topLeft(),
+                 QPoint(outer.left() + qRound((outer.width() - size.width()) / 3.0),
+                        outer.top() + qRound((outer.height() - size.height()) / 3.0)));
+    }
+
     void skippingAllLeavesThePage()
     {
-        load(*m_control, QStringLiteral("<h1>Titel</h1><p>Helo <b>wrld</b>, this is text.</p>"));
-        const QString before = body(*m_control);
+        load(control(), QStringLiteral("<h1>Titel</h1><p>Helo <b>wrld</b>, this is text.</p>"));
+        const QString before = body(control());
         ScopedScriptedDialogs script;
         QList<SpellingQuestion> asked;
         script.onForm(answerSpelling(asked, {})).onForm(answerSpelling(asked, {})).onForm(answerSpelling(asked, {}));
         check();
         QCOMPARE(words(asked), QStringList({QStringLiteral("Titel"), QStringLiteral("Helo"), QStringLiteral("wrld")}));
         QCOMPARE(asked.at(1).suggestions.value(0), QStringLiteral("Hello"));
-        QCOMPARE(body(*m_control), before);
+        QCOMPARE(body(control()), before);
         QCOMPARE(script.messages(), QStringList{Finished});
         QCOMPARE(script.shown().last().style, int(Dialogs::Exclamation));
-        QCOMPARE(selectedText(*m_control), QString());
+        QCOMPARE(selectedText(control()), QString());
     }
 
     void correctPageOnlyFinishes()
     {
-        load(*m_control, QStringLiteral("<p>hello world</p>"));
+        load(control(), QStringLiteral("<p>hello world</p>"));
         ScopedScriptedDialogs script;
         check();
         QCOMPARE(script.messages(), QStringList{Finished});
@@ -136,12 +157,12 @@ private slots:
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<QStringList>("asked");
         QTest::addColumn<QString>("result");
-        QTest::newRow("two blanks") << "<p>a  helo  world</p>" << QStringList{"hello"} << QStringList{"helo"}
+        QTest::newRow("two blanks") << "<p>a  helo  world</p>" << QStringList{u"hello"_s} << QStringList{u"helo"_s}
                                     << "<p>a  hello  world</p>";
-        QTest::newRow("punctuation") << "<p>(helo), the wrld.</p>" << QStringList{"hello", "#0"}
-                                     << QStringList{"helo", "wrld"} << "<p>(hello), the world.</p>";
-        QTest::newRow("only the replaced word") << "<p>helo brwn fox</p>" << QStringList{"", "brown"}
-                                                << QStringList{"helo", "brwn"} << "<p>helo brown fox</p>";
+        QTest::newRow("punctuation") << "<p>(helo), the wrld.</p>" << QStringList{u"hello"_s, u"#0"_s}
+                                     << QStringList{u"helo"_s, u"wrld"_s} << "<p>(hello), the world.</p>";
+        QTest::newRow("only the replaced word") << "<p>helo brwn fox</p>" << QStringList{u""_s, u"brown"_s}
+                                                << QStringList{u"helo"_s, u"brwn"_s} << "<p>helo brown fox</p>";
     }
     void replacementsKeepSpacingAndPunctuation()
     {
@@ -149,40 +170,40 @@ private slots:
         QFETCH(QStringList, answers);
         QFETCH(QStringList, asked);
         QFETCH(QString, result);
-        load(*m_control, page);
+        load(control(), page);
         ScopedScriptedDialogs script;
         QList<SpellingQuestion> questions;
         for (const QString &answer : answers)
             script.onForm(answerSpelling(questions, answer));
         check();
         QCOMPARE(words(questions), asked);
-        QCOMPARE(body(*m_control), result);
+        QCOMPARE(body(control()), result);
         QCOMPARE(script.messages(), QStringList{Finished});
     }
 
     // A word next to "<" or "&" shows in the dialog as the page has it.
     void pageShowsTheTextAsWritten()
     {
-        load(*m_control, QStringLiteral("<p>&lt;helo&gt; &amp;wrld &lt;b&gt;</p>"));
+        load(control(), QStringLiteral("<p>&lt;helo&gt; &amp;wrld &lt;b&gt;</p>"));
         ScopedScriptedDialogs script;
         QList<SpellingQuestion> asked;
         script.onForm(answerSpelling(asked, {})).onForm(answerSpelling(asked, QStringLiteral("world")));
         check();
         QCOMPARE(words(asked), QStringList({QStringLiteral("helo"), QStringLiteral("wrld")}));
         QCOMPARE(asked.at(0).page, QStringLiteral("<helo> &wrld <b>"));
-        QCOMPARE(body(*m_control), QStringLiteral("<p>&lt;helo&gt; &amp;world &lt;b&gt;</p>"));
+        QCOMPARE(body(control()), QStringLiteral("<p>&lt;helo&gt; &amp;world &lt;b&gt;</p>"));
     }
 
     // The element after two merged text nodes is still checked, and the
     // texts end up as one node.
     void adjacentTextsAreCheckedAsOne()
     {
-        load(*m_control, QStringLiteral("<p>helo<b>brwn</b></p><p>fox</p>"));
-        HtmlDocument &page = m_control->document();
+        load(control(), QStringLiteral("<p>helo<b>brwn</b></p><p>fox</p>"));
+        HtmlDocument &page = control().document();
         HtmlNode *paragraph = page.body()->firstChild();
         paragraph->insertBefore(page.createTextNode(QStringLiteral(" wrld")), paragraph->childAt(1));
         paragraph->insertBefore(page.createTextNode(QStringLiteral(" quick")), paragraph->childAt(2));
-        QCOMPARE(m_control->document().body()->firstChild()->childCount(), 4);
+        QCOMPARE(control().document().body()->firstChild()->childCount(), 4);
         ScopedScriptedDialogs script;
         QList<SpellingQuestion> asked;
         script.onForm(answerSpelling(asked, QStringLiteral("hello")))
@@ -191,15 +212,15 @@ private slots:
         check();
         QCOMPARE(words(asked), QStringList({QStringLiteral("helo"), QStringLiteral("wrld"), QStringLiteral("brwn")}));
         QCOMPARE(asked.at(1).page, QStringLiteral("hello wrld quick"));
-        QCOMPARE(body(*m_control), QStringLiteral("<p>hello world quick<b>brown</b></p><p>fox</p>"));
-        QCOMPARE(m_control->document().body()->firstChild()->childCount(), 2);
+        QCOMPARE(body(control()), QStringLiteral("<p>hello world quick<b>brown</b></p><p>fox</p>"));
+        QCOMPARE(control().document().body()->firstChild()->childCount(), 2);
         QCOMPARE(script.messages(), QStringList{Finished});
     }
 
     // Replacements made in a text before the writer stops in it are kept.
     void stopKeepsEarlierReplacements()
     {
-        load(*m_control, QStringLiteral("<p>helo wrld brwn</p><p>helo</p>"));
+        load(control(), QStringLiteral("<p>helo wrld brwn</p><p>helo</p>"));
         ScopedScriptedDialogs script;
         QList<SpellingQuestion> asked;
         script.onForm(answerSpelling(asked, QStringLiteral("hello")))
@@ -207,14 +228,14 @@ private slots:
             .onForm(answerSpelling(asked, {}));
         check();
         QCOMPARE(words(asked), QStringList({QStringLiteral("helo"), QStringLiteral("wrld")}));
-        QCOMPARE(body(*m_control), QStringLiteral("<p>hello wrld brwn</p><p>helo</p>"));
+        QCOMPARE(body(control()), QStringLiteral("<p>hello wrld brwn</p><p>helo</p>"));
         QCOMPARE(script.messages(), QStringList{Finished});
     }
 
     // Titles, links, anchors and captions are text like any other.
     void everyTextIsChecked()
     {
-        load(*m_control, QStringLiteral("<h1>titel</h1><p>a <a href=\"topic2\">lnk</a> <a name=\"anchor1\" class=\"anchor\">anchr</a></p>"
+        load(control(), QStringLiteral("<h1>titel</h1><p>a <a href=\"topic2\">lnk</a> <a name=\"anchor1\" class=\"anchor\">anchr</a></p>"
                                         "<p title=\"image\"><img src=\"none.png\"><br>captn</p>"
                                         "<table><tbody><tr><td><p>cel</p></td></tr></tbody></table>"));
         ScopedScriptedDialogs script;
@@ -234,12 +255,12 @@ private slots:
         QTest::addColumn<QString>("asked");
         QTest::addColumn<QStringList>("suggestions");
         QTest::addColumn<QString>("result");
-        const QStringList hello{"hello"};
+        const QStringList hello{u"hello"_s};
         QTest::newRow("a word and its blank") << 2 << 7 << "hello" << "helo" << hello << "<p>a hello wrld.</p>";
         QTest::newRow("stop") << 2 << 7 << "STOP" << "helo" << hello << "<p>a helo wrld.</p>";
         QTest::newRow("several words as one") << 2 << 12 << "hello world" << "helo wrld" << QStringList()
                                               << "<p>a hello world.</p>";
-        QTest::newRow("punctuation kept") << 7 << 12 << "world" << "wrld" << QStringList{"world"}
+        QTest::newRow("punctuation kept") << 7 << 12 << "world" << "wrld" << QStringList{u"world"_s}
                                           << "<p>a helo world.</p>";
         QTest::newRow("spelt correctly") << 0 << 2 << "" << "" << QStringList() << "<p>a helo wrld.</p>";
     }
@@ -251,8 +272,8 @@ private slots:
         QFETCH(QString, asked);
         QFETCH(QStringList, suggestions);
         QFETCH(QString, result);
-        load(*m_control, QStringLiteral("<p>a helo wrld.</p>"));
-        select(*m_control, m_control->document().body()->firstChild()->firstChild(), from, to);
+        load(control(), QStringLiteral("<p>a helo wrld.</p>"));
+        select(control(), control().document().body()->firstChild()->firstChild(), from, to);
         ScopedScriptedDialogs script;
         QList<SpellingQuestion> questions;
         script.onForm(answerSpelling(questions, answer));
@@ -262,9 +283,9 @@ private slots:
             QCOMPARE(questions.first().suggestions.mid(0, suggestions.size()), suggestions);
             QCOMPARE(questions.first().suggestions.isEmpty(), suggestions.isEmpty());
         }
-        QCOMPARE(body(*m_control), result);
+        QCOMPARE(body(control()), result);
         QVERIFY(script.messages().isEmpty());
-        QCOMPARE(m_control->selection().type(), QStringLiteral("None"));
+        QCOMPARE(control().selection().type(), QStringLiteral("None"));
     }
 
     void languageWithoutDictionary_data()
@@ -274,36 +295,37 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("no dictionary")
             << "fr" << false
-            << QStringList{"You don't have installed French dictionary (Hunspell fr_FR)! Spell checking is not available!"};
-        QTest::newRow("code not a number") << "xx" << false << QStringList{"Spell checking is not available!"};
+            << QStringList{u"You don't have installed French dictionary (Hunspell fr_FR)! Spell checking is not available!"_s};
+        QTest::newRow("code not a number") << "xx" << false << QStringList{u"Spell checking is not available!"_s};
         QTest::newRow("damaged list")
             << "en" << true
-            << QStringList{"File with available languages is damaged!",
-                           "You don't have installed French dictionary! Spell checking is not available!"};
+            << QStringList{u"File with available languages is damaged!"_s,
+                           u"You don't have installed French dictionary! Spell checking is not available!"_s};
     }
     void languageWithoutDictionary()
     {
         QFETCH(QString, abbrev);
         QFETCH(bool, damagedList);
         QFETCH(QStringList, messages);
-        const QByteArray list = TestSupport::readAll(m_languages->langsFile());
+        const QByteArray list = TestSupport::readAll(m_bench->languages.langsFile());
         if (damagedList)
-            QVERIFY(TestSupport::writeAll(m_languages->langsFile(), "<langs>"));
-        load(*m_control, QStringLiteral("<p>helo</p>"));
+            QVERIFY(TestSupport::writeAll(m_bench->languages.langsFile(), "<langs>"));
+        load(control(), QStringLiteral("<p>helo</p>"));
         ScopedScriptedDialogs script;
-        HtmlSpellCheck(*m_control, nullptr).SpellCheck(abbrev, QStringLiteral("French"));
-        TestSupport::writeAll(m_languages->langsFile(), list);
+        HtmlSpellCheck(control(), nullptr).SpellCheck(abbrev, QStringLiteral("French"));
+        TestSupport::writeAll(m_bench->languages.langsFile(), list);
         QCOMPARE(script.messages(), messages);
         for (const ScriptedDialogs::Shown &shown : script.shown())
             QCOMPARE(shown.style, int(Dialogs::Exclamation));
-        QCOMPARE(body(*m_control), QStringLiteral("<p>helo</p>"));
+        QCOMPARE(body(control()), QStringLiteral("<p>helo</p>"));
     }
 
 private:
-    void check() { HtmlSpellCheck(*m_control, nullptr).SpellCheck(QStringLiteral("en"), QStringLiteral("English")); }
+    void check() { HtmlSpellCheck(control(), nullptr).SpellCheck(QStringLiteral("en"), QStringLiteral("English")); }
 
-    std::unique_ptr<Languages> m_languages;
-    std::unique_ptr<HtmlEditControl> m_control;
+    HtmlEditControl &control() { return m_bench->control; }
+
+    std::unique_ptr<EditorBench> m_bench;
 };
 
 QTEST_MAIN(tst_spelling)

@@ -42,6 +42,20 @@ ScriptedDialogs::FormScript use(QString &lists, int row, int meaning = 0)
     };
 }
 
+// A dialog of the kind opened as the tools open it, on the word.
+struct OpenDialog
+{
+    OpenDialog(WordTool kind, int language, const QString &word)
+        : form(kind, nullptr)
+    {
+        answer.setTextString(word);
+        form.WordLangID(language);
+        form.SelectedWord(answer);
+    }
+    cString answer;
+    frmThesaurus form;
+};
+
 ScriptedDialogs::FormScript close(QString &lists)
 {
     return [&lists](QDialog &form) {
@@ -58,17 +72,8 @@ class tst_thesaurus : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        Dialogs::setProgramTitle(QStringLiteral("Author"));
-        m_languages = std::make_unique<Languages>();
-        m_control = shownControl();
-    }
-    void cleanupTestCase()
-    {
-        m_control.reset();
-        m_languages.reset();
-    }
+    void initTestCase() { m_bench = std::make_unique<EditorBench>(); }
+    void cleanupTestCase() { m_bench.reset(); }
 
     void dialogLists_data()
     {
@@ -95,11 +100,9 @@ private slots:
         QFETCH(int, language);
         QFETCH(QString, word);
         QFETCH(QString, lists);
-        cString answer;
-        answer.setTextString(word);
-        frmThesaurus form(WordTool(kind), nullptr);
-        form.WordLangID(language);
-        form.SelectedWord(answer);
+        OpenDialog dialog(WordTool(kind), language, word);
+        frmThesaurus &form = dialog.form;
+        const cString &answer = dialog.answer;
         QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("txtNew"))->text(), word);
         QCOMPARE(answer.TextString(), QString());
         QCOMPARE(thesaurusLists(form), lists);
@@ -108,11 +111,9 @@ private slots:
     void synonymDialog()
     {
         ScopedScriptedDialogs script;
-        cString answer;
-        answer.setTextString(QStringLiteral("happy"));
-        frmThesaurus form(WordTool::Synonyms, nullptr);
-        form.WordLangID(1033);
-        form.SelectedWord(answer);
+        OpenDialog dialog(WordTool::Synonyms, 1033, QStringLiteral("happy"));
+        frmThesaurus &form = dialog.form;
+        const cString &answer = dialog.answer;
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Synonyms"));
         QCOMPARE(form.objectName(), QStringLiteral("frmSynonyms"));
@@ -146,11 +147,9 @@ private slots:
     void antonymDialogCloses()
     {
         QFETCH(bool, closeBox);
-        cString answer;
-        answer.setTextString(QStringLiteral("good"));
-        frmThesaurus form(WordTool::Antonyms, nullptr);
-        form.WordLangID(1033);
-        form.SelectedWord(answer);
+        OpenDialog dialog(WordTool::Antonyms, 1033, QStringLiteral("good"));
+        frmThesaurus &form = dialog.form;
+        const cString &answer = dialog.answer;
         form.show();
         QCOMPARE(form.windowTitle(), QStringLiteral("Antonyms"));
         QVERIFY(!list(form, QStringLiteral("lstMeaning"))->isVisible());
@@ -194,33 +193,33 @@ private slots:
         QFETCH(QString, lists);
         QFETCH(QString, result);
         QFETCH(QString, selected);
-        load(*m_control, QStringLiteral("<p>a happy day</p>"));
+        load(control(), QStringLiteral("<p>a happy day</p>"));
         if (to > from)
-            select(*m_control, m_control->document().body()->firstChild()->firstChild(), from, to);
+            select(control(), control().document().body()->firstChild()->firstChild(), from, to);
         ScopedScriptedDialogs script;
         QString shown;
         script.onForm(useIt ? use(shown, kind == int(WordTool::Synonyms) ? 1 : 0, 1) : close(shown));
-        ThesaurusTool(WordTool(kind), QStringLiteral("en"), QStringLiteral("English"), nullptr).Show(*m_control);
+        ThesaurusTool(WordTool(kind), QStringLiteral("en"), QStringLiteral("English"), nullptr).Show(control());
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(script.shown().first().caption, kind == int(WordTool::Synonyms) ? QStringLiteral("Synonyms") : QStringLiteral("Antonyms"));
         QCOMPARE(shown, lists);
-        QCOMPARE(body(*m_control), result);
-        QCOMPARE(selectedText(*m_control), selected);
+        QCOMPARE(body(control()), result);
+        QCOMPARE(selectedText(control()), selected);
     }
 
     void useWithNothingSelected()
     {
-        load(*m_control, QStringLiteral("<p>a happy day</p>"));
+        load(control(), QStringLiteral("<p>a happy day</p>"));
         ScopedScriptedDialogs script;
         QString shown;
         script.onForm([&shown](QDialog &form) {
             click(form, QStringLiteral("cmdReplace"));
             close(shown)(form);
         });
-        ThesaurusTool(WordTool::Antonyms, QStringLiteral("en"), QStringLiteral("English"), nullptr).Show(*m_control);
+        ThesaurusTool(WordTool::Antonyms, QStringLiteral("en"), QStringLiteral("English"), nullptr).Show(control());
         QCOMPARE(script.messages(), QStringList{QStringLiteral("Nothing is selected!")});
         QCOMPARE(shown, QString());
-        QCOMPARE(body(*m_control), QStringLiteral("<p>a happy day</p>"));
+        QCOMPARE(body(control()), QStringLiteral("<p>a happy day</p>"));
     }
 
     void languageWithoutThesaurus_data()
@@ -239,14 +238,14 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, abbrev);
         QFETCH(QString, message);
-        load(*m_control, QStringLiteral("<p>a happy day</p>"));
-        select(*m_control, m_control->document().body()->firstChild()->firstChild(), 2, 7);
+        load(control(), QStringLiteral("<p>a happy day</p>"));
+        select(control(), control().document().body()->firstChild()->firstChild(), 2, 7);
         ScopedScriptedDialogs script;
-        ThesaurusTool(WordTool(kind), abbrev, QStringLiteral("French"), nullptr).Show(*m_control);
+        ThesaurusTool(WordTool(kind), abbrev, QStringLiteral("French"), nullptr).Show(control());
         QCOMPARE(script.messages(), QStringList{message});
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(script.shown().first().style, int(Dialogs::Exclamation));
-        QCOMPARE(body(*m_control), QStringLiteral("<p>a happy day</p>"));
+        QCOMPARE(body(control()), QStringLiteral("<p>a happy day</p>"));
     }
 
     // Translator's boxes look a word up without the editing control.
@@ -264,8 +263,9 @@ private slots:
     }
 
 private:
-    std::unique_ptr<Languages> m_languages;
-    std::unique_ptr<HtmlEditControl> m_control;
+    HtmlEditControl &control() { return m_bench->control; }
+
+    std::unique_ptr<EditorBench> m_bench;
 };
 
 QTEST_MAIN(tst_thesaurus)

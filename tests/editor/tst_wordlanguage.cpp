@@ -1,12 +1,11 @@
 #include "TestSupport.h"
 #include "editor/mWordTools.h"
+#include "platform/error/VellumorError.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/words/WordTools.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <stdexcept>
 
 namespace {
 
@@ -121,7 +120,7 @@ private slots:
     void codeThatIsNotANumberFails()
     {
         ScopedScriptedDialogs script;
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+        QVERIFY_THROWS_EXCEPTION(VellumorError,
                                  mWordTools::FindWordLanguage(WordTool::Spelling, QStringLiteral("1036;x;1033"), {}));
         QVERIFY(script.messages().isEmpty());
         mWordTools::Guarded(WordTool::Synonyms,

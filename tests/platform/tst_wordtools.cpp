@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int English = 1033;
@@ -112,8 +114,8 @@ private slots:
         QTest::addColumn<QStringList>("meanings");
         QTest::newRow("unknown") << English << "fox" << QStringList();
         QTest::newRow("empty") << English << "" << QStringList();
-        QTest::newRow("through its stem") << English << "walked" << QStringList{"(verb) stroll"};
-        QTest::newRow("capitalised, through its stem") << English << "Happy" << QStringList{"(adj) glad", "(adj) felicitous"};
+        QTest::newRow("through its stem") << English << "walked" << QStringList{u"(verb) stroll"_s};
+        QTest::newRow("capitalised, through its stem") << English << "Happy" << QStringList{u"(adj) glad"_s, u"(adj) felicitous"_s};
         QTest::newRow("no thesaurus") << French << "happy" << QStringList();
     }
     void wordsNotInTheThesaurus()

@@ -55,14 +55,15 @@ QString Languages::langsFile() const
     return m_folder.filePath(QStringLiteral("langs.xml"));
 }
 
-std::unique_ptr<HtmlEditControl> shownControl()
+EditorBench::EditorBench()
 {
-    auto control = std::make_unique<HtmlEditControl>();
-    control->resize(600, 400);
-    control->show();
-    control->waitWhileBusy();
-    return control;
+    Dialogs::setProgramTitle(QStringLiteral("Author"));
+    control.resize(600, 400);
+    control.show();
+    control.waitWhileBusy();
 }
+
+EditorBench::~EditorBench() = default;
 
 void load(HtmlEditControl &control, const QString &body)
 {

@@ -29,8 +29,16 @@ private:
     QTemporaryDir m_folder;
 };
 
-// A control shown on the offscreen screen, its first page loaded.
-std::unique_ptr<HtmlEditControl> shownControl();
+// The languages and a control shown on the offscreen screen, its first page
+// loaded; messages carry Author's title.
+class EditorBench
+{
+public:
+    EditorBench();
+    ~EditorBench();
+    Languages languages;
+    HtmlEditControl control;
+};
 // Loads "<html><head></head><body>" + body + "</body></html>".
 void load(HtmlEditControl &control, const QString &body);
 QString body(HtmlEditControl &control);
