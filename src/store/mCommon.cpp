@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -26,6 +27,38 @@ QString CurrentLanguage;
 namespace {
 
 QString gHelpFile;
+
+// The metric-compatible faces that stand in for the Windows families.
+QString metricAlias(const QString &family)
+{
+    static const QHash<QString, QString> aliases{
+        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")},
+    };
+    return aliases.value(family);
+}
+
+// True when fontconfig matched the asked family (or its metric-compatible
+// alias) in the asked style: its last-resort fallbacks (another family, a
+// regular face for a bold one) would print with other widths.
+bool isFace(FcPattern *match, const QString &family, bool bold, bool italic)
+{
+    int weight = 0;
+    int slant = 0;
+    if (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) != FcResultMatch
+        || FcPatternGetInteger(match, FC_SLANT, 0, &slant) != FcResultMatch
+        || (weight >= FC_WEIGHT_BOLD) != bold || (slant != FC_SLANT_ROMAN) != italic)
+        return false;
+    const QString alias = metricAlias(family);
+    FcChar8 *name = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        const QString matched = QString::fromUtf8(reinterpret_cast<const char *>(name));
+        if (matched.compare(family, Qt::CaseInsensitive) == 0 || (!alias.isEmpty() && matched == alias))
+            return true;
+    }
+    return false;
+}
 
 QString withSlash(const QString &folder)
 {
@@ -144,7 +177,7 @@ QString FindFontFile(const QString &faceName)
     FcChar8 *format = nullptr;
     FcChar8 *path = nullptr;
     if (match && FcPatternGetString(match, FC_FONTFORMAT, 0, &format) == FcResultMatch
-        && qstrcmp(reinterpret_cast<const char *>(format), "TrueType") == 0
+        && qstrcmp(reinterpret_cast<const char *>(format), "TrueType") == 0 && isFace(match, family, bold, italic)
         && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
         file = QString::fromUtf8(reinterpret_cast<const char *>(path));
     if (match)

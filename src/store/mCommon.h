@@ -46,7 +46,9 @@ QString FreeSpaceMessage(const QString &path);
 // The HTML Help compiler: chmcmd found on PATH, or "".
 QString FindHelpCompiler();
 // The TrueType file fontconfig gives for a face named as the Windows fonts
-// keys name it ("Arial Bold Italic (TrueType)"); "" when there is none.
+// keys name it ("Arial Bold Italic (TrueType)"): that family, or its
+// metric-compatible Liberation family, in that style; "" when there is none
+// (fontconfig's fallback to another family or style is not taken).
 QString FindFontFile(const QString &faceName);
 // The first of fontconfig's font folders that holds anything, ending in "/";
 // "" when there is none.

@@ -216,6 +216,7 @@ private slots:
         QTest::newRow("regular") << "Arial (TrueType)" << false << false;
         QTest::newRow("bold") << "Arial Bold (TrueType)" << true << false;
         QTest::newRow("bold italic") << "Times New Roman Bold Italic (TrueType)" << true << true;
+        QTest::newRow("italic mono") << "Courier New Italic (TrueType)" << false << true;
     }
 
     void fontFileIsTrueType()
@@ -230,9 +231,20 @@ private slots:
         QCOMPARE(name.contains(QLatin1String("Italic")), italic);
     }
 
+    // fontconfig answers every question with some face; one of another
+    // family would print with other widths, so it does not count.
+    void fontFileOfNoFaceIsEmpty_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::newRow("no family") << " (TrueType)";
+        QTest::newRow("family not installed") << "Vellumor Missing Sans (TrueType)";
+        QTest::newRow("fallback only") << "Comic Sans MS Bold (TrueType)";
+    }
+
     void fontFileOfNoFaceIsEmpty()
     {
-        QCOMPARE(mCommon::FindFontFile(QStringLiteral(" (TrueType)")), QString());
+        QFETCH(QString, face);
+        QCOMPARE(mCommon::FindFontFile(face), QString());
     }
 
     void stampHasDateAndTime()
