@@ -1,0 +1,23 @@
+#pragma once
+
+#include "output/RunLog.h"
+
+#include <QString>
+
+// Puts the images a DocBook document shows, and the cover, beside an HTML
+// output: into outSubfolder "/img/<language>", emptied first. Only regular
+// files inside the project's "img/<language>" folder are copied (keeping
+// their subfolders), never through a link and never outside the project's
+// "output" folder; an image that does not exist is skipped without a word.
+class ImageCopier
+{
+public:
+    // projectFolder ends in "/"; outSubfolder is relative to it and lies in
+    // its "output" folder ("output/html"); docBookFile "" lists no image;
+    // coverImage is a full path or "". Any image or cover that cannot be
+    // copied, and any failure, is reported once, in red, as "Error while
+    // copying images!"; a failure (a parse error, a folder or copy refused)
+    // ends the copying.
+    static void CopyImages(const QString &projectFolder, const QString &docBookFile, const QString &outSubfolder,
+                           const QString &language, const QString &coverImage, const RunLog &addMessage);
+};

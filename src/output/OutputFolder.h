@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Checks for the folders an output run writes and deletes: they must lie in
+// the project's own "output" or "temp" folder, reached without links.
+namespace OutputFolder {
+
+// True when path exists and, with every link resolved, lies strictly inside
+// root (also resolved).
+bool isInside(const QString &path, const QString &root);
+// Deletes folder with its content when it lies inside root. A link in its
+// place is removed itself, and links inside it are removed, never followed.
+// True when folder is gone (or never was).
+bool removeTree(const QString &folder, const QString &root);
+// Creates the folders of path below root one by one; false, without going
+// on, when one is reached through a link leading out of root. path must be
+// written as root followed by folder names.
+bool makePath(const QString &path, const QString &root);
+// True when name can stand as one folder name: not empty, no "/" or "\",
+// not "." or "..".
+bool isPlainName(const QString &name);
+
+} // namespace OutputFolder

@@ -1,0 +1,10 @@
+#include "output/cSAXImageLister.h"
+
+#include "store/BookElements.h"
+
+void cSAXImageLister::startElement(const QString &, const QString &localName, const QString &,
+                                   const SaxAttributes &attributes)
+{
+    if (localName == QLatin1String("imagedata"))
+        m_list += m_projectFolder + BookElements::required(attributes, QStringLiteral("fileref")) + QStringLiteral("\r\n");
+}
