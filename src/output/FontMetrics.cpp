@@ -2,7 +2,7 @@
 
 #include "platform/fs/Utf16Writer.h"
 #include "platform/sys/ProgramFolder.h"
-#include "store/StoreError.h"
+#include "platform/error/VellumorError.h"
 #include "store/mCommon.h"
 
 #include <QDir>
@@ -62,7 +62,7 @@ void writeConfiguration(const QString &configurationFile, const QString &text)
     else
         Utf16Writer::replace(configurationFile, text, &error);
     if (!error.isEmpty())
-        throw StoreError(StoreError::FileError, error);
+        throw VellumorError(VellumorError::FileError, error);
 }
 
 } // namespace

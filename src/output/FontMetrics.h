@@ -23,7 +23,7 @@ public:
     // lines) in one step at the end, creating its folder; faces that are not
     // found or cannot be read are left out. Logs one line of progress marks
     // ending in " Done.", then an empty line. A file that cannot be written
-    // raises StoreError before "Done." is logged.
+    // raises VellumorError before "Done." is logged.
     static void CreateFontMetrics(const RunLog &addMessage, const QString &configurationFile = ConfigurationFile(),
                                   const FaceFinder &getFontFile = GetFontFile);
     static QString GetFontFile(const QString &valueName);

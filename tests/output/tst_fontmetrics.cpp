@@ -5,7 +5,7 @@
 #include "output/FontMetrics.h"
 #include "platform/sys/ExternalProcess.h"
 #include "platform/sys/ProgramFolder.h"
-#include "store/StoreError.h"
+#include "platform/error/VellumorError.h"
 
 #include <QHash>
 #include <QStandardPaths>
@@ -143,7 +143,7 @@ void tst_fontmetrics::failedWriteLeavesNothingAndLogsNoDone()
     const QString blocker = m_dir.filePath(QStringLiteral("blocker"));
     QVERIFY(TestSupport::writeAll(blocker, "file"));
     const QString target = blocker + QStringLiteral("/fonts/conf.xml");
-    QVERIFY_THROWS_EXCEPTION(StoreError, run(target, [](const QString &) { return QString(); }));
+    QVERIFY_THROWS_EXCEPTION(VellumorError, run(target, [](const QString &) { return QString(); }));
     QCOMPARE(m_log.size(), 11);
     QVERIFY(!m_log.last().text.contains(QLatin1String("Done.")));
     QVERIFY(!QFileInfo::exists(target));

@@ -7,7 +7,6 @@
 #include "output/cSAXImageLister.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/xml/SaxReader.h"
-#include "store/StoreError.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
