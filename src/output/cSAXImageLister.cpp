@@ -5,6 +5,9 @@
 void cSAXImageLister::startElement(const QString &, const QString &localName, const QString &,
                                    const SaxAttributes &attributes)
 {
-    if (localName == QLatin1String("imagedata"))
-        m_list += m_projectFolder + BookElements::required(attributes, QStringLiteral("fileref")) + QStringLiteral("\r\n");
+    if (localName == QLatin1String("imagedata")) {
+        m_list += m_projectFolder;
+        m_list += BookElements::required(attributes, u"fileref");
+        m_list += QStringLiteral("\r\n");
+    }
 }
