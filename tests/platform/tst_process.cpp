@@ -17,6 +17,7 @@ private slots:
     void reportsProgramThatCannotStart();
     void reportsCrash();
     void keepsEventLoopRunning();
+    void waitFromQueuedCallRunsCallsQueuedBehind();
 };
 
 void tst_Process::returnsExitCode_data()
@@ -89,6 +90,25 @@ void tst_Process::keepsEventLoopRunning()
     const ExternalProcess::Result result = ExternalProcess::run("/bin/sleep", {"0.3"});
     QCOMPARE(result.exitCode, 0);
     QVERIFY(ranMeanwhile);
+}
+
+// A command started from a queued call (a menu command, say) runs the program;
+// calls queued behind it still run during the wait. The program ends with 0 as
+// soon as the later call has made its file, with 1 if that never happens.
+void tst_Process::waitFromQueuedCallRunsCallsQueuedBehind()
+{
+    QTemporaryDir folder;
+    const QString marker = folder.filePath(QStringLiteral("marker"));
+    const QString script = QStringLiteral("for i in $(seq 1000); do [ -e \"$1\" ] && exit 0; sleep 0.01; done; exit 1");
+    ExternalProcess::Result result;
+    bool waited = false;
+    QTimer::singleShot(0, this, [&] {
+        result = ExternalProcess::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral("sh"), marker});
+        waited = true;
+    });
+    QTimer::singleShot(0, this, [&] { QFile(marker).open(QIODevice::WriteOnly); });
+    QTRY_VERIFY_WITH_TIMEOUT(waited, 30000);
+    QCOMPARE(result.exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(tst_Process)

@@ -6,11 +6,11 @@
 #include "platform/htmledit/HtmlFindBar.h"
 #include "platform/htmledit/HtmlInputGate.h"
 #include "platform/htmledit/HtmlLoadGuard.h"
+#include "platform/sys/EventWait.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QMenu>
@@ -201,8 +201,7 @@ bool HtmlEditControl::isBusy() const
 
 void HtmlEditControl::waitWhileBusy()
 {
-    while (m_loading)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EventWait::until([this] { return !m_loading; });
 }
 
 void HtmlEditControl::setBaseUrl(const QString &url)
@@ -258,7 +257,6 @@ QString HtmlEditControl::evaluate(const QString &script)
 {
     struct Answer
     {
-        QEventLoop loop;
         QString text;
         bool done = false;
         bool probed = false;
@@ -270,7 +268,6 @@ QString HtmlEditControl::evaluate(const QString &script)
     m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant &result) {
         answer->text = result.toString();
         answer->done = true;
-        answer->loop.quit();
     });
     // The browser drops a script whose document went away meanwhile. Scripts
     // are answered in order, so a later probe answered first tells of that;
@@ -280,19 +277,15 @@ QString HtmlEditControl::evaluate(const QString &script)
     connect(&watchdog, &QTimer::timeout, this, [this, answer, &watchdog] {
         if (answer->probed) {
             answer->lost = true;
-            answer->loop.quit();
             return;
         }
         answer->probed = true;
         watchdog.start(answerStallTime);
-        m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [answer](const QVariant &) {
-            answer->lost = !answer->done;
-            answer->loop.quit();
-        });
+        m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                              [answer](const QVariant &) { answer->lost = !answer->done; });
     });
     watchdog.start(answerProbeTime);
-    while (!answer->done && !answer->lost)
-        answer->loop.exec();
+    EventWait::until([&answer] { return answer->done || answer->lost; });
     m_gate->release();
     callEnded();
     return answer->text;

@@ -1,6 +1,7 @@
 #include "platform/sys/ExternalProcess.h"
 
-#include <QEventLoop>
+#include "platform/sys/EventWait.h"
+
 #include <QProcess>
 
 ExternalProcess::Result ExternalProcess::run(const QString &program, const QStringList &arguments,
@@ -12,16 +13,9 @@ ExternalProcess::Result ExternalProcess::run(const QString &program, const QStri
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
 
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            loop.quit();
-    });
     // Read-only: the program's standard input is closed, it never waits on ours.
     process.start(program, arguments, QIODevice::ReadOnly);
-    if (process.state() != QProcess::NotRunning)
-        loop.exec();
+    EventWait::until([&] { return process.state() == QProcess::NotRunning; });
 
     result.started = process.error() != QProcess::FailedToStart;
     result.output = QString::fromLocal8Bit(process.readAll());
