@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "platform/fs/FileAttributes.h"
+#include "platform/fs/ReplaceSteps.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "store/StructureCommand.h"
 #include "store/WorkFile.h"
@@ -39,6 +40,35 @@ std::unique_ptr<cSAXFileChange> makeFilter(const QString &kind, const QString &e
     filter->CutElement(element);
     return filter;
 }
+
+// Installed for its lifetime: records each step of a replace, with the
+// size the work file has on disk when it is synced, and can fail the sync.
+class ReplaceRecorder : public ReplaceSteps
+{
+public:
+    QStringList steps;
+    bool failSync = false;
+
+    ReplaceRecorder() { setReplaceSteps(this); }
+    ~ReplaceRecorder() override { setReplaceSteps(nullptr); }
+
+    bool sync(QFile &file, QString *error) override
+    {
+        if (failSync) {
+            steps << QStringLiteral("sync failed");
+            *error = QStringLiteral("no space left");
+            return false;
+        }
+        const bool synced = ReplaceSteps::sync(file, error);
+        steps << QStringLiteral("sync %1 %2").arg(QFileInfo(file.fileName()).fileName()).arg(QFileInfo(file.fileName()).size());
+        return synced;
+    }
+    bool rename(const QString &from, const QString &to, QString *error) override
+    {
+        steps << QStringLiteral("rename %1 %2").arg(QFileInfo(from).fileName(), QFileInfo(to).fileName());
+        return ReplaceSteps::rename(from, to, error);
+    }
+};
 
 } // namespace
 
@@ -218,6 +248,50 @@ private slots:
         QCOMPARE(WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(file, filter), WorkFile::Replaced);
         QCOMPARE(FilterFixture::text(file),
                  Head + T1 + Sub1 + Sub2 + NewTopic + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail);
+    }
+
+    // A crash must never lose the chapter file: the whole new text is on
+    // disk before the work file takes the file's name.
+    void workFileIsSyncedWholeBeforeTheRename()
+    {
+        FilterFixture fixture;
+        const QString file = fixture.file(QStringLiteral("chapter.xml"));
+        cSAXFileChangeTopic filter;
+        filter.TopicID(QStringLiteral("topic2"));
+        filter.xmlIn(NewTopic);
+        filter.Action(SaveTopic);
+        filter.CutElement(QStringLiteral("topic"));
+        ReplaceRecorder recorder;
+
+        QCOMPARE(WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(file, filter), WorkFile::Replaced);
+
+        const qint64 written = QFileInfo(file).size();
+        QCOMPARE(written, FilterFixture::utf16(Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + NewTopic + Sub3 + Sub4
+                                               + End + Tail)
+                              .size());
+        QCOMPARE(recorder.steps, QStringList({QStringLiteral("sync vellumor.xml %1").arg(written),
+                                              QStringLiteral("rename vellumor.xml chapter.xml")}));
+    }
+
+    void failedSyncLeavesFileUntouched()
+    {
+        FilterFixture fixture;
+        const QString file = fixture.file(QStringLiteral("chapter.xml"));
+        const QByteArray before = TestSupport::readAll(file);
+        cSAXFileChangeTopic filter;
+        filter.TopicID(QStringLiteral("topic1"));
+        filter.Action(DeleteTopic);
+        filter.CutElement(QStringLiteral("topic"));
+        ReplaceRecorder recorder;
+        recorder.failSync = true;
+
+        WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+        QCOMPARE(work.rewrite(file, filter), WorkFile::Failed);
+
+        QCOMPARE(recorder.steps, QStringList(QStringLiteral("sync failed")));
+        QCOMPARE(work.errorString(), QStringLiteral("no space left"));
+        QCOMPARE(TestSupport::readAll(file), before);
+        QVERIFY(!QFile::exists(fixture.workFile()));
     }
 
     void parseErrorLeavesFileUntouched()

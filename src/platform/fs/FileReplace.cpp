@@ -1,22 +1,11 @@
 #include "platform/fs/FileReplace.h"
 
+#include "platform/fs/ReplaceSteps.h"
+
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 namespace FileReplace {
-
-bool renameOver(const QString &from, const QString &to, QString *error)
-{
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    if (error)
-        *error = QStringLiteral("Cannot replace %1: %2").arg(to, QString::fromLocal8Bit(std::strerror(errno)));
-    return false;
-}
 
 bool replace(const QString &target, const QByteArray &bytes, QString *error)
 {
@@ -28,11 +17,11 @@ bool replace(const QString &target, const QByteArray &bytes, QString *error)
     } else {
         // A new file gets the usual rw-r--r--, not the work file's private mode.
         work.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        if (work.write(bytes) != bytes.size() || !work.flush() || ::fsync(work.handle()) != 0) {
+        if (work.write(bytes) != bytes.size()) {
             message = QStringLiteral("Cannot write %1: %2").arg(work.fileName(), work.errorString());
-        } else {
+        } else if (replaceSteps().sync(work, &message)) {
             work.close();
-            if (renameOver(work.fileName(), target, &message)) {
+            if (replaceSteps().rename(work.fileName(), target, &message)) {
                 work.setAutoRemove(false);
                 return true;
             }

@@ -6,11 +6,10 @@
 // Puts a file's new content in place in one step: the bytes go to a work
 // file beside the target, are flushed to disk, and the work file is renamed
 // over the target (a read-only target too). On any failure the target keeps
-// its old content and the work file is removed.
+// its old content and the work file is removed. Sync and rename are the
+// installed ReplaceSteps.
 namespace FileReplace {
 
-// Renames from over to; false with the reason in error when it failed.
-bool renameOver(const QString &from, const QString &to, QString *error);
 // Replaces (or creates) target with bytes.
 bool replace(const QString &target, const QByteArray &bytes, QString *error = nullptr);
 

@@ -1,8 +1,7 @@
 #include "platform/fs/Utf16Writer.h"
 
 #include "platform/fs/FileReplace.h"
-
-#include <unistd.h>
+#include "platform/fs/ReplaceSteps.h"
 
 namespace {
 
@@ -54,11 +53,11 @@ bool Utf16Writer::commitTo(const QString &target)
         return false;
     if (!m_file.isOpen())
         return fail(QStringLiteral("%1 is not open").arg(m_file.fileName()));
-    if (!m_file.flush() || ::fsync(m_file.handle()) != 0)
-        return fail(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
-    m_file.close();
     QString error;
-    if (!FileReplace::renameOver(m_file.fileName(), target, &error))
+    if (!replaceSteps().sync(m_file, &error))
+        return fail(error);
+    m_file.close();
+    if (!replaceSteps().rename(m_file.fileName(), target, &error))
         return fail(error);
     return true;
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QFile;
+
+// The two steps that put a written work file in its target's place: its
+// bytes are made durable first, then it is renamed over the target, so a
+// crash leaves the old file or the whole new one, never a part. Every
+// replace (Utf16Writer, FileReplace) goes through the installed steps; a
+// test or a benchmark installs its own to watch or time them, calling these.
+class ReplaceSteps
+{
+public:
+    virtual ~ReplaceSteps() = default;
+
+    // Flushes the open file and syncs it to disk (fsync).
+    virtual bool sync(QFile &file, QString *error);
+    // Renames from over to in one step (rename(2)), a read-only target too.
+    virtual bool rename(const QString &from, const QString &to, QString *error);
+};
+
+// The installed steps.
+ReplaceSteps &replaceSteps();
+// Installs steps (not owned); nullptr brings back the plain ones.
+void setReplaceSteps(ReplaceSteps *steps);
