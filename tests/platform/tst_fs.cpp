@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "platform/fs/FileAttributes.h"
+#include "platform/fs/FileStamp.h"
 #include "platform/fs/FreeSpace.h"
 #include "platform/fs/TempFolders.h"
 #include "platform/fs/Utf16Writer.h"
@@ -59,6 +60,11 @@ private slots:
     void closeWithoutCommitLeavesTarget();
     void replaceCreatesOrReplaces();
     void replaceIntoMissingFolderFails();
+    void stampOfMissingFile();
+    void stampMatchesUntouchedFile();
+    void stampTellsEveryChange_data();
+    void stampTellsEveryChange();
+    void stampInTheTickOfAChangeNeverMatches();
 };
 
 void tst_Fs::readOnlyRoundTrips_data()
@@ -255,6 +261,79 @@ void tst_Fs::replaceIntoMissingFolderFails()
     QVERIFY(!Utf16Writer::replace(folder.filePath("missing/book.xml"), "a", &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFileInfo::exists(folder.filePath("missing")));
+}
+
+void tst_Fs::stampOfMissingFile()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
+    const FileStamp missing = FileStamp::of(path);
+    QVERIFY(!missing.isValid());
+    QVERIFY(!missing.matches(path));
+    QVERIFY(TestSupport::writeAll(path, "<a/>"));
+    QVERIFY(!missing.matches(path));
+}
+
+void tst_Fs::stampMatchesUntouchedFile()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
+    QVERIFY(TestSupport::writeAll(path, "<a/>"));
+    // Once the clock has left the tick of the write, a stamp vouches for the file.
+    QTRY_VERIFY(FileStamp::of(path).matches(path));
+    const FileStamp stamp = FileStamp::of(path);
+    QVERIFY(stamp.isValid());
+    QVERIFY(stamp.matches(path));
+    QVERIFY(TestSupport::readAll(path) == "<a/>" && stamp.matches(path)); // reading changes nothing
+}
+
+// Each change comes at once after the stamp, in the same clock tick where it can.
+void tst_Fs::stampTellsEveryChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("same size written in place") << QStringLiteral("rewrite");
+    QTest::newRow("replaced by rename") << QStringLiteral("rename");
+    QTest::newRow("made read-only") << QStringLiteral("attributes");
+    QTest::newRow("removed") << QStringLiteral("remove");
+}
+
+void tst_Fs::stampTellsEveryChange()
+{
+    QFETCH(QString, change);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
+    QVERIFY(TestSupport::writeAll(path, "<a>1</a>"));
+    QTRY_VERIFY(FileStamp::of(path).matches(path));
+    const FileStamp stamp = FileStamp::of(path);
+
+    if (change == QLatin1String("rewrite")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(3));
+        QCOMPARE(file.write("2"), 1);
+    } else if (change == QLatin1String("rename")) {
+        QVERIFY(Utf16Writer::replace(path, QStringLiteral("<a/>")));
+    } else if (change == QLatin1String("attributes")) {
+        QVERIFY(FileAttributes::setReadOnly(path));
+    } else {
+        QVERIFY(QFile::remove(path));
+    }
+    QVERIFY(!stamp.matches(path));
+}
+
+// A second write within the clock tick of the first leaves the same times:
+// a stamp taken between them must not vouch for the file. Most rounds fall
+// within one tick.
+void tst_Fs::stampInTheTickOfAChangeNeverMatches()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
+    for (int round = 0; round < 20; ++round) {
+        QVERIFY(TestSupport::writeAll(path, "<a>1</a>"));
+        const FileStamp stamp = FileStamp::of(path);
+        QVERIFY(TestSupport::writeAll(path, "<a>2</a>"));
+        QVERIFY(!stamp.matches(path));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Fs)

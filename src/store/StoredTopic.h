@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/fs/FileStamp.h"
+#include "store/WorkFile.h"
+
+#include <QString>
+
+// A topic as its chapter file stores it, cut out when the topic is shown
+// and kept with the stamp of the file it came from, so that saving the
+// topic reads the chapter file once, not twice: while the file is unchanged
+// the text cut before is the stored topic; once it has changed (another
+// rewrite, another program) the topic is cut again.
+//
+//   StoredTopic stored(chapterFile, id);  // showing the topic
+//   if (!stored.read()) ...;              // parse error, shown to the user
+//   ... stored.xml() ...
+//   if (!stored.update()) ...;            // saving it: cut again only if the file changed
+//   merged = <stored.xml() with the edited language put in>;
+//   stored.replace(work, merged);         // one streamed rewrite of the chapter file
+class StoredTopic
+{
+public:
+    StoredTopic() = default;
+    // element: "topic", or "subchapter" for a subchapter with all it holds.
+    StoredTopic(const QString &chapterFile, const QString &id, const QString &element = QStringLiteral("topic"));
+
+    QString chapterFile() const { return m_chapterFile; }
+    QString id() const { return m_id; }
+
+    // Cuts the element out of the chapter file now (cSAXTopicExtractor);
+    // false after a parse error, which the user has been shown.
+    bool read();
+    // The element as cut: the empty string when it is not in the file.
+    QString xml() const { return m_xml; }
+    // True while the chapter file is still the one the text was cut from.
+    bool isCurrent() const;
+    // Cuts again unless current; false after a parse error.
+    bool update();
+
+    // The save's rewrite: xml takes the element's place in the chapter file
+    // (cSAXFileChangeTopic, replace) through work. Afterwards the text held
+    // is no longer current.
+    WorkFile::Result replace(WorkFile &work, const QString &xml) const;
+
+private:
+    QString m_chapterFile;
+    QString m_id;
+    QString m_element;
+    QString m_xml;
+    FileStamp m_stamp;
+};
