@@ -7,21 +7,63 @@ namespace Turns {
 
 QList<Figures> measure(int rounds, const QList<std::function<void()>> &steps)
 {
+    QList<std::function<double()>> counted;
+    for (const std::function<void()> &step : steps)
+        counted << timed(step);
+    return measureCounted(rounds, counted);
+}
+
+std::function<double()> timed(const std::function<void()> &step)
+{
+    return [step] {
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
+}
+
+QList<Figures> measureCounted(int rounds, const QList<std::function<double()>> &steps)
+{
     QList<QList<double>> times(steps.size());
     for (int round = 0; round < rounds; ++round) {
-        for (qsizetype i = 0; i < steps.size(); ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            steps[i]();
-            times[i] << timer.nsecsElapsed() / 1e6;
-        }
+        for (qsizetype i = 0; i < steps.size(); ++i)
+            times[i] << steps[i]();
     }
-    QList<Figures> figures;
-    for (QList<double> &list : times) {
-        std::sort(list.begin(), list.end());
-        figures << Figures{list.first(), list[rounds / 2]};
-    }
-    return figures;
+    QList<Figures> result;
+    for (const QList<double> &list : times)
+        result << figures(list);
+    return result;
+}
+
+Figures figures(QList<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.isEmpty() ? Figures() : Figures{times.first(), times[times.size() / 2]};
+}
+
+Figures sum(const Figures &a, const Figures &b)
+{
+    return Figures{a.best + b.best, a.median + b.median};
+}
+
+QString line(const QString &what, const Figures &figures)
+{
+    return QStringLiteral("%1 median %2 ms  best %3 ms")
+        .arg(what, -40)
+        .arg(figures.median, 8, 'f', 1)
+        .arg(figures.best, 8, 'f', 1);
+}
+
+QString line(const QString &what, const Figures &figures, const Figures &baseline, double target)
+{
+    QString text = line(what, figures)
+        + QStringLiteral("  %1x (best %2x)")
+              .arg(figures.median / baseline.median, 0, 'f', 2)
+              .arg(figures.best / baseline.best, 0, 'f', 2);
+    if (target > 0)
+        text += QStringLiteral("  target <= %1x").arg(target, 0, 'f', 1);
+    return text;
 }
 
 } // namespace Turns

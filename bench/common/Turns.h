@@ -1,19 +1,37 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <functional>
 
 // Times several runs that take turns round by round, so a busy machine
-// slows them alike.
+// slows them alike, and prints figures against a baseline measured in the
+// same run.
 namespace Turns {
 
 struct Figures
 {
-    double best;   // ms
-    double median; // ms
+    double best = 0;   // ms
+    double median = 0; // ms
 };
 
 // Figures of each step, in the order given.
 QList<Figures> measure(int rounds, const QList<std::function<void()>> &steps);
+// The same for steps that answer the milliseconds to count themselves
+// (their whole time less a part timed apart).
+QList<Figures> measureCounted(int rounds, const QList<std::function<double()>> &steps);
+
+// A step whose whole time counts, for measureCounted.
+std::function<double()> timed(const std::function<void()> &step);
+
+// The best and the median of a list of times.
+Figures figures(QList<double> times);
+// Two steps taken one after the other.
+Figures sum(const Figures &a, const Figures &b);
+
+// "what  median ... ms  best ... ms"; against a baseline also the ratios of
+// the medians and of the bests, and the target when there is one.
+QString line(const QString &what, const Figures &figures);
+QString line(const QString &what, const Figures &figures, const Figures &baseline, double target = 0);
 
 } // namespace Turns

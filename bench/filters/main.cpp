@@ -1,19 +1,25 @@
-// A bare SAX parse of the largest chapter file of the generated 2,000-topic
-// book against cutting one topic out of it and saving it back (replace
-// through the work file, with the final rename).
-#include "common/BookGenerator.h"
+// Saving one topic of the largest chapter file of the generated book (20
+// chapters, 2,000 topics, 5 languages) against the plain Xerces SAX2 reader
+// parsing that chapter in the same run. A save as Author makes it: the
+// topic is cut out when it is shown, and the save writes the merged topic
+// through the work file in one streamed rewrite, the text cut at showing
+// standing for the stored topic. The sync of the work file to disk is
+// timed apart and left out of the rewrite's figures.
 #include "common/Turns.h"
+#include "common/BookGenerator.h"
+#include "common/XercesBaseline.h"
+#include "platform/fs/ReplaceSteps.h"
 #include "platform/xml/SaxContentHandler.h"
 #include "platform/xml/SaxReader.h"
-#include "store/StructureCommand.h"
-#include "store/WorkFile.h"
-#include "store/cSAXFileChangeTopic.h"
-#include "store/cSAXTopicExtractor.h"
+#include "store/StoredTopic.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+using namespace Turns;
 
 namespace {
 
@@ -32,10 +38,21 @@ public:
     }
 };
 
-void fail(const char *what)
+// Times each sync of a work file.
+class TimedSync : public ReplaceSteps
 {
-    qFatal("%s failed", what);
-}
+public:
+    QList<double> times;
+
+    bool sync(QFile &file, QString *error) override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const bool synced = ReplaceSteps::sync(file, error);
+        times << double(timer.nsecsElapsed()) / 1e6;
+        return synced;
+    }
+};
 
 } // namespace
 
@@ -46,78 +63,54 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     const BookGenerator::Book book = BookGenerator::generate(folder.path());
     const QString file = book.largestChapterFile();
-    const double megabytes = QFileInfo(file).size() / 1e6;
 
     TopicIds topics;
     SaxReader scan;
     scan.setContentHandler(&topics);
     if (!scan.parseURL(file) || topics.ids.isEmpty())
-        fail("reading the chapter file");
-    const QString topicId = topics.ids.at(topics.ids.size() / 2);
+        qFatal("cannot read %s", qPrintable(file));
+    StoredTopic stored(file, topics.ids.at(topics.ids.size() / 2));
+    if (!stored.read() || stored.xml().isEmpty())
+        qFatal("cannot cut the topic");
+    // The merged topic: the main language's title changed.
+    const QString merged = QString(stored.xml()).replace(QStringLiteral("(en)</title>"), QStringLiteral("(en) saved</title>"));
 
-    cSAXTopicExtractor first;
-    first.TopicID(topicId);
-    first.CutElement(QStringLiteral("topic"));
-    if (!first.Parse(file) || first.xmlOutput().isEmpty())
-        fail("cut");
-    const QString topicXml = first.xmlOutput();
-
+    TimedSync sync;
+    setReplaceSteps(&sync);
     WorkFile work = WorkFile::inProjectFolder(book.projectFolder);
-    const QList<Turns::Figures> figures = Turns::measure(Rounds, {
+    const QList<Figures> figures = measureCounted(Rounds, {
+        timed([&] { XercesBaseline::parse(file); }),
+        timed([&] {
+            if (!stored.read())
+                qFatal("cut failed");
+        }),
         [&] {
-            SaxContentHandler nothing;
-            SaxReader reader;
-            reader.setContentHandler(&nothing);
-            if (!reader.parseURL(file))
-                fail("bare parse");
-        },
-        [&] {
-            cSAXTopicExtractor extractor;
-            extractor.TopicID(topicId);
-            extractor.CutElement(QStringLiteral("topic"));
-            if (!extractor.Parse(file))
-                fail("cut");
-        },
-        [&] {
-            cSAXFileChangeTopic filter;
-            filter.TopicID(topicId);
-            filter.xmlIn(topicXml);
-            filter.Action(SaveTopic);
-            filter.CutElement(QStringLiteral("topic"));
-            if (work.rewrite(file, filter) != WorkFile::Replaced)
-                fail("rewrite");
+            const double whole = timed([&] {
+                if (!stored.update() || stored.replace(work, merged) != WorkFile::Replaced)
+                    qFatal("save failed");
+            })();
+            return whole - sync.times.last();
         },
     });
-    const Turns::Figures bare = figures[0], cut = figures[1], rewrite = figures[2];
+    setReplaceSteps(nullptr);
+    const Figures &plain = figures[0], &cut = figures[1], &rewrite = figures[2];
 
     out << QStringLiteral("book: %1 chapters, %2 topics, %3 languages, %4 MB of chapter files\n")
                .arg(book.chapterFiles.size())
                .arg(book.topicIds.size())
                .arg(book.languages.size())
-               .arg(book.chapterBytes / 1e6, 0, 'f', 1);
-    out << QStringLiteral("largest chapter file: %1, %2 MB, %3 topics; topic replaced: %4 (%5 characters)\n")
+               .arg(double(book.chapterBytes) / 1e6, 0, 'f', 1);
+    out << QStringLiteral("largest chapter file: %1, %2 MB, %3 topics; topic saved: %4 (%5 characters)\n")
                .arg(QFileInfo(file).fileName())
-               .arg(megabytes, 0, 'f', 2)
+               .arg(double(QFileInfo(file).size()) / 1e6, 0, 'f', 2)
                .arg(topics.ids.size())
-               .arg(topicId)
-               .arg(topicXml.size());
-    const auto line = [&](const QString &what, const Turns::Figures &ms) {
-        out << QStringLiteral("%1 best %2 ms  %3 MB/s   median %4 ms  %5 MB/s\n")
-                   .arg(what, -34)
-                   .arg(ms.best, 7, 'f', 2)
-                   .arg(megabytes / (ms.best / 1e3), 6, 'f', 1)
-                   .arg(ms.median, 7, 'f', 2)
-                   .arg(megabytes / (ms.median / 1e3), 6, 'f', 1);
-    };
-    line(QStringLiteral("bare SAX parse (no-op handler):"), bare);
-    line(QStringLiteral("cut (topic extractor):"), cut);
-    line(QStringLiteral("rewrite (replace via work file):"), rewrite);
-    out << QStringLiteral("ratio rewrite / bare parse: best %1, median %2 (target <= 1.5)\n")
-               .arg(rewrite.best / bare.best, 0, 'f', 2)
-               .arg(rewrite.median / bare.median, 0, 'f', 2);
-    out << QStringLiteral("ratio cut + rewrite / bare parse: best %1, median %2\n")
-               .arg((cut.best + rewrite.best) / bare.best, 0, 'f', 2)
-               .arg((cut.median + rewrite.median) / bare.median, 0, 'f', 2);
-    out << QStringLiteral("%1 rounds, the three runs taking turns\n").arg(Rounds);
+               .arg(stored.id())
+               .arg(merged.size());
+    out << QStringLiteral("%1 rounds, the steps taking turns\n").arg(Rounds);
+    out << line(QStringLiteral("plain Xerces SAX2, the chapter:"), plain) << '\n';
+    out << line(QStringLiteral("show: cut the topic:"), cut, plain) << '\n';
+    out << line(QStringLiteral("save: rewrite, sync left out:"), rewrite, plain) << '\n';
+    out << line(QStringLiteral("topic save, cut + rewrite:"), sum(cut, rewrite), plain, 2.5) << '\n';
+    out << line(QStringLiteral("sync of the work file (apart):"), Turns::figures(sync.times), plain) << '\n';
     return 0;
 }

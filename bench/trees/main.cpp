@@ -1,8 +1,12 @@
-// Builds the book tree of the generated 2,000-topic book and compares the
-// time with a bare SAX parse of the same files (chapters expanded).
+// The readers of the whole book on the generated book (20 chapters, 2,000
+// topics, 5 languages), chapters expanded, against the plain Xerces SAX2
+// reader reading the same book in the same run: Author's and Translator's
+// book trees, the link dialog's tree and the verifier.
+#include "common/Turns.h"
 #include "common/BookGenerator.h"
+#include "common/XercesBaseline.h"
+#include "platform/sys/ProgramProfile.h"
 #include "platform/ui/TreeView.h"
-#include "platform/xml/SaxContentHandler.h"
 #include "store/BookElements.h"
 #include "store/cSAXOutputVerifier.h"
 #include "store/mCommon.h"
@@ -12,29 +16,14 @@
 #include "store/tree/cTreeView.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
-#include <functional>
+#include <QTextStream>
+
+using namespace Turns;
 
 namespace {
 
-constexpr int Runs = 7;
-
-// The median of Runs timings, in milliseconds.
-double median(const std::function<void()> &run)
-{
-    QList<double> times;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times << timer.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times[Runs / 2];
-}
+constexpr int Rounds = 7;
 
 int nodes(const TreeNode *node)
 {
@@ -44,8 +33,9 @@ int nodes(const TreeNode *node)
     return count;
 }
 
-// One tree build as the main window makes it; answers the node count.
-int build(const QString &bookFile, const ProgramProfile &program, bool link)
+// One tree as the main window builds it, in language (empty: the current
+// language); answers the node count.
+int build(const QString &bookFile, const ProgramProfile &program, bool link, const QString &language = {})
 {
     TreeView tree;
     cTreeView filler(program);
@@ -55,9 +45,20 @@ int build(const QString &bookFile, const ProgramProfile &program, bool link)
     cSAXLinkTreeBuild links;
     cSAXTreeBuilder &builder = link ? links : book;
     builder.SetTreeView(&filler);
+    if (!language.isEmpty())
+        builder.Language(language);
     if (!BookElements::readWholeBook(bookFile, builder))
-        std::fprintf(stderr, "parse failed\n");
+        qFatal("tree build failed");
     return tree.topLevelItemCount() ? nodes(tree.topLevelNodes().first()) : 0;
+}
+
+void verify(const BookGenerator::Book &book)
+{
+    cSAXOutputVerifier verifier;
+    verifier.Language(book.languages.first());
+    verifier.ProjectFolder(book.projectFolder);
+    if (!BookElements::readWholeBook(book.bookFile, verifier))
+        qFatal("verification failed");
 }
 
 } // namespace
@@ -67,32 +68,34 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QTextStream out(stdout);
     QTemporaryDir dir;
     const BookGenerator::Book book = BookGenerator::generate(dir.path());
     mCommon::CurrentLanguage = book.languages.first();
-    std::printf("book: %lld topics, %lld chapter files, %.1f MB of chapters, %lld languages\n",
-                qlonglong(book.topicIds.size()), qlonglong(book.chapterFiles.size()), book.chapterBytes / 1e6,
-                qlonglong(book.languages.size()));
+    const QString target = book.languages.last();
+    out << QStringLiteral("book: %1 chapters, %2 topics, %3 languages, %4 MB of chapter files\n")
+               .arg(book.chapterFiles.size())
+               .arg(book.topicIds.size())
+               .arg(book.languages.size())
+               .arg(double(book.chapterBytes) / 1e6, 0, 'f', 1);
+    out << QStringLiteral("nodes: book tree %1, Translator's tree %2, link tree %3\n")
+               .arg(build(book.bookFile, ProgramProfile::author(), false))
+               .arg(build(book.bookFile, ProgramProfile::translator(), false, target))
+               .arg(build(book.bookFile, ProgramProfile::author(), true));
 
-    SaxContentHandler bare;
-    const double sax = median([&] { BookElements::readWholeBook(book.bookFile, bare); });
-    const double tree = median([&] { build(book.bookFile, ProgramProfile::author(), false); });
-    const double translator = median([&] { build(book.bookFile, ProgramProfile::translator(), false); });
-    const double link = median([&] { build(book.bookFile, ProgramProfile::author(), true); });
-    const double verify = median([&] {
-        cSAXOutputVerifier verifier;
-        verifier.Language(book.languages.first());
-        verifier.ProjectFolder(book.projectFolder);
-        BookElements::readWholeBook(book.bookFile, verifier);
+    const QList<Figures> figures = measure(Rounds, {
+        [&] { XercesBaseline::parse(book.bookFile); },
+        [&] { build(book.bookFile, ProgramProfile::author(), false); },
+        [&] { build(book.bookFile, ProgramProfile::translator(), false, target); },
+        [&] { build(book.bookFile, ProgramProfile::author(), true); },
+        [&] { verify(book); },
     });
 
-    std::printf("nodes: book tree %d, link tree %d\n", build(book.bookFile, ProgramProfile::author(), false),
-                build(book.bookFile, ProgramProfile::author(), true));
-    std::printf("median of %d runs:\n", Runs);
-    std::printf("  bare SAX parse       %8.1f ms\n", sax);
-    std::printf("  book tree (Author)   %8.1f ms  %.2fx (target <= 1.5x)\n", tree, tree / sax);
-    std::printf("  book tree (Translator) %6.1f ms  %.2fx\n", translator, translator / sax);
-    std::printf("  link tree            %8.1f ms  %.2fx\n", link, link / sax);
-    std::printf("  verifier             %8.1f ms  %.2fx\n", verify, verify / sax);
+    out << QStringLiteral("%1 rounds, the steps taking turns\n").arg(Rounds);
+    out << line(QStringLiteral("plain Xerces SAX2, whole book:"), figures[0]) << '\n';
+    out << line(QStringLiteral("book tree (Author):"), figures[1], figures[0], 1.5) << '\n';
+    out << line(QStringLiteral("book tree (Translator):"), figures[2], figures[0], 1.5) << '\n';
+    out << line(QStringLiteral("link tree:"), figures[3], figures[0], 1.5) << '\n';
+    out << line(QStringLiteral("verifier:"), figures[4], figures[0], 1.5) << '\n';
     return 0;
 }

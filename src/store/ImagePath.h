@@ -9,10 +9,14 @@ namespace ImagePath {
 
 // The stored value with "/" for "\".
 QString localPath(const QString &file);
+// The project's image folder, absolute and clean.
+QString folder(const QString &projectFolder);
+// True when path (absolute and clean) lies inside folder.
+bool isInside(const QString &path, const QString &folder);
 // The image's full path, or "" when it would lead outside the image folder.
 QString resolve(const QString &projectFolder, const QString &file);
 // True when the image is a plain file inside the image folder (links that
-// lead outside it do not count).
+// lead outside it do not count). For many look-ups: ImageFolder.
 bool exists(const QString &projectFolder, const QString &file);
 
 } // namespace ImagePath

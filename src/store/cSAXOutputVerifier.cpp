@@ -12,6 +12,12 @@ const QString CrLf = QStringLiteral("\r\n");
 
 } // namespace
 
+void cSAXOutputVerifier::ProjectFolder(const QString &folder)
+{
+    m_projectFolder = folder;
+    m_images = ImageFolder(folder);
+}
+
 void cSAXOutputVerifier::startElement(const QString &, const QString &localName, const QString &,
                                       const SaxAttributes &attributes)
 {
@@ -49,6 +55,6 @@ void cSAXOutputVerifier::listImage(const SaxAttributes &attributes)
     const QString file = BookElements::required(attributes, u"file").toString();
     const QString entry = m_projectFolder + ImagePath::localPath(file) + CrLf;
     m_allImages += entry;
-    if (!ImagePath::exists(m_projectFolder, file))
+    if (!m_images.exists(file))
         m_missingImages += entry;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/xml/SaxContentHandler.h"
+#include "store/ImageFolder.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -17,7 +18,7 @@ class cSAXOutputVerifier : public SaxContentHandler
 public:
     void Language(const QString &language) { m_language = language; }
     // The project folder, ending in "/".
-    void ProjectFolder(const QString &folder) { m_projectFolder = folder; }
+    void ProjectFolder(const QString &folder);
     QString MissingImages() const { return m_missingImages; }
     QString AllImages() const { return m_allImages; }
     qint16 UncompletedTopics() const { return m_uncompleted; }
@@ -37,4 +38,5 @@ private:
     QString m_allImages;
     QString m_language;
     QString m_projectFolder;
+    ImageFolder m_images; // each distinct image looked up once per run
 };

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "store/BookElements.h"
+#include "store/ImageFolder.h"
 #include "store/ImagePath.h"
 #include "store/StoreError.h"
 #include "store/cSAXOutputVerifier.h"
@@ -196,6 +197,23 @@ private slots:
         if (inside)
             QVERIFY(resolved.startsWith(m_project + QStringLiteral("img/")));
         QCOMPARE(ImagePath::exists(m_project, file), exists);
+        ImageFolder images(m_project);
+        QCOMPARE(images.exists(file), exists);
+        QCOMPARE(images.exists(file), exists);
+    }
+
+    // One verification looks each distinct image up once, however often it
+    // is used: its first answer stands for the rest of the run.
+    void imagesAreLookedUpOncePerRun()
+    {
+        const QString file = QStringLiteral("img\\en\\late.png");
+        const QString path = m_project + QStringLiteral("img/en/late.png");
+        ImageFolder images(m_project);
+        QVERIFY(!images.exists(file));
+        QVERIFY(TestSupport::writeAll(path, "x"));
+        QVERIFY(!images.exists(file));
+        QVERIFY(ImageFolder(m_project).exists(file));
+        QVERIFY(QFile::remove(path));
     }
 };
 
