@@ -9,6 +9,7 @@ const ProgramProfile &ProgramProfile::author()
         QStringLiteral("Vellumor Author 1.0"),
         QStringLiteral("conf.xml"),
         QStringLiteral("author.chm"),
+        QStringLiteral("author.png"),
         WorkFilePlace::ProjectFolder,
         {QStringLiteral("vellumor.xml"), QStringLiteral("vellumor_temp.html")},
         QStringLiteral("title"),
@@ -16,6 +17,7 @@ const ProgramProfile &ProgramProfile::author()
         {1, 1, 2, 3, 4, 5, 6, 7, 8},
         QStringLiteral("chapter"),
         1.0 / 3,
+        true,
     };
     return profile;
 }
@@ -29,6 +31,7 @@ const ProgramProfile &ProgramProfile::translator()
         QStringLiteral("Vellumor Translator 1.0"),
         QStringLiteral("conf_trans.xml"),
         QStringLiteral("translator.chm"),
+        QStringLiteral("translator.png"),
         WorkFilePlace::TemporaryFolder,
         {},
         QStringLiteral("id"),
@@ -36,6 +39,7 @@ const ProgramProfile &ProgramProfile::translator()
         {1, 2, 3, 4, 5, 6, 7, 0, 0},
         QStringLiteral("subchapter"),
         1.0 / 2,
+        false,
     };
     return profile;
 }

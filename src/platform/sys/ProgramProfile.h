@@ -39,6 +39,8 @@ public:
     // File names in the program folder.
     QString settingsFile;
     QString helpFile;
+    // The program's picture: window icon, about box, desktop entry.
+    QString iconFile;
     WorkFilePlace workFilePlace;
     // Names in the project folder the program keeps for itself, beside the
     // project's own files.
@@ -52,6 +54,8 @@ public:
     QString subchapterTag;
     // Fraction of the size difference by which the settings dialog sits over the main window.
     double settingsPlacement;
+    // Whether the settings file carries the editor's marking colours.
+    bool settingsColors;
 
     // The settings file the program reads and writes.
     QString settingsPath() const;

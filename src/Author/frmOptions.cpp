@@ -1,0 +1,160 @@
+#include "Author/frmOptions.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/sys/ProgramProfile.h"
+#include "platform/ui/FormPlacement.h"
+#include "store/mCommon.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QUrl>
+
+namespace {
+
+// Where the compiler comes from on Debian.
+const QString DownloadAddress = QStringLiteral("https://packages.debian.org/bookworm/fp-utils");
+
+} // namespace
+
+frmOptions::frmOptions(const ProgramProfile &profile, QWidget *owner)
+    : QDialog(owner)
+    , m_profile(profile)
+{
+    setupUi(this);
+    cmdOpen->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    lblDownload->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(DownloadAddress));
+    Frame2->setVisible(profile.settingsColors);
+    connect(cmdAutoFind, &QPushButton::clicked, this, &frmOptions::cmdAutoFind_Click);
+    connect(cmdOpen, &QToolButton::clicked, this, &frmOptions::cmdOpen_Click);
+    connect(lblDownload, &QLabel::linkActivated, this, &frmOptions::lblDownload_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
+    connect(picOnline, &QPushButton::clicked, this, &frmOptions::picOnline_Click);
+    connect(picPrint, &QPushButton::clicked, this, &frmOptions::picPrint_Click);
+    connect(picAnchor, &QPushButton::clicked, this, &frmOptions::picAnchor_Click);
+    Form_Load();
+}
+
+void frmOptions::Form_Load()
+{
+    adjustSize();
+    FormPlacement::placeOver(*this, parentWidget(), m_profile.settingsPlacement, m_profile.settingsPlacement);
+    m_settings.Load(m_profile.settingsPath());
+    txtFile->setText(m_settings.getHHWFile());
+    SetBoxColor(m_settings.getOnlineColor(), picOnline);
+    SetBoxColor(m_settings.getPrintColor(), picPrint);
+    SetBoxColor(m_settings.getAnchorColor(), picAnchor);
+}
+
+QColor frmOptions::HexToColor(const QString &text)
+{
+    static const QRegularExpression sixDigits(QStringLiteral("^[0-9A-Fa-f]{6}$"));
+    if (!sixDigits.match(text).hasMatch())
+        return QColor(Qt::white);
+    return QColor(text.mid(0, 2).toInt(nullptr, 16), text.mid(2, 2).toInt(nullptr, 16), text.mid(4, 2).toInt(nullptr, 16));
+}
+
+QString frmOptions::ColorToHex(const QColor &color)
+{
+    return color.name(QColor::HexRgb).mid(1).toUpper();
+}
+
+void frmOptions::SetBoxColor(const QString &text, QPushButton *box)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Button, HexToColor(text));
+    box->setPalette(palette);
+}
+
+QColor frmOptions::BoxColor(const QPushButton *box)
+{
+    return box->palette().color(QPalette::Button);
+}
+
+void frmOptions::PickColor(QPushButton *box)
+{
+    const std::optional<QColor> chosen = dialogs().pickColor(BoxColor(box));
+    if (chosen)
+        SetBoxColor(ColorToHex(*chosen), box);
+}
+
+void frmOptions::picOnline_Click()
+{
+    PickColor(picOnline);
+}
+
+void frmOptions::picPrint_Click()
+{
+    PickColor(picPrint);
+}
+
+void frmOptions::picAnchor_Click()
+{
+    PickColor(picAnchor);
+}
+
+void frmOptions::cmdAutoFind_Click()
+{
+    const QString compiler = mCommon::FindHelpCompiler();
+    if (compiler.isEmpty()) {
+        dialogs().msgBox(QStringLiteral("Unable to locate chmcmd! Most likely you will need to install it."),
+                         Dialogs::Exclamation);
+        return;
+    }
+    txtFile->setText(compiler);
+    dialogs().msgBox(QStringLiteral("chmcmd has been found successfully."), Dialogs::Information);
+}
+
+bool frmOptions::IsCompiler(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        dialogs().msgBox(QStringLiteral("File does not exist!"), Dialogs::Exclamation);
+        return false;
+    }
+    // An executable is a regular file with an execute bit: judged on the bits, as root passes access().
+    const QFile::Permissions execute = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    if (!file.isFile() || !(file.permissions() & execute)) {
+        dialogs().msgBox(QStringLiteral("File is not exe file!"), Dialogs::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+void frmOptions::cmdOpen_Click()
+{
+    const QString path = dialogs().openFile({});
+    if (path.isEmpty() || !IsCompiler(path))
+        return;
+    txtFile->setText(path);
+}
+
+void frmOptions::cmdOK_Click()
+{
+    const QString path = txtFile->text();
+    if (path.isEmpty() || !IsCompiler(path))
+        return;
+    if (!m_profile.settingsColors) {
+        // The compiler alone is stored: into the file as it is now.
+        m_settings.Load(m_profile.settingsPath());
+    }
+    m_settings.setHHWFile(path);
+    if (m_profile.settingsColors) {
+        m_settings.setOnlineColor(ColorToHex(BoxColor(picOnline)));
+        m_settings.setPrintColor(ColorToHex(BoxColor(picPrint)));
+        m_settings.setAnchorColor(ColorToHex(BoxColor(picAnchor)));
+    }
+    accept();
+}
+
+void frmOptions::cmdCancel_Click()
+{
+    reject();
+}
+
+void frmOptions::lblDownload_Click()
+{
+    QDesktopServices::openUrl(QUrl(DownloadAddress));
+}
