@@ -156,29 +156,38 @@ Control partner(Control option)
     }
 }
 
+QStringList fontList(bool noComic)
+{
+    QStringList fonts{QStringLiteral("Times New Roman"), QStringLiteral("Arial"), QStringLiteral("Courier")};
+    if (!noComic)
+        fonts << QStringLiteral("Comic Sans");
+    return fonts;
+}
+
+QStringList sizeList()
+{
+    return {QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"),
+            QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18"),
+            QStringLiteral("20"), QStringLiteral("22"), QStringLiteral("24")};
+}
+
+QStringList paperList()
+{
+    QStringList papers{QStringLiteral("USletter")};
+    for (const QChar series : {u'A', u'B', u'C'}) {
+        for (int number = 0; number <= 10; ++number)
+            papers << series + QString::number(number);
+    }
+    return papers;
+}
+
 QStringList entries(Control combo, int index)
 {
     switch (info(combo).list) {
-    case List::Size:
-        return {QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"),
-                QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18"),
-                QStringLiteral("20"), QStringLiteral("22"), QStringLiteral("24")};
-    case List::Font: {
-        QStringList fonts{QStringLiteral("Times New Roman"), QStringLiteral("Arial"), QStringLiteral("Courier")};
-        if (index != OutputKind::PDF)
-            fonts << QStringLiteral("Comic Sans");
-        return fonts;
-    }
-    case List::Paper: {
-        QStringList papers{QStringLiteral("USletter")};
-        for (const QChar series : {u'A', u'B', u'C'}) {
-            for (int number = 0; number <= 10; ++number)
-                papers << series + QString::number(number);
-        }
-        return papers;
-    }
-    case List::None:
-        break;
+    case List::Size: return sizeList();
+    case List::Font: return fontList(index == OutputKind::PDF);
+    case List::Paper: return paperList();
+    case List::None: break;
     }
     return {};
 }

@@ -142,5 +142,8 @@ Control partner(Control option);
 // The entries of a combo box's list: the font list of the PDF tab has no
 // "Comic Sans".
 QStringList entries(Control combo, int index);
+QStringList fontList(bool noComic);
+QStringList sizeList();
+QStringList paperList();
 
 } // namespace OutputControls

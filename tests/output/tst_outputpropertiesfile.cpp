@@ -6,8 +6,6 @@
 #include "support/OutputTestSupport.h"
 
 #include <QtTest>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using OutputControls::Control;
@@ -48,29 +46,6 @@ OutputSettings roundTrip(const OutputSettings &settings, QByteArray *bytes = nul
     ScriptedDialogs dialogs;
     return loaded(TestSupport::readAll(path), dialogs);
 }
-
-// Writes beyond this many bytes fail for the lifetime of the object.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -312,7 +287,7 @@ void tst_OutputPropertiesFile::failedSaveKeepsOldFile()
     QVERIFY(TestSupport::writeAll(path, old));
     QString error;
     {
-        const FileSizeLimit limit(100);
+        const OutputTestSupport::FileSizeLimit limit(100);
         QVERIFY(!OutputPropertiesFile::SaveProperties(OutputTestSupport::defaultSettings(), path, &error));
     }
     QVERIFY(!error.isEmpty());

@@ -36,7 +36,7 @@ public:
     virtual int msgBox(const QString &text, int style = OKOnly, const QString &caption = {}) = 0;
     // The typed text; the empty string when cancelled.
     virtual QString inputBox(const QString &prompt, const QString &title = {}, const QString &value = {}) = 0;
-    // The chosen path; the empty string when cancelled.
+    // The chosen path; the empty (null) string when cancelled.
     virtual QString openFile(const FileRequest &request) = 0;
     virtual QString saveFile(const FileRequest &request) = 0;
     // No value when cancelled.

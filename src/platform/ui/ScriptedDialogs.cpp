@@ -63,7 +63,7 @@ QString ScriptedDialogs::takeText(Kind kind, const QString &what)
 
 int ScriptedDialogs::msgBox(const QString &text, int style, const QString &caption)
 {
-    m_shown.append({Kind::Message, text, caption.isEmpty() ? programTitle() : caption, style});
+    m_shown.append({Kind::Message, text, caption.isEmpty() ? programTitle() : caption, style, {}});
     if ((style & 0x7) == OKOnly)
         return OK;
     const std::optional<Step> step = take(Kind::Message, text);
@@ -79,39 +79,39 @@ int ScriptedDialogs::msgBox(const QString &text, int style, const QString &capti
 QString ScriptedDialogs::inputBox(const QString &prompt, const QString &title, const QString &value)
 {
     Q_UNUSED(value);
-    m_shown.append({Kind::Input, prompt, title.isEmpty() ? programTitle() : title, 0});
+    m_shown.append({Kind::Input, prompt, title.isEmpty() ? programTitle() : title, 0, {}});
     return takeText(Kind::Input, prompt);
 }
 
 QString ScriptedDialogs::openFile(const FileRequest &request)
 {
-    m_shown.append({Kind::OpenFile, request.filter, request.title, 0});
+    m_shown.append({Kind::OpenFile, request.filter, request.title, 0, request.folder});
     return takeText(Kind::OpenFile, request.title);
 }
 
 QString ScriptedDialogs::saveFile(const FileRequest &request)
 {
-    m_shown.append({Kind::SaveFile, request.filter, request.title, 0});
+    m_shown.append({Kind::SaveFile, request.filter, request.title, 0, request.folder});
     return takeText(Kind::SaveFile, request.title);
 }
 
 std::optional<QColor> ScriptedDialogs::pickColor(const QColor &initial)
 {
-    m_shown.append({Kind::Color, initial.name(), {}, 0});
+    m_shown.append({Kind::Color, initial.name(), {}, 0, {}});
     const std::optional<Step> step = take(Kind::Color, initial.name());
     return step ? step->color : std::nullopt;
 }
 
 QString ScriptedDialogs::browseFolder(const QString &title, const QString &folder)
 {
-    m_shown.append({Kind::Folder, folder, title, 0});
+    m_shown.append({Kind::Folder, folder, title, 0, {}});
     return takeText(Kind::Folder, title);
 }
 
 int ScriptedDialogs::showModal(QDialog &form)
 {
     const QString name = form.metaObject()->className();
-    m_shown.append({Kind::Form, name, form.windowTitle(), 0});
+    m_shown.append({Kind::Form, name, form.windowTitle(), 0, {}});
     form.setResult(QDialog::Rejected);
     form.show();
     QCoreApplication::processEvents();

@@ -22,6 +22,8 @@ public:
         QString text;
         QString caption;
         int style = 0;
+        // The folder a file dialog starts in.
+        QString folder;
     };
 
     using FormScript = std::function<void(QDialog &)>;
