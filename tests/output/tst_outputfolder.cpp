@@ -1,0 +1,111 @@
+// The checks an output run makes before it creates or deletes a folder.
+#include "TestSupport.h"
+
+#include "output/OutputFolder.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_outputfolder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void removeTree_data();
+    void removeTree();
+    void makePath_data();
+    void makePath();
+    void plainNames_data();
+    void plainNames();
+
+private:
+    QString path(const QString &relative) const { return m_dir->filePath(relative); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// P/output/html/img/en/a.png, P/temp/x, elsewhere/keep, and links from the
+// output folder to elsewhere.
+void tst_outputfolder::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir().mkpath(path(QStringLiteral("P/output/html/img/en"))));
+    QVERIFY(QDir().mkpath(path(QStringLiteral("elsewhere/sub"))));
+    QVERIFY(TestSupport::writeAll(path(QStringLiteral("P/output/html/img/en/a.png")), "a"));
+    QVERIFY(TestSupport::writeAll(path(QStringLiteral("elsewhere/sub/keep")), "keep"));
+    QVERIFY(QFile::link(path(QStringLiteral("elsewhere")), path(QStringLiteral("P/output/html/img/en/away"))));
+    QVERIFY(QFile::link(path(QStringLiteral("elsewhere")), path(QStringLiteral("P/output/gone"))));
+}
+
+void tst_outputfolder::removeTree_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("inside, links in it not followed") << "P/output/html" << "P/output" << true;
+    QTest::newRow("link in its place removed itself") << "P/output/gone" << "P/output" << true;
+    QTest::newRow("not there") << "P/output/none" << "P/output" << true;
+    QTest::newRow("the root itself") << "P/output" << "P/output" << false;
+    QTest::newRow("outside the root") << "elsewhere" << "P/output" << false;
+    QTest::newRow("dot-dot leading out") << "P/output/../../elsewhere" << "P/output" << false;
+    QTest::newRow("through a link leading out") << "P/output/gone/sub" << "P/output" << false;
+}
+
+void tst_outputfolder::removeTree()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, root);
+    QFETCH(bool, removed);
+    QCOMPARE(OutputFolder::removeTree(path(folder), path(root)), removed);
+    QCOMPARE(QFileInfo::exists(path(folder)) || QFileInfo(path(folder)).isSymLink(), !removed);
+    QCOMPARE(TestSupport::readAll(path(QStringLiteral("elsewhere/sub/keep"))), QByteArray("keep"));
+}
+
+void tst_outputfolder::makePath_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<QString>("mustNotExist");
+    QTest::newRow("new folders") << "P/output/html_frames_en/img/en/sub" << true << QString();
+    QTest::newRow("existing folders") << "P/output/html/img/en" << true << QString();
+    QTest::newRow("the root itself") << "P/output" << true << QString();
+    QTest::newRow("through a link leading out") << "P/output/gone/new" << false << "elsewhere/new";
+    QTest::newRow("outside the root") << "P/temp/new" << false << "P/temp";
+    QTest::newRow("dot-dot leading out") << "P/output/../new" << false << "P/new";
+}
+
+void tst_outputfolder::makePath()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, made);
+    QFETCH(QString, mustNotExist);
+    QCOMPARE(OutputFolder::makePath(path(folder), path(QStringLiteral("P/output"))), made);
+    QCOMPARE(QFileInfo(path(folder)).isDir(), made);
+    if (!mustNotExist.isEmpty())
+        QVERIFY(!QFileInfo::exists(path(mustNotExist)));
+}
+
+void tst_outputfolder::plainNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("language") << "en" << true;
+    QTest::newRow("with blank and dot") << "pt br.x" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("dot-dot") << ".." << false;
+    QTest::newRow("slash") << "en/../x" << false;
+    QTest::newRow("backslash") << "en\\x" << false;
+}
+
+void tst_outputfolder::plainNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, plain);
+    QCOMPARE(OutputFolder::isPlainName(name), plain);
+}
+
+QTEST_GUILESS_MAIN(tst_outputfolder)
+#include "tst_outputfolder.moc"
