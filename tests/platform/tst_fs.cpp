@@ -174,7 +174,7 @@ void tst_Fs::writerWritesUtf16WithBom()
     const QString target = folder.filePath("chapter1.xml");
     Utf16Writer writer(folder.filePath("vellumor.xml"));
     QVERIFY(writer.open());
-    QVERIFY(writer.write("<a>"));
+    QVERIFY(writer.write(u"<a>"));
     QVERIFY(writer.write(QString::fromUtf8("\xc3\xa4</a>")));
     QVERIFY(writer.commitTo(target));
     QCOMPARE(TestSupport::readAll(target), QByteArray("\xff\xfe<\0a\0>\0\xe4\0<\0/\0a\0>\0", 18));
@@ -189,7 +189,7 @@ void tst_Fs::writerReplacesReadOnlyTarget()
     QVERIFY(FileAttributes::setReadOnly(target));
     Utf16Writer writer(folder.filePath("vellumor.xml"));
     QVERIFY(writer.open());
-    QVERIFY(writer.write("new"));
+    QVERIFY(writer.write(u"new"));
     QVERIFY2(writer.commitTo(target), qPrintable(writer.errorString()));
     QCOMPARE(TestSupport::readAll(target), QByteArray("\xff\xfen\0e\0w\0", 8));
 }
@@ -212,7 +212,7 @@ void tst_Fs::failedCommitLeavesTarget()
     // The work file cannot be made at all.
     Utf16Writer nowhere(folder.filePath("missing/vellumor.xml"));
     QVERIFY(!nowhere.open());
-    QVERIFY(!nowhere.write("x"));
+    QVERIFY(!nowhere.write(u"x"));
     QVERIFY(!nowhere.commitTo(target));
     QVERIFY(nowhere.errorString().contains("missing/vellumor.xml"));
     QCOMPARE(TestSupport::readAll(target), old);
@@ -222,7 +222,7 @@ void tst_Fs::failedCommitLeavesTarget()
     QVERIFY(QDir().mkpath(occupied + "/inside"));
     Utf16Writer blocked(folder.filePath("vellumor.xml"));
     QVERIFY(blocked.open());
-    QVERIFY(blocked.write("x"));
+    QVERIFY(blocked.write(u"x"));
     QVERIFY(!blocked.commitTo(occupied));
     QVERIFY(blocked.errorString().contains(occupied));
     QVERIFY(QFileInfo(occupied + "/inside").isDir());
@@ -236,7 +236,7 @@ void tst_Fs::closeWithoutCommitLeavesTarget()
     {
         Utf16Writer writer(folder.filePath("vellumor.xml"));
         QVERIFY(writer.open());
-        QVERIFY(writer.write("half"));
+        QVERIFY(writer.write(u"half"));
     }
     QCOMPARE(TestSupport::readAll(target), QByteArray("old"));
     QCOMPARE(TestSupport::readAll(folder.filePath("vellumor.xml")), QByteArray("\xff\xfeh\0a\0l\0f\0", 10));

@@ -3,6 +3,9 @@
 #include "platform/fs/FileReplace.h"
 #include "platform/fs/ReplaceSteps.h"
 
+#include <QByteArrayView>
+#include <QSysInfo>
+
 namespace {
 
 const char16_t kByteOrderMark = 0xFEFF;
@@ -35,14 +38,20 @@ bool Utf16Writer::open()
     return write(QString(QChar(kByteOrderMark)));
 }
 
-bool Utf16Writer::write(const QString &text)
+bool Utf16Writer::write(QStringView text)
 {
     if (!m_error.isEmpty())
         return false;
     if (!m_file.isOpen())
         return fail(QStringLiteral("%1 is not open").arg(m_file.fileName()));
-    const QByteArray bytes = m_encoder.encode(text);
-    if (m_file.write(bytes) != bytes.size())
+    // On a little-endian machine the string's own bytes are the file's.
+    QByteArray encoded;
+    QByteArrayView bytes(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
+        encoded = m_encoder.encode(text);
+        bytes = encoded;
+    }
+    if (m_file.write(bytes.data(), bytes.size()) != bytes.size())
         return fail(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
     return true;
 }

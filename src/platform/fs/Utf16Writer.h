@@ -27,7 +27,7 @@ public:
     // Creates or truncates the work file and writes the byte-order mark.
     bool open();
     // Appends text; false (and every later call false) after a write error.
-    bool write(const QString &text);
+    bool write(QStringView text);
     // Flushes to disk and renames the work file over target, which may be
     // read-only. False when any step failed; target is then untouched.
     bool commitTo(const QString &target);

@@ -59,8 +59,10 @@ void SaxEventAdapter::endDocument()
 void SaxEventAdapter::endElement(const XMLCh *const uri, const XMLCh *const localname, const XMLCh *const qname)
 {
     flush();
-    if (m_content)
-        m_content->endElement(m_names.intern(uri), m_names.intern(localname), m_names.intern(qname));
+    if (!m_content)
+        return;
+    const QString &local = m_names.intern(localname);
+    m_content->endElement(m_names.intern(uri), local, qname == localname ? local : m_names.intern(qname));
 }
 
 void SaxEventAdapter::ignorableWhitespace(const XMLCh *const chars, const XMLSize_t length)
@@ -94,9 +96,12 @@ void SaxEventAdapter::startElement(const XMLCh *const uri, const XMLCh *const lo
     flush();
     if (m_inDtd)
         endDTD(); // the parser leaves it out for a document type with no subset it read
-    if (m_content)
-        m_content->startElement(m_names.intern(uri), m_names.intern(localname), m_names.intern(qname),
-                                XercesAttributes(attrs));
+    if (!m_content)
+        return;
+    // Without a prefix the parser passes one buffer for both names.
+    const QString &local = m_names.intern(localname);
+    m_content->startElement(m_names.intern(uri), local, qname == localname ? local : m_names.intern(qname),
+                            XercesAttributes(attrs));
 }
 
 void SaxEventAdapter::startPrefixMapping(const XMLCh *const, const XMLCh *const)

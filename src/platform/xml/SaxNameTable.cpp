@@ -22,11 +22,20 @@ const QString &SaxNameTable::intern(const XMLCh *name)
 {
     if (!name || !*name)
         return m_empty;
-    Slot &slot = m_slots[(quintptr(name) >> 4) % Slots];
-    if (slot.address != name || !sameText(*slot.name, name)) {
-        slot.address = name;
-        slot.name = &byText(XercesSupport::view(name));
+    std::size_t index = (quintptr(name) * 0x9E3779B97F4A7C15ull) >> 56; // 8 bits: 256 slots
+    while (m_slots[index].address && m_slots[index].address != name)
+        index = (index + 1) % Slots;
+    Slot &slot = m_slots[index];
+    if (slot.address && sameText(*slot.name, name))
+        return *slot.name;
+    if (!slot.address && ++m_addresses > MostAddresses) {
+        // Buffers that came and went: start the address cache afresh.
+        m_slots.fill({});
+        m_addresses = 0;
+        return intern(name);
     }
+    slot.address = name;
+    slot.name = &byText(XercesSupport::view(name));
     return *slot.name;
 }
 

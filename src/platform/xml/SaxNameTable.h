@@ -18,17 +18,21 @@ public:
 
 private:
     // The parser passes one buffer per declared name, so most look-ups end
-    // at a slot remembered by address (its text is compared all the same).
+    // at the slot of that address (its text is compared all the same, since
+    // a buffer may be used again for another name). Open addressing: a
+    // document has a few dozen names, far fewer than the slots.
     struct Slot
     {
         const XMLCh *address = nullptr;
         const QString *name = nullptr;
     };
-    static constexpr std::size_t Slots = 64;
+    static constexpr std::size_t Slots = 256;
+    static constexpr std::size_t MostAddresses = Slots / 2;
 
     const QString &byText(QStringView text);
 
     std::array<Slot, Slots> m_slots;
+    std::size_t m_addresses = 0;
     std::deque<QString> m_storage; // never moves a name once added
     QHash<QStringView, const QString *> m_names; // keys view the stored names
     const QString m_empty;

@@ -2,39 +2,76 @@
 
 #include "platform/xml/SaxAttributes.h"
 
+#include <QVarLengthArray>
+#include <algorithm>
+
 namespace XmlEcho {
 
 namespace {
 
-// One pass over text; runs without markup characters are appended whole.
+// The echo writes straight into the output's own buffer: it makes room for
+// the longest text a piece can become, writes, and cuts the rest off.
+class Room
+{
+public:
+    Room(QString &out, qsizetype most)
+        : m_out(out)
+        , m_used(out.size())
+    {
+        out.resize(m_used + most);
+        m_at = out.data() + m_used;
+    }
+    ~Room() { m_out.resize(m_at - m_out.constData()); }
+
+    void put(QChar c) { *m_at++ = c; }
+    void put(QStringView text)
+    {
+        std::copy(text.begin(), text.end(), m_at);
+        m_at += text.size();
+    }
+    void put(QLatin1String text)
+    {
+        for (const char c : text)
+            *m_at++ = QLatin1Char(c);
+    }
+    // "&", "<", ">" (and with quote the double quote) as references.
+    void putEscaped(QStringView text, bool quote)
+    {
+        for (const QChar c : text) {
+            switch (c.unicode()) {
+            case u'&':
+                put(QLatin1String("&amp;"));
+                break;
+            case u'<':
+                put(QLatin1String("&lt;"));
+                break;
+            case u'>':
+                put(QLatin1String("&gt;"));
+                break;
+            case u'"':
+                if (quote)
+                    put(QLatin1String("&quot;"));
+                else
+                    put(c);
+                break;
+            default:
+                put(c);
+            }
+        }
+    }
+
+    // The most an escaped text can grow to: "&quot;" for one character.
+    static qsizetype escaped(QStringView text) { return 6 * text.size(); }
+
+private:
+    QString &m_out;
+    qsizetype m_used;
+    QChar *m_at;
+};
+
 void appendEscaped(QString &out, QStringView text, bool quote)
 {
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QLatin1String reference;
-        switch (text[i].unicode()) {
-        case '&':
-            reference = QLatin1String("&amp;");
-            break;
-        case '<':
-            reference = QLatin1String("&lt;");
-            break;
-        case '>':
-            reference = QLatin1String("&gt;");
-            break;
-        case '"':
-            if (!quote)
-                continue;
-            reference = QLatin1String("&quot;");
-            break;
-        default:
-            continue;
-        }
-        out.append(text.mid(start, i - start));
-        out.append(reference);
-        start = i + 1;
-    }
-    out.append(text.mid(start));
+    Room(out, Room::escaped(text)).putEscaped(text, quote);
 }
 
 template <typename Append>
@@ -69,17 +106,29 @@ QString escapeAttribute(QStringView value)
 
 void appendStartTag(QString &out, QStringView localName, const SaxAttributes &attributes)
 {
-    out.append(QLatin1Char('<'));
-    out.append(localName);
-    const int n = attributes.length();
-    for (int i = 0; i < n; ++i) {
-        out.append(QLatin1Char(' '));
-        out.append(attributes.localName(i));
-        out.append(QLatin1String("=\""));
-        appendEscapedAttribute(out, attributes.value(i));
-        out.append(QLatin1Char('"'));
+    struct Attribute
+    {
+        QStringView name;
+        QStringView value;
+    };
+    QVarLengthArray<Attribute, 16> read;
+    qsizetype most = localName.size() + 2;
+    for (int i = 0; i < attributes.length(); ++i) {
+        read.append({attributes.localName(i), attributes.value(i)});
+        most += read.last().name.size() + Room::escaped(read.last().value) + 4;
     }
-    out.append(QLatin1Char('>'));
+    Room room(out, most);
+    room.put(u'<');
+    room.put(localName);
+    for (const Attribute &attribute : read) {
+        room.put(u' ');
+        room.put(attribute.name);
+        room.put(u'=');
+        room.put(u'"');
+        room.putEscaped(attribute.value, true);
+        room.put(u'"');
+    }
+    room.put(u'>');
 }
 
 QString startTag(QStringView localName, const SaxAttributes &attributes)
@@ -89,9 +138,11 @@ QString startTag(QStringView localName, const SaxAttributes &attributes)
 
 void appendEndTag(QString &out, QStringView localName)
 {
-    out.append(QLatin1String("</"));
-    out.append(localName);
-    out.append(QLatin1Char('>'));
+    Room room(out, localName.size() + 3);
+    room.put(u'<');
+    room.put(u'/');
+    room.put(localName);
+    room.put(u'>');
 }
 
 QString endTag(QStringView localName)
