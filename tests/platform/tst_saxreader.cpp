@@ -61,6 +61,80 @@ public:
     }
 };
 
+// Every event with every name, attribute and character spelled out, one
+// line each: what the filters see of a document, compared whole.
+class Transcript : public SaxContentHandler, public SaxLexicalHandler, public SaxDeclHandler
+{
+public:
+    QStringList lines;
+
+    static QString spelled(QStringView text)
+    {
+        QString out;
+        for (const QChar c : text) {
+            if (c == u'\\')
+                out += QStringLiteral("\\\\");
+            else if (c.unicode() < 32 || c.unicode() > 126)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+        return out;
+    }
+
+    void startDocument() override { lines << QStringLiteral("document"); }
+    void endDocument() override { lines << QStringLiteral("/document"); }
+    void startElement(const QString &uri, const QString &localName, const QString &qName,
+                      const SaxAttributes &attributes) override
+    {
+        lines << QStringLiteral("<%1 {%2} %3").arg(spelled(localName), spelled(uri), spelled(qName));
+        for (int i = 0; i < attributes.length(); ++i)
+            lines << QStringLiteral("  @%1 {%2} %3 = %4")
+                         .arg(spelled(attributes.localName(i)), spelled(attributes.uri(i)),
+                              spelled(attributes.qName(i)), spelled(attributes.value(i)));
+    }
+    void endElement(const QString &uri, const QString &localName, const QString &qName) override
+    {
+        lines << QStringLiteral("/%1 {%2} %3").arg(spelled(localName), spelled(uri), spelled(qName));
+    }
+    void characters(QStringView chars) override { lines << QStringLiteral("text ") + spelled(chars); }
+    void ignorableWhitespace(QStringView chars) override { lines << QStringLiteral("blank ") + spelled(chars); }
+    void processingInstruction(const QString &target, const QString &data) override
+    {
+        lines << QStringLiteral("pi %1 %2").arg(spelled(target), spelled(data));
+    }
+    void skippedEntity(const QString &name) override { lines << QStringLiteral("skipped ") + spelled(name); }
+    void startDTD(const QString &name, const QString &publicId, const QString &systemId) override
+    {
+        lines << QStringLiteral("dtd %1 %2 %3").arg(spelled(name), spelled(publicId), spelled(systemId));
+    }
+    void endDTD() override { lines << QStringLiteral("/dtd"); }
+    void startEntity(const QString &name) override { lines << QStringLiteral("entity ") + spelled(name); }
+    void endEntity(const QString &name) override { lines << QStringLiteral("/entity ") + spelled(name); }
+    void startCDATA() override { lines << QStringLiteral("cdata"); }
+    void endCDATA() override { lines << QStringLiteral("/cdata"); }
+    void comment(QStringView chars) override { lines << QStringLiteral("comment ") + spelled(chars); }
+    void elementDecl(const QString &name, const QString &model) override
+    {
+        lines << QStringLiteral("element %1 %2").arg(spelled(name), spelled(model));
+    }
+    void attributeDecl(const QString &elementName, const QString &attributeName, const QString &type,
+                       const QString &mode, const QString &value) override
+    {
+        lines << QStringLiteral("attlist %1 %2 %3 %4 %5")
+                     .arg(spelled(elementName), spelled(attributeName), spelled(type), spelled(mode),
+                          value.isNull() ? QStringLiteral("-") : spelled(value));
+    }
+    void internalEntityDecl(const QString &name, const QString &value) override
+    {
+        lines << QStringLiteral("internal %1 %2").arg(spelled(name), spelled(value));
+    }
+    void externalEntityDecl(const QString &name, const QString &publicId, const QString &systemId) override
+    {
+        lines << QStringLiteral("external %1 %2 %3").arg(spelled(name), spelled(publicId), spelled(systemId));
+    }
+};
+
 bool parse(Recorder &recorder, const QString &path, bool expand = false)
 {
     SaxReader reader;
@@ -83,6 +157,8 @@ private slots:
     void reportsEvents();
     void gathersTextRuns();
     void sharesEachNameOncePerParse();
+    void filterFixturesReadAsBefore_data();
+    void filterFixturesReadAsBefore();
     void skipsExternalEntitiesByDefault();
     void expandsExternalEntitiesInsideFolder();
     void refusesEntitiesOutsideFolder_data();
@@ -176,6 +252,41 @@ void tst_SaxReader::sharesEachNameOncePerParse()
         const QList<const QChar *> places = names.seen.values(name);
         QCOMPARE(QSet<const QChar *>(places.begin(), places.end()).size(), 1);
     }
+}
+
+// The events of every filter fixture, as the filters have always received
+// them: names, attributes, gathered text runs, entity boundaries.
+void tst_SaxReader::filterFixturesReadAsBefore_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("expand");
+    const QStringList files = QDir(TestSupport::fixture(QStringLiteral("filters")))
+                                  .entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    QVERIFY(files.size() >= 8);
+    for (const QString &file : files) {
+        QTest::newRow(qPrintable(file)) << file << false;
+        if (file.startsWith(QLatin1String("book")))
+            QTest::newRow(qPrintable(file + QStringLiteral(" with its chapters"))) << file << true;
+    }
+}
+
+void tst_SaxReader::filterFixturesReadAsBefore()
+{
+    QFETCH(QString, fixture);
+    QFETCH(bool, expand);
+    const QString expected = TestSupport::fixture(QStringLiteral("events/%1%2.txt")
+                                                      .arg(QFileInfo(fixture).completeBaseName(),
+                                                           expand ? QStringLiteral("-expanded") : QString()));
+    Transcript transcript;
+    SaxReader reader;
+    reader.setContentHandler(&transcript);
+    reader.setLexicalHandler(&transcript);
+    reader.setDeclHandler(&transcript);
+    reader.setExternalGeneralEntities(expand);
+    QVERIFY(reader.parseURL(TestSupport::fixture(QStringLiteral("filters/") + fixture)));
+    const QStringList lines = QString::fromUtf8(TestSupport::readAll(expected)).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(!lines.isEmpty(), qPrintable(expected));
+    QCOMPARE(transcript.lines, lines);
 }
 
 void tst_SaxReader::skipsExternalEntitiesByDefault()
