@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlEcho.h"
 #include "store/StoreError.h"
 #include "store/mCommon.h"
 
@@ -43,7 +44,8 @@ QString indexEntry(const XmlNode &index)
 {
     QString entry = QStringLiteral("<index");
     if (index.hasAttribute(QStringLiteral("transid")))
-        entry += QStringLiteral(" transid=\"") + mCommon::EscapeXml(index.getAttribute(QStringLiteral("transid"))) + QLatin1Char('"');
+        entry += QStringLiteral(" transid=\"") + XmlEcho::escapeAttribute(index.getAttribute(QStringLiteral("transid")))
+            + QLatin1Char('"');
     entry += QLatin1Char('>');
     for (const XmlNode &child : index.childNodes()) {
         const QString name = child.nodeName();

@@ -274,17 +274,44 @@ private slots:
         QCOMPARE(TestSupport::readAll(fixture.projectFile()), before);
     }
 
-    void loadRefusesMoreThanTwentyChapters()
+    // A project holds at most 20 chapters and 20 languages (the lists are
+    // cStacks): a file with 20 loads, one with 21 is refused.
+    void loadTakesUpToTwentyChaptersAndLanguages_data()
     {
+        QTest::addColumn<int>("chapters");
+        QTest::addColumn<int>("languages");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("twenty chapters") << 20 << 1 << true;
+        QTest::newRow("twenty-one chapters") << 21 << 1 << false;
+        QTest::newRow("twenty languages") << 0 << 20 << true;
+        QTest::newRow("twenty-one languages") << 0 << 21 << false;
+    }
+
+    void loadTakesUpToTwentyChaptersAndLanguages()
+    {
+        QFETCH(int, chapters);
+        QFETCH(int, languages);
+        QFETCH(bool, loads);
         StoreFixture fixture;
         QString entries;
-        for (int i = 1; i <= 21; ++i)
+        for (int i = 1; i <= chapters; ++i)
             entries += QStringLiteral("<chapter><title>T%1</title><id>chapter%1</id><file>chapter%1.xml</file></chapter>").arg(i);
         fixture.replaceInProject(QStringLiteral("</book>"), QStringLiteral("</book>") + entries);
+        QString further;
+        for (int i = 2; i <= languages; ++i)
+            further += QStringLiteral("<language><name>L%1</name><abrev>l%1</abrev></language>").arg(i);
+        fixture.replaceInProject(QStringLiteral("</main>"), QStringLiteral("</main>") + further);
         ScopedScriptedDialogs script;
         cProject project;
-        QVERIFY(!project.Load(fixture.projectFile()));
-        QCOMPARE(script.messages(), QStringList{NotValid});
+        QCOMPARE(project.Load(fixture.projectFile()), loads);
+        QCOMPARE(script.messages(), loads ? QStringList() : QStringList{NotValid});
+        if (!loads)
+            return;
+        cStack files, abbreviations;
+        project.getChapterFiles(files);
+        project.getLanguages(abbreviations);
+        QCOMPARE(int(files.Count()), chapters);
+        QCOMPARE(int(abbreviations.Count()), languages);
     }
 
     void countersAreSavedBeforeHandedOut()

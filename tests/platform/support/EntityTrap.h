@@ -6,7 +6,9 @@
 #include <QtTest>
 
 // A document in a project folder whose external entity points at a file
-// holding "SECRET" outside that folder, by one of the ways a path can leave it.
+// holding "SECRET" outside that folder, by one of the ways a path can leave
+// it, or names a file inside it in a form that is refused all the same (a
+// ".." step or a leading "/").
 class EntityTrap
 {
 public:
@@ -20,6 +22,9 @@ public:
         QTest::newRow("http URL") << "http://127.0.0.1:9/secret.xml";
         QTest::newRow("backslash path") << "..\\secret.xml";
         QTest::newRow("link leading out") << "link.xml";
+        QTest::newRow("link into a sibling folder") << "sibling.xml";
+        QTest::newRow("dot dot back inside") << "sub/../inside.ent";
+        QTest::newRow("leading slash to a file inside") << "/inside.ent";
         QTest::newRow("missing file") << "nothing.xml";
         QTest::newRow("a folder") << "sub";
     }
@@ -32,8 +37,12 @@ public:
         const QString folder = m_parent.filePath("project");
         m_systemId = systemId.replace("@OUTSIDE@", m_outside.path());
         m_path = folder + "/book.xml";
+        // "project2" begins like "project": a folder beside it, not inside it.
+        const QString sibling = m_parent.filePath("project2/secret.xml");
         m_ready = TestSupport::writeAll(secret, "<secret>SECRET</secret>") && QDir().mkpath(folder + "/sub")
             && QFile::copy(secret, m_parent.filePath("secret.xml")) && QFile::link(secret, folder + "/link.xml")
+            && QDir().mkpath(m_parent.filePath("project2")) && QFile::copy(secret, sibling)
+            && QFile::link(sibling, folder + "/sibling.xml") && QFile::copy(secret, folder + "/inside.ent")
             && TestSupport::writeAll(m_path, QStringLiteral("<!DOCTYPE book [<!ENTITY c SYSTEM \"%1\">]>\n<book>\n<t/>&c;</book>")
                                                  .arg(m_systemId)
                                                  .toUtf8());
