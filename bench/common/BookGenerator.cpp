@@ -122,6 +122,7 @@ Book generate(const QString &folder, const Size &size)
     for (int c = 1; c <= size.chapters; ++c) {
         const QString id = "chapter" + QString::number(c);
         QString text = "<chapter>" + titles(book.languages, "Chapter " + QString::number(c));
+        book.chapterTopics << QStringList();
         // Groups of topics, every second group nested in the group before it.
         for (int group = 0, left = counts[c - 1]; left > 0; ++group) {
             const bool nested = group % 2 == 1;
@@ -132,6 +133,7 @@ Book generate(const QString &folder, const Size &size)
             for (int i = 0; i < size.topicsPerSubchapter && left > 0; ++i, --left) {
                 text += topicXml(++topic, book.languages);
                 book.topicIds << "topic" + QString::number(topic);
+                book.chapterTopics.last() << book.topicIds.last();
             }
             text += nested ? "</subchapter></subchapter>" : "</subchapter>";
         }

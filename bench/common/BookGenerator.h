@@ -22,6 +22,7 @@ struct Book
     QString projectFolder; // <folder>/Bench/
     QString bookFile;
     QStringList chapterFiles; // in book order
+    QList<QStringList> chapterTopics; // the topic identifiers of each chapter file
     QStringList languages;    // main language first
     QStringList topicIds;     // in book order
     qint64 chapterBytes = 0;  // all chapter files together

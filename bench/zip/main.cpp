@@ -125,19 +125,10 @@ int main(int argc, char *argv[])
     out << QStringLiteral("archives: ours %1 MB, zip -r %2 MB\n")
                .arg(QFileInfo(ours).size() / 1e6, 0, 'f', 1)
                .arg(QFileInfo(theirs).size() / 1e6, 0, 'f', 1);
-    const auto line = [&](const QString &what, const Turns::Figures &ms) {
-        out << QStringLiteral("%1 best %2 ms   median %3 ms\n").arg(what, -24).arg(ms.best, 8, 'f', 1).arg(ms.median, 8, 'f', 1);
-    };
-    line(QStringLiteral("write (ZipArchive):"), write[0]);
-    line(QStringLiteral("zip -r:"), write[1]);
-    line(QStringLiteral("extract (ZipArchive):"), extract[0]);
-    line(QStringLiteral("unzip:"), extract[1]);
-    out << QStringLiteral("ratio write / zip -r: best %1, median %2 (target <= 1.5)\n")
-               .arg(write[0].best / write[1].best, 0, 'f', 2)
-               .arg(write[0].median / write[1].median, 0, 'f', 2);
-    out << QStringLiteral("ratio extract / unzip: best %1, median %2 (target <= 1.5)\n")
-               .arg(extract[0].best / extract[1].best, 0, 'f', 2)
-               .arg(extract[0].median / extract[1].median, 0, 'f', 2);
+    out << Turns::line(QStringLiteral("zip -r:"), write[1]) << '\n';
+    out << Turns::line(QStringLiteral("write (ZipArchive):"), write[0], write[1], 1.5) << '\n';
+    out << Turns::line(QStringLiteral("unzip:"), extract[1]) << '\n';
+    out << Turns::line(QStringLiteral("extract (ZipArchive):"), extract[0], extract[1], 1.5) << '\n';
     out << QStringLiteral("%1 rounds, ours and the tool taking turns\n").arg(Rounds);
     return 0;
 }

@@ -18,8 +18,7 @@ struct ElementMatch
         return localName == name && (id.isEmpty() || matchesExactly(localName, attributes));
     }
 
-    // The extractor's rule: the "id" must equal id, so an empty id finds
-    // only an element without one.
+    // The "id" must equal id, so an empty id finds only an element without one.
     bool matchesExactly(const QString &localName, const SaxAttributes &attributes) const
     {
         return localName == name && attributes.value(u"id") == id;

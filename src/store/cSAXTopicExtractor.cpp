@@ -4,6 +4,14 @@
 #include "platform/xml/XmlEcho.h"
 #include "store/cSAXErrorHandler.h"
 
+void cSAXTopicExtractor::TopicIDs(const QStringList &ids)
+{
+    m_first = ids.value(0);
+    m_outputs.clear();
+    for (const QString &id : ids)
+        m_outputs.insert(id, Cut());
+}
+
 bool cSAXTopicExtractor::Parse(const QString &chapterFile)
 {
     cSAXErrorHandler errors;
@@ -17,28 +25,34 @@ bool cSAXTopicExtractor::Parse(const QString &chapterFile)
 void cSAXTopicExtractor::startElement(const QString &, const QString &localName, const QString &,
                                       const SaxAttributes &attributes)
 {
-    if (!m_copying && m_match.matchesExactly(localName, attributes)) {
-        m_copying = true;
-        m_depth = 0;
+    if (!m_output && localName == m_name) {
+        const auto found = m_outputs.find(attributes.value(QStringLiteral("id")).toString());
+        if (found != m_outputs.end()) {
+            m_output = &*found;
+            m_level = 0;
+        }
     }
-    if (!m_copying)
+    if (!m_output)
         return;
-    XmlEcho::appendStartTag(m_output, localName, attributes);
-    if (localName == m_match.name)
-        ++m_depth;
+    if (m_level == 1)
+        m_output->children.append({localName, attributes.value(QStringLiteral("lang")).toString(), m_output->text.size(), 0});
+    ++m_level;
+    XmlEcho::appendStartTag(m_output->text, localName, attributes);
 }
 
 void cSAXTopicExtractor::endElement(const QString &, const QString &localName, const QString &)
 {
-    if (!m_copying)
+    if (!m_output)
         return;
-    XmlEcho::appendEndTag(m_output, localName);
-    if (localName == m_match.name && --m_depth == 0)
-        m_copying = false;
+    XmlEcho::appendEndTag(m_output->text, localName);
+    if (--m_level == 1)
+        m_output->children.last().to = m_output->text.size();
+    else if (m_level == 0)
+        m_output = nullptr;
 }
 
 void cSAXTopicExtractor::characters(QStringView chars)
 {
-    if (m_copying)
-        XmlEcho::appendText(m_output, chars);
+    if (m_output)
+        XmlEcho::appendText(m_output->text, chars);
 }

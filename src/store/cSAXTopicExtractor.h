@@ -2,19 +2,44 @@
 
 #include "platform/xml/SaxContentHandler.h"
 #include "platform/xml/SaxLexicalHandler.h"
-#include "store/ElementMatch.h"
+
+#include <QHash>
+#include <QStringList>
 
 // Cuts one element (a topic, or a subchapter with everything in it) out of
-// a chapter file as XML text, echoed by the rules of the rewrite filters.
-// One extractor serves one parse.
+// a chapter file as XML text, echoed by the rules of the rewrite filters;
+// or, in the same one pass, several elements of the name by their
+// identifiers. One extractor serves one parse.
 class cSAXTopicExtractor : public SaxContentHandler, public SaxLexicalHandler
 {
 public:
-    void CutElement(const QString &name) { m_match.name = name; }
+    void CutElement(const QString &name) { m_name = name; }
     // The element from its start tag to its end tag, on one line; the empty
     // string when no element of that name and identifier was read.
-    QString xmlOutput() const { return m_output; }
-    void TopicID(const QString &id) { m_match.id = id; }
+    QString xmlOutput() const { return xmlOutput(m_first); }
+    // The element must carry exactly this "id" ("" finds one without).
+    void TopicID(const QString &id) { TopicIDs({id}); }
+
+    // Cuts every element of these identifiers.
+    void TopicIDs(const QStringList &ids);
+    // The element of one of them, as xmlOutput().
+    QString xmlOutput(const QString &id) const { return m_outputs.value(id).text; }
+
+    // Where a child element of a cut element stands in its text.
+    struct Child
+    {
+        QString name;
+        QString lang; // its "lang" attribute
+        qsizetype from = 0;
+        qsizetype to = 0; // past its end tag
+    };
+    // A cut element and its child elements in document order.
+    struct Cut
+    {
+        QString text;
+        QList<Child> children;
+    };
+    Cut cut(const QString &id) const { return m_outputs.value(id); }
 
     // Parses chapterFile with this extractor and a cSAXErrorHandler; false
     // after a parse error (which the user has been shown).
@@ -26,8 +51,9 @@ public:
     void characters(QStringView chars) override;
 
 private:
-    ElementMatch m_match;
-    QString m_output;
-    bool m_copying = false;
-    int m_depth = 0;
+    QString m_name;
+    QString m_first;
+    QHash<QString, Cut> m_outputs; // by identifier
+    Cut *m_output = nullptr;       // the element being cut
+    int m_level = 0;               // its open elements, itself included
 };

@@ -48,6 +48,52 @@ private slots:
         QCOMPARE(TestSupport::readAll(fixture.file("chapter.xml")), before);
     }
 
+    // Several identifiers in one pass give each what a cut of one gives;
+    // one missing gives "".
+    void cutsSeveralInOnePass()
+    {
+        FilterFixture fixture;
+        cSAXTopicExtractor extractor;
+        extractor.TopicIDs({QStringLiteral("topic2"), QStringLiteral("topic99"), QStringLiteral("topic5"),
+                            QStringLiteral("topic1"), QStringLiteral("topic3")});
+        extractor.CutElement(QStringLiteral("topic"));
+        QVERIFY(extractor.Parse(fixture.file(QStringLiteral("chapter.xml"))));
+        QCOMPARE(extractor.xmlOutput(), T2);
+        QCOMPARE(extractor.xmlOutput(QStringLiteral("topic2")), T2);
+        QCOMPARE(extractor.xmlOutput(QStringLiteral("topic99")), QString());
+        QCOMPARE(extractor.xmlOutput(QStringLiteral("topic5")), T5);
+        QCOMPARE(extractor.xmlOutput(QStringLiteral("topic1")), T1);
+        QCOMPARE(extractor.xmlOutput(QStringLiteral("topic3")), T3);
+    }
+
+    // The spans of a cut element's children: each from its start tag to its
+    // end tag, in order, none left out but text between them.
+    void recordsChildSpans()
+    {
+        FilterFixture fixture;
+        cSAXTopicExtractor extractor;
+        extractor.TopicIDs({QStringLiteral("topic1"), QStringLiteral("sub1")});
+        extractor.CutElement(QStringLiteral("topic"));
+        QVERIFY(extractor.Parse(fixture.file(QStringLiteral("chapter.xml"))));
+        const cSAXTopicExtractor::Cut cut = extractor.cut(QStringLiteral("topic1"));
+        QCOMPARE(cut.text, T1);
+        QVERIFY(!cut.children.isEmpty());
+        QStringList langs;
+        qsizetype previous = cut.text.indexOf(QLatin1Char('>')) + 1;
+        for (const cSAXTopicExtractor::Child &child : cut.children) {
+            const QString part = cut.text.mid(child.from, child.to - child.from);
+            QVERIFY2(part.startsWith(QLatin1Char('<') + child.name), qPrintable(part));
+            QVERIFY2(part.endsWith(QStringLiteral("</") + child.name + QLatin1Char('>')), qPrintable(part));
+            QVERIFY(child.from >= previous);
+            previous = child.to;
+            if (child.name == QLatin1String("onelang"))
+                langs << child.lang;
+        }
+        QCOMPARE(cut.text.mid(previous), QStringLiteral("</topic>"));
+        QVERIFY(!langs.isEmpty() && !langs.contains(QString()));
+        QVERIFY(extractor.cut(QStringLiteral("sub1")).children.isEmpty()); // no topic of that identifier
+    }
+
     // Each run of text by the common rule: a lone TAB or LF is dropped,
     // leading control characters go, blanks and later control characters stay.
     void trimsTextRuns_data()

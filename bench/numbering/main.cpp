@@ -1,0 +1,120 @@
+// Numbering the main-language blocks of the generated 2,000-topic book,
+// stripped of its translation identifiers, as the export does it, against
+// one rewrite pass of every chapter file through the topic filter.
+#include "common/BookGenerator.h"
+#include "common/Turns.h"
+#include "services/ExportNumbering.h"
+#include "store/StructureCommand.h"
+#include "store/WorkFile.h"
+#include "store/cSAXFileChangeTopic.h"
+#include "store/cSAXTopicExtractor.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+constexpr int Rounds = 5;
+
+void fail(const QString &what)
+{
+    qFatal("%s", qPrintable(what));
+}
+
+QByteArray read(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot read ") + path);
+    return file.readAll();
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        fail(QStringLiteral("cannot write ") + path);
+}
+
+// The chapter file without any translation identifier.
+QByteArray unnumbered(const QString &path)
+{
+    QString text = QStringDecoder(QStringDecoder::Utf16LE)(read(path));
+    text.remove(QRegularExpression(QStringLiteral(" transid=\"[^\"]*\"")));
+    return QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(text);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTemporaryDir folder;
+    const BookGenerator::Book book = BookGenerator::generate(folder.path());
+
+    QMap<QString, QByteArray> stripped;
+    QList<ExportNumbering::Topic> topics;
+    QStringList firstTopicXml;
+    for (qsizetype c = 0; c < book.chapterFiles.size(); ++c) {
+        const QString file = book.chapterFiles.at(c);
+        stripped.insert(file, unnumbered(file));
+        write(file, stripped.value(file));
+        for (const QString &id : book.chapterTopics.at(c))
+            topics << ExportNumbering::Topic{id, file};
+        cSAXTopicExtractor extractor;
+        extractor.TopicID(book.chapterTopics.at(c).first());
+        extractor.CutElement(QStringLiteral("topic"));
+        if (!extractor.Parse(file))
+            fail(QStringLiteral("cut"));
+        firstTopicXml << extractor.xmlOutput();
+    }
+    const auto restore = [&] {
+        for (auto it = stripped.cbegin(); it != stripped.cend(); ++it)
+            write(it.key(), it.value());
+    };
+
+    int rewritten = 0;
+    const auto numbering = [&] {
+        ExportNumbering run(book.projectFolder, book.languages.first());
+        run.run(topics);
+        rewritten = run.rewrittenFiles();
+    };
+    const auto onePass = [&] {
+        WorkFile work = WorkFile::inProjectFolder(book.projectFolder);
+        for (qsizetype c = 0; c < book.chapterFiles.size(); ++c) {
+            cSAXFileChangeTopic filter;
+            filter.TopicID(book.chapterTopics.at(c).first());
+            filter.xmlIn(firstTopicXml.at(c));
+            filter.Action(SaveTopic);
+            filter.CutElement(QStringLiteral("topic"));
+            if (work.rewrite(book.chapterFiles.at(c), filter) != WorkFile::Replaced)
+                fail(QStringLiteral("rewrite"));
+        }
+    };
+    // Both start from the unnumbered files, put back untimed.
+    const QList<Turns::Figures> figures = Turns::measureCounted(Rounds, {
+        [&] { return restore(), Turns::timed(numbering)(); },
+        [&] { return restore(), Turns::timed(onePass)(); },
+    });
+
+    qint64 bytes = 0;
+    for (const QByteArray &file : std::as_const(stripped))
+        bytes += file.size();
+    out << QStringLiteral("book: %1 chapter files, %2 topics, %3 languages, %4 MB unnumbered; %5 files rewritten\n")
+               .arg(book.chapterFiles.size())
+               .arg(topics.size())
+               .arg(book.languages.size())
+               .arg(bytes / 1e6, 0, 'f', 1)
+               .arg(rewritten);
+    out << Turns::line(QStringLiteral("one topic-filter pass per chapter file:"), figures[1]) << '\n';
+    out << Turns::line(QStringLiteral("numbering (export, every topic):"), figures[0], figures[1], 4) << '\n';
+    out << QStringLiteral("%1 rounds, the two taking turns\n").arg(Rounds);
+    return 0;
+}

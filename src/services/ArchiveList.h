@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/zip/ZipArchive.h"
+
+#include <QList>
+#include <QString>
+
+class cProject;
+
+// The list of a project's files and folders that a backup or an export
+// packs: full paths joined by ";" (a folder ends with "/"), and the files
+// it stands for, named as the archive names them.
+namespace ArchiveList {
+
+// Every chapter file (the project's last chapter entry first), the context
+// help map when the project folder holds one, the book file, the image
+// folder and the project file.
+QString ofProject(const cProject &project);
+
+// The files of a list: each file item, and every file below each folder
+// item, in list order (a folder's files sorted by path), each once. Names
+// are relative to the folder that holds all items (for a project's list
+// the folder of its project file), with "/" between steps; an empty item
+// or a path that is neither file nor folder adds nothing.
+QList<ZipInput> files(const QString &list);
+
+} // namespace ArchiveList

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class TopicBatch;
+
+// Gives every block of one language in the exported topics its
+// translation identifier, chapter file by chapter file: each file is read
+// once for all its topics and rewritten once, or not at all when every
+// block of its topics was numbered already.
+class ExportNumbering
+{
+public:
+    // A topic of the book tree and the chapter file that holds it.
+    struct Topic
+    {
+        QString id;
+        QString chapterFile;
+    };
+    // Called after each chapter file with the topics done so far.
+    using Progress = std::function<void(int done)>;
+
+    // language: the blocks numbered (the main language); the chapter files
+    // are rewritten through the work file of projectFolder.
+    ExportNumbering(const QString &projectFolder, const QString &language);
+
+    // Numbers the topics (in book tree order). Raises StoreError when a
+    // chapter file cannot be read or written or a topic is missing or does
+    // not load; the files done before stay numbered.
+    void run(const QList<Topic> &topics, const Progress &progress = {});
+
+    int rewrittenFiles() const { return m_rewrittenFiles; }
+    int numberedTopics() const { return m_numberedTopics; }
+
+private:
+    void numberFile(const QString &chapterFile, const QStringList &ids);
+    // The topic's text with its blocks numbered; empty when nothing was added.
+    QString numbered(const TopicBatch &batch, const QString &id) const;
+
+    QString m_projectFolder;
+    QString m_language;
+    int m_rewrittenFiles = 0;
+    int m_numberedTopics = 0;
+};

@@ -1,0 +1,121 @@
+#include "TestSupport.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "store/StructureCommand.h"
+#include "store/TopicBatch.h"
+#include "store/WorkFile.h"
+#include "store/cSAXFileChangeTopic.h"
+#include "support/FilterFixture.h"
+
+#include <QtTest>
+
+using namespace ChapterEcho;
+
+namespace {
+
+// A topic's new text: written as given.
+QString newTopic(const QString &id)
+{
+    return QStringLiteral(R"(<topic id="%1"><title lang="en" state="complete" stamp="s">New &amp; %1</title>)"
+                          R"(<onelang lang="en"><p transid="1trans">x</p></onelang></topic>)")
+        .arg(id);
+}
+
+// The topics replaced one rewrite after the other, as a single save does it.
+void replaceOneByOne(const FilterFixture &fixture, const QString &file, const QStringList &ids)
+{
+    WorkFile work(fixture.workFile());
+    for (const QString &id : ids) {
+        cSAXFileChangeTopic filter;
+        filter.TopicID(id);
+        filter.xmlIn(newTopic(id));
+        filter.Action(SaveTopic);
+        filter.CutElement(QStringLiteral("topic"));
+        QCOMPARE(work.rewrite(file, filter), WorkFile::Replaced);
+    }
+}
+
+} // namespace
+
+class tst_topicbatch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sameBytesAsOneRewriteAfterAnother_data()
+    {
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("one topic") << QStringList{"topic3"};
+        QTest::newRow("all topics") << QStringList{"topic1", "topic3", "topic5", "topic2"};
+        QTest::newRow("all topics, other order") << QStringList{"topic2", "topic5", "topic1", "topic3"};
+        QTest::newRow("nested and last") << QStringList{"topic5", "topic2"};
+    }
+
+    void sameBytesAsOneRewriteAfterAnother()
+    {
+        QFETCH(QStringList, ids);
+        FilterFixture single;
+        const QString singleFile = single.file(QStringLiteral("chapter.xml"));
+        replaceOneByOne(single, singleFile, ids);
+
+        FilterFixture batched;
+        const QString batchFile = batched.file(QStringLiteral("chapter.xml"));
+        TopicBatch batch(batchFile);
+        QVERIFY(batch.read(ids));
+        for (const QString &id : ids) {
+            QVERIFY(!batch.topicXml(id).isEmpty());
+            batch.replace(id, newTopic(id));
+        }
+        WorkFile work(batched.workFile());
+        QCOMPARE(batch.write(work), WorkFile::Replaced);
+
+        QCOMPARE(TestSupport::readAll(batchFile), TestSupport::readAll(singleFile));
+        QVERIFY(FilterFixture::text(batchFile).contains(newTopic(ids.first())));
+        QVERIFY(!QFile::exists(batched.workFile()));
+    }
+
+    void readsTopicsAsCut()
+    {
+        FilterFixture fixture;
+        TopicBatch batch(fixture.file(QStringLiteral("chapter.xml")));
+        QVERIFY(batch.read({QStringLiteral("topic1"), QStringLiteral("topic2"), QStringLiteral("topic9")}));
+        QCOMPARE(batch.topicXml(QStringLiteral("topic1")), T1);
+        QCOMPARE(batch.topicXml(QStringLiteral("topic2")), T2);
+        QCOMPARE(batch.topicXml(QStringLiteral("topic9")), QString());
+        QCOMPARE(batch.topicXml(QStringLiteral("topic5")), QString()); // not asked for
+    }
+
+    // Nothing to replace, or only topics the file does not hold: the file
+    // keeps its bytes and no work file is left.
+    void writesNothingWithoutChange_data()
+    {
+        QTest::addColumn<QStringList>("replaced");
+        QTest::newRow("no replacement") << QStringList();
+        QTest::newRow("unknown topic") << QStringList{"topic9"};
+    }
+
+    void writesNothingWithoutChange()
+    {
+        QFETCH(QStringList, replaced);
+        FilterFixture fixture;
+        const QString file = fixture.file(QStringLiteral("chapter.xml"));
+        const QByteArray before = TestSupport::readAll(file);
+        TopicBatch batch(file);
+        for (const QString &id : replaced)
+            batch.replace(id, newTopic(id));
+        WorkFile work(fixture.workFile());
+        fixture.checkRewrite(batch.write(work), file, before, QString());
+    }
+
+    void parseErrorFailsRead()
+    {
+        FilterFixture fixture;
+        const QString file = fixture.file(QStringLiteral("broken.xml"));
+        QVERIFY(TestSupport::writeAll(file, "<chapter><topic id=\"t\"></chapter>"));
+        ScopedScriptedDialogs script;
+        TopicBatch batch(file);
+        QVERIFY(!batch.read({QStringLiteral("t")}));
+        QCOMPARE(script.messages().size(), 1);
+    }
+};
+
+QTEST_MAIN(tst_topicbatch)
+#include "tst_topicbatch.moc"
