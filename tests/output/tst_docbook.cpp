@@ -3,6 +3,7 @@
 // small fixture of edge cases; every result is validated by the DocBook DTD.
 
 #include "TestSupport.h"
+#include "support/DocBookRun.h"
 #include "output/ParameterStylesheet.h"
 #include "platform/sys/ExternalProcess.h"
 #include "platform/sys/ProgramFolder.h"
@@ -157,31 +158,6 @@ private:
             && replaceInFile(chapter, QStringLiteral("<title>Tastenkürzel des Hauptfensters</title>"), QString());
     }
 
-    // Runs the DocBook step's transformation as the output run does: the
-    // parameter stylesheet in temp/, Saxon with an argument list, the values
-    // as parameters. Answers the DocBook file; empty when Saxon wrote none.
-    QString transform(const QString &bookFile, const QString &language, const QString &out, const QString &cover)
-    {
-        const QString folder = QFileInfo(bookFile).absolutePath();
-        const QString temp = folder + QStringLiteral("/temp");
-        const QString stylesheet = temp + QStringLiteral("/vellumor_temp.xsl");
-        const QString docBook = temp + QStringLiteral("/vellumor.xml");
-        QString error;
-        if (!QDir().mkpath(temp) || !ParameterStylesheet::write(m_body, stylesheet, &error)) {
-            qWarning("%s", qPrintable(error));
-            return {};
-        }
-        const QStringList arguments = QStringList{QStringLiteral("-cp"), m_saxon, QStringLiteral("com.icl.saxon.StyleSheet"),
-                                                  QStringLiteral("-o"), docBook, bookFile, stylesheet}
-            + ParameterStylesheet::arguments(language, out, cover);
-        const ExternalProcess::Result run = ExternalProcess::run(QStringLiteral("java"), arguments, folder);
-        if (!QFile::exists(docBook)) {
-            qWarning("Saxon: %s %s", qPrintable(run.errorString), qPrintable(run.output));
-            return {};
-        }
-        return docBook;
-    }
-
     // Validity by the DocBook 4.5 DTD; the messages of xmllint otherwise.
     static QString dtdErrors(const QString &docBook)
     {
@@ -205,7 +181,7 @@ private:
     bool validDocBook(const QString &bookFile, const QString &language, const QString &out, const QString &cover,
                       XmlDocument &docBook)
     {
-        const QString path = transform(bookFile, language, out, cover);
+        const QString path = DocBookRun::transform(bookFile, language, out, cover);
         if (path.isEmpty())
             return false;
         const QString errors = dtdErrors(path);
