@@ -41,9 +41,10 @@ private slots:
         QTest::addColumn<QString>("element");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("topic") << "topic" << "topic2" << T2;
-        QTest::newRow("subchapter with all it holds") << "subchapter" << "sub1" << Sub1 + Sub2 + T3 + End + T5 + End;
-        QTest::newRow("unknown topic") << "topic" << "topic99" << "";
+        QTest::newRow("topic") << QStringLiteral("topic") << QStringLiteral("topic2") << T2;
+        QTest::newRow("subchapter with all it holds")
+            << QStringLiteral("subchapter") << QStringLiteral("sub1") << Sub1 + Sub2 + T3 + End + T5 + End;
+        QTest::newRow("unknown topic") << QStringLiteral("topic") << QStringLiteral("topic99") << QString();
     }
 
     void readsAsTheExtractorCuts()

@@ -57,10 +57,12 @@ private slots:
                                      << "<index transid=\"3trans\"><primary>P</primary><secondary>S</secondary></index><index><primary>Q</primary></index>";
         QTest::newRow("markup characters stay escaped") << topic(Titles + "<onelang lang=\"en\"><index><primary>A &amp; B</primary><secondary>&lt;x&gt;</secondary></index></onelang>")
                                                         << "<index><primary>A &amp; B</primary><secondary>&lt;x&gt;</secondary></index>";
-        QTest::newRow("transid holding an ampersand") << topic(Titles + "<onelang lang=\"en\"><index transid=\"1&amp;2\"><primary>P</primary></index></onelang>")
-                                                      << "<index transid=\"1&amp;2\"><primary>P</primary></index>";
-        QTest::newRow("transid holding a double quote") << topic(Titles + "<onelang lang=\"en\"><index transid='1\"2'><primary>P</primary></index></onelang>")
-                                                        << "<index transid=\"1&quot;2\"><primary>P</primary></index>";
+        QTest::newRow("transid holding an ampersand")
+            << topic(Titles + QStringLiteral(R"(<onelang lang="en"><index transid="1&amp;2"><primary>P</primary></index></onelang>)"))
+            << QStringLiteral(R"(<index transid="1&amp;2"><primary>P</primary></index>)");
+        QTest::newRow("transid holding a double quote")
+            << topic(Titles + QStringLiteral(R"(<onelang lang="en"><index transid='1"2'><primary>P</primary></index></onelang>)"))
+            << QStringLiteral(R"(<index transid="1&quot;2"><primary>P</primary></index>)");
         QTest::newRow("empty primary and secondary") << topic(Titles + "<onelang lang=\"en\"><index><primary></primary><secondary/></index></onelang>")
                                                      << "<index><primary></primary><secondary></secondary></index>";
         QTest::newRow("only the current language") << topic(Titles + "<onelang lang=\"de\"><index><primary>D</primary></index></onelang>"

@@ -15,18 +15,18 @@ public:
     static void addRows()
     {
         QTest::addColumn<QString>("systemId");
-        QTest::newRow("parent folder") << "../secret.xml";
-        QTest::newRow("dot dot inside") << "sub/../../secret.xml";
-        QTest::newRow("absolute path") << "@OUTSIDE@/secret.xml";
-        QTest::newRow("file URL") << "file://@OUTSIDE@/secret.xml";
-        QTest::newRow("http URL") << "http://127.0.0.1:9/secret.xml";
-        QTest::newRow("backslash path") << "..\\secret.xml";
-        QTest::newRow("link leading out") << "link.xml";
-        QTest::newRow("link into a sibling folder") << "sibling.xml";
-        QTest::newRow("dot dot back inside") << "sub/../inside.ent";
-        QTest::newRow("leading slash to a file inside") << "/inside.ent";
-        QTest::newRow("missing file") << "nothing.xml";
-        QTest::newRow("a folder") << "sub";
+        QTest::newRow("parent folder") << QStringLiteral("../secret.xml");
+        QTest::newRow("dot dot inside") << QStringLiteral("sub/../../secret.xml");
+        QTest::newRow("absolute path") << QStringLiteral("@OUTSIDE@/secret.xml");
+        QTest::newRow("file URL") << QStringLiteral("file://@OUTSIDE@/secret.xml");
+        QTest::newRow("http URL") << QStringLiteral("http://127.0.0.1:9/secret.xml");
+        QTest::newRow("backslash path") << QStringLiteral("..\\secret.xml");
+        QTest::newRow("link leading out") << QStringLiteral("link.xml");
+        QTest::newRow("link into a sibling folder") << QStringLiteral("sibling.xml");
+        QTest::newRow("dot dot back inside") << QStringLiteral("sub/../inside.ent");
+        QTest::newRow("leading slash to a file inside") << QStringLiteral("/inside.ent");
+        QTest::newRow("missing file") << QStringLiteral("nothing.xml");
+        QTest::newRow("a folder") << QStringLiteral("sub");
     }
 
     // Builds the folders; the document's entity "c" gets systemId, and its
@@ -38,11 +38,12 @@ public:
         m_systemId = systemId.replace("@OUTSIDE@", m_outside.path());
         m_path = folder + "/book.xml";
         // "project2" begins like "project": a folder beside it, not inside it.
-        const QString sibling = m_parent.filePath("project2/secret.xml");
+        const QString sibling = m_parent.filePath(QStringLiteral("project2/secret.xml"));
         m_ready = TestSupport::writeAll(secret, "<secret>SECRET</secret>") && QDir().mkpath(folder + "/sub")
             && QFile::copy(secret, m_parent.filePath("secret.xml")) && QFile::link(secret, folder + "/link.xml")
-            && QDir().mkpath(m_parent.filePath("project2")) && QFile::copy(secret, sibling)
-            && QFile::link(sibling, folder + "/sibling.xml") && QFile::copy(secret, folder + "/inside.ent")
+            && QDir().mkpath(m_parent.filePath(QStringLiteral("project2"))) && QFile::copy(secret, sibling)
+            && QFile::link(sibling, folder + QStringLiteral("/sibling.xml"))
+            && QFile::copy(secret, folder + QStringLiteral("/inside.ent"))
             && TestSupport::writeAll(m_path, QStringLiteral("<!DOCTYPE book [<!ENTITY c SYSTEM \"%1\">]>\n<book>\n<t/>&c;</book>")
                                                  .arg(m_systemId)
                                                  .toUtf8());
