@@ -6,6 +6,8 @@
 
 #include <QDirIterator>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 #include <sys/stat.h>
 
 namespace {
@@ -30,10 +32,10 @@ QStringList filesBelow(const QString &root)
 }
 
 const QStringList SampleImages{
-    "Sample/img/de/account_dialog.png", "Sample/img/de/budget_chart.jpg", "Sample/img/de/icon_import.png",
-    "Sample/img/de/icon_new.png",       "Sample/img/de/icon_reports.png", "Sample/img/de/main_window.png",
-    "Sample/img/en/account_dialog.png", "Sample/img/en/budget_chart.jpg", "Sample/img/en/icon_import.png",
-    "Sample/img/en/icon_new.png",       "Sample/img/en/icon_reports.png", "Sample/img/en/main_window.png"};
+    u"Sample/img/de/account_dialog.png"_s, u"Sample/img/de/budget_chart.jpg"_s, u"Sample/img/de/icon_import.png"_s,
+    u"Sample/img/de/icon_new.png"_s,       u"Sample/img/de/icon_reports.png"_s, u"Sample/img/de/main_window.png"_s,
+    u"Sample/img/en/account_dialog.png"_s, u"Sample/img/en/budget_chart.jpg"_s, u"Sample/img/en/icon_import.png"_s,
+    u"Sample/img/en/icon_new.png"_s,       u"Sample/img/en/icon_reports.png"_s, u"Sample/img/en/main_window.png"_s};
 
 } // namespace
 
@@ -59,10 +61,10 @@ private slots:
             QVERIFY(QFile::remove(sample.file(QStringLiteral("helpcontextid.xml"))));
         cProject project;
         QVERIFY(project.Load(sample.projectFile()));
-        QStringList expected{sample.file("chapter2.xml"), sample.file("chapter3.xml"), sample.file("chapter1.xml")};
+        QStringList expected{sample.file(u"chapter2.xml"_s), sample.file(u"chapter3.xml"_s), sample.file(u"chapter1.xml"_s)};
         if (contextMap)
-            expected << sample.file("helpcontextid.xml");
-        expected << sample.file("book.xml") << sample.file("img/") << sample.projectFile();
+            expected << sample.file(u"helpcontextid.xml"_s);
+        expected << sample.file(u"book.xml"_s) << sample.file(u"img/"_s) << sample.projectFile();
         QCOMPARE(ArchiveList::ofProject(project), expected.join(QLatin1Char(';')));
     }
 
@@ -74,9 +76,9 @@ private slots:
         cProject project;
         QVERIFY(project.Load(sample.projectFile()));
         const QList<ZipInput> files = ArchiveList::files(ArchiveList::ofProject(project));
-        QCOMPARE(namesOf(files), QStringList({"Sample/chapter2.xml", "Sample/chapter3.xml", "Sample/chapter1.xml",
-                                              "Sample/helpcontextid.xml", "Sample/book.xml"})
-                                     + SampleImages + QStringList("Sample.vlp"));
+        QCOMPARE(namesOf(files), QStringList({u"Sample/chapter2.xml"_s, u"Sample/chapter3.xml"_s, u"Sample/chapter1.xml"_s,
+                                              u"Sample/helpcontextid.xml"_s, u"Sample/book.xml"_s})
+                                     + SampleImages + QStringList(u"Sample.vlp"_s));
         for (const ZipInput &input : files)
             QCOMPARE(QFileInfo(input.sourceFile).canonicalFilePath(),
                      QFileInfo(sample.root() + QLatin1Char('/') + input.name).canonicalFilePath());
@@ -88,17 +90,17 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::newRow("empty") << "" << QStringList();
         QTest::newRow("empty items and a trailing separator")
-            << ";@/Sample/book.xml;;@/Sample.vlp;" << QStringList{"Sample/book.xml", "Sample.vlp"};
+            << ";@/Sample/book.xml;;@/Sample.vlp;" << QStringList{u"Sample/book.xml"_s, u"Sample.vlp"_s};
         QTest::newRow("missing items add nothing")
-            << "@/Sample/nothing.xml;@/Sample/book.xml;@/Sample.vlp" << QStringList{"Sample/book.xml", "Sample.vlp"};
+            << "@/Sample/nothing.xml;@/Sample/book.xml;@/Sample.vlp" << QStringList{u"Sample/book.xml"_s, u"Sample.vlp"_s};
         QTest::newRow("a file listed twice or inside a listed folder comes once")
             << "@/Sample/img/en/icon_new.png;@/Sample/img/;@/Sample/img/en/icon_new.png;@/Sample.vlp"
-            << QStringList("Sample/img/en/icon_new.png") + SampleImages.mid(0, 9) + SampleImages.mid(10)
-                   + QStringList("Sample.vlp");
+            << QStringList(u"Sample/img/en/icon_new.png"_s) + SampleImages.mid(0, 9) + SampleImages.mid(10)
+                   + QStringList(u"Sample.vlp"_s);
         QStringList folderAlone = SampleImages.mid(6);
         folderAlone.replaceInStrings(QStringLiteral("Sample/img/"), QString());
         QTest::newRow("a folder alone keeps its name") << "@/Sample/img/en/" << folderAlone;
-        QTest::newRow("a file alone") << "@/Sample/book.xml" << QStringList("book.xml");
+        QTest::newRow("a file alone") << "@/Sample/book.xml" << QStringList(u"book.xml"_s);
     }
 
     void filesOfOddLists()

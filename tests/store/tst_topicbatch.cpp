@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace ChapterEcho;
 
 namespace {
@@ -43,10 +45,10 @@ private slots:
     void sameBytesAsOneRewriteAfterAnother_data()
     {
         QTest::addColumn<QStringList>("ids");
-        QTest::newRow("one topic") << QStringList{"topic3"};
-        QTest::newRow("all topics") << QStringList{"topic1", "topic3", "topic5", "topic2"};
-        QTest::newRow("all topics, other order") << QStringList{"topic2", "topic5", "topic1", "topic3"};
-        QTest::newRow("nested and last") << QStringList{"topic5", "topic2"};
+        QTest::newRow("one topic") << QStringList{u"topic3"_s};
+        QTest::newRow("all topics") << QStringList{u"topic1"_s, u"topic3"_s, u"topic5"_s, u"topic2"_s};
+        QTest::newRow("all topics, other order") << QStringList{u"topic2"_s, u"topic5"_s, u"topic1"_s, u"topic3"_s};
+        QTest::newRow("nested and last") << QStringList{u"topic5"_s, u"topic2"_s};
     }
 
     void sameBytesAsOneRewriteAfterAnother()
@@ -89,7 +91,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("replaced");
         QTest::newRow("no replacement") << QStringList();
-        QTest::newRow("unknown topic") << QStringList{"topic9"};
+        QTest::newRow("unknown topic") << QStringList{u"topic9"_s};
     }
 
     void writesNothingWithoutChange()

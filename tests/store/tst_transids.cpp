@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 XmlNode onelangOf(XmlDocument &document, const QString &xml)
@@ -25,11 +27,11 @@ private slots:
         QTest::newRow("1trans, 3trans and a new p")
             << R"(<onelang lang="en"><p transid="1trans">a</p><p transid="3trans">b</p><p>c</p></onelang>)"
             << R"(<onelang lang="en"><p transid="1trans">a</p><p transid="3trans">b</p><p transid="4trans">c</p></onelang>)"
-            << QStringList{"1trans", "3trans"};
+            << QStringList{u"1trans"_s, u"3trans"_s};
         QTest::newRow("a new p between keeps its place in the count")
             << R"(<onelang lang="en"><p>a</p><p transid="2trans">b</p><p>c</p></onelang>)"
             << R"(<onelang lang="en"><p transid="3trans">a</p><p transid="2trans">b</p><p transid="4trans">c</p></onelang>)"
-            << QStringList{"2trans"};
+            << QStringList{u"2trans"_s};
         QTest::newRow("a table before its cell images, header images unnumbered")
             << R"(<onelang lang="en"><p transid="7trans">a</p><table border="all" colnumber="2"><col width="1"></col>)"
                R"(<header><cell><image file="h"></image></cell></header>)"
@@ -39,19 +41,19 @@ private slots:
                R"(<header><cell><image file="h"></image></cell></header>)"
                R"(<row><cell><image file="a" transid="9trans"></image></cell><cell>x<image file="b" transid="10trans"></image></cell></row>)"
                R"(<title>T</title></table><p transid="11trans">after</p></onelang>)"
-            << QStringList{"7trans"};
+            << QStringList{u"7trans"_s};
         QTest::newRow("cell images of a numbered table, deeper images unnumbered")
             << R"(<onelang lang="en"><table transid="2trans"><row><cell><p><image file="deep"></image></p></cell>)"
                R"(<cell><image file="a"></image></cell></row></table></onelang>)"
             << R"(<onelang lang="en"><table transid="2trans"><row><cell><p><image file="deep"></image></p></cell>)"
                R"(<cell><image file="a" transid="3trans"></image></cell></row></table></onelang>)"
-            << QStringList{"2trans"};
+            << QStringList{u"2trans"_s};
         QTest::newRow("numbers of cell images count")
             << R"(<onelang lang="en"><table transid="2trans"><row><cell><image transid="9trans"></image></cell></row></table>)"
                R"(<p>new</p></onelang>)"
             << R"(<onelang lang="en"><table transid="2trans"><row><cell><image transid="9trans"></image></cell></row></table>)"
                R"(<p transid="10trans">new</p></onelang>)"
-            << QStringList{"2trans", "9trans"};
+            << QStringList{u"2trans"_s, u"9trans"_s};
         QTest::newRow("every block kind, others not")
             << R"(<onelang lang="en"><index><primary>k</primary></index><p>p</p><notice><p>n</p></notice>)"
                R"(<list format="bullet"><item>i</item></list><table></table><image file="i"></image><anchor id="a"></anchor></onelang>)"
@@ -62,11 +64,11 @@ private slots:
         QTest::newRow("the number is the leading digits")
             << R"(<onelang lang="en"><p transid="12x">a</p><p transid="x40trans">b</p><p output="print">c</p></onelang>)"
             << R"(<onelang lang="en"><p transid="12x">a</p><p transid="x40trans">b</p><p output="print" transid="13trans">c</p></onelang>)"
-            << QStringList{"12x", "x40trans"};
+            << QStringList{u"12x"_s, u"x40trans"_s};
         QTest::newRow("numbered already")
             << R"(<onelang lang="en"><p transid="1trans">a</p><table transid="2trans"><row><cell><image transid="3trans"></image></cell></row></table></onelang>)"
             << R"(<onelang lang="en"><p transid="1trans">a</p><table transid="2trans"><row><cell><image transid="3trans"></image></cell></row></table></onelang>)"
-            << QStringList{"1trans", "2trans", "3trans"};
+            << QStringList{u"1trans"_s, u"2trans"_s, u"3trans"_s};
         QTest::newRow("empty") << R"(<onelang lang="en"></onelang>)" << R"(<onelang lang="en"></onelang>)" << QStringList();
     }
 
@@ -108,7 +110,7 @@ private slots:
     void tooLongNumberRaises()
     {
         XmlDocument document;
-        const XmlNode node = onelangOf(document, R"(<onelang lang="en"><p transid="1234567890123456789trans">a</p><p>b</p></onelang>)");
+        const XmlNode node = onelangOf(document, uR"(<onelang lang="en"><p transid="1234567890123456789trans">a</p><p>b</p></onelang>)"_s);
         try {
             TransIds::assign(node);
             QFAIL("no error raised");

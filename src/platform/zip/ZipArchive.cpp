@@ -57,7 +57,7 @@ bool ZipArchive::run(const std::function<void()> &work)
     try {
         work();
     } catch (const ZipError &error) {
-        m_error = error.message();
+        m_error = error.description();
         m_errorEntry = error.entry();
         return false;
     }

@@ -1,24 +1,20 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "platform/error/VellumorError.h"
 
 // Why an archive could not be listed, written or extracted; entry names
-// the archive entry the message is about, when there is one.
-class ZipError : public std::runtime_error
+// the archive entry the description is about, when there is one.
+class ZipError : public VellumorError
 {
 public:
-    explicit ZipError(const QString &message, const QString &entry = QString())
-        : std::runtime_error(message.toStdString())
-        , m_message(message)
+    explicit ZipError(const QString &description, const QString &entry = QString())
+        : VellumorError(FileError, description)
         , m_entry(entry)
     {
     }
 
-    QString message() const { return m_message; }
     QString entry() const { return m_entry; }
 
 private:
-    QString m_message;
     QString m_entry;
 };
