@@ -20,6 +20,9 @@ private slots:
     void roundTrip();
     void pullKeepsNodes();
     void pullKeepsTextAsItIs();
+    void pullFollowsPageChanges_data();
+    void pullFollowsPageChanges();
+    void pullSendsOnlyWhatChanged();
     void staleJournalIsRefused();
     void staleJournalInPassIsRerun();
     void changesReachPageBeforeCommands();
@@ -102,6 +105,77 @@ void tst_HtmlEditMirror::pullKeepsTextAsItIs()
     QCOMPARE(paragraph->firstChild()->nodeValue(), QString("x <\"y\"> \\ \u00e9\u2028"));
     QCOMPARE(paragraph->lastChild()->nodeType(), HtmlNode::Comment);
     QCOMPARE(control->document().body()->innerHTML(), EditPage::body(*control));
+}
+
+void tst_HtmlEditMirror::pullFollowsPageChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("later");
+
+    const QString none;
+    QTest::newRow("text") << "document.body.firstChild.firstChild.data += 'x'" << none;
+    QTest::newRow("attributes") << "document.body.firstChild.setAttribute('title', 't');"
+                                   " document.body.lastChild.removeAttribute('class')"
+                                << none;
+    QTest::newRow("comment") << "document.body.lastChild.lastChild.data = 'note'" << none;
+    QTest::newRow("moved") << "document.body.appendChild(document.body.firstChild)" << none;
+    QTest::newRow("split text") << "document.body.firstChild.firstChild.splitText(1)" << none;
+    QTest::newRow("new subtree holding a node the mirror has")
+        << "const d = document.createElement('div'); d.innerHTML = '<em>new</em>';"
+           " d.appendChild(document.body.firstChild); document.body.appendChild(d)"
+        << none;
+    QTest::newRow("replaced") << "document.body.innerHTML = '<h1>T</h1><p>new</p>'" << none;
+    QTest::newRow("emptied") << "document.body.textContent = ''" << none;
+    // Taken out, changed while out of the page (where changes go unseen), put back.
+    QTest::newRow("changed while out")
+        << "window.out = document.body.firstChild; window.out.remove()"
+        << "window.out.firstChild.data = 'changed'; window.out.setAttribute('title', 'back');"
+           " window.out.appendChild(document.createElement('br')); document.body.appendChild(window.out)";
+    QTest::newRow("child moved out of a node taken out")
+        << "window.out = document.body.lastChild; window.out.remove()"
+        << "document.body.appendChild(window.out.firstChild); window.out.firstChild.remove()";
+}
+
+// After every change of the page, the mirror is the page again, and nodes
+// that stayed keep their objects.
+void tst_HtmlEditMirror::pullFollowsPageChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, later);
+    EditPage::load(*control, "<p>one</p><p class=\"c\">two <strong>2</strong><!--x--></p>");
+    HtmlNode *strong = control->document().body()->lastChild()->childAt(1);
+    for (const QString &script : {change, later}) {
+        if (script.isEmpty())
+            continue;
+        EditPage::evaluate(*control, QStringLiteral("(function () { %1; })()").arg(script));
+        control->document().markStale();
+        QCOMPARE(control->document().body()->innerHTML(), EditPage::body(*control));
+    }
+    const QString pageStrong = EditPage::evaluate(*control, "String(document.body.contains(document.querySelector('strong'))"
+                                                            " && document.querySelector('strong').outerHTML)");
+    if (pageStrong != QLatin1String("false")) {
+        QVERIFY(control->document().body()->contains(strong));
+        QCOMPARE(strong->outerHTML(), pageStrong);
+    }
+}
+
+// A pull of a mirror in step with the page carries only the changed node.
+void tst_HtmlEditMirror::pullSendsOnlyWhatChanged()
+{
+    EditPage::load(*control, "<p>one</p><p>two</p>");
+    HtmlNode *text = control->document().body()->lastChild()->firstChild();
+    const qint64 version = control->document().version();
+    EditPage::evaluate(*control, "document.body.lastChild.firstChild.data = 'TWO'");
+    const QJsonObject reply = QJsonDocument::fromJson(
+        EditPage::evaluate(*control, QStringLiteral("vellumorEdit.pull(%1, false, 0, [])").arg(version)).toUtf8()).object();
+    QVERIFY(!reply.contains(QLatin1String("root")));
+    QCOMPARE(reply.value(QLatin1String("since")).toInteger(), version);
+    const QJsonArray expected{QJsonObject{{QStringLiteral("id"), text->id()}, {QStringLiteral("text"), QStringLiteral("TWO")}}};
+    QCOMPARE(reply.value(QLatin1String("changes")).toArray(), expected);
+    // That pull went past the mirror: it gets the whole page next.
+    control->document().markStale();
+    QCOMPARE(control->document().body()->innerHTML(), QStringLiteral("<p>one</p><p>TWO</p>"));
+    QCOMPARE(control->document().body()->lastChild()->firstChild(), text);
 }
 
 void tst_HtmlEditMirror::staleJournalIsRefused()

@@ -67,6 +67,41 @@ public:
     void journalStarted(HtmlDocument &) override { ++starts; }
 };
 
+// The document "<p>a</p><p>b<strong>c</strong></p>" at version 5, and
+// changes to it written with node names ($body, $p1, $a, $p2, $b, $strong,
+// $c) in place of ids.
+class ChangesFixture
+{
+public:
+    ChangesFixture()
+        : document(QStringLiteral("<p>a</p><p>b<strong>c</strong></p>"))
+    {
+        document.setVersion(5);
+        HtmlNode *body = document.body();
+        nodes = {{QStringLiteral("body"), body},
+                 {QStringLiteral("p1"), body->firstChild()},
+                 {QStringLiteral("a"), body->firstChild()->firstChild()},
+                 {QStringLiteral("p2"), body->lastChild()},
+                 {QStringLiteral("b"), body->lastChild()->firstChild()},
+                 {QStringLiteral("strong"), body->lastChild()->lastChild()},
+                 {QStringLiteral("c"), body->lastChild()->lastChild()->firstChild()}};
+    }
+
+    QJsonObject changes(QString text, qint64 since = 5) const
+    {
+        // Longer names first: "$body" before "$b".
+        QStringList names = nodes.keys();
+        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+        for (const QString &name : std::as_const(names))
+            text.replace(QLatin1Char('$') + name, QString::number(nodes.value(name)->id()));
+        const QString whole = QStringLiteral(R"({"version":8,"nextId":300,"since":%1,"changes":%2})").arg(since).arg(text);
+        return QJsonDocument::fromJson(whole.toUtf8()).object();
+    }
+
+    HtmlDocument document;
+    QHash<QString, HtmlNode *> nodes;
+};
+
 } // namespace
 
 class tst_HtmlMirror : public QObject
@@ -81,6 +116,11 @@ private slots:
     void malformedSnapshotRefused_data();
     void malformedSnapshotRefused();
     void createdIdsFollowSnapshot();
+    void changesApply_data();
+    void changesApply();
+    void malformedChangesRefused_data();
+    void malformedChangesRefused();
+    void unconfirmedIdsFollowJournal();
     void journalListsMutationsInOrder();
     void journalReplayGivesSameDocument();
     void journalTakenAndCleared();
@@ -210,6 +250,124 @@ void tst_HtmlMirror::createdIdsFollowSnapshot()
     QCOMPARE(journal.value("nextId").toInt(), 501);
     QCOMPARE(journal.value("version").toInteger(), 4);
     QCOMPARE(document.body()->id(), 4);
+}
+
+void tst_HtmlMirror::changesApply_data()
+{
+    QTest::addColumn<QString>("changes");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("detached");
+
+    QTest::newRow("text") << R"([{"id":$a,"text":"A"}])" << "<p>A</p><p>b<strong>c</strong></p>" << QStringList();
+    QTest::newRow("attributes") << R"([{"id":$p2,"attrs":[["class","x"],["title","t"]]},{"id":$p1,"attrs":[]}])"
+                                << "<p>a</p><p class=\"x\" title=\"t\">b<strong>c</strong></p>" << QStringList();
+    QTest::newRow("moved") << R"([{"id":$body,"children":[$p2,$p1]}])" << "<p>b<strong>c</strong></p><p>a</p>"
+                           << QStringList();
+    QTest::newRow("removed") << R"([{"id":$body,"children":[$p2]}])" << "<p>b<strong>c</strong></p>"
+                             << QStringList({QStringLiteral("p1"), QStringLiteral("a")});
+    QTest::newRow("wrapped in a new node")
+        << R"([{"id":$body,"children":[{"id":200,"type":1,"tag":"div","attrs":[["class","w"]],"children":[$p1,{"id":201,"type":3,"text":"new"}]},$p2]}])"
+        << "<div class=\"w\"><p>a</p>new</div><p>b<strong>c</strong></p>" << QStringList();
+    QTest::newRow("out of a parent that did not change")
+        << R"([{"id":$body,"children":[$p1,$strong,$p2]}])" << "<p>a</p><strong>c</strong><p>b</p>" << QStringList();
+    QTest::newRow("children and text of the same change")
+        << R"([{"id":$p2,"children":[$strong,$b]},{"id":$b,"text":"B"},{"id":$c,"text":"C"}])"
+        << "<p>a</p><p><strong>C</strong>B</p>" << QStringList();
+    QTest::newRow("nothing") << "[]" << "<p>a</p><p>b<strong>c</strong></p>" << QStringList();
+}
+
+// Only what the changes name changes; nodes keep their objects.
+void tst_HtmlMirror::changesApply()
+{
+    QFETCH(QString, changes);
+    QFETCH(QString, body);
+    QFETCH(QStringList, detached);
+    ChangesFixture fixture;
+    fixture.document.loadSnapshot(fixture.changes(changes));
+    QCOMPARE(fixture.document.body()->innerHTML(), body);
+    QCOMPARE(fixture.document.version(), 8);
+    QVERIFY(fixture.document.nextId() >= 300);
+    for (auto node = fixture.nodes.constBegin(); node != fixture.nodes.constEnd(); ++node) {
+        QCOMPARE(fixture.document.nodeById(node.value()->id()), node.value());
+        QCOMPARE(fixture.document.body()->contains(node.value()), !detached.contains(node.key()));
+    }
+    if (fixture.document.nodeById(200))
+        QCOMPARE(fixture.document.nodeById(200)->parentNode(), fixture.document.body());
+}
+
+void tst_HtmlMirror::malformedChangesRefused_data()
+{
+    QTest::addColumn<QString>("changes");
+    QTest::addColumn<qint64>("since");
+
+    QTest::newRow("made against another version") << R"([{"id":$a,"text":"A"}])" << qint64(4);
+    QTest::newRow("unknown node") << R"([{"id":999,"text":"A"}])" << qint64(5);
+    QTest::newRow("unknown child") << R"([{"id":$body,"children":[$p1,999]}])" << qint64(5);
+    QTest::newRow("text of an element") << R"([{"id":$p1,"text":"A"}])" << qint64(5);
+    QTest::newRow("attributes of a text") << R"([{"id":$a,"attrs":[["class","x"]]}])" << qint64(5);
+    QTest::newRow("children of a text") << R"([{"id":$a,"children":[]}])" << qint64(5);
+    QTest::newRow("node given twice") << R"([{"id":$a,"text":"A"},{"id":$a,"text":"B"}])" << qint64(5);
+    QTest::newRow("two parents") << R"([{"id":$body,"children":[$p1,$p2]},{"id":$p2,"children":[$p1]}])" << qint64(5);
+    QTest::newRow("node below itself") << R"([{"id":$p2,"children":[$b,$body]}])" << qint64(5);
+    QTest::newRow("loop through a new node")
+        << R"([{"id":$strong,"children":[{"id":200,"type":1,"tag":"div","children":[$p2]}]}])" << qint64(5);
+    QTest::newRow("document as a child") << R"([{"id":$body,"children":[1]}])" << qint64(5);
+    QTest::newRow("malformed child") << R"([{"id":$body,"children":["p"]}])" << qint64(5);
+    QTest::newRow("new node known already") << R"([{"id":$body,"children":[{"id":$p1,"type":1,"tag":"p"},$p1]}])"
+                                            << qint64(5);
+}
+
+void tst_HtmlMirror::malformedChangesRefused()
+{
+    QFETCH(QString, changes);
+    QFETCH(qint64, since);
+    ChangesFixture fixture;
+    QCOMPARE(fixture.document.documentNode()->id(), 1);
+    fixture.document.body()->setAttribute(QStringLiteral("class"), QStringLiteral("x"));
+    const QJsonObject before = fixture.document.snapshot();
+    const QJsonObject snapshot = fixture.changes(changes, since);
+    QVERIFY(snapshot.contains(QLatin1String("changes")));
+    QVERIFY_THROWS_EXCEPTION(HtmlDomError, fixture.document.loadSnapshot(snapshot));
+    QCOMPARE(fixture.document.snapshot(), before);
+    QCOMPARE(fixture.document.journal().size(), 1);
+}
+
+// What the page must send again when it refuses a journal: every node whose
+// attributes, text or children the journal altered.
+void tst_HtmlMirror::unconfirmedIdsFollowJournal()
+{
+    ChangesFixture fixture;
+    HtmlDocument &document = fixture.document;
+    const auto ids = [&](const QStringList &names) {
+        QList<int> list;
+        for (const QString &name : names)
+            list.append(fixture.nodes.value(name)->id());
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    const auto unconfirmed = [&] {
+        QList<int> list = document.unconfirmedIds();
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    QVERIFY(document.unconfirmedIds().isEmpty());
+    HtmlNode *created = document.createElement(QStringLiteral("p"));
+    QVERIFY(document.unconfirmedIds().isEmpty());
+    fixture.nodes.value(QStringLiteral("p1"))->setAttribute(QStringLiteral("title"), QStringLiteral("t"));
+    fixture.nodes.value(QStringLiteral("c"))->setNodeValue(QStringLiteral("C"));
+    QCOMPARE(unconfirmed(), ids({QStringLiteral("p1"), QStringLiteral("c")}));
+    fixture.nodes.value(QStringLiteral("p1"))->appendChild(fixture.nodes.value(QStringLiteral("strong")));
+    fixture.nodes.value(QStringLiteral("b"))->removeNode(true);
+    document.body()->appendChild(created);
+    QCOMPARE(unconfirmed(), ids({QStringLiteral("body"), QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("c")}));
+
+    document.takeJournal();
+    QCOMPARE(unconfirmed().size(), 4);
+    document.confirmChanges();
+    QVERIFY(document.unconfirmedIds().isEmpty());
+    fixture.nodes.value(QStringLiteral("a"))->setNodeValue(QStringLiteral("A"));
+    document.setHtml(QStringLiteral("<p>x</p>"));
+    QVERIFY(document.unconfirmedIds().isEmpty());
 }
 
 void tst_HtmlMirror::journalListsMutationsInOrder()

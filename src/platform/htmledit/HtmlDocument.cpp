@@ -26,6 +26,7 @@ void HtmlDocument::setHtml(const QString &html)
 {
     m_root = HtmlParser::parse(*this, html);
     m_journal.clear();
+    m_unconfirmed.clear();
     m_stale = false;
 }
 
@@ -166,7 +167,28 @@ HtmlNode *HtmlDocument::newNode(HtmlNode::Type type, int id)
 
 void HtmlDocument::record(const HtmlMutation &mutation)
 {
+    noteUnconfirmed(mutation);
     m_journal.append(mutation);
     if (m_journal.size() == 1 && m_mirror)
         m_mirror->journalStarted(*this);
+}
+
+// Called before the change is made: a node moved or removed still has its
+// old parent.
+void HtmlDocument::noteUnconfirmed(const HtmlMutation &mutation)
+{
+    switch (mutation.kind) {
+    case HtmlMutation::Create:
+        return;
+    case HtmlMutation::Append:
+    case HtmlMutation::Insert:
+        m_unconfirmed.insert(mutation.parent);
+        [[fallthrough]];
+    case HtmlMutation::Remove:
+        if (const HtmlNode *parent = find(mutation.node)->m_parent)
+            m_unconfirmed.insert(parent->m_id);
+        return;
+    default:
+        m_unconfirmed.insert(mutation.node);
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -37,6 +38,14 @@ class HtmlMirror;
 //   "nextId" is above every id either side has used; ids created in C++ come
 //   from it, so the page must take the journal's "nextId" as its own.
 //   Other keys (a selection, say) are ignored by the document.
+//
+// Changes (JSON): what changed of the page since the document's version, in
+//   place of "root":
+//   {"version":14, "nextId":240, "since":12, "changes":[CHANGE...]}
+//   CHANGE: {"id":7, "attrs":[...], "text":"...", "children":[CHILD...]}
+//           a node the document has; each key only when that part changed
+//   CHILD:  an id of a node the document has, as it is, or a NODE given whole
+//   Loading changes made against another version is refused.
 //
 // Journal (JSON): {"version":12, "nextId":243, "ops":[MUTATION...]}
 //   version: the page version the journal was made against; the page applies
@@ -82,6 +91,11 @@ public:
     int nextId() const { return m_nextId; }
 
     const QList<HtmlMutation> &journal() const { return m_journal; }
+    // The nodes whose attributes, text or children changes made here altered
+    // since the page last confirmed the document (took its journal, or sent
+    // its state): the page sends these again when it refused a journal.
+    QList<int> unconfirmedIds() const { return m_unconfirmed.values(); }
+    void confirmChanges() { m_unconfirmed.clear(); }
     QJsonObject journalJson() const;
     // The journal as JSON, leaving it empty.
     QJsonObject takeJournal();
@@ -108,12 +122,14 @@ private:
     HtmlNode *find(int id) const;
     HtmlNode *newNode(HtmlNode::Type type, int id = 0);
     void record(const HtmlMutation &mutation);
+    void noteUnconfirmed(const HtmlMutation &mutation);
 
     std::unordered_map<int, std::unique_ptr<HtmlNode>> m_nodes;
     HtmlNode *m_root = nullptr;
     int m_nextId = 1;
     qint64 m_version = 0;
     QList<HtmlMutation> m_journal;
+    QSet<int> m_unconfirmed;
     HtmlMirror *m_mirror = nullptr;
     bool m_stale = false;
 };

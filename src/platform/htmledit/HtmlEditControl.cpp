@@ -187,6 +187,7 @@ void HtmlEditControl::pageLoaded()
     }
     m_gate->watch(m_view->focusProxy());
     m_loading = false;
+    m_wholePull = true;
     m_document.markStale();
     if (!m_pendingHtml.isNull())
         setDocumentHtml(std::exchange(m_pendingHtml, QString()));
@@ -333,11 +334,21 @@ void HtmlEditControl::journalStarted(HtmlDocument &)
     });
 }
 
+// The page sends what changed since the mirror's version, with the nodes
+// that changes made here altered and the page never took (a journal it
+// refused, or one dropped); the whole tree when asked for it, or when the
+// mirror is not where the page left it.
 void HtmlEditControl::pull()
 {
-    const QJsonObject reply = invoke(QStringLiteral("pull"), {m_document.version()});
-    if (reply.contains(QLatin1String("root")))
+    QJsonArray changed;
+    for (const int id : m_document.unconfirmedIds())
+        changed.append(id);
+    const bool whole = std::exchange(m_wholePull, true);
+    const QJsonObject reply = invoke(QStringLiteral("pull"), {m_document.version(), whole, m_document.nextId(), changed});
+    if (reply.contains(QLatin1String("root")) || reply.contains(QLatin1String("changes")))
         m_document.loadSnapshot(reply);
+    m_wholePull = false;
+    m_document.confirmChanges();
     readSelection(reply);
 }
 
@@ -360,6 +371,7 @@ bool HtmlEditControl::pushJournal()
         return false;
     }
     m_document.setVersion(reply.value("version").toInteger());
+    m_document.confirmChanges();
     if (m_inPass)
         m_seenVersion = m_document.version();
     readSelection(reply);
@@ -377,8 +389,11 @@ void HtmlEditControl::readSelection(const QJsonObject &reply)
     m_selection.start = {m_document.nodeById(start.at(0).toInt()), start.at(1).toInt()};
     m_selection.end = {m_document.nodeById(end.at(0).toInt()), end.at(1).toInt()};
     m_selection.hasRange = m_selection.start.node && m_selection.end.node;
-    if (!m_selection.hasRange && !start.isEmpty())
+    // A node the mirror lacks: it does not match the page.
+    if (!m_selection.hasRange && !start.isEmpty()) {
+        m_wholePull = true;
         m_document.markStale();
+    }
 }
 
 HtmlDocument &HtmlEditControl::document()

@@ -164,6 +164,9 @@ private:
     // The page state the last pass worked on; other states raise a pass.
     qint64 m_seenVersion = -1;
     qint64 m_seenSelection = -1;
+    // The next pull takes the whole page: a new page, or a mirror that may
+    // not match the page.
+    bool m_wholePull = true;
 
     int m_loadNumber = 0;
     bool m_loading = false;

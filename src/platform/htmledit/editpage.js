@@ -84,16 +84,71 @@
         notify();
     }
 
-    const observer = new MutationObserver(noteChange);
+    const observer = new MutationObserver(function (records) {
+        journal.note(records);
+        noteChange();
+    });
     observer.observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
 
     // Takes the records of changes this script just made; true when there were any.
     function settle() {
-        if (observer.takeRecords().length === 0)
+        const records = observer.takeRecords();
+        if (records.length === 0)
             return false;
+        journal.note(records);
         noteChange();
         return true;
     }
+
+    // --- what the program's mirror has not seen -------------------------------
+    // The page notes which nodes changed since the mirror last took it, so that
+    // a pull sends only those: their attributes, their text, their new list of
+    // children, where a child the mirror does not know comes whole. A node that
+    // leaves the page is no longer known: what happens to it out there is not
+    // observed, so it comes whole if it returns.
+    const CHILDREN = 1, ATTRIBUTES = 2, TEXT = 4;
+    const journal = {
+        synced: null,        // the version the mirror was last in step with
+        dirty: new Map(),    // node -> what changed (CHILDREN | ATTRIBUTES | TEXT)
+        known: new WeakSet(),
+        gone: new Set(),     // nodes that left the page since the last pull
+        ignoring: false,     // the mirror made these changes itself
+
+        note(records) {
+            if (this.ignoring)
+                return;
+            for (const record of records) {
+                const flag = record.type === 'childList' ? CHILDREN : record.type === 'attributes' ? ATTRIBUTES : TEXT;
+                this.dirty.set(record.target, (this.dirty.get(record.target) || 0) | flag);
+                for (const node of record.removedNodes)
+                    this.forget(node);
+            }
+        },
+
+        forget(node) {
+            this.known.delete(node);
+            this.gone.add(node);
+            for (let child = node.firstChild; child; child = child.nextSibling)
+                this.forget(child);
+        },
+
+        // The mirror is in step at the current version.
+        synchronised() {
+            this.synced = version;
+            this.dirty.clear();
+            for (const node of this.gone) {
+                if (!node.isConnected && byId.get(ids.get(node)) === node)
+                    byId.delete(ids.get(node));
+            }
+            this.gone.clear();
+        },
+
+        reset() {
+            this.synced = null;
+            this.dirty.clear();
+            this.gone.clear();
+        }
+    };
 
     listenTo('selectionchange', function () {
         selVersion++;
@@ -107,17 +162,14 @@
     const quote = JSON.stringify;
 
     function snapNode(node, out) {
+        journal.known.add(node);
         out.push('{"id":', idOf(node), ',"type":', node.nodeType);
         switch (node.nodeType) {
-        case Node.ELEMENT_NODE: {
-            out.push(',"tag":', quote(node.localName), ',"attrs":[');
-            const attributes = node.attributes;
-            for (let index = 0; index < attributes.length; ++index)
-                out.push(index ? ',[' : '[', quote(attributes[index].name), ',', quote(attributes[index].value), ']');
-            out.push(']');
+        case Node.ELEMENT_NODE:
+            out.push(',"tag":', quote(node.localName));
+            snapAttributes(node, out);
             snapChildren(node, out);
             break;
-        }
         case Node.TEXT_NODE:
         case Node.COMMENT_NODE:
             out.push(',"text":', quote(node.data));
@@ -132,12 +184,42 @@
         out.push('}');
     }
 
+    function snapAttributes(node, out) {
+        out.push(',"attrs":[');
+        const attributes = node.attributes;
+        for (let index = 0; index < attributes.length; ++index)
+            out.push(index ? ',[' : '[', quote(attributes[index].name), ',', quote(attributes[index].value), ']');
+        out.push(']');
+    }
+
+    // Children the mirror knows go as their ids, others whole.
     function snapChildren(node, out) {
         out.push(',"children":[');
         for (let child = node.firstChild; child; child = child.nextSibling) {
             if (child !== node.firstChild)
                 out.push(',');
-            snapNode(child, out);
+            if (journal.known.has(child))
+                out.push(idOf(child));
+            else
+                snapNode(child, out);
+        }
+        out.push(']');
+    }
+
+    // What changed of the nodes the mirror knows; a node it does not know
+    // comes whole as the child of one it does.
+    function snapChanges(out) {
+        const changed = Array.from(journal.dirty).filter(([node]) => node.isConnected && journal.known.has(node));
+        out.push('[');
+        for (const [node, flags] of changed) {
+            out.push(node === changed[0][0] ? '{"id":' : ',{"id":', idOf(node));
+            if (flags & ATTRIBUTES && node.nodeType === Node.ELEMENT_NODE)
+                snapAttributes(node, out);
+            if (flags & TEXT && (node.nodeType === Node.TEXT_NODE || node.nodeType === Node.COMMENT_NODE))
+                out.push(',"text":', quote(node.data));
+            if (flags & CHILDREN)
+                snapChildren(node, out);
+            out.push('}');
         }
         out.push(']');
     }
@@ -168,15 +250,30 @@
                 end: [idOf(range.endContainer), range.endOffset]};
     }
 
-    // The page as a snapshot; the tree only when the page is not at knownVersion.
-    function pull(knownVersion) {
+    // The page for a mirror at knownVersion: the whole tree when the mirror
+    // asks for it or is not where the page left it, else what changed since,
+    // with the nodes the mirror changed itself and the page never took.
+    function pull(knownVersion, whole, mirrorNextId, unconfirmed) {
+        settle();
+        nextId = Math.max(nextId, mirrorNextId);
+        for (const id of unconfirmed) {
+            const node = byId.get(id);
+            if (node)
+                journal.dirty.set(node, CHILDREN | ATTRIBUTES | TEXT);
+        }
         const out = {version: version, selVersion: selVersion, nextId: 0};
-        if (knownVersion !== version) {
+        const text = [];
+        if (whole || knownVersion !== journal.synced) {
             byId = new Map();
-            const text = [];
+            journal.known = new WeakSet();
             snapNode(document, text);
             out.root = new Raw(text.join(''));
+        } else if (journal.dirty.size) {
+            snapChanges(text);
+            out.since = journal.synced;
+            out.changes = new Raw(text.join(''));
         }
+        journal.synchronised();
         out.selection = selectionInfo();
         out.nextId = nextId;
         return out;
@@ -294,7 +391,7 @@
             try {
                 result = change();
             } catch (error) {
-                if (observer.takeRecords().length) {
+                if (settle()) {
                     this.restore(before);
                     settle();
                 }
@@ -372,6 +469,7 @@
         create(op) {
             const node = op.type === 1 ? document.createElement(op.tag) : document.createTextNode(op.text);
             register(node, op.id);
+            journal.known.add(node);
         },
         append(op) { nodeOf(op.parent).appendChild(nodeOf(op.node)); },
         insert(op) { nodeOf(op.parent).insertBefore(nodeOf(op.node), nodeOf(op.before)); },
@@ -381,19 +479,30 @@
         setText(op) { nodeOf(op.node).data = op.text; }
     };
 
-    // Applies a journal made against the page's current version, as one undo step.
-    function push(journal) {
-        if (journal.version !== version)
+    // Applies the mirror's changes, made against the page's current version,
+    // as one undo step. The mirror has them already: they are not noted.
+    function push(changes) {
+        settle();
+        if (changes.version !== version || journal.synced !== version)
             return {applied: false, version: version};
-        undo.step(function () {
-            for (const op of journal.ops) {
-                const apply = operations[op.op];
-                if (!apply)
-                    throw new Error('Unknown journal entry "' + op.op + '".');
-                apply(op);
-            }
-        });
-        nextId = Math.max(nextId, journal.nextId);
+        journal.ignoring = true;
+        try {
+            undo.step(function () {
+                for (const op of changes.ops) {
+                    const apply = operations[op.op];
+                    if (!apply)
+                        throw new Error('Unknown journal entry "' + op.op + '".');
+                    apply(op);
+                }
+            });
+        } catch (error) {
+            journal.reset();
+            throw error;
+        } finally {
+            journal.ignoring = false;
+        }
+        journal.synced = version;
+        nextId = Math.max(nextId, changes.nextId);
         return {applied: true, version: version, selection: selectionInfo(), selVersion: selVersion};
     }
 
@@ -886,6 +995,7 @@
         document.designMode = editing ? 'on' : 'off';
         document.adoptedStyleSheets = [emptyBlocks];
         settle();
+        journal.reset();
         nextId = Math.max(nextId, firstId);
         version = Math.max(version, firstVersion);
         undo.reset();
@@ -907,11 +1017,14 @@
             const out = work() || {};
             out.ok = true;
             out.version = version;
-            const raw = out.root instanceof Raw ? out.root.text : null;
-            if (raw === null)
-                return JSON.stringify(out);
-            out.root = '\u0000root';
-            return JSON.stringify(out).replace('"\\u0000root"', () => raw);
+            const raw = [];
+            for (const key in out) {
+                if (out[key] instanceof Raw) {
+                    raw.push(out[key].text);
+                    out[key] = '\u0000raw';
+                }
+            }
+            return JSON.stringify(out).replace(/"\\u0000raw"/g, () => raw.shift());
         } catch (error) {
             return JSON.stringify({error: String(error && error.message || error)});
         }
@@ -943,8 +1056,8 @@
         setEditing(editing) {
             return reply(function () { document.designMode = editing ? 'on' : 'off'; });
         },
-        pull(knownVersion) {
-            return reply(() => pull(knownVersion));
+        pull(knownVersion, whole, mirrorNextId, unconfirmed) {
+            return reply(() => pull(knownVersion, whole, mirrorNextId, unconfirmed));
         },
         push(journal) {
             return reply(() => push(journal));
