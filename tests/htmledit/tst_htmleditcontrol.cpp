@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QWebEngineFindTextResult>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QtTest>
@@ -436,18 +435,32 @@ void tst_HtmlEditControl::contextMenu()
     QCOMPARE(shown, QStringList({"&Edit", "", "&Delete"}));
 }
 
+// Each search selects the next match from the selection on, round the page.
 void tst_HtmlEditControl::findBar()
 {
-    EditPage::load(*control, "<p>ab cd ab</p>");
+    EditPage::load(*control, "<p>ab cd |AB <strong>a</strong>b</p>");
     control->execCommand(Find);
     QVERIFY(control->findBar()->isVisible());
-    QSignalSpy found(control->view()->page(), &QWebEnginePage::findTextFinished);
-    QTest::keyClicks(control->findBar()->textBox(), "ab");
-    QTest::keyClick(control->findBar()->textBox(), Qt::Key_Return);
-    QTRY_COMPARE(found.size(), 1);
-    QCOMPARE(found.at(0).at(0).value<QWebEngineFindTextResult>().numberOfMatches(), 2);
-    QTest::keyClick(control->findBar()->textBox(), Qt::Key_Escape);
+    QLineEdit *text = control->findBar()->textBox();
+    QTest::keyClicks(text, "ab");
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(EditPage::marked(*control), QString("<p>ab cd [AB] <strong>a</strong>b</p>"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(EditPage::marked(*control), QString("<p>ab cd AB <strong>[a</strong>b]</p>"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(EditPage::marked(*control), QString("<p>[ab] cd AB <strong>a</strong>b</p>"));
+    control->findBar()->find(true);
+    QCOMPARE(EditPage::marked(*control), QString("<p>ab cd AB <strong>[a</strong>b]</p>"));
+    QTest::keyClicks(text, "x");
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(EditPage::marked(*control), QString("<p>ab cd AB <strong>[a</strong>b]</p>"));
+    QTest::keyClick(text, Qt::Key_Escape);
     QVERIFY(!control->findBar()->isVisible());
+
+    // A page set right after a search keeps the caret it was given.
+    EditPage::load(*control, "<p>a|b</p>");
+    QTest::qWait(100);
+    QCOMPARE(EditPage::marked(*control), QString("<p>a|b</p>"));
 }
 
 void tst_HtmlEditControl::pasteIsHandedOver()

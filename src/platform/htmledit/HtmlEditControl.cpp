@@ -90,7 +90,7 @@ HtmlEditControl::HtmlEditControl(QWidget *parent)
     , m_profile(new QWebEngineProfile(this))
     , m_page(new HtmlEditPage(m_profile, this))
     , m_view(new QWebEngineView(this))
-    , m_findBar(new HtmlFindBar(m_page, this))
+    , m_findBar(new HtmlFindBar(this))
     , m_gate(new HtmlInputGate(this))
     , m_bridge(new HtmlEditBridge(this))
     , m_channel(new QWebChannel(this))
@@ -123,6 +123,7 @@ HtmlEditControl::HtmlEditControl(QWidget *parent)
     connect(m_bridge, &HtmlEditBridge::drop, this, &HtmlEditControl::dropFromPage, Qt::QueuedConnection);
     connect(m_view, &QWidget::customContextMenuRequested, this, &HtmlEditControl::showMenu, Qt::QueuedConnection);
     connect(m_gate, &HtmlInputGate::keyDown, this, &HtmlEditControl::keyDown);
+    connect(m_findBar, &HtmlFindBar::findRequested, this, &HtmlEditControl::findText);
     loadPage(QStringLiteral("<html><head></head><body></body></html>"));
 }
 
@@ -557,6 +558,19 @@ void HtmlEditControl::insertTextFromPage(const QString &text)
         pastePlainText(text);
     } catch (const HtmlDomError &error) {
         qWarning("Pasting into the editing page failed: %s", error.what());
+    }
+}
+
+// The page selects the next match itself. The browser's own search is not
+// used: while it runs, and a moment after it stops, it searches every page
+// written into the view again, which takes away the selection that page was
+// given.
+void HtmlEditControl::findText(const QString &text, bool backward)
+{
+    try {
+        call(QStringLiteral("find"), {text, backward});
+    } catch (const HtmlDomError &error) {
+        qWarning("Finding in the editing page failed: %s", error.what());
     }
 }
 

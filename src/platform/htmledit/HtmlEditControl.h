@@ -149,6 +149,7 @@ private:
     void pasteFromPage();
     void dropFromPage(const QString &text, const QString &html);
     void showMenu(const QPoint &position);
+    void findText(const QString &text, bool backward);
 
     QWebEngineProfile *m_profile;
     HtmlEditPage *m_page;

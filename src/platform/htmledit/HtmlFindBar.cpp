@@ -6,11 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QWebEnginePage>
 
-HtmlFindBar::HtmlFindBar(QWebEnginePage *page, QWidget *parent)
+HtmlFindBar::HtmlFindBar(QWidget *parent)
     : QWidget(parent)
-    , m_page(page)
     , m_text(new QLineEdit(this))
 {
     auto *layout = new QHBoxLayout(this);
@@ -40,13 +38,13 @@ void HtmlFindBar::open()
 
 void HtmlFindBar::close()
 {
-    m_page->findText(QString());
     hide();
 }
 
 void HtmlFindBar::find(bool backward)
 {
-    m_page->findText(m_text->text(), backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+    if (!m_text->text().isEmpty())
+        emit findRequested(m_text->text(), backward);
 }
 
 void HtmlFindBar::keyPressEvent(QKeyEvent *event)

@@ -3,26 +3,27 @@
 #include <QWidget>
 
 class QLineEdit;
-class QWebEnginePage;
 
-// The editing control's find bar: searches the page's text, forwards with
-// Enter, backwards with Shift+Enter; Escape closes it.
+// The editing control's find bar: asks for the next match of its text,
+// forwards with Enter, backwards with Shift+Enter; Escape closes it.
 class HtmlFindBar : public QWidget
 {
     Q_OBJECT
 
 public:
-    HtmlFindBar(QWebEnginePage *page, QWidget *parent);
+    explicit HtmlFindBar(QWidget *parent);
 
     void open();
     void close();
     void find(bool backward);
     QLineEdit *textBox() const { return m_text; }
 
+signals:
+    void findRequested(const QString &text, bool backward);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QWebEnginePage *m_page;
     QLineEdit *m_text;
 };

@@ -1083,6 +1083,11 @@
         emptySelection() {
             return reply(() => { document.getSelection().removeAllRanges(); });
         },
+        // Selects the next match of the text after the selection (before it
+        // when backward), going round the page.
+        find(text, backward) {
+            return reply(() => ({found: window.find(text, false, backward, true, false, false, false)}));
+        },
         copy(cut) {
             return reply(function () {
                 const range = currentRange();
