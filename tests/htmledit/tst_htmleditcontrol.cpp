@@ -31,10 +31,6 @@ public:
     using HtmlEditPage::createWindow;
 };
 
-// What the page sees when the user pastes.
-const char *pasteEvent = "document.body.dispatchEvent(new ClipboardEvent('paste', {clipboardData: new DataTransfer(),"
-                         " bubbles: true, cancelable: true}))";
-
 } // namespace
 
 // The control's behaviour around its page: undo, keys, input, files, safety,
@@ -468,7 +464,7 @@ void tst_HtmlEditControl::pasteIsHandedOver()
     EditPage::load(*control, "<p>a|</p>");
     int requests = 0;
     connect(control.get(), &HtmlEditControl::pasteRequested, receiver.get(), [&] { ++requests; });
-    EditPage::evaluate(*control, pasteEvent);
+    EditPage::paste(*control);
     QTRY_COMPARE(requests, 1);
     QCOMPARE(EditPage::body(*control), QString("<p>a</p>"));
 }
@@ -478,7 +474,7 @@ void tst_HtmlEditControl::pasteWithoutReceiverInsertsText()
     EditPage::load(*control, "<p>a|</p>");
     // After the load: the browser may put a page's selected text on the clipboard.
     QApplication::clipboard()->setText("x <b>y</b>");
-    EditPage::evaluate(*control, pasteEvent);
+    EditPage::paste(*control);
     QTRY_COMPARE(EditPage::marked(*control), QString("<p>ax &lt;b&gt;y&lt;/b&gt;|</p>"));
 }
 

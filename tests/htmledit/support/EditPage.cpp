@@ -123,4 +123,10 @@ void focus(Control &control)
     QTRY_COMPARE(evaluate(control, "String(document.hasFocus())"), QString("true"));
 }
 
+void paste(Control &control)
+{
+    evaluate(control, QStringLiteral("document.body.dispatchEvent(new ClipboardEvent('paste', {clipboardData: new DataTransfer(),"
+                                     " bubbles: true, cancelable: true}))"));
+}
+
 } // namespace EditPage

@@ -32,5 +32,7 @@ QString body(Control &control);
 QString marked(Control &control);
 // Gives the page the keyboard focus.
 void focus(Control &control);
+// What the page sees when the user pastes.
+void paste(Control &control);
 
 } // namespace EditPage
