@@ -33,16 +33,24 @@ function(vellumor_tests)
     set(ARG_TIMEOUT 300)
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
-  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/*.h)
+  set(libs ${ARG_LIBS} vellumor_testsupport Qt6::Test)
+  # The folder's support/ helpers are built once, as vellumor_<folder>_testsupport,
+  # which benchmarks may link as well.
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+  if(support)
+    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    set(support_lib vellumor_${folder}_testsupport)
+    add_library(${support_lib} STATIC ${support})
+    target_link_libraries(${support_lib} PUBLIC ${libs})
+    target_include_directories(${support_lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    vellumor_warnings(${support_lib})
+    list(APPEND libs ${support_lib})
+  endif()
   foreach(test_source ${tests})
     get_filename_component(test_name ${test_source} NAME_WE)
-    add_executable(${test_name} ${test_source} ${support})
-    target_link_libraries(${test_name} PRIVATE ${ARG_LIBS} Qt6::Test)
-    target_include_directories(${test_name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
-    target_compile_definitions(${test_name} PRIVATE
-      VELLUMOR_FIXTURES="${VELLUMOR_FIXTURES_DIR}"
-      VELLUMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      VELLUMOR_BUILD_PROGRAM_DIR="${VELLUMOR_PROGRAM_DIR}")
+    add_executable(${test_name} ${test_source})
+    target_link_libraries(${test_name} PRIVATE ${libs})
+    target_include_directories(${test_name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     vellumor_warnings(${test_name})
     add_test(NAME ${test_name} COMMAND ${test_name})
     set_tests_properties(${test_name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}

@@ -39,12 +39,18 @@ QList<Figures> measureCounted(int rounds, const QList<std::function<double()>> &
 Figures figures(QList<double> times)
 {
     std::sort(times.begin(), times.end());
-    return times.isEmpty() ? Figures() : Figures{times.first(), times[times.size() / 2]};
+    return times.isEmpty() ? Figures() : Figures{times.first(), times[times.size() / 2], times.last()};
+}
+
+double percentile(QList<double> times, int percent)
+{
+    std::sort(times.begin(), times.end());
+    return times.isEmpty() ? 0 : times[std::min(times.size() - 1, times.size() * percent / 100)];
 }
 
 Figures sum(const Figures &a, const Figures &b)
 {
-    return Figures{a.best + b.best, a.median + b.median};
+    return Figures{a.best + b.best, a.median + b.median, a.worst + b.worst};
 }
 
 QString line(const QString &what, const Figures &figures)

@@ -13,6 +13,7 @@ struct Figures
 {
     double best = 0;   // ms
     double median = 0; // ms
+    double worst = 0;  // ms
 };
 
 // Figures of each step, in the order given.
@@ -24,8 +25,10 @@ QList<Figures> measureCounted(int rounds, const QList<std::function<double()>> &
 // A step whose whole time counts, for measureCounted.
 std::function<double()> timed(const std::function<void()> &step);
 
-// The best and the median of a list of times.
+// The best, the median and the worst of a list of times.
 Figures figures(QList<double> times);
+// The time at the given percentage of the sorted times; 0 without times.
+double percentile(QList<double> times, int percent);
 // Two steps taken one after the other.
 Figures sum(const Figures &a, const Figures &b);
 

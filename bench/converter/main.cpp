@@ -1,6 +1,7 @@
 // Showing and saving the largest topic of the generated 2,000-topic book:
 // topic XML -> editor page and editor page -> topic XML, without the browser.
 #include "common/BookGenerator.h"
+#include "common/Turns.h"
 #include "support/ConverterSupport.h"
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/xml/XmlDocument.h"
@@ -8,12 +9,9 @@
 #include "store/mCommon.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -47,22 +45,6 @@ QString largestTopic(const BookGenerator::Book &book)
     return largest;
 }
 
-struct Figures
-{
-    double median;
-    double worst;
-};
-
-// Each round prepares its input untimed and answers the nanoseconds of the conversion alone.
-Figures measure(const std::function<qint64()> &round)
-{
-    QList<double> times;
-    for (int i = 0; i < Rounds; ++i)
-        times << round() / 1e6;
-    std::sort(times.begin(), times.end());
-    return {times[Rounds / 2], times.last()};
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -79,23 +61,18 @@ int main(int argc, char *argv[])
     topicDocument.loadXML(topicXml);
     const cTopic topic = ConverterSupport::describe(topicXml);
 
-    const Figures show = measure([&] {
-        HtmlDocument page;
-        QElapsedTimer timer;
-        timer.start();
-        ConverterSupport::show(topicDocument, page);
-        return timer.nsecsElapsed();
-    });
-
     HtmlDocument shown;
     ConverterSupport::show(topicDocument, shown);
     QString saved;
-    const Figures save = measure([&] {
-        QElapsedTimer timer;
-        timer.start();
-        saved = ConverterSupport::save(shown, topic, book.projectFolder);
-        return timer.nsecsElapsed();
+    // Each round makes its empty page untimed and counts the conversion alone.
+    const QList<Turns::Figures> figures = Turns::measureCounted(Rounds, {
+        [&] {
+            HtmlDocument page;
+            return Turns::timed([&] { ConverterSupport::show(topicDocument, page); })();
+        },
+        Turns::timed([&] { saved = ConverterSupport::save(shown, topic, book.projectFolder); }),
     });
+    const Turns::Figures &show = figures[0], &save = figures[1];
 
     out << "largest topic: " << topic.ID() << ", " << topicXml.size() << " characters stored, "
         << saved.size() << " characters saved in one language\n";

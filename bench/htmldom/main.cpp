@@ -1,10 +1,9 @@
 // Parse, serialise and snapshot times of a 300-paragraph editor page.
+#include "common/Turns.h"
 #include "platform/htmledit/HtmlDocument.h"
 
-#include <QElapsedTimer>
 #include <QJsonDocument>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -31,16 +30,7 @@ QString page()
 // Median milliseconds of runs of the step.
 double median(const std::function<void()> &step)
 {
-    constexpr int runs = 51;
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[runs / 2];
+    return Turns::measure(51, {step}).first().median;
 }
 
 } // namespace

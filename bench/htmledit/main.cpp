@@ -3,6 +3,7 @@
 // nodes and makes 3 changes, the changes pushed, input let through. The pass
 // follows each of 200 simulated keystrokes; the median is printed, with the
 // share of the time spent pulling and pushing.
+#include "common/Turns.h"
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
@@ -10,7 +11,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include <algorithm>
+#include <numeric>
 #include <cstdio>
 #include <unistd.h>
 
@@ -20,23 +21,17 @@ constexpr int paragraphs = 300;
 constexpr int keystrokes = 200;
 constexpr int caretParagraph = 150;
 
-struct Sample
+// The times of the passes, in milliseconds.
+struct Samples
 {
-    double total = 0;
-    double pull = 0;
-    double push = 0;
+    QList<double> total;
+    QList<double> pull;
+    QList<double> push;
 };
 
-double median(std::vector<double> values)
+double sum(const QList<double> &times)
 {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-double percentile90(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() * 9 / 10];
+    return std::accumulate(times.begin(), times.end(), 0.0);
 }
 
 QString page()
@@ -86,37 +81,30 @@ int main(int argc, char **argv)
         for (int index = 0; index < 3; ++index)
             body->childAt(10 + index)->setAttribute("title", QString::number(passes));
     });
-    std::vector<Sample> samples;
+    Samples samples;
     QObject::connect(&control, &HtmlEditControl::passTimed, [&](qint64 total, qint64 pull, qint64 push) {
         if (!keystrokePass)
             return;
         keystrokePass = false;
-        samples.push_back({total / 1e6, pull / 1e6, push / 1e6});
+        samples.total << total / 1e6;
+        samples.pull << pull / 1e6;
+        samples.push << push / 1e6;
     });
 
     for (int index = 0; index < keystrokes; ++index) {
         QTest::keyClick(control.inputTarget(), 'a');
-        if (!QTest::qWaitFor([&] { return int(samples.size()) == index + 1; }, 10000)) {
+        if (!QTest::qWaitFor([&] { return samples.total.size() == index + 1; }, 10000)) {
             std::fprintf(stderr, "No display-changed pass followed keystroke %d.\n", index + 1);
             return 1;
         }
     }
 
-    std::vector<double> totals, pulls, pushes;
-    double totalSum = 0, pullSum = 0, pushSum = 0;
-    for (const Sample &sample : samples) {
-        totals.push_back(sample.total);
-        pulls.push_back(sample.pull);
-        pushes.push_back(sample.push);
-        totalSum += sample.total;
-        pullSum += sample.pull;
-        pushSum += sample.push;
-    }
-    const double passMedian = median(totals);
+    const double passMedian = Turns::figures(samples.total).median;
+    const double totalSum = sum(samples.total);
     std::printf("Display-changed pass, %d paragraphs, %d keystrokes (%d passes in all)\n", paragraphs, keystrokes, passes);
-    std::printf("  median pass   %7.2f ms   (90th percentile %.2f ms)\n", passMedian, percentile90(totals));
-    std::printf("  median pull   %7.2f ms   (%.0f %% of pass time)\n", median(pulls), 100 * pullSum / totalSum);
-    std::printf("  median push   %7.2f ms   (%.0f %% of pass time)\n", median(pushes), 100 * pushSum / totalSum);
+    std::printf("  median pass   %7.2f ms   (90th percentile %.2f ms)\n", passMedian, Turns::percentile(samples.total, 90));
+    std::printf("  median pull   %7.2f ms   (%.0f %% of pass time)\n", Turns::figures(samples.pull).median, 100 * sum(samples.pull) / totalSum);
+    std::printf("  median push   %7.2f ms   (%.0f %% of pass time)\n", Turns::figures(samples.push).median, 100 * sum(samples.push) / totalSum);
     std::printf("  target median <= 16 ms: %s\n", passMedian <= 16 ? "met" : "not met");
     return sink < 0;
 }

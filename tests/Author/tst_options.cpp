@@ -1,9 +1,9 @@
 #include "Author/frmOptions.h"
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/sys/ProgramProfile.h"
 #include "support/UrlCatcher.h"
-#include "platform/ui/ScriptedDialogs.h"
+#include "common/ScriptedDialogs.h"
 #include "store/cConfigFile.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "editor/HtmlSpellCheck.h"
 #include "editor/frmSpellCheck.h"
 #include "editor/frmThesaurus.h"

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "editor/ThesaurusTool.h"
 #include "editor/frmThesaurus.h"
 #include "platform/htmledit/HtmlNode.h"

@@ -1,7 +1,7 @@
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "editor/mWordTools.h"
 #include "platform/error/VellumorError.h"
-#include "platform/ui/ScriptedDialogs.h"
+#include "common/ScriptedDialogs.h"
 #include "platform/words/WordTools.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "support/EditPage.h"
 
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlEditPage.h"

@@ -2,7 +2,7 @@
 // stylesheet the output run writes, on copies of the sample project and of a
 // small fixture of edge cases; every result is validated by the DocBook DTD.
 
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "support/DocBookRun.h"
 #include "output/ParameterStylesheet.h"
 #include "platform/sys/ExternalProcess.h"

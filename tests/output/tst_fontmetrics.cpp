@@ -1,6 +1,6 @@
 // The FOP font set-up: the configuration it writes, byte for byte, and a
 // real FOP run that embeds the faces it names.
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 
 #include "output/FontMetrics.h"
 #include "platform/sys/ExternalProcess.h"

@@ -1,10 +1,10 @@
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "output/ColorBox.h"
 #include "output/OutputColor.h"
 #include "output/frmOutputProperties.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/sys/ProgramProfile.h"
-#include "platform/ui/ScriptedDialogs.h"
+#include "common/ScriptedDialogs.h"
 #include "support/OutputTestSupport.h"
 
 #include <QCheckBox>

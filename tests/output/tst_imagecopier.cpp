@@ -1,11 +1,11 @@
 // Copying a DocBook document's images beside an HTML output: what lands in
 // the output image folder, what is refused, and that nothing outside the
 // output folder changes.
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 
 #include "output/ImageCopier.h"
 #include "output/cSAXImageLister.h"
-#include "platform/ui/ScriptedDialogs.h"
+#include "common/ScriptedDialogs.h"
 #include "platform/xml/SaxReader.h"
 
 #include <QCryptographicHash>

@@ -1,5 +1,5 @@
 // The checks an output run makes before it creates or deletes a folder.
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 
 #include "output/OutputFolder.h"
 

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "output/OutputColor.h"
 #include "output/OutputKind.h"
 #include "output/OutputLayer.h"

@@ -1,8 +1,8 @@
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "output/OutputColor.h"
 #include "output/OutputKind.h"
 #include "output/OutputPropertiesFile.h"
-#include "platform/ui/ScriptedDialogs.h"
+#include "common/ScriptedDialogs.h"
 #include "support/OutputTestSupport.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 // The framed-HTML stylesheet of the program folder, run by the real Saxon
 // over a small DocBook book the way the framed build runs it: in the frames
 // folder, without an output argument.
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 
 #include "platform/sys/ExternalProcess.h"
 #include "platform/sys/ProgramFolder.h"

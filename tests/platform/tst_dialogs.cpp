@@ -1,5 +1,5 @@
 #include "platform/ui/QtDialogs.h"
-#include "platform/ui/ScriptedDialogs.h"
+#include "common/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/fs/FileStamp.h"
 #include "platform/fs/FreeSpace.h"

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/xml/SaxContentHandler.h"
 #include "platform/xml/SaxDeclHandler.h"
 #include "platform/xml/SaxErrorHandler.h"

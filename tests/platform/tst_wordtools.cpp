@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/words/SpellingDictionary.h"
 #include "platform/words/Thesaurus.h"
 #include "platform/words/WordTools.h"

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/xml/XmlDocument.h"
 #include "support/EntityTrap.h"
 

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/zip/ZipArchive.h"
 #include "support/HostileZip.h"
 #include "support/ZipFixture.h"

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/zip/ZipArchive.h"
 #include "services/ArchiveList.h"
 #include "store/cProject.h"

@@ -1,5 +1,5 @@
-#include "TestSupport.h"
-#include "platform/ui/ScriptedDialogs.h"
+#include "common/TestSupport.h"
+#include "common/ScriptedDialogs.h"
 #include "platform/xml/XmlDocument.h"
 #include "services/ExportNumbering.h"
 #include "store/StoreError.h"

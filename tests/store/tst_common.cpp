@@ -1,4 +1,4 @@
-#include "platform/ui/ScriptedDialogs.h"
+#include "common/ScriptedDialogs.h"
 #include "store/StoreError.h"
 #include "store/mCommon.h"
 

@@ -1,6 +1,6 @@
 #include "support/FilterFixture.h"
-#include "TestSupport.h"
-#include "platform/ui/ScriptedDialogs.h"
+#include "common/TestSupport.h"
+#include "common/ScriptedDialogs.h"
 #include "store/cSAXTopicExtractor.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "support/StoreFixture.h"
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "store/StoreError.h"
 #include "store/cBook.h"
 #include "store/cStack.h"

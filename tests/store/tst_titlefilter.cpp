@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "store/StructureCommand.h"
 #include "store/WorkFile.h"
 #include "store/cSAXFileChangeChapterUpdate.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/ScriptedDialogs.h"
+#include "common/ScriptedDialogs.h"
 #include "platform/xml/XmlDocument.h"
 #include "store/StoreError.h"
 #include "store/cTopic.h"

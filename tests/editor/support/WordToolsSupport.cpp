@@ -1,6 +1,6 @@
 #include "support/WordToolsSupport.h"
 
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/words/WordTools.h"
 

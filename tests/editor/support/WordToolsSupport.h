@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/htmledit/HtmlEditControl.h"
-#include "platform/ui/ScriptedDialogs.h"
+#include "common/ScriptedDialogs.h"
 
 #include <QString>
 #include <QStringList>

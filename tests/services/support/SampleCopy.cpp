@@ -1,6 +1,6 @@
 #include "support/SampleCopy.h"
 
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "support/FilterFixture.h"
 
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/xml/SaxReader.h"
 #include "store/WorkFile.h"
 

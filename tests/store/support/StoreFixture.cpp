@@ -1,6 +1,6 @@
 #include "support/StoreFixture.h"
 
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "store/mTemplates.h"
 
 #include <QDir>

@@ -1,20 +1,17 @@
-#pragma once
+#include "common/TestSupport.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QTemporaryDir>
 
-// Test helpers shared by every test folder.
 namespace TestSupport {
 
-inline QString fixture(const QString &relative)
+QString fixture(const QString &relative)
 {
     return QDir(QStringLiteral(VELLUMOR_FIXTURES)).filePath(relative);
 }
 
-// Copies a fixture folder (recursively) into target; false on any failure.
-inline bool copyTree(const QString &source, const QString &target)
+bool copyTree(const QString &source, const QString &target)
 {
     QDir().mkpath(target);
     QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
@@ -33,13 +30,13 @@ inline bool copyTree(const QString &source, const QString &target)
     return true;
 }
 
-inline QByteArray readAll(const QString &path)
+QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-inline bool writeAll(const QString &path, const QByteArray &bytes)
+bool writeAll(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
