@@ -115,6 +115,7 @@ private slots:
     void hostilePackageRefused();
     void hostilePackageRefusedByCheck_data();
     void hostilePackageRefusedByCheck();
+    void extractionRefusedOverFreeSpace();
     void extractionCreatesFoldersAndIgnoresStoredModes();
     void extractionReplacesOnlyWhenAllowed();
     void extractionCancelLeavesDestination();
@@ -290,6 +291,29 @@ void tst_Zip::hostilePackageRefusedByCheck()
         QVERIFY(!checked);
         QCOMPARE(archive.errorString(), zip.message());
     }
+}
+
+// Entries that declare more than the destination's file system has free
+// are refused before anything is written, whatever the limits allow.
+void tst_Zip::extractionRefusedOverFreeSpace()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("p.zip"));
+    QList<ZipFixture::Entry> entries;
+    for (int i = 1; i <= 1000; ++i)
+        entries.append({QStringLiteral("P/%1").arg(i), "x"});
+    QVERIFY(ZipFixture::build(path, entries));
+    QVERIFY(ZipFixture::declareAllSizes(path, 0xFFFFFFF0u)); // a thousand times 4 GiB
+    const QString target = folder.filePath(QStringLiteral("target"));
+    QDir().mkpath(target);
+    ZipArchive archive(path);
+    archive.setLimits({ZipArchive::Limits().maxEntries, std::numeric_limits<qint64>::max()});
+    QVERIFY(!archive.extract(target, ZipArchive::Overwrite::Refuse));
+    QVERIFY2(archive.errorString().startsWith(
+                 QStringLiteral("There is not enough free space in \"%1\" for the archive entry \"P/").arg(target)),
+             qPrintable(archive.errorString()));
+    QVERIFY(archive.errorEntry().startsWith(QLatin1String("P/")));
+    QVERIFY(QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 void tst_Zip::extractionCreatesFoldersAndIgnoresStoredModes()

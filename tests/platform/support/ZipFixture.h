@@ -69,6 +69,19 @@ inline bool declareSize(const QString &path, quint32 size)
     return TestSupport::writeAll(path, bytes);
 }
 
+// Sets the declared unpacked size of every entry in the central directory,
+// which is what a reader goes by.
+inline bool declareAllSizes(const QString &path, quint32 size)
+{
+    QByteArray bytes = TestSupport::readAll(path);
+    const QByteArray signature = QByteArrayLiteral("PK\x01\x02");
+    qsizetype found = 0;
+    for (qsizetype at = bytes.indexOf(signature); at >= 0; at = bytes.indexOf(signature, at + 1), ++found)
+        for (int i = 0; i < 4; ++i)
+            bytes[at + 24 + i] = char((size >> (8 * i)) & 0xff);
+    return found > 0 && TestSupport::writeAll(path, bytes);
+}
+
 // Everything below root, links not followed: kind, mode, content or link target.
 inline QMap<QString, QByteArray> snapshot(const QString &root)
 {
