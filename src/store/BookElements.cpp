@@ -5,13 +5,22 @@
 #include "store/StoreError.h"
 #include "store/cSAXErrorHandler.h"
 
-#include <QStringList>
 
-bool BookElements::isContainer(const QString &name)
+// Asked of every element of the book: told apart by length first.
+bool BookElements::isContainer(QStringView name)
 {
-    static const QStringList containers{QStringLiteral("book"), QStringLiteral("chapter"), QStringLiteral("subchapter"),
-                                        QStringLiteral("topic"), QStringLiteral("onelang")};
-    return containers.contains(name);
+    switch (name.size()) {
+    case 4:
+        return name == u"book";
+    case 5:
+        return name == u"topic";
+    case 7:
+        return name == u"chapter" || name == u"onelang";
+    case 10:
+        return name == u"subchapter";
+    default:
+        return false;
+    }
 }
 
 QStringView BookElements::required(const SaxAttributes &attributes, QStringView name)

@@ -11,7 +11,7 @@ namespace BookElements {
 
 // "book", "chapter", "subchapter", "topic" or "onelang": the elements whose
 // titles and blocks the readers tell apart.
-bool isContainer(const QString &name);
+bool isContainer(QStringView name);
 // The attribute's value (a view valid during the start tag's call); a
 // missing one raises StoreError and so ends the parse.
 QStringView required(const SaxAttributes &attributes, QStringView name);

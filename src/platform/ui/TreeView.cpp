@@ -105,7 +105,7 @@ QIcon TreeView::picture(int image, int selected, int expanded) const
 {
     if (!selected && !expanded)
         return picture(image);
-    const QString key = QStringLiteral("%1/%2/%3").arg(image).arg(selected).arg(expanded);
+    const quint64 key = quint64(quint16(image)) << 32 | quint64(quint16(selected)) << 16 | quint16(expanded);
     auto found = m_combined.constFind(key);
     if (found != m_combined.constEnd())
         return *found;

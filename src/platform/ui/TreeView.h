@@ -84,6 +84,6 @@ private:
 
     QHash<QString, TreeNode *> m_keys;
     QList<QIcon> m_pictures;
-    mutable QHash<QString, QIcon> m_combined;
+    mutable QHash<quint64, QIcon> m_combined; // by image, selected and expanded picture
     bool m_checkBoxes = false;
 };
