@@ -1,6 +1,7 @@
 #include "platform/sys/ExternalProcess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -18,6 +19,10 @@ private slots:
     void reportsCrash();
     void keepsEventLoopRunning();
     void waitFromQueuedCallRunsCallsQueuedBehind();
+    void cancelEndsTheProgram_data();
+    void cancelEndsTheProgram();
+    void cancelledObjectStartsNothing();
+    void environmentReachesTheProgram();
 };
 
 void tst_Process::returnsExitCode_data()
@@ -109,6 +114,58 @@ void tst_Process::waitFromQueuedCallRunsCallsQueuedBehind()
     QTimer::singleShot(0, this, [&] { QFile(marker).open(QIODevice::WriteOnly); });
     QTRY_VERIFY_WITH_TIMEOUT(waited, 30000);
     QCOMPARE(result.exitCode, 0);
+}
+
+// Cancelled from a handler of the wait: a program that ends on request ends
+// at once; one that ignores the request is killed after the grace period.
+void tst_Process::cancelEndsTheProgram_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("atLeastMs");
+    QTest::newRow("ends on request") << QStringLiteral("exec sleep 30") << 0;
+    QTest::newRow("ignores the request") << QStringLiteral("trap '' TERM; while :; do sleep 0.05; done")
+                                         << ExternalProcess::CancelGraceMs;
+}
+
+void tst_Process::cancelEndsTheProgram()
+{
+    QFETCH(QString, script);
+    QFETCH(int, atLeastMs);
+    ExternalProcess process;
+    QElapsedTimer clock;
+    QTimer::singleShot(300, this, [&] {
+        clock.start();
+        process.cancel();
+    });
+    const ExternalProcess::Result result = process.execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+    QVERIFY(result.started);
+    QVERIFY(result.cancelled);
+    QVERIFY(result.crashed);
+    QVERIFY(clock.elapsed() >= atLeastMs);
+    QVERIFY(clock.elapsed() < atLeastMs + 10000);
+    QVERIFY(process.isCancelled());
+}
+
+void tst_Process::cancelledObjectStartsNothing()
+{
+    QTemporaryDir folder;
+    ExternalProcess process(folder.path());
+    process.cancel();
+    const ExternalProcess::Result result = process.execute(QStringLiteral("/usr/bin/touch"), {QStringLiteral("made")});
+    QVERIFY(!result.started);
+    QVERIFY(result.cancelled);
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("made"))));
+}
+
+// Variables set for the program are added to ours; the rest is inherited.
+void tst_Process::environmentReachesTheProgram()
+{
+    qputenv("VELLUMOR_INHERITED", "kept");
+    ExternalProcess process;
+    process.setEnvironment(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    const ExternalProcess::Result result = process.execute(
+        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo \"$LC_ALL $VELLUMOR_INHERITED\"")});
+    QCOMPARE(result.output, QStringLiteral("C.UTF-8 kept\n"));
 }
 
 QTEST_GUILESS_MAIN(tst_Process)

@@ -1,0 +1,262 @@
+#include "output/frmOutput.h"
+
+#include "output/OutputKind.h"
+#include "output/frmOutputProperties.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/error/VellumorError.h"
+#include "platform/sys/ExternalProcess.h"
+#include "platform/sys/ProgramProfile.h"
+#include "platform/ui/FormPlacement.h"
+#include "store/BookElements.h"
+#include "store/cProject.h"
+#include "store/cSAXOutputVerifier.h"
+#include "store/cStack.h"
+#include "store/mCommon.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QScrollBar>
+#include <QUrl>
+#include <exception>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+int question(const QString &text)
+{
+    return dialogs().msgBox(text, Dialogs::YesNo | Dialogs::Exclamation);
+}
+
+} // namespace
+
+frmOutput::frmOutput(const ProgramProfile &profile, const QWidget *mainWindow, QWidget *parent)
+    : QDialog(parent)
+    , m_profile(profile)
+    , m_mainWindow(mainWindow)
+{
+    setupUi(this);
+    txtOut->setPlainText(QStringLiteral("Creating output. It may take several minutes, please wait.") + QLatin1Char('\n'));
+    connect(cmdProperties, &QPushButton::clicked, this, &frmOutput::cmdProperties_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmOutput::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmOutput::cmdCancel_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmOutput::cmdClose_Click);
+    connect(cmdShowResult, &QPushButton::clicked, this, &frmOutput::cmdShowResult_Click);
+}
+
+frmOutput::~frmOutput() = default;
+
+void frmOutput::SetProject(cProject &project)
+{
+    m_project = &project;
+}
+
+// ---- showing and closing
+
+void frmOutput::showEvent(QShowEvent *event)
+{
+    if (!m_properties)
+        Form_Load();
+    QDialog::showEvent(event);
+}
+
+void frmOutput::Form_Load()
+{
+    adjustSize();
+    FormPlacement::placeOver(*this, m_mainWindow, 0.5, 0.5);
+    cmbLanguages->clear();
+    if (m_project) {
+        cStack languages;
+        m_project->getLanguages(languages);
+        for (int i = languages.Count(); i > 0; --i)
+            cmbLanguages->addItem(m_project->getLanguageName(languages.Pop()));
+    }
+    cmbLanguages->setCurrentIndex(-1);
+    m_properties = std::make_unique<frmOutputProperties>(m_profile, m_mainWindow, this);
+    if (m_project)
+        m_properties->ImageFolder(m_project->GetProjectFolder() + QStringLiteral("img/") + m_project->GetMainLangAbbrev()
+                                  + QLatin1Char('/'));
+}
+
+void frmOutput::Form_QueryUnload()
+{
+    m_properties.reset();
+}
+
+// During a run the close box and Escape offer to cancel it; the dialog
+// closes only once the run has ended.
+void frmOutput::closeEvent(QCloseEvent *event)
+{
+    if (m_running) {
+        event->ignore();
+        askCancel();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void frmOutput::reject()
+{
+    if (m_running) {
+        askCancel();
+        return;
+    }
+    QDialog::reject();
+}
+
+void frmOutput::done(int result)
+{
+    if (m_running)
+        return;
+    Form_QueryUnload();
+    QDialog::done(result);
+}
+
+void frmOutput::askCancel()
+{
+    if (m_asking || m_cancelled)
+        return;
+    m_asking = true;
+    const bool cancel = question(QStringLiteral("Cancel the output run?")) == Dialogs::Yes;
+    m_asking = false;
+    if (!cancel || !m_running)
+        return;
+    m_cancelled = true;
+    if (m_tool)
+        m_tool->cancel();
+}
+
+// ---- buttons
+
+void frmOutput::cmdProperties_Click()
+{
+    const QRadioButton *options[] = {optHTMLHelp, optPDF, optHTML, optHTMLChunk};
+    for (int kind = 0; kind < OutputKind::Count; ++kind) {
+        if (options[kind]->isChecked())
+            m_properties->SwitchTab(OutputKind::propertiesKey(kind));
+    }
+    dialogs().showModal(*m_properties);
+}
+
+void frmOutput::cmdOK_Click()
+{
+    const QString language = m_project ? m_project->getLanguageAbrev(cmbLanguages->currentText()) : QString();
+    if (language.isEmpty()) {
+        dialogs().msgBox(QStringLiteral("No language is selected!"), Dialogs::OKOnly | Dialogs::Exclamation);
+        return;
+    }
+    const QRadioButton *options[] = {optHTMLHelp, optPDF, optHTML, optHTMLChunk};
+    QString kind;
+    for (int index = 0; index < OutputKind::Count; ++index) {
+        if (options[index]->isChecked())
+            kind = OutputKind::runKind(index);
+    }
+    CreateOutput(language, kind, chkDocBook->checkState() != Qt::Unchecked);
+}
+
+void frmOutput::cmdCancel_Click()
+{
+    close();
+}
+
+void frmOutput::cmdClose_Click()
+{
+    close();
+}
+
+void frmOutput::cmdShowResult_Click()
+{
+    if (!m_resultPath.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_resultPath));
+}
+
+// ---- the run
+
+void frmOutput::CreateOutput(const QString &language, const QString &kind, bool keepDocBook)
+{
+    m_resultPath.clear();
+    m_cancelled = false;
+    m_toolTime = {};
+    try {
+        const QString projectFile = m_project->GetProjectFile();
+        if (!mCommon::HasFreeSpace(projectFile)) {
+            dialogs().msgBox(mCommon::FreeSpaceMessage(projectFile), Dialogs::OKOnly | Dialogs::Exclamation);
+            return;
+        }
+        if (!confirmRun(language))
+            return;
+        ShowLogView();
+        m_running = true;
+        if (kind == QLatin1String("htmlhelp"))
+            CreateHTMLHelp(language, keepDocBook);
+        else if (kind == QLatin1String("pdf"))
+            CreatePDF(language, keepDocBook);
+        else if (kind == QLatin1String("html"))
+            CreateHTML(language, keepDocBook);
+        else if (kind == QLatin1String("htmlchunk"))
+            CreateHTMLFrames(language, keepDocBook);
+    } catch (const std::exception &) {
+        AddMessage(QString(), false, true);
+        AddMessage(QStringLiteral("Unexpected error occured! Output may not be created!"), true, true);
+        EnableResultButtons();
+    }
+    m_running = false;
+}
+
+// The completeness check, read with the chapters confined to the project
+// folder: a book whose entities lead elsewhere ends the run here, before
+// any tool reads it. False when the user stops the run.
+bool frmOutput::confirmRun(const QString &language)
+{
+    cSAXOutputVerifier verifier;
+    verifier.Language(language);
+    verifier.ProjectFolder(m_project->GetProjectFolder());
+    if (!BookElements::readWholeBook(m_project->getBookFile(), verifier))
+        throw VellumorError(VellumorError::FileError, QStringLiteral("The book could not be read"));
+    const QString name = m_project->getLanguageName(language);
+    if (verifier.UncompletedTopics() > 0
+        && question(name + QStringLiteral(" language includes ") + QString::number(verifier.UncompletedTopics())
+                    + QStringLiteral(" uncompleted topics! Create output anyway?"))
+            == Dialogs::No)
+        return false;
+    return verifier.MissingImages().isEmpty()
+        || question(QStringLiteral("Images") + CrLf + CrLf + verifier.MissingImages() + CrLf + QStringLiteral("are missing in ")
+                    + name + QStringLiteral(" language! Create output anyway?"))
+        == Dialogs::Yes;
+}
+
+// ---- the log
+
+void frmOutput::AddMessage(const QString &message, bool red, bool newLine)
+{
+    QTextCursor cursor(txtOut->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(newLine ? QLatin1Char('\n') + message : message);
+    if (red) {
+        QPalette palette = txtOut->palette();
+        palette.setColor(QPalette::Text, QColor(255, 0, 0));
+        txtOut->setPalette(palette);
+    }
+    txtOut->verticalScrollBar()->setValue(txtOut->verticalScrollBar()->maximum());
+}
+
+void frmOutput::EnableResultButtons()
+{
+    cmdClose->setEnabled(true);
+    cmdShowResult->setEnabled(!m_resultPath.isEmpty());
+}
+
+void frmOutput::ShowLogView()
+{
+    choiceView->hide();
+    logView->show();
+    setFixedSize(FormPlacement::twipsToPixels(7440), FormPlacement::twipsToPixels(4980));
+    FormPlacement::placeOver(*this, m_mainWindow, 0.5, 0.5);
+    AddMessage(QString(), false, true);
+}
+
+QString frmOutput::ElapsedTime(Clock::time_point start, Clock::time_point finish)
+{
+    const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(finish - start).count();
+    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}

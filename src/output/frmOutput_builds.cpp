@@ -1,0 +1,420 @@
+// The builders of the output run: the DocBook step, then HTML Help, PDF,
+// one HTML page or framed HTML pages. Each step is judged by the file its
+// tool must produce; a cancelled tool counts as failed whatever it left.
+#include "output/frmOutput.h"
+
+#include "output/FontMetrics.h"
+#include "output/ImageCopier.h"
+#include "output/OutputFolder.h"
+#include "output/ParameterStylesheet.h"
+#include "output/frmOutputProperties.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/error/VellumorError.h"
+#include "platform/fs/FileAttributes.h"
+#include "platform/fs/Utf16Writer.h"
+#include "platform/sys/ExternalProcess.h"
+#include "platform/sys/ProgramFolder.h"
+#include "store/cConfigFile.h"
+#include "store/cProject.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString Temp = QStringLiteral("temp");
+const QString DocBookFile = QStringLiteral("temp/vellumor.xml");
+const QString LayerFile = QStringLiteral("temp/vellumor_temp.xsl");
+const QString Output = QStringLiteral("output");
+
+[[noreturn]] void fail(const QString &what)
+{
+    throw VellumorError(VellumorError::FileError, what);
+}
+
+bool present(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Every jar of FOP's folder, for its class path.
+QString classPath(const QString &folder)
+{
+    const QDir fop(folder);
+    QStringList jars;
+    for (const QString &jar : fop.entryList({QStringLiteral("*.jar")}, QDir::Files, QDir::Name))
+        jars << fop.filePath(jar);
+    return jars.join(QLatin1Char(':'));
+}
+
+} // namespace
+
+// ---- what the builders share
+
+bool frmOutput::installed(const QString &file, const QString &missingText)
+{
+    if (QFileInfo::exists(file))
+        return true;
+    AddMessage(QStringLiteral("File \"") + file + QStringLiteral("\" is missing! Incorrect installation. ") + missingText,
+               true, true);
+    EnableResultButtons();
+    return false;
+}
+
+// Runs a tool to its end; false when the run was cancelled.
+bool frmOutput::runTool(const QString &program, const QStringList &arguments, const QString &workingFolder)
+{
+    ExternalProcess process(workingFolder);
+    // Java decodes its arguments by the locale: non-ASCII paths and values must arrive whole.
+    process.setEnvironment(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    if (m_cancelled)
+        process.cancel();
+    m_tool = &process;
+    const Clock::time_point start = Clock::now();
+    process.execute(program, arguments);
+    m_toolTime += Clock::now() - start;
+    m_tool = nullptr;
+    return !m_cancelled;
+}
+
+bool frmOutput::runSaxon(const QStringList &arguments, const QString &workingFolder)
+{
+    return runTool(QStringLiteral("java"),
+                   QStringList{QStringLiteral("-jar"), ProgramFolder::file(QStringLiteral("saxon/saxon.jar"))} + arguments,
+                   workingFolder);
+}
+
+void frmOutput::logFailure(const QString &message)
+{
+    AddMessage(m_cancelled ? QStringLiteral("Output was cancelled!") : message, true, true);
+}
+
+QString frmOutput::projectPath(const QString &relative) const
+{
+    return m_project->GetProjectFolder() + relative;
+}
+
+QString frmOutput::resultName(const QString &language) const
+{
+    return QFileInfo(m_project->getBookFile()).completeBaseName() + QLatin1Char('_') + language;
+}
+
+// Creates a folder below the project folder, never through a link leading out.
+void frmOutput::makeOutputFolder(const QString &relative) const
+{
+    if (!OutputFolder::makePath(projectPath(relative), m_project->GetProjectFolder()))
+        fail(QStringLiteral("Cannot create ") + projectPath(relative));
+}
+
+// A link in the file's place is removed itself.
+void frmOutput::removeFile(const QString &relative) const
+{
+    const QString path = projectPath(relative);
+    if (present(path) && !QFile::remove(path))
+        fail(QStringLiteral("Cannot delete ") + path);
+}
+
+// Only below the project's "temp" or "output", following no links.
+void frmOutput::removeTree(const QString &relative) const
+{
+    const QString root = relative == Temp ? m_project->GetProjectFolder() : projectPath(Output);
+    if (!OutputFolder::removeTree(projectPath(relative), root))
+        fail(QStringLiteral("Cannot delete ") + projectPath(relative));
+}
+
+void frmOutput::placeResult(const QString &from, const QString &to) const
+{
+    if ((present(to) && !QFile::remove(to)) || !QFile::rename(from, to))
+        fail(QStringLiteral("Cannot move ") + from + QStringLiteral(" to ") + to);
+}
+
+void frmOutput::keepDocBookCopy(const QString &language) const
+{
+    makeOutputFolder(Output);
+    const QString copy = Output + QLatin1Char('/') + resultName(language) + QStringLiteral(".xml");
+    removeFile(copy);
+    if (!QFile::copy(projectPath(DocBookFile), projectPath(copy)))
+        fail(QStringLiteral("Cannot copy ") + projectPath(DocBookFile));
+}
+
+void frmOutput::writeLayer(const QString &layer) const
+{
+    QString error;
+    if (!Utf16Writer::replace(projectPath(LayerFile), layer + QStringLiteral("\r\n"), &error))
+        fail(error);
+}
+
+void frmOutput::logResult(const QString &path)
+{
+    AddMessage(QStringLiteral("OUTPUT: ") + path, false, true);
+    m_resultPath = path;
+}
+
+void frmOutput::finishRun(Clock::time_point start)
+{
+    AddMessage(QString(), false, true);
+    AddMessage(QStringLiteral("Time: ") + ElapsedTime(start, Clock::now()), false, true);
+    AddMessage(QString(), false, true);
+    AddMessage(QStringLiteral("Done."), false, true);
+    EnableResultButtons();
+}
+
+// Where the image copying puts the cover, relative to the pages.
+QString frmOutput::htmlCoverReference(const QString &language, const QString &cover) const
+{
+    return cover.isEmpty() ? QString() : QStringLiteral("img/") + language + QLatin1Char('/') + QFileInfo(cover).fileName();
+}
+
+// ---- the DocBook step
+
+bool frmOutput::CreateDocBook(const QString &language, const QString &out, const QString &cover)
+{
+    const QString body = ProgramFolder::file(QStringLiteral("xsl/vellumor.xsl"));
+    const QString cannot = QStringLiteral("Output can not be created!");
+    if (!installed(body, cannot) || !installed(ProgramFolder::file(QStringLiteral("saxon/saxon.jar")), cannot))
+        return false;
+    removeTree(Temp);
+    if (!QDir().mkdir(projectPath(Temp)))
+        fail(QStringLiteral("Cannot create ") + projectPath(Temp));
+    QString error;
+    if (!ParameterStylesheet::write(body, projectPath(LayerFile), &error))
+        fail(error);
+    AddMessage(QStringLiteral("SAXON: Transforming Vellumor XML to DocBook XML..."), false, true);
+    // The values go in as parameters, never as stylesheet text.
+    const bool ran = runSaxon(QStringList{QStringLiteral("-o"), projectPath(DocBookFile), m_project->getBookFile(),
+                                          projectPath(LayerFile)}
+                              + ParameterStylesheet::arguments(language, out, cover));
+    if (ran && QFileInfo::exists(projectPath(DocBookFile))) {
+        AddMessage(QStringLiteral("SAXON: DocBook XML document was created."), false, true);
+        removeFile(LayerFile);
+        return true;
+    }
+    logFailure(QStringLiteral("SAXON: DocBook XML document was not created !!!"));
+    removeTree(Temp);
+    EnableResultButtons();
+    return false;
+}
+
+// ---- HTML Help
+
+void frmOutput::DeleteHHSources(const QString &folder)
+{
+    for (const char *name : {"alias.h", "context.h", "toc.hhc", "htmlhelp.hhp", "index.hhk", "index.html", "index-toc.html"}) {
+        const QString path = folder + QLatin1String(name);
+        if (!present(path))
+            continue;
+        // A read-only source is not forced.
+        if (FileAttributes::isReadOnly(path) || !QFile::remove(path))
+            fail(QStringLiteral("Cannot delete ") + path);
+    }
+    const QDir sources(folder);
+    for (const QString &name : sources.entryList(QDir::Files | QDir::System | QDir::Hidden)) {
+        if (name.startsWith(QLatin1String("ch")) && QFileInfo(name).suffix() == QLatin1String("html")
+            && !QFile::remove(sources.filePath(name)))
+            fail(QStringLiteral("Cannot delete ") + sources.filePath(name));
+    }
+}
+
+void frmOutput::CreateHTMLHelp(const QString &language, bool keepDocBook)
+{
+    cConfigFile settings;
+    settings.Load(m_profile.settingsPath());
+    const QString compiler = settings.getHHWFile();
+    const QFileInfo compilerFile(compiler);
+    if (!compilerFile.isAbsolute() || !compilerFile.isFile() || !compilerFile.isExecutable()) {
+        AddMessage(QStringLiteral("File \"") + compiler
+                       + QStringLiteral("\" doesn't exist! Specify HTML Help Workshop placement correctly! Output may not be created!"),
+                   true, true);
+        EnableResultButtons();
+        return;
+    }
+    const QString folder = m_project->GetProjectFolder();
+    const QString result = projectPath(Output + QLatin1Char('/') + resultName(language) + QStringLiteral(".chm"));
+    const Clock::time_point start = Clock::now();
+    const QString out = m_properties->GetHHOutput();
+    if (!CreateDocBook(language, out, m_properties->GetCoverImage(QStringLiteral("HH"))))
+        return;
+    if (keepDocBook)
+        keepDocBookCopy(language);
+    writeLayer(m_properties->GetHHStylesheet());
+    AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML Help source files..."), false, true);
+    // Sources or a help file left by a run that ended unexpectedly would pass for this run's.
+    const QString chm = QStringLiteral("htmlhelp.chm");
+    DeleteHHSources(folder);
+    removeFile(chm);
+    if (runSaxon({projectPath(DocBookFile), projectPath(LayerFile)}, folder)
+        && QFileInfo::exists(projectPath(QStringLiteral("htmlhelp.hhp")))) {
+        AddMessage(QStringLiteral("SAXON: HTML Help source files were created."), false, true);
+        AddMessage(QString(), false, true);
+        AddMessage(QStringLiteral("HH WORKSHOP: Compiling HTML Help from source files..."), false, true);
+        if (runTool(compiler, {QStringLiteral("htmlhelp.hhp")}, folder) && QFileInfo::exists(projectPath(chm))) {
+            AddMessage(QStringLiteral("HH WORKSHOP: HTML Help was created."), false, true);
+            AddMessage(QString(), false, true);
+            makeOutputFolder(Output);
+            placeResult(projectPath(chm), result);
+            logResult(result);
+            DeleteHHSources(folder);
+            removeTree(Temp);
+            finishRun(start);
+            return;
+        }
+        logFailure(QStringLiteral("HH WORKSHOP: HTML Help was not created!!!"));
+    } else {
+        logFailure(QStringLiteral("SAXON: HTML Help source files were not created!!!"));
+    }
+    DeleteHHSources(folder);
+    removeFile(chm);
+    removeTree(Temp);
+    EnableResultButtons();
+}
+
+// ---- PDF
+
+void frmOutput::CreatePDF(const QString &language, bool keepDocBook)
+{
+    const QString fop = ProgramFolder::file(QStringLiteral("fop"));
+    if (!installed(fop + QStringLiteral("/fop.jar"), QStringLiteral("Output may not be created!")))
+        return;
+    const QString configuration = FontMetrics::ConfigurationFile();
+    if (!QFileInfo::exists(configuration)) {
+        dialogs().msgBox(QStringLiteral("When you are creating a PDF output for the first time, font metrics files have to "
+                                        "be created in order to use correct character encoding."),
+                         Dialogs::OKOnly | Dialogs::Exclamation);
+        AddMessage(QStringLiteral("Creating font metrics files. It may take a while, please be patient."), false, true);
+        FontMetrics::CreateFontMetrics(
+            [this](const QString &message, bool red, bool newLine) { AddMessage(message, red, newLine); }, configuration);
+        AddMessage(QString(), false, true);
+    }
+    const QString result = projectPath(Output + QLatin1Char('/') + resultName(language) + QStringLiteral(".pdf"));
+    const Clock::time_point start = Clock::now();
+    const QString out = m_properties->GetPDFOutput();
+    if (!CreateDocBook(language, out, m_properties->GetCoverImage(QStringLiteral("PDF"))))
+        return;
+    if (keepDocBook)
+        keepDocBookCopy(language);
+    writeLayer(m_properties->GetPDFStylesheet());
+    // Files left by a run that ended unexpectedly would pass for this run's.
+    const QString fo = QStringLiteral("vellumor.fo");
+    const QString pdf = QStringLiteral("vellumor.pdf");
+    removeFile(fo);
+    removeFile(pdf);
+    AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to Formatting Objects..."), false, true);
+    bool ran = runSaxon({QStringLiteral("-o"), projectPath(fo), projectPath(DocBookFile), projectPath(LayerFile)});
+    removeTree(Temp);
+    if (!ran || !QFileInfo::exists(projectPath(fo))) {
+        logFailure(QStringLiteral("SAXON: Formatting Objects file was not created!!!"));
+        removeFile(fo);
+        EnableResultButtons();
+        return;
+    }
+    AddMessage(QStringLiteral("SAXON: Formatting Objects file was created."), false, true);
+    AddMessage(QString(), false, true);
+    AddMessage(QStringLiteral("FOP: Rendering Formatting Objects to PDF..."), false, true);
+    ran = runTool(QStringLiteral("java"),
+                  {QStringLiteral("-Xmx200m"), QStringLiteral("-Djava.awt.headless=true"), QStringLiteral("-cp"),
+                   classPath(fop), QStringLiteral("org.apache.fop.cli.Main"), QStringLiteral("-c"), configuration,
+                   QStringLiteral("-fo"), projectPath(fo), QStringLiteral("-pdf"), projectPath(pdf)},
+                  fop);
+    removeFile(fo);
+    if (!ran || !QFileInfo::exists(projectPath(pdf))) {
+        logFailure(QStringLiteral("FOP: PDF document was not created!!!"));
+        removeFile(pdf);
+        EnableResultButtons();
+        return;
+    }
+    AddMessage(QStringLiteral("FOP: PDF document was created."), false, true);
+    AddMessage(QString(), false, true);
+    makeOutputFolder(Output);
+    placeResult(projectPath(pdf), result);
+    logResult(result);
+    removeTree(Temp);
+    finishRun(start);
+}
+
+// ---- one HTML page
+
+void frmOutput::CreateHTML(const QString &language, bool keepDocBook)
+{
+    const QString html = QStringLiteral("output/html");
+    const QString result = projectPath(html + QLatin1Char('/') + resultName(language) + QStringLiteral(".html"));
+    makeOutputFolder(html);
+    removeFile(html + QLatin1Char('/') + resultName(language) + QStringLiteral(".html"));
+    const Clock::time_point start = Clock::now();
+    const QString cover = m_properties->GetCoverImage(QStringLiteral("HTML"));
+    if (!CreateDocBook(language, m_properties->GetHTMLOutput(), htmlCoverReference(language, cover)))
+        return;
+    if (keepDocBook)
+        keepDocBookCopy(language);
+    writeLayer(m_properties->GetHTMLStylesheet());
+    AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML file..."), false, true);
+    const QString page = QStringLiteral("temp/vellumor.fo");
+    const bool ran = runSaxon({QStringLiteral("-o"), projectPath(page), projectPath(DocBookFile), projectPath(LayerFile)});
+    if (ran && QFileInfo::exists(projectPath(page)))
+        placeResult(projectPath(page), result);
+    if (!ran || !QFileInfo::exists(result)) {
+        logFailure(QStringLiteral("SAXON: HTML file was not created!!!"));
+        removeTree(Temp);
+        EnableResultButtons();
+        return;
+    }
+    AddMessage(QStringLiteral("SAXON: HTML file was created."), false, true);
+    AddMessage(QString(), false, true);
+    AddMessage(QStringLiteral("Copying all neccessary images..."), false, true);
+    AddMessage(QString(), false, true);
+    ImageCopier::CopyImages(m_project->GetProjectFolder(), projectPath(DocBookFile), html, language, cover,
+                            [this](const QString &message, bool red, bool newLine) { AddMessage(message, red, newLine); });
+    logResult(result);
+    removeTree(Temp);
+    finishRun(start);
+}
+
+// ---- framed HTML pages
+
+void frmOutput::CreateHTMLFrames(const QString &language, bool keepDocBook)
+{
+    const Clock::time_point start = Clock::now();
+    const QString cover = m_properties->GetCoverImage(QStringLiteral("HTMLFrames"));
+    if (!CreateDocBook(language, m_properties->GetHTMLFramesOutput(), htmlCoverReference(language, cover)))
+        return;
+    if (keepDocBook)
+        keepDocBookCopy(language);
+    writeLayer(m_properties->GetHTMLFramesStylesheet());
+    const QString frames = QStringLiteral("output/html_frames_") + language;
+    makeOutputFolder(Output);
+    removeTree(frames);
+    makeOutputFolder(frames);
+    AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML files..."), false, true);
+    const QString index = projectPath(frames + QStringLiteral("/index.html"));
+    if (runSaxon({projectPath(DocBookFile), projectPath(LayerFile)}, projectPath(frames)) && QFileInfo::exists(index)) {
+        AddMessage(QStringLiteral("SAXON: HTML files were created."), false, true);
+        AddMessage(QString(), false, true);
+        AddMessage(QStringLiteral("Copying all neccessary images..."), false, true);
+        AddMessage(QString(), false, true);
+        ImageCopier::CopyImages(m_project->GetProjectFolder(), projectPath(DocBookFile), frames, language, cover,
+                                [this](const QString &message, bool red, bool newLine) { AddMessage(message, red, newLine); });
+        makeOutputFolder(frames + QStringLiteral("/img"));
+        for (const char *icon : {"chapter_c.gif", "chapter_e.gif", "topic.gif"}) {
+            const QString name = QStringLiteral("/xsl/docbook/webhelp/") + QLatin1String(icon);
+            const QString source = ProgramFolder::path() + name;
+            if (!QFileInfo(source).isFile()) {
+                AddMessage(QStringLiteral("Image \"") + source + QStringLiteral("\" is missing! Incorrect installation."),
+                           true, true);
+                continue;
+            }
+            const QString copy = frames + QStringLiteral("/img/") + QLatin1String(icon);
+            removeFile(copy);
+            if (!QFile::copy(source, projectPath(copy)))
+                fail(QStringLiteral("Cannot copy ") + source);
+        }
+        logResult(index);
+        removeTree(Temp);
+        finishRun(start);
+        return;
+    }
+    logFailure(QStringLiteral("SAXON: HTML files were not created!!!"));
+    removeTree(frames);
+    removeTree(Temp);
+    EnableResultButtons();
+}

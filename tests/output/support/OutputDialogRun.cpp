@@ -1,0 +1,77 @@
+#include "support/OutputDialogRun.h"
+
+#include "platform/sys/ProgramProfile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+OutputDialogRun::OutputDialogRun(const QString &projectFile)
+{
+    m_mainWindow.resize(1000, 800);
+    m_loaded = m_project.Load(projectFile);
+    m_form = std::make_unique<frmOutput>(ProgramProfile::author(), &m_mainWindow, &m_mainWindow);
+    m_form->SetProject(m_project);
+    m_form->show();
+    m_watch.setInterval(10);
+}
+
+void OutputDialogRun::run(const QString &languageName, int kind, bool keepDocBook)
+{
+    auto *languages = control<QComboBox>("cmbLanguages");
+    languages->setCurrentIndex(languages->findText(languageName));
+    const char *options[] = {"optHTMLHelp", "optPDF", "optHTML", "optHTMLChunk"};
+    control<QRadioButton>(options[kind])->setChecked(true);
+    control<QCheckBox>("chkDocBook")->setChecked(keepDocBook);
+    control<QPushButton>("cmdOK")->click();
+    m_watch.stop();
+}
+
+void OutputDialogRun::closeWhenLogged(const QString &line)
+{
+    m_watch.disconnect();
+    QObject::connect(&m_watch, &QTimer::timeout, [this, line] {
+        const QStringList lines = log();
+        if (std::none_of(lines.begin(), lines.end(), [&](const QString &shown) { return shown.startsWith(line); }))
+            return;
+        m_watch.stop();
+        m_form->close();
+    });
+    m_watch.start();
+}
+
+QStringList OutputDialogRun::languages() const
+{
+    QStringList names;
+    const auto *box = control<QComboBox>("cmbLanguages");
+    for (int i = 0; i < box->count(); ++i)
+        names << box->itemText(i);
+    return names;
+}
+
+QStringList OutputDialogRun::log() const
+{
+    return control<QPlainTextEdit>("txtOut")->toPlainText().split(QLatin1Char('\n'));
+}
+
+bool OutputDialogRun::logIsRed() const
+{
+    return control<QPlainTextEdit>("txtOut")->palette().color(QPalette::Text) == QColor(255, 0, 0);
+}
+
+bool OutputDialogRun::logShown() const
+{
+    return control<QPlainTextEdit>("txtOut")->isVisible();
+}
+
+bool OutputDialogRun::closeEnabled() const
+{
+    return control<QPushButton>("cmdClose")->isEnabled();
+}
+
+bool OutputDialogRun::showResultEnabled() const
+{
+    return control<QPushButton>("cmdShowResult")->isEnabled();
+}

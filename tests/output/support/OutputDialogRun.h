@@ -1,0 +1,50 @@
+#pragma once
+
+#include "output/frmOutput.h"
+#include "store/cProject.h"
+
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+// The output dialog over a project copy, driven through its controls as a
+// user drives it. Questions go to the dialog seam the test installed.
+class OutputDialogRun
+{
+public:
+    explicit OutputDialogRun(const QString &projectFile);
+
+    bool loaded() const { return m_loaded; }
+    frmOutput &form() { return *m_form; }
+    cProject &project() { return m_project; }
+    // The project folder, ending in "/".
+    QString folder() const { return m_project.GetProjectFolder(); }
+
+    // Picks the language by its name and the kind by its option button,
+    // sets "Keep DocBook XML file" and presses OK; returns when the run has ended.
+    void run(const QString &languageName, int kind, bool keepDocBook = false);
+    // While the next run goes on, presses the close box once the log holds
+    // a line beginning with line (the step's tool is then running).
+    void closeWhenLogged(const QString &line);
+
+    QStringList languages() const;
+    QStringList log() const;
+    bool logIsRed() const;
+    bool logShown() const;
+    bool closeEnabled() const;
+    bool showResultEnabled() const;
+
+    template <class Widget>
+    Widget *control(const char *name) const
+    {
+        return m_form->findChild<Widget *>(QString::fromLatin1(name));
+    }
+
+private:
+    QWidget m_mainWindow;
+    cProject m_project;
+    std::unique_ptr<frmOutput> m_form;
+    QTimer m_watch;
+    bool m_loaded = false;
+};

@@ -1,0 +1,75 @@
+#include "support/SampleProject.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
+namespace SampleProject {
+
+QString copy(const QString &folder)
+{
+    const QString source = QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample");
+    if (!TestSupport::copyTree(source, folder))
+        return {};
+    return QDir(folder).filePath(QStringLiteral("Sample.vlp"));
+}
+
+QList<Topic> topics(const QString &projectFolder, const QString &language)
+{
+    QList<Topic> found;
+    const QDir folder(projectFolder);
+    for (const QString &name : folder.entryList({QStringLiteral("chapter*.xml")}, QDir::Files, QDir::Name)) {
+        QXmlStreamReader reader(TestSupport::readAll(folder.filePath(name)));
+        QString block;
+        while (!reader.atEnd()) {
+            const QXmlStreamReader::TokenType token = reader.readNext();
+            if (token == QXmlStreamReader::EndElement && reader.name() == u"onelang")
+                block.clear();
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            const QXmlStreamAttributes attributes = reader.attributes();
+            if (reader.name() == u"topic") {
+                found.append({attributes.value(QLatin1String("id")).toString(), {}, attributes.value(QLatin1String("output")).toString(), false, {}});
+            } else if (reader.name() == u"onelang") {
+                block = attributes.value(QLatin1String("lang")).toString();
+            } else if (reader.name() == u"title" && attributes.value(QLatin1String("lang")) == language && !found.isEmpty()
+                       && found.last().title.isEmpty() && attributes.hasAttribute(QLatin1String("state"))) {
+                found.last().complete = attributes.value(QLatin1String("state")) == u"complete";
+                found.last().title = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+            } else if (reader.name() == u"image" && block == language && !found.isEmpty()) {
+                found.last().images << attributes.value(QLatin1String("file")).toString();
+            }
+        }
+    }
+    return found;
+}
+
+QStringList titles(const QString &projectFolder, const QString &language, const QString &out)
+{
+    QStringList list;
+    for (const Topic &topic : topics(projectFolder, language)) {
+        if (topic.output.isEmpty() || topic.output == out)
+            list << topic.title;
+    }
+    return list;
+}
+
+QStringList imageFiles(const QString &projectFolder, const QString &language)
+{
+    QStringList files;
+    const QString prefix = QStringLiteral("img/") + language + QLatin1Char('/');
+    for (const Topic &topic : topics(projectFolder, language)) {
+        for (QString image : topic.images) {
+            image.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            if (image.startsWith(prefix) && !files.contains(image.mid(prefix.size())))
+                files << image.mid(prefix.size());
+        }
+    }
+    files.sort();
+    return files;
+}
+
+} // namespace SampleProject

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The sample project of examples/, copied for a test, and what its chapter
+// files hold for one language.
+namespace SampleProject {
+
+struct Topic
+{
+    QString id;
+    QString title;
+    // "online", "print" or "" for both.
+    QString output;
+    bool complete = false;
+    // The image references of the topic's block in the language, as written.
+    QStringList images;
+};
+
+// Copies the project file and its folder into folder; the project file.
+QString copy(const QString &folder);
+// The topics of a project folder's chapter files, with their titles and
+// images in language, in book order.
+QList<Topic> topics(const QString &projectFolder, const QString &language);
+// The titles of the topics that go into output out ("online" or "print").
+QStringList titles(const QString &projectFolder, const QString &language, const QString &out);
+// Every image file of the language's blocks, relative to the language's image folder.
+QStringList imageFiles(const QString &projectFolder, const QString &language);
+
+} // namespace SampleProject
