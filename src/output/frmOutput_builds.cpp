@@ -233,6 +233,10 @@ void frmOutput::CreateHTMLHelp(const QString &language, bool keepDocBook)
     const QString folder = m_project->GetProjectFolder();
     const QString result = projectPath(Output + QLatin1Char('/') + resultName(language) + QStringLiteral(".chm"));
     const Clock::time_point start = Clock::now();
+    // Sources or a help file left by a run that ended unexpectedly would pass for this run's.
+    const QString chm = QStringLiteral("htmlhelp.chm");
+    DeleteHHSources(folder);
+    removeFile(chm);
     const QString out = m_properties->GetHHOutput();
     if (!CreateDocBook(language, out, m_properties->GetCoverImage(QStringLiteral("HH"))))
         return;
@@ -240,10 +244,6 @@ void frmOutput::CreateHTMLHelp(const QString &language, bool keepDocBook)
         keepDocBookCopy(language);
     writeLayer(m_properties->GetHHStylesheet());
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML Help source files..."), false, true);
-    // Sources or a help file left by a run that ended unexpectedly would pass for this run's.
-    const QString chm = QStringLiteral("htmlhelp.chm");
-    DeleteHHSources(folder);
-    removeFile(chm);
     if (runSaxon({projectPath(DocBookFile), projectPath(LayerFile)}, folder)
         && QFileInfo::exists(projectPath(QStringLiteral("htmlhelp.hhp")))) {
         AddMessage(QStringLiteral("SAXON: HTML Help source files were created."), false, true);

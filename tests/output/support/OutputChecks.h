@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Looks into what an output run made: listings and texts of its results,
+// with the real tools that read them.
+namespace OutputChecks {
+
+// Every entry name below folder, relative, sorted ("img/en/a.png").
+QStringList entries(const QString &folder);
+// Validity by the DocBook 4.5 DTD: "" when valid, else the validator's messages.
+QString docBookErrors(const QString &docBook);
+// The files of a compiled help file, as enum_chmLib lists them ("/toc.hhc").
+QStringList chmFiles(const QString &chm);
+// The help file's pages extracted into folder; their text, joined.
+QString chmText(const QString &chm, const QString &folder);
+// The text pdftotext reads from a PDF.
+QString pdfText(const QString &pdf);
+// The text of a UTF-8 file with its character references resolved.
+QString htmlText(const QString &file);
+// The log's last lines after "OUTPUT: ": true when they are the path, the
+// time and "Done." as a finished run writes them.
+bool endsAsDone(const QStringList &log, const QString &result);
+
+} // namespace OutputChecks

@@ -1,0 +1,286 @@
+// HTML Help of the sample project, built through the output dialog with the
+// real Saxon and help compiler; one English run is checked for several
+// things at once, and each failure leaves the project folder clean.
+#include "TestSupport.h"
+
+#include "output/OutputKind.h"
+#include "output/OutputPropertiesFile.h"
+#include "output/OutputSettings.h"
+#include "output/frmOutputProperties.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "store/cConfigFile.h"
+#include "support/OutputChecks.h"
+#include "support/OutputDialogRun.h"
+#include "support/ProgramMirror.h"
+#include "support/SampleProject.h"
+
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString BuildProgramFolder = QStringLiteral(VELLUMOR_BUILD_PROGRAM_DIR);
+const QByteArray OldResult = "an older help file";
+// Installed files replaced by other bytes.
+using Spoiled = QMap<QString, QByteArray>;
+
+// What the compiler's sources and the scratch folder would leave.
+bool noScratchLeft(const QString &folder)
+{
+    const QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &name : left) {
+        if (name == u"temp" || name.startsWith(u"htmlhelp.") || name.endsWith(u".hhc") || name.endsWith(u".hhk")
+            || name.endsWith(u".h") || name.endsWith(u".html")) {
+            qWarning("left over: %s", qPrintable(name));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class tst_OutputHTMLHelp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void logOfTheRun();
+    void helpFileHoldsPagesAndImages();
+    void pagesHoldEveryTitle();
+    void nothingLeftBehind();
+    void keptDocBookIsValid();
+    void germanRun();
+    void failures_data();
+    void failures();
+    void valuesReachSaxonAsData();
+
+private:
+    QTemporaryDir m_home;
+    QTemporaryDir m_dir;
+    QString m_folder;
+    std::unique_ptr<OutputDialogRun> m_run;
+    QStringList m_messages;
+};
+
+// The English run every check below looks at: an older result and kept
+// copy are in place, and a request to cancel is answered No.
+void tst_OutputHTMLHelp::initTestCase()
+{
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("VELLUMOR_PROGRAM_DIR", QFile::encodeName(BuildProgramFolder));
+    const QString projectFile = SampleProject::copy(m_dir.path());
+    QVERIFY(!projectFile.isEmpty());
+    m_folder = m_dir.filePath(u"Sample/"_s);
+    QVERIFY(QDir().mkpath(m_folder + u"output"_s));
+    QVERIFY(TestSupport::writeAll(m_folder + u"output/book_en.chm"_s, OldResult));
+    QVERIFY(TestSupport::writeAll(m_folder + u"output/book_en.xml"_s, OldResult));
+
+    ScopedScriptedDialogs dialogs;
+    dialogs.answer(Dialogs::Yes).answer(Dialogs::No);
+    m_run = std::make_unique<OutputDialogRun>(projectFile);
+    QVERIFY(m_run->loaded());
+    m_run->closeWhenLogged(u"SAXON: Transforming DocBook XML to HTML Help"_s);
+    m_run->run(u"English"_s, OutputKind::HTMLHelp, true);
+    m_messages = dialogs.messages();
+}
+
+void tst_OutputHTMLHelp::cleanup()
+{
+    qputenv("VELLUMOR_PROGRAM_DIR", QFile::encodeName(BuildProgramFolder));
+}
+
+void tst_OutputHTMLHelp::logOfTheRun()
+{
+    const QStringList log = m_run->log();
+    const QString result = m_folder + u"output/book_en.chm"_s;
+    QVERIFY2(OutputChecks::endsAsDone(log, result), qPrintable(log.join(u'\n')));
+    QCOMPARE(log.mid(0, 12), (QStringList{u"Creating output. It may take several minutes, please wait."_s, QString(), QString(),
+                                          u"SAXON: Transforming Vellumor XML to DocBook XML..."_s,
+                                          u"SAXON: DocBook XML document was created."_s,
+                                          u"SAXON: Transforming DocBook XML to HTML Help source files..."_s,
+                                          u"SAXON: HTML Help source files were created."_s, QString(),
+                                          u"HH WORKSHOP: Compiling HTML Help from source files..."_s,
+                                          u"HH WORKSHOP: HTML Help was created."_s, QString(), u"OUTPUT: "_s + result}));
+    QVERIFY(!m_run->logIsRed());
+    QVERIFY(m_run->closeEnabled());
+    QVERIFY(m_run->showResultEnabled());
+    QCOMPARE(m_run->form().resultPath(), result);
+    // Asked about unfinished topics, then whether to cancel: No let the run go on.
+    QCOMPARE(m_messages.size(), 2);
+    QCOMPARE(m_messages.last(), u"Cancel the output run?"_s);
+}
+
+void tst_OutputHTMLHelp::helpFileHoldsPagesAndImages()
+{
+    const QString chm = m_folder + u"output/book_en.chm"_s;
+    QVERIFY(TestSupport::readAll(chm).startsWith("ITSF"));
+    const QStringList files = OutputChecks::chmFiles(chm);
+    QVERIFY2(files.contains(u"/toc.hhc"_s), qPrintable(files.join(u' ')));
+    QVERIFY(files.contains(u"/index.html"_s));
+    QVERIFY(files.filter(QRegularExpression(u"^/ch\\d+.*\\.html$"_s)).size() >= 3);
+    for (const QString &image : SampleProject::imageFiles(m_folder, u"en"_s))
+        QVERIFY2(files.contains(u"/img/en/"_s + image), qPrintable(image + u" in "_s + files.join(u' ')));
+}
+
+void tst_OutputHTMLHelp::pagesHoldEveryTitle()
+{
+    const QString text = OutputChecks::chmText(m_folder + u"output/book_en.chm"_s, m_dir.filePath(u"extracted"_s));
+    const QStringList titles = SampleProject::titles(m_folder, u"en"_s, u"online"_s);
+    QVERIFY(titles.size() >= 10);
+    for (const QString &title : titles)
+        QVERIFY2(text.contains(title), qPrintable(title));
+    // The print-only topic is not in the help.
+    for (const SampleProject::Topic &topic : SampleProject::topics(m_folder, u"en"_s)) {
+        if (topic.output == u"print")
+            QVERIFY2(!text.contains(topic.title), qPrintable(topic.title));
+    }
+}
+
+void tst_OutputHTMLHelp::nothingLeftBehind()
+{
+    QVERIFY(noScratchLeft(m_folder));
+    QCOMPARE(OutputChecks::entries(m_folder + u"output"_s), (QStringList{u"book_en.chm"_s, u"book_en.xml"_s}));
+}
+
+void tst_OutputHTMLHelp::keptDocBookIsValid()
+{
+    const QString copy = m_folder + u"output/book_en.xml"_s;
+    QVERIFY(TestSupport::readAll(copy) != OldResult);
+    QCOMPARE(OutputChecks::docBookErrors(copy), QString());
+}
+
+// The other language: its own titles and images, the English result untouched.
+void tst_OutputHTMLHelp::germanRun()
+{
+    const QByteArray english = TestSupport::readAll(m_folder + u"output/book_en.chm"_s);
+    ScopedScriptedDialogs dialogs;
+    dialogs.answer(Dialogs::Yes);
+    OutputDialogRun run(m_dir.filePath(u"Sample.vlp"_s));
+    run.run(u"German"_s, OutputKind::HTMLHelp);
+    const QString chm = m_folder + u"output/book_de.chm"_s;
+    QVERIFY2(OutputChecks::endsAsDone(run.log(), chm), qPrintable(run.log().join(u'\n')));
+    const QStringList files = OutputChecks::chmFiles(chm);
+    for (const QString &image : SampleProject::imageFiles(m_folder, u"de"_s))
+        QVERIFY2(files.contains(u"/img/de/"_s + image), qPrintable(image));
+    const QString text = OutputChecks::chmText(chm, m_dir.filePath(u"extracted_de"_s));
+    for (const QString &title : SampleProject::titles(m_folder, u"de"_s, u"online"_s))
+        QVERIFY2(text.contains(title), qPrintable(title));
+    QCOMPARE(TestSupport::readAll(m_folder + u"output/book_en.chm"_s), english);
+    QVERIFY(!QFileInfo::exists(m_folder + u"output/book_de.xml"_s));
+    QVERIFY(noScratchLeft(m_folder));
+}
+
+// Each failing step: its red line, the buttons, no sources, no scratch
+// folder, and the older result untouched. Sources and a help file left by
+// an earlier run are there beforehand and must not pass for this run's.
+void tst_OutputHTMLHelp::failures_data()
+{
+    QTest::addColumn<Spoiled>("spoiled");
+    QTest::addColumn<QString>("compiler"); // "" the installed one
+    QTest::addColumn<QString>("cancelAt"); // the log line during whose tool Close is pressed
+    QTest::addColumn<QString>("line");
+    QTest::newRow("layer Saxon rejects")
+        << Spoiled{{u"xsl/docbook/htmlhelp/htmlhelp.xsl"_s, "<xsl:stylesheet>broken"}} << QString()
+        << QString() << u"SAXON: HTML Help source files were not created!!!"_s;
+    QTest::newRow("compiler makes nothing") << Spoiled{} << u"/bin/true"_s << QString()
+                                            << u"HH WORKSHOP: HTML Help was not created!!!"_s;
+    QTest::newRow("cancel during the DocBook step")
+        << Spoiled{} << QString() << u"SAXON: Transforming Vellumor XML"_s << u"Output was cancelled!"_s;
+    QTest::newRow("cancel during the help sources")
+        << Spoiled{} << QString() << u"SAXON: Transforming DocBook XML"_s << u"Output was cancelled!"_s;
+}
+
+void tst_OutputHTMLHelp::failures()
+{
+    QFETCH(Spoiled, spoiled);
+    QFETCH(QString, compiler);
+    QFETCH(QString, cancelAt);
+    QFETCH(QString, line);
+    QTemporaryDir dir;
+    const QString projectFile = SampleProject::copy(dir.path());
+    const QString folder = dir.filePath(u"Sample/"_s);
+    if (!spoiled.isEmpty()) {
+        QVERIFY(ProgramMirror::make(dir.filePath(u"program"_s), {}, spoiled));
+        qputenv("VELLUMOR_PROGRAM_DIR", QFile::encodeName(dir.filePath(u"program"_s)));
+    }
+    cConfigFile settings;
+    QVERIFY(settings.Load(ProgramProfile::author().settingsPath()));
+    settings.setHHWFile(compiler.isEmpty() ? u"/usr/bin/chmcmd"_s : compiler);
+    QVERIFY(QDir().mkpath(folder + u"output"_s));
+    QVERIFY(TestSupport::writeAll(folder + u"output/book_en.chm"_s, OldResult));
+    for (const QString &stale : {u"htmlhelp.hhp"_s, u"htmlhelp.chm"_s, u"toc.hhc"_s, u"ch01.html"_s})
+        QVERIFY(TestSupport::writeAll(folder + stale, "stale"));
+
+    ScopedScriptedDialogs dialogs;
+    dialogs.answer(Dialogs::Yes);
+    if (!cancelAt.isEmpty())
+        dialogs.answer(Dialogs::Yes);
+    OutputDialogRun run(projectFile);
+    if (!cancelAt.isEmpty())
+        run.closeWhenLogged(cancelAt);
+    run.run(u"English"_s, OutputKind::HTMLHelp);
+
+    QCOMPARE(run.log().last(), line);
+    QVERIFY(run.logIsRed());
+    QVERIFY(run.closeEnabled());
+    QVERIFY(!run.showResultEnabled());
+    QCOMPARE(dialogs.pending(), 0);
+    QVERIFY(noScratchLeft(folder));
+    QCOMPARE(OutputChecks::entries(folder + u"output"_s), QStringList{u"book_en.chm"_s});
+    QCOMPARE(TestSupport::readAll(folder + u"output/book_en.chm"_s), OldResult);
+}
+
+// A language and a cover holding quotes, markup and an extension call
+// reach Saxon as data: the DocBook carries them, and no call runs.
+void tst_OutputHTMLHelp::valuesReachSaxonAsData()
+{
+    QTemporaryDir dir;
+    const QString projectFile = SampleProject::copy(dir.path());
+    const QString folder = dir.filePath(u"Sample/"_s);
+    const QString marker = dir.filePath(u"marker"_s);
+    const QString language = u"x'\"<&'),java:java.lang.System.exit(3),('"_s;
+    const QString cover = u"c'\"<&'),java:java.io.File.new('"_s + marker + u"').createNewFile(),concat('.png"_s;
+    {
+        cProject project;
+        QVERIFY(project.Load(projectFile));
+        project.InsertLanguage(u"Odd"_s, language);
+    }
+    OutputSettings properties;
+    properties.SetAllDefaults();
+    properties.setText(OutputControls::Control::txtCoverImage, OutputKind::HTMLHelp, cover);
+    QVERIFY(QDir().mkpath(QFileInfo(frmOutputProperties::lastPropertiesPath()).path()));
+    QVERIFY(OutputPropertiesFile::SaveProperties(properties, frmOutputProperties::lastPropertiesPath(), nullptr));
+
+    ScopedScriptedDialogs dialogs;
+    dialogs.answer(Dialogs::Yes).answer(Dialogs::Yes);
+    OutputDialogRun run(projectFile);
+    run.run(u"Odd"_s, OutputKind::HTMLHelp, true);
+    QFile::remove(frmOutputProperties::lastPropertiesPath());
+
+    QVERIFY2(run.log().contains(u"SAXON: DocBook XML document was created."_s), qPrintable(run.log().join(u'\n')));
+    QVERIFY(!QFileInfo::exists(marker));
+    QXmlStreamReader docBook(TestSupport::readAll(folder + u"output/book_"_s + language + u".xml"_s));
+    QString lang;
+    QStringList references;
+    while (!docBook.atEnd()) {
+        if (docBook.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (docBook.name() == u"book")
+            lang = docBook.attributes().value(QLatin1String("lang")).toString();
+        if (docBook.name() == u"imagedata")
+            references << docBook.attributes().value(QLatin1String("fileref")).toString();
+    }
+    QVERIFY2(!docBook.hasError(), qPrintable(docBook.errorString()));
+    QCOMPARE(lang, language);
+    QVERIFY2(references.contains(cover), qPrintable(references.join(u'\n')));
+}
+
+QTEST_MAIN(tst_OutputHTMLHelp)
+#include "tst_outputhtmlhelp.moc"
