@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/RunLog.h"
 #include "ui_frmOutput.h"
 
 #include <QDialog>
@@ -81,6 +82,7 @@ private:
     bool runTool(const QString &program, const QStringList &arguments, const QString &workingFolder = {});
     bool runSaxon(const QStringList &arguments, const QString &workingFolder = {});
     void logFailure(const QString &message);
+    bool toolMade(bool ran, const QString &relative, const QString &failure);
     QString projectPath(const QString &relative) const;
     QString resultName(const QString &language) const;
     void makeOutputFolder(const QString &relative) const;
@@ -88,10 +90,14 @@ private:
     void removeTree(const QString &relative) const;
     void placeResult(const QString &from, const QString &to) const;
     void keepDocBookCopy(const QString &language) const;
-    void writeLayer(const QString &layer) const;
+    bool buildDocBook(const QString &language, const QString &out, const QString &cover, bool keepDocBook,
+                      QString (frmOutputProperties::*layer)() const);
+    void publish(const QString &from, const QString &result);
     void logResult(const QString &path);
     void finishRun(Clock::time_point start);
     QString htmlCoverReference(const QString &language, const QString &cover) const;
+    void CopyImages(const QString &outSubfolder, const QString &language, const QString &cover);
+    RunLog runLog();
 
     const ProgramProfile &m_profile;
     const QWidget *m_mainWindow;

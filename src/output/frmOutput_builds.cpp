@@ -91,6 +91,18 @@ void frmOutput::logFailure(const QString &message)
     AddMessage(m_cancelled ? QStringLiteral("Output was cancelled!") : message, true, true);
 }
 
+// True when the tool ran to its end and made the file. Else the run ends
+// with the failure, and what a cancelled tool may have left is removed.
+bool frmOutput::toolMade(bool ran, const QString &relative, const QString &failure)
+{
+    if (ran && QFileInfo::exists(projectPath(relative)))
+        return true;
+    logFailure(failure);
+    removeFile(relative);
+    EnableResultButtons();
+    return false;
+}
+
 QString frmOutput::projectPath(const QString &relative) const
 {
     return m_project->GetProjectFolder() + relative;
@@ -139,11 +151,27 @@ void frmOutput::keepDocBookCopy(const QString &language) const
         fail(QStringLiteral("Cannot copy ") + projectPath(DocBookFile));
 }
 
-void frmOutput::writeLayer(const QString &layer) const
+// The DocBook step, the kept copy when asked for, and the build's layer in
+// the scratch folder; false when the DocBook step has ended the run.
+bool frmOutput::buildDocBook(const QString &language, const QString &out, const QString &cover, bool keepDocBook,
+                             QString (frmOutputProperties::*layer)() const)
 {
+    if (!CreateDocBook(language, out, cover))
+        return false;
+    if (keepDocBook)
+        keepDocBookCopy(language);
     QString error;
-    if (!Utf16Writer::replace(projectPath(LayerFile), layer + QStringLiteral("\r\n"), &error))
+    if (!Utf16Writer::replace(projectPath(LayerFile), (m_properties.get()->*layer)() + QStringLiteral("\r\n"), &error))
         fail(error);
+    return true;
+}
+
+// Moves a tool's result into the output folder, in place of an older one.
+void frmOutput::publish(const QString &from, const QString &result)
+{
+    makeOutputFolder(Output);
+    placeResult(from, result);
+    logResult(result);
 }
 
 void frmOutput::logResult(const QString &path)
@@ -159,6 +187,20 @@ void frmOutput::finishRun(Clock::time_point start)
     AddMessage(QString(), false, true);
     AddMessage(QStringLiteral("Done."), false, true);
     EnableResultButtons();
+}
+
+RunLog frmOutput::runLog()
+{
+    return [this](const QString &message, bool red, bool newLine) { AddMessage(message, red, newLine); };
+}
+
+// The pages are made: the images of the language and the cover go beside them.
+void frmOutput::CopyImages(const QString &outSubfolder, const QString &language, const QString &cover)
+{
+    AddMessage(QString(), false, true);
+    AddMessage(QStringLiteral("Copying all neccessary images..."), false, true);
+    AddMessage(QString(), false, true);
+    ImageCopier::CopyImages(m_project->GetProjectFolder(), projectPath(DocBookFile), outSubfolder, language, cover, runLog());
 }
 
 // Where the image copying puts the cover, relative to the pages.
@@ -238,11 +280,9 @@ void frmOutput::CreateHTMLHelp(const QString &language, bool keepDocBook)
     DeleteHHSources(folder);
     removeFile(chm);
     const QString out = m_properties->GetHHOutput();
-    if (!CreateDocBook(language, out, m_properties->GetCoverImage(QStringLiteral("HH"))))
+    if (!buildDocBook(language, out, m_properties->GetCoverImage(QStringLiteral("HH")), keepDocBook,
+                      &frmOutputProperties::GetHHStylesheet))
         return;
-    if (keepDocBook)
-        keepDocBookCopy(language);
-    writeLayer(m_properties->GetHHStylesheet());
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML Help source files..."), false, true);
     if (runSaxon({projectPath(DocBookFile), projectPath(LayerFile)}, folder)
         && QFileInfo::exists(projectPath(QStringLiteral("htmlhelp.hhp")))) {
@@ -252,9 +292,7 @@ void frmOutput::CreateHTMLHelp(const QString &language, bool keepDocBook)
         if (runTool(compiler, {QStringLiteral("htmlhelp.hhp")}, folder) && QFileInfo::exists(projectPath(chm))) {
             AddMessage(QStringLiteral("HH WORKSHOP: HTML Help was created."), false, true);
             AddMessage(QString(), false, true);
-            makeOutputFolder(Output);
-            placeResult(projectPath(chm), result);
-            logResult(result);
+            publish(projectPath(chm), result);
             DeleteHHSources(folder);
             removeTree(Temp);
             finishRun(start);
@@ -283,52 +321,39 @@ void frmOutput::CreatePDF(const QString &language, bool keepDocBook)
                                         "be created in order to use correct character encoding."),
                          Dialogs::OKOnly | Dialogs::Exclamation);
         AddMessage(QStringLiteral("Creating font metrics files. It may take a while, please be patient."), false, true);
-        FontMetrics::CreateFontMetrics(
-            [this](const QString &message, bool red, bool newLine) { AddMessage(message, red, newLine); }, configuration);
+        FontMetrics::CreateFontMetrics(runLog(), configuration);
         AddMessage(QString(), false, true);
     }
     const QString result = projectPath(Output + QLatin1Char('/') + resultName(language) + QStringLiteral(".pdf"));
     const Clock::time_point start = Clock::now();
     const QString out = m_properties->GetPDFOutput();
-    if (!CreateDocBook(language, out, m_properties->GetCoverImage(QStringLiteral("PDF"))))
+    if (!buildDocBook(language, out, m_properties->GetCoverImage(QStringLiteral("PDF")), keepDocBook,
+                      &frmOutputProperties::GetPDFStylesheet))
         return;
-    if (keepDocBook)
-        keepDocBookCopy(language);
-    writeLayer(m_properties->GetPDFStylesheet());
     // Files left by a run that ended unexpectedly would pass for this run's.
     const QString fo = QStringLiteral("vellumor.fo");
     const QString pdf = QStringLiteral("vellumor.pdf");
     removeFile(fo);
     removeFile(pdf);
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to Formatting Objects..."), false, true);
-    bool ran = runSaxon({QStringLiteral("-o"), projectPath(fo), projectPath(DocBookFile), projectPath(LayerFile)});
+    const bool formatted = runSaxon({QStringLiteral("-o"), projectPath(fo), projectPath(DocBookFile), projectPath(LayerFile)});
     removeTree(Temp);
-    if (!ran || !QFileInfo::exists(projectPath(fo))) {
-        logFailure(QStringLiteral("SAXON: Formatting Objects file was not created!!!"));
-        removeFile(fo);
-        EnableResultButtons();
+    if (!toolMade(formatted, fo, QStringLiteral("SAXON: Formatting Objects file was not created!!!")))
         return;
-    }
     AddMessage(QStringLiteral("SAXON: Formatting Objects file was created."), false, true);
     AddMessage(QString(), false, true);
     AddMessage(QStringLiteral("FOP: Rendering Formatting Objects to PDF..."), false, true);
-    ran = runTool(QStringLiteral("java"),
-                  {QStringLiteral("-Xmx200m"), QStringLiteral("-Djava.awt.headless=true"), QStringLiteral("-cp"),
-                   classPath(fop), QStringLiteral("org.apache.fop.cli.Main"), QStringLiteral("-c"), configuration,
-                   QStringLiteral("-fo"), projectPath(fo), QStringLiteral("-pdf"), projectPath(pdf)},
-                  fop);
+    const bool rendered = runTool(QStringLiteral("java"),
+                                  {QStringLiteral("-Xmx200m"), QStringLiteral("-Djava.awt.headless=true"), QStringLiteral("-cp"),
+                                   classPath(fop), QStringLiteral("org.apache.fop.cli.Main"), QStringLiteral("-c"),
+                                   configuration, QStringLiteral("-fo"), projectPath(fo), QStringLiteral("-pdf"), projectPath(pdf)},
+                                  fop);
     removeFile(fo);
-    if (!ran || !QFileInfo::exists(projectPath(pdf))) {
-        logFailure(QStringLiteral("FOP: PDF document was not created!!!"));
-        removeFile(pdf);
-        EnableResultButtons();
+    if (!toolMade(rendered, pdf, QStringLiteral("FOP: PDF document was not created!!!")))
         return;
-    }
     AddMessage(QStringLiteral("FOP: PDF document was created."), false, true);
     AddMessage(QString(), false, true);
-    makeOutputFolder(Output);
-    placeResult(projectPath(pdf), result);
-    logResult(result);
+    publish(projectPath(pdf), result);
     removeTree(Temp);
     finishRun(start);
 }
@@ -343,11 +368,9 @@ void frmOutput::CreateHTML(const QString &language, bool keepDocBook)
     removeFile(html + QLatin1Char('/') + resultName(language) + QStringLiteral(".html"));
     const Clock::time_point start = Clock::now();
     const QString cover = m_properties->GetCoverImage(QStringLiteral("HTML"));
-    if (!CreateDocBook(language, m_properties->GetHTMLOutput(), htmlCoverReference(language, cover)))
+    if (!buildDocBook(language, m_properties->GetHTMLOutput(), htmlCoverReference(language, cover), keepDocBook,
+                      &frmOutputProperties::GetHTMLStylesheet))
         return;
-    if (keepDocBook)
-        keepDocBookCopy(language);
-    writeLayer(m_properties->GetHTMLStylesheet());
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML file..."), false, true);
     const QString page = QStringLiteral("temp/vellumor.fo");
     const bool ran = runSaxon({QStringLiteral("-o"), projectPath(page), projectPath(DocBookFile), projectPath(LayerFile)});
@@ -360,11 +383,7 @@ void frmOutput::CreateHTML(const QString &language, bool keepDocBook)
         return;
     }
     AddMessage(QStringLiteral("SAXON: HTML file was created."), false, true);
-    AddMessage(QString(), false, true);
-    AddMessage(QStringLiteral("Copying all neccessary images..."), false, true);
-    AddMessage(QString(), false, true);
-    ImageCopier::CopyImages(m_project->GetProjectFolder(), projectPath(DocBookFile), html, language, cover,
-                            [this](const QString &message, bool red, bool newLine) { AddMessage(message, red, newLine); });
+    CopyImages(html, language, cover);
     logResult(result);
     removeTree(Temp);
     finishRun(start);
@@ -376,11 +395,9 @@ void frmOutput::CreateHTMLFrames(const QString &language, bool keepDocBook)
 {
     const Clock::time_point start = Clock::now();
     const QString cover = m_properties->GetCoverImage(QStringLiteral("HTMLFrames"));
-    if (!CreateDocBook(language, m_properties->GetHTMLFramesOutput(), htmlCoverReference(language, cover)))
+    if (!buildDocBook(language, m_properties->GetHTMLFramesOutput(), htmlCoverReference(language, cover), keepDocBook,
+                      &frmOutputProperties::GetHTMLFramesStylesheet))
         return;
-    if (keepDocBook)
-        keepDocBookCopy(language);
-    writeLayer(m_properties->GetHTMLFramesStylesheet());
     const QString frames = QStringLiteral("output/html_frames_") + language;
     makeOutputFolder(Output);
     removeTree(frames);
@@ -389,11 +406,7 @@ void frmOutput::CreateHTMLFrames(const QString &language, bool keepDocBook)
     const QString index = projectPath(frames + QStringLiteral("/index.html"));
     if (runSaxon({projectPath(DocBookFile), projectPath(LayerFile)}, projectPath(frames)) && QFileInfo::exists(index)) {
         AddMessage(QStringLiteral("SAXON: HTML files were created."), false, true);
-        AddMessage(QString(), false, true);
-        AddMessage(QStringLiteral("Copying all neccessary images..."), false, true);
-        AddMessage(QString(), false, true);
-        ImageCopier::CopyImages(m_project->GetProjectFolder(), projectPath(DocBookFile), frames, language, cover,
-                                [this](const QString &message, bool red, bool newLine) { AddMessage(message, red, newLine); });
+        CopyImages(frames, language, cover);
         makeOutputFolder(frames + QStringLiteral("/img"));
         for (const char *icon : {"chapter_c.gif", "chapter_e.gif", "topic.gif"}) {
             const QString name = QStringLiteral("/xsl/docbook/webhelp/") + QLatin1String(icon);
