@@ -1,13 +1,13 @@
 // The output dialog without the tools: the language list, the questions
 // before a run, the log, the installation checks and the clean-up of the
 // help compiler's sources.
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 
 #include "output/OutputKind.h"
 #include "output/frmOutput.h"
 #include "platform/error/VellumorError.h"
 #include "platform/fs/FileAttributes.h"
-#include "platform/ui/ScriptedDialogs.h"
+#include "common/ScriptedDialogs.h"
 #include "store/cConfigFile.h"
 #include "support/OutputDialogRun.h"
 #include "support/ProgramMirror.h"

@@ -1,13 +1,13 @@
 // HTML Help of the sample project, built through the output dialog with the
 // real Saxon and help compiler; one English run is checked for several
 // things at once, and each failure leaves the project folder clean.
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 
 #include "output/OutputKind.h"
 #include "output/OutputPropertiesFile.h"
 #include "output/OutputSettings.h"
 #include "output/frmOutputProperties.h"
-#include "platform/ui/ScriptedDialogs.h"
+#include "common/ScriptedDialogs.h"
 #include "store/cConfigFile.h"
 #include "support/OutputChecks.h"
 #include "support/OutputDialogRun.h"

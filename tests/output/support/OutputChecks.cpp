@@ -1,6 +1,6 @@
 #include "support/OutputChecks.h"
 
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/sys/ExternalProcess.h"
 
 #include <QDirIterator>

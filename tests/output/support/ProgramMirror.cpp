@@ -1,6 +1,6 @@
 #include "support/ProgramMirror.h"
 
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
