@@ -22,8 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString BuildProgramFolder = QStringLiteral(VELLUMOR_BUILD_PROGRAM_DIR);
-
 // What a run that stopped before any tool leaves: no scratch or output folder.
 void verifyNothingWritten(const QString &folder)
 {
@@ -72,14 +70,12 @@ private:
 
 void tst_frmOutput::initTestCase()
 {
-    // The user's files (settings, last.vop) go to a home of the test's own.
-    qputenv("HOME", QFile::encodeName(m_home.path()));
-    QStandardPaths::setTestModeEnabled(true);
+    OutputDialogRun::useHome(m_home.path());
 }
 
 void tst_frmOutput::init()
 {
-    qputenv("VELLUMOR_PROGRAM_DIR", QFile::encodeName(BuildProgramFolder));
+    OutputDialogRun::useProgramFolder();
     m_dir = std::make_unique<QTemporaryDir>();
     m_projectFile = SampleProject::copy(m_dir->path());
     QVERIFY(!m_projectFile.isEmpty());
@@ -300,7 +296,7 @@ void tst_frmOutput::installationFailures()
     QFETCH(QString, line);
     const QString mirror = m_dir->filePath(u"program"_s);
     QVERIFY(ProgramMirror::make(mirror, removed.isEmpty() ? QStringList() : QStringList{removed}));
-    qputenv("VELLUMOR_PROGRAM_DIR", QFile::encodeName(mirror));
+    OutputDialogRun::useProgramFolder(mirror);
     if (!compiler.isEmpty()) {
         cConfigFile settings;
         QVERIFY(settings.Load(ProgramProfile::author().settingsPath()));

@@ -4,17 +4,13 @@
 #include "common/TestSupport.h"
 
 #include "output/OutputKind.h"
-#include "output/OutputPropertiesFile.h"
-#include "output/OutputSettings.h"
-#include "output/frmOutputProperties.h"
 #include "common/ScriptedDialogs.h"
 #include "store/cConfigFile.h"
 #include "support/OutputChecks.h"
 #include "support/OutputDialogRun.h"
-#include "support/ProgramMirror.h"
+#include "support/FailingRun.h"
 #include "support/SampleProject.h"
 
-#include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -22,10 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString BuildProgramFolder = QStringLiteral(VELLUMOR_BUILD_PROGRAM_DIR);
 const QByteArray OldResult = "an older help file";
-// Installed files replaced by other bytes.
-using Spoiled = QMap<QString, QByteArray>;
 
 // What the compiler's sources and the scratch folder would leave.
 bool noScratchLeft(const QString &folder)
@@ -49,7 +42,6 @@ class tst_OutputHTMLHelp : public QObject
 
 private slots:
     void initTestCase();
-    void cleanup();
     void logOfTheRun();
     void helpFileHoldsPagesAndImages();
     void pagesHoldEveryTitle();
@@ -72,9 +64,7 @@ private:
 // copy are in place, and a request to cancel is answered No.
 void tst_OutputHTMLHelp::initTestCase()
 {
-    qputenv("HOME", QFile::encodeName(m_home.path()));
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("VELLUMOR_PROGRAM_DIR", QFile::encodeName(BuildProgramFolder));
+    OutputDialogRun::useHome(m_home.path());
     const QString projectFile = SampleProject::copy(m_dir.path());
     QVERIFY(!projectFile.isEmpty());
     m_folder = m_dir.filePath(u"Sample/"_s);
@@ -89,11 +79,6 @@ void tst_OutputHTMLHelp::initTestCase()
     m_run->closeWhenLogged(u"SAXON: Transforming DocBook XML to HTML Help"_s);
     m_run->run(u"English"_s, OutputKind::HTMLHelp, true);
     m_messages = dialogs.messages();
-}
-
-void tst_OutputHTMLHelp::cleanup()
-{
-    qputenv("VELLUMOR_PROGRAM_DIR", QFile::encodeName(BuildProgramFolder));
 }
 
 void tst_OutputHTMLHelp::logOfTheRun()
@@ -132,15 +117,7 @@ void tst_OutputHTMLHelp::helpFileHoldsPagesAndImages()
 void tst_OutputHTMLHelp::pagesHoldEveryTitle()
 {
     const QString text = OutputChecks::chmText(m_folder + u"output/book_en.chm"_s, m_dir.filePath(u"extracted"_s));
-    const QStringList titles = SampleProject::titles(m_folder, u"en"_s, u"online"_s);
-    QVERIFY(titles.size() >= 10);
-    for (const QString &title : titles)
-        QVERIFY2(text.contains(title), qPrintable(title));
-    // The print-only topic is not in the help.
-    for (const SampleProject::Topic &topic : SampleProject::topics(m_folder, u"en"_s)) {
-        if (topic.output == u"print")
-            QVERIFY2(!text.contains(topic.title), qPrintable(topic.title));
-    }
+    QCOMPARE(OutputChecks::titleMismatch(text, m_folder, u"en"_s, u"online"_s), QString());
 }
 
 void tst_OutputHTMLHelp::nothingLeftBehind()
@@ -170,8 +147,7 @@ void tst_OutputHTMLHelp::germanRun()
     for (const QString &image : SampleProject::imageFiles(m_folder, u"de"_s))
         QVERIFY2(files.contains(u"/img/de/"_s + image), qPrintable(image));
     const QString text = OutputChecks::chmText(chm, m_dir.filePath(u"extracted_de"_s));
-    for (const QString &title : SampleProject::titles(m_folder, u"de"_s, u"online"_s))
-        QVERIFY2(text.contains(title), qPrintable(title));
+    QCOMPARE(OutputChecks::titleMismatch(text, m_folder, u"de"_s, u"online"_s), QString());
     QCOMPARE(TestSupport::readAll(m_folder + u"output/book_en.chm"_s), english);
     QVERIFY(!QFileInfo::exists(m_folder + u"output/book_de.xml"_s));
     QVERIFY(noScratchLeft(m_folder));
@@ -182,34 +158,30 @@ void tst_OutputHTMLHelp::germanRun()
 // an earlier run are there beforehand and must not pass for this run's.
 void tst_OutputHTMLHelp::failures_data()
 {
-    QTest::addColumn<Spoiled>("spoiled");
+    QTest::addColumn<FailingRun::Spoiled>("spoiled");
     QTest::addColumn<QString>("compiler"); // "" the installed one
     QTest::addColumn<QString>("cancelAt"); // the log line during whose tool Close is pressed
     QTest::addColumn<QString>("line");
     QTest::newRow("layer Saxon rejects")
-        << Spoiled{{u"xsl/docbook/htmlhelp/htmlhelp.xsl"_s, "<xsl:stylesheet>broken"}} << QString()
+        << FailingRun::Spoiled{{u"xsl/docbook/htmlhelp/htmlhelp.xsl"_s, "<xsl:stylesheet>broken"}} << QString()
         << QString() << u"SAXON: HTML Help source files were not created!!!"_s;
-    QTest::newRow("compiler makes nothing") << Spoiled{} << u"/bin/true"_s << QString()
+    QTest::newRow("compiler makes nothing") << FailingRun::Spoiled{} << u"/bin/true"_s << QString()
                                             << u"HH WORKSHOP: HTML Help was not created!!!"_s;
     QTest::newRow("cancel during the DocBook step")
-        << Spoiled{} << QString() << u"SAXON: Transforming Vellumor XML"_s << u"Output was cancelled!"_s;
+        << FailingRun::Spoiled{} << QString() << u"SAXON: Transforming Vellumor XML"_s << u"Output was cancelled!"_s;
     QTest::newRow("cancel during the help sources")
-        << Spoiled{} << QString() << u"SAXON: Transforming DocBook XML"_s << u"Output was cancelled!"_s;
+        << FailingRun::Spoiled{} << QString() << u"SAXON: Transforming DocBook XML"_s << u"Output was cancelled!"_s;
 }
 
 void tst_OutputHTMLHelp::failures()
 {
-    QFETCH(Spoiled, spoiled);
+    QFETCH(FailingRun::Spoiled, spoiled);
     QFETCH(QString, compiler);
     QFETCH(QString, cancelAt);
     QFETCH(QString, line);
-    QTemporaryDir dir;
-    const QString projectFile = SampleProject::copy(dir.path());
-    const QString folder = dir.filePath(u"Sample/"_s);
-    if (!spoiled.isEmpty()) {
-        QVERIFY(ProgramMirror::make(dir.filePath(u"program"_s), {}, spoiled));
-        qputenv("VELLUMOR_PROGRAM_DIR", QFile::encodeName(dir.filePath(u"program"_s)));
-    }
+    FailingRun failing(spoiled, cancelAt);
+    QVERIFY(failing.prepared());
+    const QString folder = failing.folder();
     cConfigFile settings;
     QVERIFY(settings.Load(ProgramProfile::author().settingsPath()));
     settings.setHHWFile(compiler.isEmpty() ? u"/usr/bin/chmcmd"_s : compiler);
@@ -217,21 +189,7 @@ void tst_OutputHTMLHelp::failures()
     QVERIFY(TestSupport::writeAll(folder + u"output/book_en.chm"_s, OldResult));
     for (const QString &stale : {u"htmlhelp.hhp"_s, u"htmlhelp.chm"_s, u"toc.hhc"_s, u"ch01.html"_s})
         QVERIFY(TestSupport::writeAll(folder + stale, "stale"));
-
-    ScopedScriptedDialogs dialogs;
-    dialogs.answer(Dialogs::Yes);
-    if (!cancelAt.isEmpty())
-        dialogs.answer(Dialogs::Yes);
-    OutputDialogRun run(projectFile);
-    if (!cancelAt.isEmpty())
-        run.closeWhenLogged(cancelAt);
-    run.run(u"English"_s, OutputKind::HTMLHelp);
-
-    QCOMPARE(run.log().last(), line);
-    QVERIFY(run.logIsRed());
-    QVERIFY(run.closeEnabled());
-    QVERIFY(!run.showResultEnabled());
-    QCOMPARE(dialogs.pending(), 0);
+    failing.run(OutputKind::HTMLHelp, line);
     QVERIFY(noScratchLeft(folder));
     QCOMPARE(OutputChecks::entries(folder + u"output"_s), QStringList{u"book_en.chm"_s});
     QCOMPARE(TestSupport::readAll(folder + u"output/book_en.chm"_s), OldResult);
@@ -252,17 +210,13 @@ void tst_OutputHTMLHelp::valuesReachSaxonAsData()
         QVERIFY(project.Load(projectFile));
         project.InsertLanguage(u"Odd"_s, language);
     }
-    OutputSettings properties;
-    properties.SetAllDefaults();
-    properties.setText(OutputControls::Control::txtCoverImage, OutputKind::HTMLHelp, cover);
-    QVERIFY(QDir().mkpath(QFileInfo(frmOutputProperties::lastPropertiesPath()).path()));
-    QVERIFY(OutputPropertiesFile::SaveProperties(properties, frmOutputProperties::lastPropertiesPath(), nullptr));
+    QVERIFY(OutputDialogRun::setCover(OutputKind::HTMLHelp, cover));
 
     ScopedScriptedDialogs dialogs;
     dialogs.answer(Dialogs::Yes).answer(Dialogs::Yes);
     OutputDialogRun run(projectFile);
     run.run(u"Odd"_s, OutputKind::HTMLHelp, true);
-    QFile::remove(frmOutputProperties::lastPropertiesPath());
+    QVERIFY(OutputDialogRun::setCover(OutputKind::HTMLHelp, QString()));
 
     QVERIFY2(run.log().contains(u"SAXON: DocBook XML document was created."_s), qPrintable(run.log().join(u'\n')));
     QVERIFY(!QFileInfo::exists(marker));

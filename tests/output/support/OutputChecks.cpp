@@ -2,6 +2,7 @@
 
 #include "common/TestSupport.h"
 #include "platform/sys/ExternalProcess.h"
+#include "support/SampleProject.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -58,9 +59,25 @@ QString pdfText(const QString &pdf)
         .output;
 }
 
+QStringList pdfFonts(const QString &pdf)
+{
+    const QStringList lines = ExternalProcess::run(QStringLiteral("pdffonts"), {pdf}).output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.mid(2);
+}
+
 QString htmlText(const QString &file)
 {
     return QTextDocumentFragment::fromHtml(QString::fromUtf8(TestSupport::readAll(file))).toPlainText();
+}
+
+QString titleMismatch(const QString &text, const QString &projectFolder, const QString &language, const QString &out)
+{
+    for (const SampleProject::Topic &topic : SampleProject::topics(projectFolder, language)) {
+        const bool wanted = topic.output.isEmpty() || topic.output == out;
+        if (text.contains(topic.title) != wanted)
+            return (wanted ? QStringLiteral("missing: ") : QStringLiteral("not wanted: ")) + topic.title;
+    }
+    return {};
 }
 
 bool endsAsDone(const QStringList &log, const QString &result)

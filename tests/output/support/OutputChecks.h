@@ -17,8 +17,14 @@ QStringList chmFiles(const QString &chm);
 QString chmText(const QString &chm, const QString &folder);
 // The text pdftotext reads from a PDF.
 QString pdfText(const QString &pdf);
+// The fonts pdffonts lists in a PDF, a line each.
+QStringList pdfFonts(const QString &pdf);
 // The text of a UTF-8 file with its character references resolved.
 QString htmlText(const QString &file);
+// "" when text holds the title of every topic of the project folder's
+// language that goes into output out, and of none that goes only into the
+// other output; else the first title found wrong.
+QString titleMismatch(const QString &text, const QString &projectFolder, const QString &language, const QString &out);
 // The log's last lines after "OUTPUT: ": true when they are the path, the
 // time and "Done." as a finished run writes them.
 bool endsAsDone(const QStringList &log, const QString &result);

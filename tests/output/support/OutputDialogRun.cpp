@@ -1,9 +1,15 @@
 #include "support/OutputDialogRun.h"
 
+#include "output/OutputPropertiesFile.h"
+#include "output/OutputSettings.h"
+#include "output/frmOutputProperties.h"
 #include "platform/sys/ProgramProfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +22,27 @@ OutputDialogRun::OutputDialogRun(const QString &projectFile)
     m_form->SetProject(m_project);
     m_form->show();
     m_watch.setInterval(10);
+}
+
+void OutputDialogRun::useHome(const QString &home)
+{
+    qputenv("HOME", QFile::encodeName(home));
+    QStandardPaths::setTestModeEnabled(true);
+    useProgramFolder();
+}
+
+void OutputDialogRun::useProgramFolder(const QString &folder)
+{
+    qputenv("VELLUMOR_PROGRAM_DIR", QFile::encodeName(folder.isEmpty() ? QStringLiteral(VELLUMOR_BUILD_PROGRAM_DIR) : folder));
+}
+
+bool OutputDialogRun::setCover(int kind, const QString &cover)
+{
+    OutputSettings properties;
+    properties.SetAllDefaults();
+    properties.setText(OutputControls::Control::txtCoverImage, kind, cover);
+    const QString last = frmOutputProperties::lastPropertiesPath();
+    return QDir().mkpath(QFileInfo(last).path()) && OutputPropertiesFile::SaveProperties(properties, last, nullptr);
 }
 
 void OutputDialogRun::run(const QString &languageName, int kind, bool keepDocBook)

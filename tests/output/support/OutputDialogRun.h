@@ -15,6 +15,14 @@ class OutputDialogRun
 public:
     explicit OutputDialogRun(const QString &projectFile);
 
+    // The user's files (settings, last.vop, FOP's fonts) in a home of the
+    // test's own, and the build's program folder.
+    static void useHome(const QString &home);
+    // The program folder the runs read; "" the build's.
+    static void useProgramFolder(const QString &folder = {});
+    // The next dialog's properties: the defaults, with this cover on the kind's tab.
+    static bool setCover(int kind, const QString &cover);
+
     bool loaded() const { return m_loaded; }
     frmOutput &form() { return *m_form; }
     cProject &project() { return m_project; }

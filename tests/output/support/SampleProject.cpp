@@ -9,6 +9,19 @@
 
 namespace SampleProject {
 
+namespace {
+
+// The text of the element the reader stands on, up to its first child element.
+QString leadingText(QXmlStreamReader &reader)
+{
+    QString text;
+    while (reader.readNext() == QXmlStreamReader::Characters)
+        text += reader.text();
+    return text.simplified();
+}
+
+} // namespace
+
 QString copy(const QString &folder)
 {
     const QString source = QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample");
@@ -32,7 +45,8 @@ QList<Topic> topics(const QString &projectFolder, const QString &language)
                 continue;
             const QXmlStreamAttributes attributes = reader.attributes();
             if (reader.name() == u"topic") {
-                found.append({attributes.value(QLatin1String("id")).toString(), {}, attributes.value(QLatin1String("output")).toString(), false, {}});
+                found.append({name, attributes.value(QLatin1String("id")).toString(), {},
+                              attributes.value(QLatin1String("output")).toString(), false, {}, {}});
             } else if (reader.name() == u"onelang") {
                 block = attributes.value(QLatin1String("lang")).toString();
             } else if (reader.name() == u"title" && attributes.value(QLatin1String("lang")) == language && !found.isEmpty()
@@ -41,6 +55,9 @@ QList<Topic> topics(const QString &projectFolder, const QString &language)
                 found.last().title = reader.readElementText(QXmlStreamReader::IncludeChildElements);
             } else if (reader.name() == u"image" && block == language && !found.isEmpty()) {
                 found.last().images << attributes.value(QLatin1String("file")).toString();
+            } else if (reader.name() == u"p" && block == language && !found.isEmpty()
+                       && attributes.value(QLatin1String("output")) != u"online") {
+                found.last().printedParagraphs << leadingText(reader);
             }
         }
     }
@@ -55,6 +72,22 @@ QStringList titles(const QString &projectFolder, const QString &language, const 
             list << topic.title;
     }
     return list;
+}
+
+QStringList chapterOpenings(const QString &projectFolder, const QString &language)
+{
+    QStringList openings;
+    QString chapter;
+    for (const Topic &topic : topics(projectFolder, language)) {
+        if (topic.chapter == chapter || topic.output == u"online" || topic.printedParagraphs.isEmpty())
+            continue;
+        const QStringList words = topic.printedParagraphs.first().split(QLatin1Char(' '));
+        if (words.size() < 5)
+            continue;
+        chapter = topic.chapter;
+        openings << words.mid(0, 5).join(QLatin1Char(' '));
+    }
+    return openings;
 }
 
 QStringList imageFiles(const QString &projectFolder, const QString &language)

@@ -10,6 +10,8 @@ namespace SampleProject {
 
 struct Topic
 {
+    // The chapter file holding the topic.
+    QString chapter;
     QString id;
     QString title;
     // "online", "print" or "" for both.
@@ -17,6 +19,9 @@ struct Topic
     bool complete = false;
     // The image references of the topic's block in the language, as written.
     QStringList images;
+    // The text each paragraph of the block begins with, up to its first
+    // element, of the paragraphs that go into print.
+    QStringList printedParagraphs;
 };
 
 // Copies the project file and its folder into folder; the project file.
@@ -26,6 +31,9 @@ QString copy(const QString &folder);
 QList<Topic> topics(const QString &projectFolder, const QString &language);
 // The titles of the topics that go into output out ("online" or "print").
 QStringList titles(const QString &projectFolder, const QString &language, const QString &out);
+// Per chapter file, the first words of the first printed paragraph of its
+// first printed topic: text that a printed book of the language holds.
+QStringList chapterOpenings(const QString &projectFolder, const QString &language);
 // Every image file of the language's blocks, relative to the language's image folder.
 QStringList imageFiles(const QString &projectFolder, const QString &language);
 
