@@ -37,6 +37,13 @@ public:
     // The page text of ClearEditor with these colours ("#" and RRGGBB).
     static QString EmptyEditorPage(const QString &anchorColor, const QString &onlineColor, const QString &printColor);
 
+    // ---- topic commands (frmMain_index.cpp) ----
+
+    // The Index command of the topic pop-up menu: the shown topic's index
+    // keywords in frmIndex. After OK the new fragment is the topic's, and a
+    // fragment that differs marks the topic changed.
+    void EditTopicIndex();
+
     // ---- fields of the window ----
 
     cProject CurrentProject;

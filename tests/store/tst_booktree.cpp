@@ -1,5 +1,6 @@
-#include "common/TestSupport.h"
 #include "common/ScriptedDialogs.h"
+#include "common/TestSupport.h"
+#include "common/TreeDump.h"
 #include "platform/ui/TreeView.h"
 #include "store/BookElements.h"
 #include "store/StoreError.h"
@@ -13,27 +14,6 @@
 #include <memory>
 
 namespace {
-
-// "tag key picture fullpath" per node, in tree order; picture is the node's
-// Image, then "/" and its selected or expanded picture when it has one.
-void dumpNode(const TreeNode *node, QStringList &lines)
-{
-    QString picture = QString::number(node->Image());
-    if (const int second = node->SelectedImage() ? node->SelectedImage() : node->ExpandedImage())
-        picture += QLatin1Char('/') + QString::number(second);
-    const QString key = node->Key().isEmpty() ? QStringLiteral("-") : node->Key();
-    lines << QStringList{node->Tag, key, picture, node->FullPath()}.join(QLatin1Char(' '));
-    for (int i = 0; i < node->Children(); ++i)
-        dumpNode(node->Child(i), lines);
-}
-
-QString dump(const TreeView &tree)
-{
-    QStringList lines;
-    for (const TreeNode *node : tree.topLevelNodes())
-        dumpNode(node, lines);
-    return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
 
 // The nodes that are expanded, by full path.
 QStringList expanded(const TreeNode *node)
@@ -149,7 +129,7 @@ private slots:
         const QString wanted = expected.isEmpty()
                                    ? QString()
                                    : QString::fromUtf8(TestSupport::readAll(TestSupport::fixture(QStringLiteral("trees/") + expected)));
-        QCOMPARE(dump(build.tree), wanted);
+        QCOMPARE(TreeDump::dump(build.tree), wanted);
         QVERIFY(dialogs.messages().isEmpty());
     }
 
@@ -246,7 +226,7 @@ private slots:
         Build build(Build::Kind(kind), QStringLiteral("en"));
         const QString book = bookWithChapter(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(':')), chapter);
         QVERIFY_THROWS_EXCEPTION(StoreError, build.parse(book));
-        QCOMPARE(dump(build.tree), tree);
+        QCOMPARE(TreeDump::dump(build.tree), tree);
     }
 
     // What the link tree reads without needing it: a subchapter's id, and
@@ -259,7 +239,7 @@ private slots:
                                                    "<topic id=\"topic1\"><title lang=\"en\" state=\"complete\">T</title>"
                                                    "<onelang lang=\"de\"><p><anchor></anchor></p></onelang></topic></subchapter></chapter>")));
         QVERIFY(build.parsed);
-        QCOMPARE(dump(build.tree), QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\nchapter - 1/2 Book\\C\\S\ntopic topic1 3/4 Book\\C\\S\\T\n"));
+        QCOMPARE(TreeDump::dump(build.tree), QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\nchapter - 1/2 Book\\C\\S\ntopic topic1 3/4 Book\\C\\S\\T\n"));
     }
 
     // One node per element: a title split by a comment is taken whole, and
@@ -271,7 +251,7 @@ private slots:
                                     QStringLiteral("<chapter><title lang=\"en\">C</title><title lang=\"en\">again</title>"
                                                    "<topic id=\"topic1\"><title lang=\"en\" state=\"\">Split<!-- c -->Title</title></topic></chapter>")));
         QVERIFY(build.parsed);
-        QCOMPARE(dump(build.tree), QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\ntopic topic1 5/6 Book\\C\\SplitTitle\n"));
+        QCOMPARE(TreeDump::dump(build.tree), QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\ntopic topic1 5/6 Book\\C\\SplitTitle\n"));
     }
 
     // A chapter entity that points outside the project folder is refused as
@@ -301,7 +281,7 @@ private slots:
         QVERIFY(!build.parsed);
         QCOMPARE(dialogs.shown().size(), 1);
         QCOMPARE(dialogs.shown().first().caption, QStringLiteral("SAX parser error"));
-        QVERIFY(!dump(build.tree).contains(QLatin1String("Secret")));
+        QVERIFY(!TreeDump::dump(build.tree).contains(QLatin1String("Secret")));
     }
 
     // Without a loaded project the book file path is empty: no parse, no
@@ -312,7 +292,7 @@ private slots:
         Build build(Build::Author, QStringLiteral("en"));
         build.parse(QString());
         QVERIFY(build.parsed);
-        QCOMPARE(dump(build.tree), QString());
+        QCOMPARE(TreeDump::dump(build.tree), QString());
         QVERIFY(dialogs.messages().isEmpty());
     }
 
@@ -327,7 +307,7 @@ private slots:
         QVERIFY(!build.parsed);
         QCOMPARE(dialogs.messages().size(), 1);
         QVERIFY(dialogs.messages().first().startsWith(QLatin1String("The SAX parser error!")));
-        QCOMPARE(dump(build.tree), QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\ntopic topic1 5/6 Book\\C\\T\n"));
+        QCOMPARE(TreeDump::dump(build.tree), QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\ntopic topic1 5/6 Book\\C\\T\n"));
     }
 
     // The filler on its own: nothing before SetTree, nothing without a root,
