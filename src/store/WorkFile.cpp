@@ -1,5 +1,6 @@
 #include "store/WorkFile.h"
 
+#include "platform/fs/ReplaceSteps.h"
 #include "platform/fs/Utf16Writer.h"
 #include "platform/xml/SaxReader.h"
 #include "store/cSAXBookHandler.h"
@@ -20,20 +21,7 @@ WorkFile WorkFile::inProjectFolder(const QString &projectFolder)
 
 WorkFile::Result WorkFile::rewrite(const QString &file, cSAXChapterFilter &filter)
 {
-    m_error.clear();
-    Utf16Writer output(m_path);
-    if (!output.open()) {
-        m_error = output.errorString();
-        return Failed;
-    }
-    filter.OutputFile(output);
-    cSAXErrorHandler errors;
-    SaxReader reader;
-    reader.setContentHandler(&filter);
-    reader.setLexicalHandler(&filter);
-    reader.setErrorHandler(&errors);
-    const bool parsed = reader.parseURL(file);
-    return finish(parsed, filter.Changed(), file, output);
+    return commit(stage(file, filter), file);
 }
 
 WorkFile::Result WorkFile::rewrite(const QString &bookFile, cSAXBookHandler &handler)
@@ -56,17 +44,55 @@ WorkFile::Result WorkFile::rewrite(const QString &bookFile, cSAXBookHandler &han
         return Failed;
     }
     output.write(handler.xmlOut() + QStringLiteral("\r\n"));
-    return finish(true, true, bookFile, output);
+    return commit(settle(true, true, output), bookFile);
 }
 
-WorkFile::Result WorkFile::finish(bool parsed, bool changed, const QString &file, Utf16Writer &output)
+WorkFile::Result WorkFile::stage(const QString &file, cSAXChapterFilter &filter)
 {
-    if (parsed && changed && output.commitTo(file))
-        return Replaced;
+    m_error.clear();
+    Utf16Writer output(m_path);
+    if (!output.open()) {
+        m_error = output.errorString();
+        return Failed;
+    }
+    filter.OutputFile(output);
+    cSAXErrorHandler errors;
+    SaxReader reader;
+    reader.setContentHandler(&filter);
+    reader.setLexicalHandler(&filter);
+    reader.setErrorHandler(&errors);
+    const bool parsed = reader.parseURL(file);
+    return settle(parsed, filter.Changed(), output);
+}
+
+bool WorkFile::commitTo(const QString &file)
+{
+    if (replaceSteps().rename(m_path, file, &m_error))
+        return true;
+    remove();
+    return false;
+}
+
+void WorkFile::remove()
+{
+    QFile::remove(m_path);
+}
+
+WorkFile::Result WorkFile::settle(bool parsed, bool changed, Utf16Writer &output)
+{
+    if (parsed && changed && output.finish())
+        return Staged;
     m_error = output.errorString();
     output.close();
-    QFile::remove(m_path);
+    remove();
     if (!parsed)
         return Failed;
     return changed ? Failed : NotFound;
+}
+
+WorkFile::Result WorkFile::commit(Result staged, const QString &file)
+{
+    if (staged != Staged)
+        return staged;
+    return commitTo(file) ? Replaced : Failed;
 }

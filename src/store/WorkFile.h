@@ -4,6 +4,7 @@
 
 class cSAXBookHandler;
 class cSAXChapterFilter;
+class Utf16Writer;
 
 // The protocol of every streamed rewrite of a chapter or book file: the new
 // text goes into the work file, and the work file takes the file's place in
@@ -15,6 +16,7 @@ class WorkFile
 public:
     enum Result {
         Replaced, // the file holds the rewritten text
+        Staged,   // the work file holds it, complete; the file is unchanged (stage)
         NotFound, // the element, identifier or title to change is not in the file
         Failed,   // a parse error (already shown to the user) or a write error
     };
@@ -31,11 +33,22 @@ public:
     // writes its text, followed by CR LF, through the work file.
     Result rewrite(const QString &bookFile, cSAXBookHandler &handler);
 
+    // The first half of a rewrite: the work file is left complete and closed
+    // for commitTo, and file is not touched. Any other result than Staged
+    // has removed the work file.
+    Result stage(const QString &file, cSAXChapterFilter &filter);
+    // The second half: renames the staged work file over file; false, with
+    // the work file removed, when that failed.
+    bool commitTo(const QString &file);
+    // Removes the work file.
+    void remove();
+
     // Why the last rewrite failed to write; empty after a parse error.
     QString errorString() const { return m_error; }
 
 private:
-    Result finish(bool parsed, bool changed, const QString &file, class Utf16Writer &output);
+    Result settle(bool parsed, bool changed, Utf16Writer &output);
+    Result commit(Result staged, const QString &file);
 
     QString m_path;
     QString m_error;

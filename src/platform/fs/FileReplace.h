@@ -12,5 +12,8 @@ namespace FileReplace {
 
 // Replaces (or creates) target with bytes.
 bool replace(const QString &target, const QByteArray &bytes, QString *error = nullptr);
+// Creates a new empty file of a unique name beside target, for a work file
+// that is renamed over target later; its path, or "" with the reason in error.
+QString reserveBeside(const QString &target, QString *error);
 
 } // namespace FileReplace

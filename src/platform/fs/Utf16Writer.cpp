@@ -56,7 +56,7 @@ bool Utf16Writer::write(QStringView text)
     return true;
 }
 
-bool Utf16Writer::commitTo(const QString &target)
+bool Utf16Writer::finish()
 {
     if (!m_error.isEmpty())
         return false;
@@ -66,6 +66,14 @@ bool Utf16Writer::commitTo(const QString &target)
     if (!replaceSteps().sync(m_file, &error))
         return fail(error);
     m_file.close();
+    return true;
+}
+
+bool Utf16Writer::commitTo(const QString &target)
+{
+    if (!finish())
+        return false;
+    QString error;
     if (!replaceSteps().rename(m_file.fileName(), target, &error))
         return fail(error);
     return true;

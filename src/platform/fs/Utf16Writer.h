@@ -28,7 +28,10 @@ public:
     bool open();
     // Appends text; false (and every later call false) after a write error.
     bool write(QStringView text);
-    // Flushes to disk and renames the work file over target, which may be
+    // Flushes the work file to disk and closes it, complete; false when
+    // that failed. A finished work file can be renamed over its target later.
+    bool finish();
+    // Finishes and renames the work file over target, which may be
     // read-only. False when any step failed; target is then untouched.
     bool commitTo(const QString &target);
     // Closes the work file without replacing anything; it stays on disk.
