@@ -2,25 +2,12 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
-#include "platform/sys/ProgramFolder.h"
 #include "platform/words/WordTools.h"
-#include "platform/xml/XmlDocument.h"
+#include "store/LanguageList.h"
 
 namespace mWordTools {
 
 namespace {
-
-const QString DamagedListMessage = QStringLiteral("File with available languages is damaged!");
-
-// The child element of the local name, or a null node.
-XmlNode child(const XmlNode &parent, const QString &localName)
-{
-    for (const XmlNode &node : parent.childNodes()) {
-        if (node.nodeType() == XmlNode::Element && node.localName() == localName)
-            return node;
-    }
-    return {};
-}
 
 bool hasDictionary(WordTool tool, int languageId)
 {
@@ -53,16 +40,15 @@ QString missingDictionary(WordTool tool, const QList<int> &ids)
 
 QString GetWordLanguageCodes(const QString &abbrev)
 {
-    XmlDocument list;
-    if (!list.load(ProgramFolder::file(QStringLiteral("langs.xml")))
-        || list.documentElement().localName() != QLatin1String("langs")) {
-        dialogs().msgBox(DamagedListMessage, Dialogs::Exclamation);
+    LanguageList list;
+    if (!list.Load(LanguageList::path())) {
+        dialogs().msgBox(LanguageList::DamagedMessage, Dialogs::Exclamation);
         return {};
     }
-    for (const XmlNode &language : list.documentElement().childNodes()) {
-        if (language.nodeType() != XmlNode::Element || child(language, QStringLiteral("abbrev")).text() != abbrev)
+    for (const XmlNode &language : list.entries()) {
+        if (LanguageList::FindChild(language, QStringLiteral("abbrev")).text() != abbrev)
             continue;
-        const QString codes = child(language, QStringLiteral("wordcode")).text();
+        const QString codes = LanguageList::FindChild(language, QStringLiteral("wordcode")).text();
         if (!codes.isEmpty())
             return codes;
     }

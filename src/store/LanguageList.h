@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/xml/XmlDocument.h"
+
+#include <QList>
+#include <QString>
+
+// The installed language list "langs.xml" of the program folder (never
+// written): a root "langs" whose child elements are the languages, each
+// with the children "name", "abbrev" and "wordcode". Names are matched
+// exactly as they stand in the file.
+class LanguageList
+{
+public:
+    // "File with available languages is damaged!"
+    static const QString DamagedMessage;
+
+    // The list of the program folder.
+    static QString path();
+    // Loads the file with validation; false (the list stays empty) when it
+    // does not load or its root is not "langs".
+    bool Load(const QString &path);
+    // The language entries: the root's child elements, in file order.
+    QList<XmlNode> entries() const;
+    // The first child element of node with that name; null when there is none.
+    static XmlNode FindChild(const XmlNode &node, const QString &name);
+
+private:
+    XmlDocument m_document;
+    bool m_loaded = false;
+};
