@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QPrinter;
+class QWebEnginePage;
+class QWebEngineProfile;
+class QWebEngineView;
+
+// A view of report pages: it shows only the local page files it is given.
+// It runs no script, fetches nothing (no network, no other file), follows no
+// link and opens no window; only Navigate moves it from page to page.
+class WebBrowser : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit WebBrowser(QWidget *parent = nullptr);
+    ~WebBrowser() override;
+
+    // The only files the view may show.
+    void setPages(const QStringList &files);
+    // Shows one of the pages; any other file is not shown.
+    void Navigate(const QString &file);
+    // The print preview of the shown page, with the default options.
+    void PrintPreview();
+    // Prints the shown page after the print dialog.
+    void Print();
+    QWebEnginePage *page() const { return m_page; }
+
+private:
+    // Renders the shown page on printer and returns when it is done; user
+    // input is held meanwhile.
+    void printOn(QPrinter *printer);
+
+    QStringList m_pages;
+    QWebEngineProfile *m_profile;
+    QWebEnginePage *m_page;
+    QWebEngineView *m_view;
+};

@@ -1,0 +1,103 @@
+#include "common/TestSupport.h"
+#include "platform/browser/WebBrowser.h"
+
+#include <QImage>
+#include <QTcpServer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QtTest>
+
+namespace {
+
+// Runs a probe in the page's isolated world (the page's own scripts are off).
+QVariant probe(QWebEnginePage *page, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    return QTest::qWaitFor([&] { return done; }, 20000) ? result : QVariant();
+}
+
+bool showAndWait(WebBrowser &browser, const QString &file)
+{
+    QSignalSpy loaded(browser.page(), &QWebEnginePage::loadFinished);
+    browser.Navigate(file);
+    return loaded.wait(20000) && loaded.first().first().toBool();
+}
+
+} // namespace
+
+// The report view shows its page files and nothing else.
+class tst_webbrowser : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QTcpServer m_server;
+    QString m_first;
+    QString m_second;
+
+    QString write(const QString &name, const QByteArray &html)
+    {
+        const QString path = m_dir.filePath(name);
+        return TestSupport::writeAll(path, html) ? path : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.listen(QHostAddress::LocalHost));
+        QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(m_dir.filePath(QStringLiteral("other.png"))));
+        const QByteArray address = "http://127.0.0.1:" + QByteArray::number(m_server.serverPort());
+        m_first = write(QStringLiteral("first.html"),
+                        "<html><head><title>quiet</title></head><body><p>Report</p>"
+                        "<script>document.title = 'ran'; document.body.innerHTML = 'ran';</script>"
+                        "<a id=\"next\" href=\"second.html\">next</a>"
+                        "<img id=\"local\" src=\"other.png\"><img id=\"remote\" src=\"" + address + "/x.png\">"
+                        "</body></html>");
+        m_second = write(QStringLiteral("second.html"), "<html><body><p>Second</p></body></html>");
+        write(QStringLiteral("third.html"), "<html><body><p>Third</p></body></html>");
+    }
+
+    // A page's script runs nothing; what it names elsewhere is not fetched.
+    void showsPageWithoutItsScriptOrOtherFiles()
+    {
+        WebBrowser browser;
+        browser.setPages({m_first, m_second});
+        browser.resize(400, 300);
+        browser.show();
+        QVERIFY(showAndWait(browser, m_first));
+
+        QCOMPARE(browser.page()->title(), QStringLiteral("quiet"));
+        QCOMPARE(probe(browser.page(), QStringLiteral("document.body.innerText.indexOf('Report') >= 0")).toBool(), true);
+        QCOMPARE(probe(browser.page(), QStringLiteral("document.getElementById('local').naturalWidth")).toInt(), 0);
+        QCOMPARE(probe(browser.page(), QStringLiteral("document.getElementById('remote').naturalWidth")).toInt(), 0);
+        QTest::qWait(200);
+        QVERIFY(!m_server.hasPendingConnections());
+    }
+
+    // A link does nothing; Navigate goes to the pages and nowhere else.
+    void goesOnlyWhereNavigateSends()
+    {
+        WebBrowser browser;
+        browser.setPages({m_first, m_second});
+        browser.show();
+        QVERIFY(showAndWait(browser, m_first));
+        probe(browser.page(), QStringLiteral("document.getElementById('next').click()"));
+        QTest::qWait(500);
+        QCOMPARE(browser.page()->url(), QUrl::fromLocalFile(m_first));
+
+        QVERIFY(showAndWait(browser, m_second));
+        QCOMPARE(browser.page()->url(), QUrl::fromLocalFile(m_second));
+
+        browser.Navigate(m_dir.filePath(QStringLiteral("third.html")));
+        QTest::qWait(500);
+        QCOMPARE(browser.page()->url(), QUrl::fromLocalFile(m_second));
+    }
+};
+
+QTEST_MAIN(tst_webbrowser)
+#include "tst_webbrowser.moc"
