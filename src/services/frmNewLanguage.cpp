@@ -1,0 +1,211 @@
+#include "services/frmNewLanguage.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/error/VellumorError.h"
+#include "platform/ui/FormPlacement.h"
+#include "store/StagedRewrite.h"
+#include "store/cBookFile.h"
+#include "store/cProject.h"
+#include "store/cSAXAddLanguage.h"
+#include "store/cStack.h"
+#include "store/mCommon.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QShowEvent>
+#include <algorithm>
+
+namespace {
+
+const QString NotAddedMessage = QStringLiteral("Error! Language was not added!");
+
+void tell(const QString &text, int icon = Dialogs::Exclamation)
+{
+    dialogs().msgBox(text, Dialogs::OKOnly | icon);
+}
+
+} // namespace
+
+frmNewLanguage::frmNewLanguage(QWidget *owner)
+    : QDialog(owner)
+{
+    setupUi(this);
+    // Shown, not edited: in the colour of the buttons.
+    QPalette palette = txtAbrev->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    txtAbrev->setPalette(palette);
+    connect(cmbLangs, &QComboBox::activated, this, &frmNewLanguage::cmbLangs_Click);
+    connect(cmdAdd, &QPushButton::clicked, this, &frmNewLanguage::cmdAdd_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmNewLanguage::cmdCancel_Click);
+}
+
+void frmNewLanguage::SetProject(cProject &project)
+{
+    m_project = &project;
+}
+
+void frmNewLanguage::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown || event->spontaneous())
+        return;
+    m_shown = true;
+    Form_Load();
+    Form_Activate();
+}
+
+void frmNewLanguage::Form_Load()
+{
+    FormPlacement::placeOver(*this, parentWidget(), 1.0 / 3, 1.0 / 3);
+}
+
+void frmNewLanguage::Form_Activate()
+{
+    cStack languages;
+    m_project->getLanguages(languages);
+    while (languages.Count() > 0) {
+        const QString abbreviation = languages.Pop();
+        lstExisting->addItem(m_project->getLanguageName(abbreviation) + QStringLiteral(" (") + abbreviation
+                             + QLatin1Char(')'));
+    }
+    const QString path = LanguageList::path();
+    if (!QFileInfo::exists(path)) {
+        tell(QStringLiteral("File with available languages is missing! Please reinstall application."));
+        return;
+    }
+    LoadLanguageList(path, cmbLangs);
+}
+
+// The names in the order of a sorted list box: letter case aside, and the
+// file's order among equal names.
+void frmNewLanguage::LoadLanguageList(const QString &path, QComboBox *combo)
+{
+    if (!m_list.Load(path)) {
+        tell(LanguageList::DamagedMessage);
+        return;
+    }
+    QStringList names;
+    for (const XmlNode &entry : m_list.entries())
+        for (const XmlNode &child : entry.childNodes())
+            if (child.nodeType() == XmlNode::Element && child.localName() == QLatin1String("name") && child.hasChildNodes())
+                names << child.firstChild().text();
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    combo->addItems(names);
+    combo->setCurrentIndex(-1);
+}
+
+// A name whose entry has no abbreviation empties the box, so that Add
+// refuses it rather than adding it under the code chosen before.
+void frmNewLanguage::cmbLangs_Click(int index)
+{
+    const QString name = cmbLangs->itemText(index);
+    for (const XmlNode &entry : m_list.entries()) {
+        if (LanguageList::FindChild(entry, QStringLiteral("name")).text() != name)
+            continue;
+        const QString abbreviation = LanguageList::FindChild(entry, QStringLiteral("abbrev")).text();
+        if (!abbreviation.isEmpty()) {
+            txtAbrev->setText(abbreviation);
+            return;
+        }
+    }
+    txtAbrev->clear();
+}
+
+void frmNewLanguage::cmdAdd_Click()
+{
+    const QString name = cmbLangs->currentText();
+    const QString abbreviation = txtAbrev->text();
+    if (name.isEmpty() || abbreviation.isEmpty()) {
+        tell(QStringLiteral("Language is not specified!"));
+        return;
+    }
+    const QString duplicate = Duplicate(name, abbreviation);
+    if (!duplicate.isEmpty()) {
+        tell(duplicate);
+        return;
+    }
+    if (dialogs().msgBox(QStringLiteral("You are going to add ") + name
+                             + QStringLiteral(" language to the book. Are you sure?"),
+                         Dialogs::YesNo | Dialogs::Exclamation)
+        != Dialogs::Yes)
+        return;
+    AddLanguage(name, abbreviation);
+    accept();
+}
+
+void frmNewLanguage::cmdCancel_Click()
+{
+    reject();
+}
+
+// Names from the last language back to the main one, abbreviations from the
+// main language on, compared in pairs.
+QString frmNewLanguage::Duplicate(const QString &name, const QString &abbreviation) const
+{
+    cStack names;
+    cStack abbreviations;
+    m_project->getAllLanguageNames(names);
+    m_project->getLanguages(abbreviations);
+    while (names.Count() > 0 || abbreviations.Count() > 0) {
+        if (names.Pop() == name)
+            return QStringLiteral("Language name already exists!");
+        if (abbreviations.Pop() == abbreviation)
+            return QStringLiteral("Language abbreviation already exists!");
+    }
+    return {};
+}
+
+// Everything that can fail without harm comes first: room for the language,
+// its folder name, the book file and every chapter file rewritten beside
+// itself. Only then does the project change.
+void frmNewLanguage::AddLanguage(const QString &name, const QString &abbreviation)
+{
+    const QString projectFile = m_project->GetProjectFile();
+    if (!mCommon::HasFreeSpace(projectFile)) {
+        tell(mCommon::FreeSpaceMessage(projectFile));
+        return;
+    }
+    try {
+        m_project->CheckLanguageRoom();
+        cProject::CheckName(abbreviation);
+    } catch (const VellumorError &refusal) {
+        tell(refusal.description());
+        return;
+    }
+    try {
+        cBookFile book;
+        StagedRewrite staged;
+        if (!book.Load(m_project->getBookFile()) || !StageChapterFiles(staged, abbreviation)) {
+            tell(NotAddedMessage, Dialogs::Critical);
+            return;
+        }
+        m_project->InsertLanguage(name, abbreviation);
+        if (!staged.commit()) {
+            tell(staged.errorString(), Dialogs::Critical);
+            return;
+        }
+        const QString imageFolder = m_project->GetProjectFolder() + QStringLiteral("img/") + abbreviation;
+        if (!QDir().mkpath(imageFolder))
+            tell(QStringLiteral("Can not create the image folder ") + imageFolder + QLatin1Char('!'), Dialogs::Critical);
+        book.addLangTitle(abbreviation);
+    } catch (const VellumorError &error) {
+        tell(error.description(), Dialogs::Critical);
+    }
+}
+
+bool frmNewLanguage::StageChapterFiles(StagedRewrite &staged, const QString &abbreviation)
+{
+    cSAXAddLanguage filter;
+    filter.Lang(abbreviation);
+    cStack files;
+    m_project->getChapterFiles(files);
+    while (files.Count() > 0) {
+        if (staged.stage(files.Pop(), filter) != WorkFile::Staged) {
+            if (!staged.errorString().isEmpty())
+                tell(staged.errorString(), Dialogs::Critical);
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,236 @@
+#include "services/frmVerify.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/ui/FormPlacement.h"
+#include "store/BookElements.h"
+#include "store/cProject.h"
+#include "store/cSAXOutputVerifier.h"
+#include "store/cStack.h"
+#include "store/mCommon.h"
+
+#include <QDir>
+#include <QShowEvent>
+#include <QTemporaryFile>
+
+namespace {
+
+// The pieces every page is made of.
+const QString HeadStart = QStringLiteral(
+    "<html><head><style type=\"text/css\"> .cell {PADDING-LEFT:15}</style></head><body><h3><u>");
+const QString HeadEnd = QStringLiteral("</u></h3><br><table>");
+const QString LanguageRowStart = QStringLiteral("<tr><td><b>");
+const QString LanguageRowEnd = QStringLiteral("<b></td></tr>");
+const QString RowStart = QStringLiteral("<tr><td class=cell>");
+const QString RowEndWithSpacer = QStringLiteral("</td><tr><td><br></td></tr></tr>");
+const QString RowSeparator = QStringLiteral("</td></tr><tr><td class=cell>");
+const QString RedundantRowEnd = QStringLiteral("</td></tr>");
+const QString Tail = QStringLiteral("</table></body></html>");
+const QString LineBreak = QStringLiteral("\r\n");
+
+const std::array<QString, 4> Titles{QStringLiteral("Unfinished topics"), QStringLiteral("Missing images"),
+                                    QStringLiteral("Used images"), QStringLiteral("Redundant images")};
+
+// Names and paths come from project and chapter files: never markup.
+QString escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+// A verifier list (CR LF after every item) as rows of one cell each.
+QString listRows(const QString &list)
+{
+    return RowStart + escaped(list).replace(LineBreak, RowSeparator) + RowEndWithSpacer;
+}
+
+QString unfinishedRow(int count)
+{
+    if (count < 1)
+        return RowStart + QStringLiteral("Topics are OK.") + RowEndWithSpacer;
+    return RowStart + QString::number(count) + QStringLiteral(" topic") + (count >= 2 ? QStringLiteral("s") : QString())
+        + QStringLiteral(" are not locked.") + RowEndWithSpacer;
+}
+
+} // namespace
+
+frmVerify::frmVerify(QWidget *owner)
+    : QDialog(owner)
+{
+    setupUi(this);
+    setMinimumSize(FormPlacement::twipsToPixels(7000), FormPlacement::twipsToPixels(3000));
+    connect(optTopics, &QRadioButton::toggled, this, &frmVerify::optTopics_Click);
+    connect(optMissing, &QRadioButton::toggled, this, &frmVerify::optMissing_Click);
+    connect(optAll, &QRadioButton::toggled, this, &frmVerify::optAll_Click);
+    connect(optRedundant, &QRadioButton::toggled, this, &frmVerify::optRedundant_Click);
+    connect(cmdPreview, &QPushButton::clicked, this, &frmVerify::cmdPreview_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmVerify::cmdPrint_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmVerify::cmdClose_Click);
+}
+
+frmVerify::~frmVerify()
+{
+    DeletePages();
+}
+
+void frmVerify::SetProject(cProject &project)
+{
+    m_project = &project;
+}
+
+void frmVerify::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_loaded && !event->spontaneous()) {
+        m_loaded = true;
+        Form_Load();
+    }
+}
+
+void frmVerify::done(int result)
+{
+    DeletePages();
+    QDialog::done(result);
+}
+
+void frmVerify::Form_Load()
+{
+    FormPlacement::placeOver(*this, parentWidget(), 0.5, 0.5);
+    CreateReports();
+}
+
+void frmVerify::CreateReports()
+{
+    for (int page = 0; page < PageCount; ++page)
+        m_texts[page] = HeadStart + Titles[page] + HeadEnd;
+    if (m_project) {
+        cStack languages;
+        m_project->getLanguages(languages);
+        while (languages.Count() > 0)
+            VerifyLanguage(languages.Pop());
+    }
+    for (QString &text : m_texts)
+        text += Tail;
+    for (int page = 0; page < PageCount; ++page)
+        WritePage(Page(page));
+    wBrowser->setPages({m_files.begin(), m_files.end()});
+    optTopics->setChecked(true);
+}
+
+void frmVerify::VerifyLanguage(const QString &abbreviation)
+{
+    bool verified = false;
+    try {
+        verified = AppendLanguageRows(abbreviation);
+    } catch (const std::exception &) {
+        verified = false;
+    }
+    if (!verified)
+        dialogs().msgBox(QStringLiteral("Error during verification process!"), Dialogs::OKOnly | Dialogs::Critical);
+}
+
+bool frmVerify::AppendLanguageRows(const QString &abbreviation)
+{
+    cSAXOutputVerifier verifier;
+    verifier.Language(abbreviation);
+    verifier.ProjectFolder(m_project->GetProjectFolder());
+    if (!BookElements::readWholeBook(m_project->getBookFile(), verifier))
+        return false;
+
+    const QString header = LanguageRowStart + escaped(m_project->getLanguageName(abbreviation)) + LanguageRowEnd;
+    m_texts[Topics] += header;
+    m_texts[Missing] += header;
+    m_texts[Topics] += unfinishedRow(verifier.UncompletedTopics());
+    if (verifier.MissingImages().isEmpty())
+        m_texts[Missing] += RowStart + QStringLiteral("Images are OK.") + RowEndWithSpacer;
+    else
+        m_texts[Missing] += listRows(verifier.MissingImages());
+
+    if (abbreviation != mCommon::CurrentLanguage)
+        return true;
+    m_texts[All] += listRows(verifier.AllImages());
+    return AppendRedundantRows(verifier.AllImages());
+}
+
+// A file counts as used when its name occurs anywhere in the list (letter
+// case counts), so a name that ends another image's name is not listed.
+bool frmVerify::AppendRedundantRows(const QString &allImages)
+{
+    const QString path = m_project->GetProjectFolder() + QStringLiteral("img/") + mCommon::CurrentLanguage + QLatin1Char('/');
+    const QDir folder(path);
+    if (!folder.exists() || !folder.isReadable())
+        return false;
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        if (!allImages.contains(name))
+            m_texts[Redundant] += RowStart + escaped(path + name) + RedundantRowEnd;
+    return true;
+}
+
+// Each page gets a new file of a unique name in the private temporary
+// folder, in UTF-8 with a byte-order mark: every language's names can be
+// written, and the mark tells the browser the encoding.
+void frmVerify::WritePage(Page page)
+{
+    const QString folder = mCommon::GetTempDir();
+    QTemporaryFile file(folder + QStringLiteral("verify-XXXXXX.html"));
+    file.setAutoRemove(false);
+    const QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF") + m_texts[page].toUtf8();
+    m_texts[page].clear();
+    if (!folder.isEmpty() && file.open() && file.write(bytes) == bytes.size() && file.flush()) {
+        m_files[page] = file.fileName();
+        return;
+    }
+    const QString reason = folder.isEmpty() ? QStringLiteral("no private temporary folder") : file.errorString();
+    if (file.isOpen())
+        file.remove();
+    dialogs().msgBox(QStringLiteral("The page \"%1\" could not be written (%2)!").arg(Titles[page], reason),
+                     Dialogs::OKOnly | Dialogs::Critical);
+}
+
+void frmVerify::ShowPage(Page page, bool selected)
+{
+    if (selected)
+        wBrowser->Navigate(m_files[page]);
+}
+
+void frmVerify::optTopics_Click(bool selected)
+{
+    ShowPage(Topics, selected);
+}
+
+void frmVerify::optMissing_Click(bool selected)
+{
+    ShowPage(Missing, selected);
+}
+
+void frmVerify::optAll_Click(bool selected)
+{
+    ShowPage(All, selected);
+}
+
+void frmVerify::optRedundant_Click(bool selected)
+{
+    ShowPage(Redundant, selected);
+}
+
+void frmVerify::cmdPreview_Click()
+{
+    wBrowser->PrintPreview();
+}
+
+void frmVerify::cmdPrint_Click()
+{
+    wBrowser->Print();
+}
+
+void frmVerify::cmdClose_Click()
+{
+    close();
+}
+
+void frmVerify::DeletePages()
+{
+    for (QString &file : m_files) {
+        if (!file.isEmpty())
+            QFile::remove(file);
+        file.clear();
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ui_frmVerify.h"
+
+#include <QDialog>
+#include <array>
+
+class cProject;
+
+// "Verification Results" of both programs: every language of the project
+// verified into four report pages (unfinished topics and missing images of
+// each language, used and redundant images of the main language), written
+// to page files of the private temporary folder when the dialog is first
+// shown and deleted however it closes. Four option buttons choose the page
+// shown; it can be previewed and printed.
+class frmVerify : public QDialog, private Ui::frmVerify
+{
+    Q_OBJECT
+
+public:
+    // The dialog sits over owner, the program's main window.
+    explicit frmVerify(QWidget *owner = nullptr);
+    ~frmVerify() override;
+
+    // The project to verify, held while the dialog is shown.
+    void SetProject(cProject &project);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    // Every way of closing passes here: the page files go.
+    void done(int result) override;
+
+private slots:
+    void optTopics_Click(bool selected);
+    void optMissing_Click(bool selected);
+    void optAll_Click(bool selected);
+    void optRedundant_Click(bool selected);
+    void cmdPreview_Click();
+    void cmdPrint_Click();
+    void cmdClose_Click();
+
+private:
+    enum Page { Topics, Missing, All, Redundant, PageCount };
+
+    void Form_Load();
+    void CreateReports();
+    void VerifyLanguage(const QString &abbreviation);
+    // One language's rows; false when the book could not be read.
+    bool AppendLanguageRows(const QString &abbreviation);
+    // The files of the main language's image folder that allImages does not
+    // name; false when the folder cannot be read.
+    bool AppendRedundantRows(const QString &allImages);
+    void WritePage(Page page);
+    void ShowPage(Page page, bool selected);
+    void DeletePages();
+
+    cProject *m_project = nullptr;
+    bool m_loaded = false;
+    std::array<QString, PageCount> m_texts;
+    std::array<QString, PageCount> m_files;
+};

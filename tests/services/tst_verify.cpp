@@ -1,0 +1,332 @@
+#include "common/TestSupport.h"
+#include "support/MessageStyles.h"
+#include "platform/browser/WebBrowser.h"
+#include "common/ScriptedDialogs.h"
+#include "services/frmVerify.h"
+#include "store/cProject.h"
+#include "store/mCommon.h"
+
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QImage>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWebEnginePage>
+#include <QtTest>
+
+namespace {
+
+const QStringList Options{QStringLiteral("optTopics"), QStringLiteral("optMissing"), QStringLiteral("optAll"),
+                          QStringLiteral("optRedundant")};
+const QByteArray ByteOrderMark("\xEF\xBB\xBF");
+
+// The image files of the fixture project: what its topics use, a file whose
+// name ends a used one, one that differs from a used one in letter case
+// only, and one nobody uses.
+const QStringList EnglishImages{QStringLiteral("big_shot.png"), QStringLiteral("logo.png"),
+                                QStringLiteral("<script>&\".png"), QStringLiteral("table.png"),
+                                QStringLiteral("shot.png"), QStringLiteral("Logo.png"), QStringLiteral("unused.png")};
+
+WebBrowser *browserOf(QDialog &form)
+{
+    return form.findChild<WebBrowser *>(QStringLiteral("wBrowser"));
+}
+
+QString shownFile(QDialog &form)
+{
+    return browserOf(form)->page()->url().toLocalFile();
+}
+
+// The file each option button shows, in the order of the buttons; "" for a
+// page that was not shown within the time.
+QStringList pagesShown(QDialog &form)
+{
+    QStringList files;
+    for (const QString &name : Options) {
+        form.findChild<QRadioButton *>(name)->click();
+        const bool shown =
+            QTest::qWaitFor([&] { return !shownFile(form).isEmpty() && !files.contains(shownFile(form)); }, 20000);
+        files << (shown ? shownFile(form) : QString());
+    }
+    return files;
+}
+
+// The text the browser shows.
+QString shownText(QDialog &form)
+{
+    QString text;
+    bool done = false;
+    browserOf(form)->page()->toPlainText([&](const QString &plain) {
+        text = plain;
+        done = true;
+    });
+    return QTest::qWaitFor([&] { return done; }, 20000) ? text : QString();
+}
+
+} // namespace
+
+class tst_verify : public QObject
+{
+    Q_OBJECT
+
+    // A copy of a project, loaded as the main window holds it.
+    struct Project
+    {
+        QTemporaryDir dir;
+        cProject project;
+        QString folder;
+
+        bool copy(const QString &source, const QString &projectFile)
+        {
+            if (!TestSupport::copyTree(source, dir.path()))
+                return false;
+            folder = cProject::ProjectFolderOf(dir.filePath(projectFile));
+            return true;
+        }
+        bool load(const QString &projectFile) { return project.Load(dir.filePath(projectFile)); }
+    };
+
+    bool copyFixture(Project &copy)
+    {
+        if (!copy.copy(TestSupport::fixture(QStringLiteral("services/verify")), QStringLiteral("Verify.vlp")))
+            return false;
+        QDir().mkpath(copy.folder + QStringLiteral("img/en"));
+        QDir().mkpath(copy.folder + QStringLiteral("img/de"));
+        for (const QString &name : EnglishImages)
+            if (!TestSupport::writeAll(copy.folder + QStringLiteral("img/en/") + name, "png"))
+                return false;
+        return TestSupport::writeAll(copy.folder + QStringLiteral("img/de/da.png"), "png")
+            && copy.load(QStringLiteral("Verify.vlp"));
+    }
+
+    // Shows the dialog for the project; steps run while it is shown.
+    static void show(Project &copy, ScopedScriptedDialogs &script, const ScriptedDialogs::FormScript &steps = {})
+    {
+        frmVerify form;
+        form.SetProject(copy.project);
+        if (steps)
+            script.onForm(steps);
+        dialogs().showModal(form);
+    }
+
+    static QByteArray expectedPage(int number, const QString &folder)
+    {
+        const QString text = QString::fromUtf8(
+            TestSupport::readAll(TestSupport::fixture(QStringLiteral("services/verify-pages/page%1.html").arg(number))));
+        return ByteOrderMark + QString(text).replace(QStringLiteral("@FOLDER@"), folder).toUtf8();
+    }
+
+private slots:
+    void init() { mCommon::CurrentLanguage = QStringLiteral("en"); }
+    void cleanup() { mCommon::CurrentLanguage.clear(); }
+
+    // Every language, main first; each option button shows its page, the
+    // first one from the start; the pages live in the private temporary
+    // folder.
+    void fourPages()
+    {
+        Project copy;
+        QVERIFY(copyFixture(copy));
+        ScopedScriptedDialogs script;
+        QStringList pages;
+        show(copy, script, [&](QDialog &dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Verification Results"));
+            QVERIFY(QTest::qWaitFor([&] { return !shownFile(dialog).isEmpty(); }, 20000));
+            const QString first = shownFile(dialog);
+            QVERIFY(shownText(dialog).startsWith(QStringLiteral("Unfinished topics")));
+            pages = pagesShown(dialog);
+            QCOMPARE(pages.first(), first);
+        });
+        QCOMPARE(script.messages(), QStringList());
+        QCOMPARE(pages.size(), 4);
+        for (const QString &page : pages)
+            QCOMPARE(QFileInfo(page).absolutePath() + QLatin1Char('/'), mCommon::GetTempDir());
+    }
+
+    // The pages exactly as expected: the verifier's lists, names and file
+    // names escaped, the redundant-image rule.
+    void pageBytes_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("unfinished topics") << 1;
+        QTest::newRow("missing images") << 2;
+        QTest::newRow("used images") << 3;
+        QTest::newRow("redundant images") << 4;
+    }
+    void pageBytes()
+    {
+        QFETCH(int, page);
+        Project copy;
+        QVERIFY(copyFixture(copy));
+        ScopedScriptedDialogs script;
+        QByteArray bytes;
+        show(copy, script, [&](QDialog &dialog) { bytes = TestSupport::readAll(pagesShown(dialog).at(page - 1)); });
+        QCOMPARE(bytes, expectedPage(page, copy.folder));
+    }
+
+    // A main language without its image folder: the error, and every
+    // language's rows on the first two pages all the same.
+    void missingImageFolder()
+    {
+        Project copy;
+        QVERIFY(copyFixture(copy));
+        QVERIFY(QDir(copy.folder + QStringLiteral("img/en")).removeRecursively());
+        ScopedScriptedDialogs script;
+        QList<QByteArray> bytes;
+        show(copy, script, [&](QDialog &dialog) {
+            for (const QString &page : pagesShown(dialog))
+                bytes << TestSupport::readAll(page);
+        });
+
+        QCOMPARE(script.messages(), QStringList{QStringLiteral("Error during verification process!")});
+        QCOMPARE(messageStyle(script, 0), Dialogs::OKOnly | Dialogs::Critical);
+        QCOMPARE(bytes.size(), 4);
+        QCOMPARE(bytes.at(0), expectedPage(1, copy.folder));
+        const QString missing = QString::fromUtf8(bytes.at(1));
+        QVERIFY(missing.contains(QStringLiteral("img/en/big_shot.png")));
+        QVERIFY(missing.contains(QStringLiteral("img/de/fehlt.png")));
+        QVERIFY(missing.contains(QStringLiteral("<tr><td><b><b></td></tr><tr><td class=cell>Images are OK.")));
+        QCOMPARE(bytes.at(2), expectedPage(3, copy.folder));
+        QVERIFY(bytes.at(3).endsWith("Redundant images</u></h3><br><table></table></body></html>"));
+    }
+
+    // A chapter that does not parse fails every language's pass: each one
+    // is reported, and the pages are still written, with their heads only.
+    void bookThatDoesNotParse()
+    {
+        Project copy;
+        QVERIFY(copyFixture(copy));
+        QVERIFY(TestSupport::writeAll(copy.folder + QStringLiteral("chapter2.xml"), "<chapter><topic>"));
+        ScopedScriptedDialogs script;
+        QByteArray first;
+        show(copy, script, [&](QDialog &dialog) { first = TestSupport::readAll(pagesShown(dialog).at(0)); });
+
+        const QStringList messages = script.messages();
+        QCOMPARE(messages.size(), 6);
+        for (int i = 0; i < 6; i += 2) {
+            QVERIFY(messages.at(i).startsWith(QStringLiteral("The SAX parser error!")));
+            QCOMPARE(messages.at(i + 1), QStringLiteral("Error during verification process!"));
+        }
+        QVERIFY(first.endsWith("Unfinished topics</u></h3><br><table></table></body></html>"));
+    }
+
+    // However the dialog closes, its page files go.
+    void pagesDeletedOnClose_data()
+    {
+        QTest::addColumn<bool>("closeButton");
+        QTest::newRow("Close") << true;
+        QTest::newRow("window frame") << false;
+    }
+    void pagesDeletedOnClose()
+    {
+        QFETCH(bool, closeButton);
+        Project copy;
+        QVERIFY(copyFixture(copy));
+        ScopedScriptedDialogs script;
+        QStringList pages;
+        bool existed = false;
+        show(copy, script, [&](QDialog &dialog) {
+            pages = pagesShown(dialog);
+            existed = std::all_of(pages.begin(), pages.end(), [](const QString &page) { return QFile::exists(page); });
+            QFile::setPermissions(pages.at(1), QFile::ReadOwner); // read-only ones too
+            if (closeButton) {
+                dialog.findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+                QVERIFY(!dialog.isVisible());
+            }
+        });
+        QVERIFY(existed);
+        for (const QString &page : pages)
+            QVERIFY2(!QFile::exists(page), qPrintable(page));
+    }
+
+    // The sample project: English and German rows, its used images.
+    void sampleProject()
+    {
+        Project copy;
+        QVERIFY(copy.copy(QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample"), QStringLiteral("Sample.vlp")));
+        QVERIFY(copy.load(QStringLiteral("Sample.vlp")));
+        ScopedScriptedDialogs script;
+        QStringList texts;
+        show(copy, script, [&](QDialog &dialog) {
+            for (const QString &page : pagesShown(dialog))
+                texts << QString::fromUtf8(TestSupport::readAll(page));
+        });
+
+        QCOMPARE(script.messages(), QStringList());
+        QCOMPARE(texts.size(), 4);
+        QVERIFY(texts.at(0).indexOf(QStringLiteral("<b>English<b>")) < texts.at(0).indexOf(QStringLiteral("<b>German<b>")));
+        QVERIFY(texts.at(0).contains(QStringLiteral(" topics are not locked.")));
+        QVERIFY(texts.at(2).contains(copy.folder + QStringLiteral("img/en/main_window.png")));
+    }
+
+    // No private temporary folder: each page is reported by its title.
+    void pagesThatCannotBeWritten()
+    {
+        Project copy;
+        QVERIFY(copyFixture(copy));
+        const QByteArray tmp = qgetenv("TMPDIR");
+        const QString notAFolder = copy.dir.filePath(QStringLiteral("file"));
+        QVERIFY(TestSupport::writeAll(notAFolder, "x"));
+        qputenv("TMPDIR", QFile::encodeName(notAFolder));
+        ScopedScriptedDialogs script;
+        show(copy, script);
+        qputenv("TMPDIR", tmp);
+        if (tmp.isEmpty())
+            qunsetenv("TMPDIR");
+
+        const QStringList messages = script.messages();
+        QCOMPARE(messages.size(), 4);
+        QVERIFY(messages.at(0).startsWith(QStringLiteral("The page \"Unfinished topics\" could not be written")));
+        QVERIFY(messages.at(3).startsWith(QStringLiteral("The page \"Redundant images\" could not be written")));
+        QCOMPARE(messageStyle(script, 0), Dialogs::OKOnly | Dialogs::Critical);
+    }
+
+    // Preview renders the shown page; Print prints it after the print dialog.
+    void previewAndPrint()
+    {
+        Project copy;
+        QVERIFY(copyFixture(copy));
+        ScopedScriptedDialogs script;
+        int previewPages = 0;
+        const QString pdf = copy.dir.filePath(QStringLiteral("printed.pdf"));
+        show(copy, script, [&](QDialog &dialog) {
+            const QStringList pages = pagesShown(dialog);
+            dialog.findChild<QRadioButton *>(QStringLiteral("optMissing"))->click();
+            QVERIFY(QTest::qWaitFor([&] { return shownFile(dialog) == pages.at(1); }, 20000));
+            script.onForm([&](QDialog &preview) {
+                auto *widget = preview.findChild<QPrintPreviewWidget *>();
+                QVERIFY(widget);
+                QVERIFY(QTest::qWaitFor([&] { return widget->pageCount() > 0; }, 20000));
+                previewPages = widget->pageCount();
+            });
+            script.onForm([&](QDialog &print) {
+                QPrinter *printer = static_cast<QPrintDialog &>(print).printer();
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(pdf);
+                print.done(QDialog::Accepted);
+            });
+            dialog.findChild<QPushButton *>(QStringLiteral("cmdPreview"))->click();
+            dialog.findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
+        });
+
+        QCOMPARE(script.pending(), 0);
+        QVERIFY(previewPages > 0);
+        // The engine prints the page as pictures: the printed page has ink on it.
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"),
+                                                  QStringLiteral("-singlefile"), pdf, copy.dir.filePath(QStringLiteral("printed"))});
+        QVERIFY(render.waitForFinished());
+        const QImage page(copy.dir.filePath(QStringLiteral("printed.png")));
+        QVERIFY(!page.isNull());
+        int ink = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                ink += qGray(page.pixel(x, y)) < 128;
+        QVERIFY(ink > 50);
+    }
+};
+
+QTEST_MAIN(tst_verify)
+#include "tst_verify.moc"
