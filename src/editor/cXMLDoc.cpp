@@ -214,6 +214,24 @@ void cXMLDoc::openTitle()
 
 bool cXMLDoc::StartParsing(cHTMLDoc &htmlDoc)
 {
+    m_language = mCommon::CurrentLanguage;
+    return walkTopic(htmlDoc);
+}
+
+bool cXMLDoc::StartParsing(const XmlDocument &document, cHTMLDoc &htmlDoc, const QString &language)
+{
+    const XmlNode root = document.documentElement();
+    if (root.nodeType() != XmlNode::Element || root.localName() != QLatin1String("topic"))
+        return false;
+    m_topicRoot = root;
+    m_current = root;
+    m_language = language;
+    walkTopic(htmlDoc);
+    return true;
+}
+
+bool cXMLDoc::walkTopic(cHTMLDoc &htmlDoc)
+{
     m_whole = !m_topicRoot.isNull();
     try {
         WalkNode(m_topicRoot, htmlDoc);
@@ -263,7 +281,7 @@ void cXMLDoc::walkElement(const XmlNode &element, cHTMLDoc &htmlDoc)
     const bool languageBlock = name == QLatin1String("onelang");
     if (languageBlock || (name == QLatin1String("title") && parentName == QLatin1String("topic"))) {
         const QString lang = QStringLiteral("lang");
-        if (!hasRequired(element, lang) || element.getAttribute(lang) != mCommon::CurrentLanguage)
+        if (!hasRequired(element, lang) || element.getAttribute(lang) != m_language)
             return;
         if (languageBlock)
             return WalkNode(element, htmlDoc);

@@ -34,6 +34,10 @@ public:
     // content, the rest is still shown; the answer is false when anything
     // was left out (or there was no topic to walk).
     bool StartParsing(cHTMLDoc &htmlDoc);
+    // Builds the title and block of language in document into htmlDoc, for a
+    // read-only preview: elements are left out as above, and the answer is
+    // true whenever the document's root is a topic (what could be shown is).
+    bool StartParsing(const XmlDocument &document, cHTMLDoc &htmlDoc, const QString &language);
 
     // How the walker shows one kind of topic element (defined with the walker).
     struct Shape;
@@ -42,6 +46,7 @@ private:
     XmlNode FindChild(const XmlNode &parent, const QString &name) const;
     void SetAttribute(const QString &name, const QString &value);
     XmlNode &current();
+    bool walkTopic(cHTMLDoc &htmlDoc);
     const cTopic &topic() const;
     void openTopic();
     void openTitle();
@@ -58,5 +63,7 @@ private:
     XmlNode m_titleParent;
     XmlNode m_savedNode;
     const cTopic *m_topicInfo = nullptr;
+    // The language whose title and block are shown.
+    QString m_language;
     bool m_whole = true;
 };

@@ -4,6 +4,7 @@
 
 #include "editor/cHTMLDoc.h"
 #include "editor/cXMLDoc.h"
+#include "editor/mTopicPage.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "store/mCommon.h"
@@ -21,17 +22,7 @@ const QString NotSavedMessage = QStringLiteral(
 
 QString frmMain::EmptyEditorPage(const QString &anchorColor, const QString &onlineColor, const QString &printColor)
 {
-    return QStringLiteral("<html><head>")
-           + QStringLiteral("<style type=\"text/css\">h1 {background-color: #ADD0FC}")
-           + QStringLiteral("h4 {background-color: #ADD0FC} dd {background-color: #ADD0FC} ")
-           + QStringLiteral("u {display: block; font-weight: bold} ")
-           + QStringLiteral(".header {background-color: #ADD0FC; font-weight: bold} ")
-           + QStringLiteral(".anchor {background-color: ") + anchorColor
-           + QStringLiteral("} .dottedBorder {border-style: dotted; border-width: 1px} ")
-           + QStringLiteral(".online {background-color: ") + onlineColor
-           + QStringLiteral("} .print {background-color: ") + printColor
-           + QStringLiteral("} </style>")
-           + QStringLiteral("</head><body></body></html>");
+    return mTopicPage::Page(anchorColor, onlineColor, printColor);
 }
 
 void frmMain::ClearEditor()

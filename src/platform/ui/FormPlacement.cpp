@@ -21,6 +21,11 @@ int twipsToPixels(int twips)
     return qRound(double(twips) / TwipsPerPixel);
 }
 
+int pixelsToTwips(int pixels)
+{
+    return pixels * TwipsPerPixel;
+}
+
 void placeOver(QWidget &form, const QWidget *owner, double leftFraction, double topFraction)
 {
     if (!owner)

@@ -8,6 +8,8 @@ namespace FormPlacement {
 
 // Device-independent pixels of a length in twips (1440 twips an inch, 96 pixels an inch).
 int twipsToPixels(int twips);
+// The length in twips of a number of device-independent pixels.
+int pixelsToTwips(int pixels);
 // Moves form over owner: its left edge by leftFraction and its top edge by
 // topFraction of the size difference between the two windows, frames
 // included; a form at least as wide (high) as the owner sits flush with the

@@ -1,0 +1,7 @@
+#include "Translator/MarkerLabel.h"
+
+MarkerLabel::MarkerLabel(const QString &caption, QWidget *parent)
+    : QLabel(caption, parent)
+{
+    hide();
+}

@@ -1,0 +1,358 @@
+#include "Translator/MarkerLabel.h"
+#include "Translator/PictureBox.h"
+#include "Translator/TextBox.h"
+#include "Translator/cXMLToTextTree.h"
+#include "common/ScriptedDialogs.h"
+#include "common/TestSupport.h"
+#include "support/BilingualSupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace BilingualSupport;
+
+namespace {
+
+QString letters(int count)
+{
+    return QString(count, QLatin1Char('a'));
+}
+
+QList<QRect> twips(const translator::BilingualView &view, const QList<TextBox *> &boxes)
+{
+    QList<QRect> rects;
+    for (const TextBox *box : boxes)
+        rects << view.Twips(box);
+    return rects;
+}
+
+// The table unit of a topic block holding only the table.
+struct Table
+{
+    explicit Table(const QString &table)
+    {
+        QVERIFY(cXMLToTextTree().StartParsing(englishBlock(table), QStringLiteral("en"), tree, nullptr));
+    }
+    const TextTreeNode &unit() const { return *tree.Root()->firstChild(); }
+    TextTree tree;
+};
+
+} // namespace
+
+// The bilingual view: making pairs and laying them out by the twips rules.
+class tst_bilingualview : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_project;
+
+    void image(const QString &file, int width, int height)
+    {
+        QImage picture(width, height, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(m_project.filePath(file)));
+    }
+
+    // Picture boxes of a fresh view: sizes in twips and what they show.
+    QStringList pictures(const QString &sourceFile, const QString &targetFile)
+    {
+        ViewBench bench(6000, 4000);
+        bench.view->ProjectFolder = m_project.path() + QLatin1Char('/');
+        bench.view->AddPicturePair(sourceFile, targetFile);
+        QStringList shown;
+        for (QWidget *control : {bench.view->SourceControls.first(), bench.view->TargetControls.first()}) {
+            auto *box = qobject_cast<PictureBox *>(control);
+            const QRect place = bench.view->Twips(box);
+            shown << QStringLiteral("%1,%2 %3x%4 ").arg(place.left()).arg(place.top()).arg(place.width()).arg(place.height())
+                         + (box->HasPicture() ? QStringLiteral("picture") : box->PrintedLines().join(QLatin1Char('|')));
+        }
+        return shown;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir(m_project.path()).mkpath(QStringLiteral("img/en")));
+        QVERIFY(QDir(m_project.path()).mkpath(QStringLiteral("img/de")));
+        image(QStringLiteral("img/en/shot.jpg"), 40, 20);
+        image(QStringLiteral("img/de/shot.jpg"), 40, 30);
+        image(QStringLiteral("img/en/wide.bmp"), 600, 30);
+        image(QStringLiteral("secret.jpg"), 40, 20);
+        QVERIFY(TestSupport::writeAll(m_project.filePath(QStringLiteral("img/de/broken.jpg")), "not a picture"));
+    }
+
+    void picturePairs_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("shown");
+
+        const QString missing = QStringLiteral("100,200 3375x2175 Image||\\%1||is missing!");
+        QTest::newRow("both missing") << "img\\en\\gone.jpg" << "img\\de\\gone.jpg"
+                                      << QStringList{missing.arg(QStringLiteral("img\\en\\gone.jpg")),
+                                                     missing.arg(QStringLiteral("img\\de\\gone.jpg"))};
+        // The lower box takes the height of the higher one.
+        QTest::newRow("both read") << "img\\en\\shot.jpg" << "img\\de\\shot.jpg"
+                                   << QStringList{QStringLiteral("100,200 600x450 picture"), QStringLiteral("100,200 600x450 picture")};
+        QTest::newRow("target missing") << "img\\en\\shot.jpg" << "img\\de\\gone.jpg"
+                                        << QStringList{QStringLiteral("100,200 600x2175 picture"),
+                                                       QStringLiteral("100,200 3375x2175 Image||\\img\\de\\gone.jpg||is missing!")};
+        QTest::newRow("unreadable target") << "img\\en\\shot.jpg" << "img\\de\\broken.jpg"
+                                           << QStringList{QStringLiteral("100,200 600x2175 picture"),
+                                                          QStringLiteral("100,200 3375x2175 Image||\\img\\de\\broken.jpg||is missing!")};
+        QTest::newRow("paths leading outside")
+            << "img\\..\\secret.jpg" << "../secret.jpg"
+            << QStringList{QStringLiteral("100,200 3375x2175 Image||\\img\\..\\secret.jpg||is missing!"),
+                           QStringLiteral("100,200 3375x2175 Image||\\../secret.jpg||is missing!")};
+        QTest::newRow("unknown kind") << "img\\en\\shot.xyz" << "img\\de\\shot.jpg"
+                                      << QStringList{missing.arg(QStringLiteral("img\\en\\shot.xyz")),
+                                                     missing.arg(QStringLiteral("img\\de\\shot.jpg"))};
+    }
+
+    void picturePairs()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(QStringList, shown);
+        ScopedScriptedDialogs script;
+        QCOMPARE(pictures(source, target), shown);
+        QCOMPARE(script.messages(), QStringList());
+    }
+
+    void widePicture()
+    {
+        ViewBench bench(6000, 4000);
+        bench.view->ProjectFolder = m_project.path();
+        bench.view->AddPicturePair(QStringLiteral("img\\en\\wide.bmp"), QStringLiteral("img\\en\\wide.bmp"));
+        bench.view->AddBoxPair(QStringLiteral("below"), QString(), QStringLiteral("id1"), QString());
+        QCOMPARE(bench.view->WidestPicture, 9000);
+        bench.view->SetHorizontalScroll();
+        QVERIFY(bench.scbPicture->isVisibleTo(&bench.window));
+        // (9000 - 6000) / 500 = 6, and one more.
+        QCOMPARE(bench.scbPicture->maximum(), 7);
+        bench.scbPicture->setValue(2);
+        QWidget *picture = bench.view->SourceControls.first();
+        QCOMPARE(bench.view->Twips(picture).left(), -900);
+        QCOMPARE(bench.view->Twips(bench.view->TargetControls.first()).left(), -900);
+        // Laid out again (scrolled down), the pictures keep their shift; boxes do not move sideways.
+        bench.scbMain->setMaximum(5);
+        bench.scbMain->setValue(1);
+        QCOMPARE(bench.view->Twips(picture), QRect(-900, -300, 9000, 450));
+        QCOMPARE(bench.view->Twips(bench.view->SourceBoxes().first()).topLeft(), QPoint(100, -300 + 450 + 200));
+
+        bench.view->ClearBoxes();
+        QCOMPARE(bench.view->WidestPicture, 0);
+        bench.view->SavedPictureScroll = 3;
+        bench.view->SetHorizontalScroll();
+        QVERIFY(!bench.scbPicture->isVisibleTo(&bench.window));
+        QCOMPARE(bench.scbPicture->maximum(), 0);
+    }
+
+    void boxHeights_data()
+    {
+        QTest::addColumn<int>("sourceLength");
+        QTest::addColumn<int>("targetLength");
+        QTest::addColumn<int>("height");
+
+        QTest::newRow("one line") << 10 << 0 << 320;
+        QTest::newRow("2.5 lines round to 2") << 25 << 3 << 490;
+        QTest::newRow("2.6 lines round to 3") << 26 << 0 << 660;
+        QTest::newRow("the longer text counts") << 5 << 26 << 660;
+        QTest::newRow("empty text") << 0 << 0 << 320;
+    }
+
+    void boxHeights()
+    {
+        QFETCH(int, sourceLength);
+        QFETCH(int, targetLength);
+        QFETCH(int, height);
+        // Boxes 1000 wide.
+        ViewBench bench(1200, 4000);
+        bench.view->AddBoxPair(letters(sourceLength), letters(targetLength), QStringLiteral("id1"), QString());
+        bench.view->AddBoxPair(QStringLiteral("next"), QString(), QStringLiteral("id2"), QString());
+        const QList<TextBox *> sources = bench.view->SourceBoxes();
+        const QList<TextBox *> targets = bench.view->TargetBoxes();
+        QCOMPARE(twips(*bench.view, sources).first(), QRect(100, 200, 1000, height));
+        QCOMPARE(twips(*bench.view, targets).first(), QRect(100, 200, 1000, height));
+        QCOMPARE(twips(*bench.view, sources).last().top(), 200 + height + 200);
+        QCOMPARE(bench.view->LayoutTop, 200 + height + 200 + 320);
+        QCOMPARE(targets.first()->Tag, QStringLiteral("id1"));
+        QVERIFY(sources.first()->Tag.isEmpty());
+        // Made hidden; shown together.
+        QVERIFY(!targets.first()->isVisibleTo(&bench.window));
+        bench.view->ShowControls();
+        QVERIFY(targets.first()->isVisibleTo(&bench.window));
+    }
+
+    void styles_data()
+    {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+
+        QTest::newRow("none") << "" << 100 << QColor() << false << false;
+        QTest::newRow("anchor") << "anchor" << 100 << QColor(0xCC, 0xFF, 0xCC) << false << false;
+        QTest::newRow("description") << "description" << 100 << QColor() << false << true;
+        QTest::newRow("header") << "header" << 100 << QColor(0xAD, 0xD0, 0xFC) << true << false;
+        QTest::newRow("listitem") << "listitem" << 500 << QColor() << false << false;
+        QTest::newRow("paratitle") << "paratitle" << 100 << QColor() << true << false;
+        QTest::newRow("notetitle") << "notetitle" << 500 << QColor(0xAD, 0xD0, 0xFC) << true << false;
+        QTest::newRow("notebody") << "notebody" << 500 << QColor(0xAD, 0xD0, 0xFC) << false << false;
+        QTest::newRow("primaryindex") << "primaryindex" << 100 << QColor(0xFF, 0xFF, 0xB7) << false << false;
+        QTest::newRow("secondaryindex") << "secondaryindex" << 500 << QColor(0xFF, 0xFF, 0xB7) << false << false;
+    }
+
+    void styles()
+    {
+        QFETCH(QString, style);
+        QFETCH(int, left);
+        QFETCH(QColor, background);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        ViewBench bench(1200, 4000);
+        const QColor plain = TextBox().palette().color(QPalette::Base);
+        bench.view->AddBoxPair(QStringLiteral("s"), QStringLiteral("t"), QStringLiteral("id1"), style);
+        for (TextBox *box : {bench.view->SourceBoxes().first(), bench.view->TargetBoxes().first()}) {
+            QCOMPARE(bench.view->Twips(box), QRect(left, 200, 1200 - (left + 100), 320));
+            QCOMPARE(box->palette().color(QPalette::Base), background.isValid() ? background : plain);
+            QCOMPARE(box->font().bold(), bold);
+            QCOMPARE(box->font().italic(), italic);
+        }
+    }
+
+    void tableColumns()
+    {
+        ViewBench bench(3200, 4000);
+        const Table table(QStringLiteral("<table border=\"all\"><header><cell>h1</cell><cell>h2</cell><cell>h3</cell></header>"
+                                         "<row><cell>a</cell><cell>b</cell><cell>c</cell></row></table>"));
+        bench.view->AddTable(table.unit(), table.unit());
+        QCOMPARE(twips(*bench.view, bench.view->SourceBoxes()),
+                 (QList<QRect>{{100, 200, 1000, 450}, {1100, 200, 1000, 450}, {2100, 200, 1000, 450},
+                               {100, 650, 1000, 450}, {1100, 650, 1000, 450}, {2100, 650, 1000, 450}}));
+        QCOMPARE(bench.view->LayoutTop, 1100);
+        QCOMPARE(bench.view->TargetBoxes().first()->Tag, QStringLiteral("id1"));
+        QVERIFY(bench.view->TargetBoxes().first()->frameShape() == QFrame::Box);
+        QCOMPARE(bench.view->TargetBoxes().first()->font().bold(), true);
+        QCOMPARE(bench.view->TargetBoxes().last()->font().bold(), false);
+        // The markers of the table's structure stand between the boxes and are never shown.
+        QStringList marks;
+        for (QWidget *control : bench.view->SourceControls) {
+            if (auto *marker = qobject_cast<MarkerLabel *>(control))
+                marks << marker->text() + (marker->Tag.isValid() ? marker->Tag.toString() : QString());
+            else
+                marks << QStringLiteral("box");
+        }
+        QCOMPARE(marks.join(QLatin1Char(' ')),
+                 QStringLiteral("table row3 cell box endcell cell box endcell cell box endcell endrow "
+                                "row3 cell box endcell cell box endcell cell box endcell endrow endtable"));
+        bench.view->ShowControls();
+        QVERIFY(!bench.view->SourceControls.first()->isVisibleTo(&bench.window));
+    }
+
+    void tableCells()
+    {
+        // Columns of 1500 twips: a text of 15 characters takes one line.
+        ViewBench bench(3200, 4000);
+        bench.view->AddBoxPair(QStringLiteral("above"), QString(), QStringLiteral("id0"), QString());
+        const Table table(QStringLiteral("<table border=\"none\"><row><cell><p>one</p><p>") + letters(45)
+                          + QStringLiteral("</p></cell><cell>b</cell></row><row></row><row><cell>c</cell><cell>d</cell></row>"
+                                           "</table>"));
+        bench.view->AddTable(table.unit(), table.unit());
+        const QList<QRect> boxes = twips(*bench.view, bench.view->SourceBoxes());
+        // The table starts 200 below the box above it; the paragraphs of a cell
+        // stack without a gap and the row is as high as its highest cell.
+        QCOMPARE(boxes.at(1), QRect(100, 720, 1500, 450));
+        QCOMPARE(boxes.at(2), QRect(100, 720 + 450, 1500, 3 * 300 + 150));
+        QCOMPARE(boxes.at(3), QRect(1600, 720, 1500, 450));
+        // A row without cells is passed over.
+        QCOMPARE(boxes.at(4), QRect(100, 720 + 450 + 1050, 1500, 450));
+        QCOMPARE(bench.view->LayoutTop, 720 + 450 + 1050 + 450);
+        // A box after the table comes 200 below it.
+        bench.view->AddBoxPair(QStringLiteral("below"), QString(), QStringLiteral("id9"), QString());
+        QCOMPARE(twips(*bench.view, bench.view->SourceBoxes()).last().top(), 720 + 450 + 1050 + 450 + 200);
+    }
+
+    void nestedParagraphOfCell()
+    {
+        ViewBench bench(3200, 4000);
+        const Table table(QStringLiteral("<table border=\"all\"><row><cell>a<p>b</p>c</cell></row></table>"));
+        bench.view->AddTable(table.unit(), table.unit());
+        QStringList texts;
+        for (TextBox *box : bench.view->TargetBoxes())
+            texts << box->Tag + QLatin1Char('=') + box->toPlainText();
+        QCOMPARE(texts, (QStringList{QStringLiteral("id1=ac"), QStringLiteral("id2=b")}));
+    }
+
+    void indexHeading()
+    {
+        ViewBench bench(1200, 4000);
+        bench.view->AddBoxPair(QStringLiteral("text"), QString(), QStringLiteral("id1"), QString());
+        bench.view->AddIndexHeading();
+        bench.view->AddBoxPair(QStringLiteral("word"), QString(), QStringLiteral("id2"), QStringLiteral("primaryindex"));
+        const int labelHeight = bench.view->Twips(bench.labEnglishIndex).height();
+        QVERIFY(labelHeight > 0);
+        QCOMPARE(bench.view->SourceControls.size(), 4);
+        const QWidget *line = bench.view->SourceControls.at(1);
+        // The lines 400 below the box above, the labels 200 below the lines
+        // (one twip high), the first index word 400 below the labels.
+        QCOMPARE(bench.view->Twips(line), QRect(100, 520 + 400, 1200 - 300, 1));
+        QCOMPARE(bench.view->Twips(bench.labEnglishIndex).top(), 921 + 200);
+        QCOMPARE(bench.view->Twips(bench.labOtherIndex), bench.view->Twips(bench.labEnglishIndex));
+        QCOMPARE(bench.view->Twips(bench.view->SourceBoxes().last()).top(), 1121 + labelHeight + 400);
+        QVERIFY(line->isVisibleTo(&bench.window));
+        QVERIFY(bench.labOtherIndex->isVisibleTo(&bench.window));
+
+        // Laid out again from the top, everything lands where it was.
+        const int layoutTop = bench.view->LayoutTop;
+        bench.view->ArrangeBoxes(0);
+        QCOMPARE(bench.view->LayoutTop, layoutTop);
+        QCOMPARE(bench.view->Twips(bench.view->SourceBoxes().last()).top(), 1121 + labelHeight + 400);
+
+        bench.view->ClearBoxes();
+        QVERIFY(bench.view->SourceControls.isEmpty() && bench.view->TargetControls.isEmpty());
+        QCOMPARE(bench.view->LayoutTop, 0);
+        QVERIFY(!line->isVisibleTo(&bench.window));
+        QVERIFY(!bench.labEnglishIndex->isVisibleTo(&bench.window));
+    }
+
+    void verticalScroll_data()
+    {
+        QTest::addColumn<int>("pairs");
+        QTest::addColumn<int>("saved");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("value");
+
+        // Each pair takes 520 twips; the frame is 2080 high.
+        QTest::newRow("fits the frame") << 3 << 0 << 0 << 0;
+        QTest::newRow("fits exactly") << 4 << 0 << 0 << 0;
+        QTest::newRow("one pair more") << 5 << 0 << 2 << 0;
+        QTest::newRow("restored position") << 10 << 3 << 7 << 3;
+        QTest::newRow("restored position lowered") << 10 << 30 << 7 << 7;
+    }
+
+    void verticalScroll()
+    {
+        QFETCH(int, pairs);
+        QFETCH(int, saved);
+        QFETCH(int, maximum);
+        QFETCH(int, value);
+        ViewBench bench(1200, 2080);
+        for (int pair = 0; pair < pairs; ++pair)
+            bench.view->AddBoxPair(QStringLiteral("x"), QString(), QStringLiteral("id%1").arg(pair), QString());
+        bench.view->SavedScroll = saved;
+        bench.view->SetVerticalScroll();
+        QCOMPARE(bench.scbMain->maximum(), maximum);
+        QCOMPARE(bench.scbMain->value(), value);
+        QCOMPARE(bench.view->SavedScroll, 0);
+        // The panes follow the scroll bar.
+        QCOMPARE(bench.view->Twips(bench.view->SourceBoxes().first()).top(), 200 - value * 500);
+    }
+};
+
+QTEST_MAIN(tst_bilingualview)
+#include "tst_bilingualview.moc"
