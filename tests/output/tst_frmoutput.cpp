@@ -9,11 +9,14 @@
 #include "platform/fs/FileAttributes.h"
 #include "common/ScriptedDialogs.h"
 #include "store/cConfigFile.h"
+#include "support/OutputChecks.h"
 #include "support/OutputDialogRun.h"
 #include "support/ProgramMirror.h"
 #include "support/SampleProject.h"
 
 #include <QStandardPaths>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtTest>
@@ -61,6 +64,9 @@ private slots:
     void installationFailures_data();
     void installationFailures();
     void entityLeavingProjectStopsRun();
+    void propertiesOfTheChosenKind_data();
+    void propertiesOfTheChosenKind();
+    void outputLeadingOutOfProjectIsRefused();
 
 private:
     QTemporaryDir m_home;
@@ -335,6 +341,55 @@ void tst_frmOutput::entityLeavingProjectStopsRun()
     QVERIFY(run.logIsRed());
     QVERIFY(!run.logShown());
     verifyNothingWritten(folder);
+}
+
+// Properties opens on the tab of the chosen kind; its cover dialog starts
+// in the main language's image folder.
+void tst_frmOutput::propertiesOfTheChosenKind_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("HTML Help") << u"optHTMLHelp"_s << int(OutputKind::HTMLHelp);
+    QTest::newRow("PDF") << u"optPDF"_s << int(OutputKind::PDF);
+    QTest::newRow("HTML") << u"optHTML"_s << int(OutputKind::HTML);
+    QTest::newRow("framed HTML") << u"optHTMLChunk"_s << int(OutputKind::HTMLFrames);
+}
+
+void tst_frmOutput::propertiesOfTheChosenKind()
+{
+    QFETCH(QString, option);
+    QFETCH(int, tab);
+    ScopedScriptedDialogs dialogs;
+    int shownTab = -1;
+    dialogs.onForm([&](QDialog &form) {
+        shownTab = form.findChild<QTabWidget *>(u"tabOptions"_s)->currentIndex();
+        form.findChild<QToolButton *>(u"cmdImageBrowse_%1"_s.arg(tab))->click();
+    });
+    dialogs.chooseOpenFile(QString());
+    OutputDialogRun run(m_projectFile);
+    run.form().findChild<QRadioButton *>(option)->setChecked(true);
+    run.control<QPushButton>("cmdProperties")->click();
+    QCOMPARE(dialogs.shown().first().text, u"frmOutputProperties"_s);
+    QCOMPARE(shownTab, tab);
+    QCOMPARE(dialogs.shown().last().kind, ScriptedDialogs::Kind::OpenFile);
+    QCOMPARE(dialogs.shown().last().folder, run.folder() + u"img/en/"_s);
+}
+
+// An output folder that is a link leading out of the project is an
+// unexpected failure: nothing is written through it.
+void tst_frmOutput::outputLeadingOutOfProjectIsRefused()
+{
+    const QString elsewhere = m_dir->filePath(u"elsewhere"_s);
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(QFile::link(elsewhere, m_dir->filePath(u"Sample/output"_s)));
+    ScopedScriptedDialogs dialogs;
+    dialogs.answer(Dialogs::Yes);
+    OutputDialogRun run(m_projectFile);
+    run.run(u"English"_s, OutputKind::HTML);
+    QCOMPARE(run.log().last(), u"Unexpected error occured! Output may not be created!"_s);
+    QVERIFY(run.logIsRed());
+    QVERIFY(run.closeEnabled());
+    QCOMPARE(OutputChecks::entries(elsewhere), QStringList());
 }
 
 QTEST_MAIN(tst_frmOutput)

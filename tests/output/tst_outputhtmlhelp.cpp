@@ -160,17 +160,20 @@ void tst_OutputHTMLHelp::failures_data()
 {
     QTest::addColumn<FailingRun::Spoiled>("spoiled");
     QTest::addColumn<QString>("compiler"); // "" the installed one
-    QTest::addColumn<QString>("cancelAt"); // the log line during whose tool Close is pressed
+    QTest::addColumn<QString>("cancelAt"); // the log line during whose tool the run is closed
+    QTest::addColumn<bool>("escape");      // closed by Escape, not the close box
     QTest::addColumn<QString>("line");
     QTest::newRow("layer Saxon rejects")
         << FailingRun::Spoiled{{u"xsl/docbook/htmlhelp/htmlhelp.xsl"_s, "<xsl:stylesheet>broken"}} << QString()
-        << QString() << u"SAXON: HTML Help source files were not created!!!"_s;
-    QTest::newRow("compiler makes nothing") << FailingRun::Spoiled{} << u"/bin/true"_s << QString()
+        << QString() << false << u"SAXON: HTML Help source files were not created!!!"_s;
+    QTest::newRow("compiler makes nothing") << FailingRun::Spoiled{} << u"/bin/true"_s << QString() << false
                                             << u"HH WORKSHOP: HTML Help was not created!!!"_s;
-    QTest::newRow("cancel during the DocBook step")
-        << FailingRun::Spoiled{} << QString() << u"SAXON: Transforming Vellumor XML"_s << u"Output was cancelled!"_s;
-    QTest::newRow("cancel during the help sources")
-        << FailingRun::Spoiled{} << QString() << u"SAXON: Transforming DocBook XML"_s << u"Output was cancelled!"_s;
+    QTest::newRow("close box during the DocBook step") << FailingRun::Spoiled{} << QString()
+                                                       << u"SAXON: Transforming Vellumor XML"_s << false
+                                                       << u"Output was cancelled!"_s;
+    QTest::newRow("Escape during the help sources") << FailingRun::Spoiled{} << QString()
+                                                    << u"SAXON: Transforming DocBook XML"_s << true
+                                                    << u"Output was cancelled!"_s;
 }
 
 void tst_OutputHTMLHelp::failures()
@@ -178,8 +181,9 @@ void tst_OutputHTMLHelp::failures()
     QFETCH(FailingRun::Spoiled, spoiled);
     QFETCH(QString, compiler);
     QFETCH(QString, cancelAt);
+    QFETCH(bool, escape);
     QFETCH(QString, line);
-    FailingRun failing(spoiled, cancelAt);
+    FailingRun failing(spoiled, cancelAt, escape);
     QVERIFY(failing.prepared());
     const QString folder = failing.folder();
     cConfigFile settings;

@@ -8,9 +8,10 @@
 #include <QFileInfo>
 #include <QtTest>
 
-FailingRun::FailingRun(const Spoiled &spoiled, const QString &cancelAt)
+FailingRun::FailingRun(const Spoiled &spoiled, const QString &cancelAt, bool escape)
     : m_projectFile(SampleProject::copy(m_dir.path()))
     , m_cancelAt(cancelAt)
+    , m_escape(escape)
 {
     m_prepared = !m_projectFile.isEmpty();
     if (m_prepared && !spoiled.isEmpty()) {
@@ -37,7 +38,7 @@ void FailingRun::run(int kind, const QString &line)
         dialogs.answer(Dialogs::Yes);
     OutputDialogRun run(m_projectFile);
     if (!m_cancelAt.isEmpty())
-        run.closeWhenLogged(m_cancelAt);
+        run.closeWhenLogged(m_cancelAt, m_escape);
     run.run(QStringLiteral("English"), kind);
     QCOMPARE(run.log().last(), line);
     QVERIFY(run.logIsRed());

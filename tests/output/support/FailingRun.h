@@ -14,8 +14,9 @@ public:
     // Paths relative to the program folder ("fop/fop.jar") and their new bytes.
     using Spoiled = QMap<QString, QByteArray>;
 
-    // cancelAt: the log line while whose tool Close is pressed; "" for none.
-    FailingRun(const Spoiled &spoiled, const QString &cancelAt);
+    // cancelAt: the log line while whose tool the close box (or Escape) is
+    // pressed; "" for none.
+    FailingRun(const Spoiled &spoiled, const QString &cancelAt, bool escape = false);
     // The build's program folder again.
     ~FailingRun();
 
@@ -31,5 +32,6 @@ private:
     QTemporaryDir m_dir;
     QString m_projectFile;
     QString m_cancelAt;
+    bool m_escape;
     bool m_prepared = false;
 };

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 OutputDialogRun::OutputDialogRun(const QString &projectFile)
 {
@@ -56,15 +57,18 @@ void OutputDialogRun::run(const QString &languageName, int kind, bool keepDocBoo
     m_watch.stop();
 }
 
-void OutputDialogRun::closeWhenLogged(const QString &line)
+void OutputDialogRun::closeWhenLogged(const QString &line, bool escape)
 {
     m_watch.disconnect();
-    QObject::connect(&m_watch, &QTimer::timeout, [this, line] {
+    QObject::connect(&m_watch, &QTimer::timeout, [this, line, escape] {
         const QStringList lines = log();
         if (std::none_of(lines.begin(), lines.end(), [&](const QString &shown) { return shown.startsWith(line); }))
             return;
         m_watch.stop();
-        m_form->close();
+        if (escape)
+            QTest::keyClick(m_form.get(), Qt::Key_Escape);
+        else
+            m_form->close();
     });
     m_watch.start();
 }

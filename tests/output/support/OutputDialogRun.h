@@ -32,9 +32,9 @@ public:
     // Picks the language by its name and the kind by its option button,
     // sets "Keep DocBook XML file" and presses OK; returns when the run has ended.
     void run(const QString &languageName, int kind, bool keepDocBook = false);
-    // While the next run goes on, presses the close box once the log holds
-    // a line beginning with line (the step's tool is then running).
-    void closeWhenLogged(const QString &line);
+    // While the next run goes on, presses the close box (or Escape) once the
+    // log holds a line beginning with line (the step's tool is then running).
+    void closeWhenLogged(const QString &line, bool escape = false);
 
     QStringList languages() const;
     QStringList log() const;
