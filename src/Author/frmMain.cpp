@@ -1,15 +1,176 @@
+// Start-up, layout and shutdown of Author's main window.
 #include "Author/frmMain.h"
 
-#include "platform/htmledit/HtmlEditControl.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/htmledit/HtmlTextRange.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/sys/ProgramProfile.h"
+#include "platform/ui/FormPlacement.h"
+#include "platform/ui/StatusPanel.h"
+#include "store/cConfigFile.h"
+#include "store/mCommon.h"
+#include "store/tree/BookTreePictures.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
 
 namespace author {
 
-frmMain::frmMain(QWidget *parent)
+namespace {
+
+using FormPlacement::twipsToPixels;
+
+// The designed client area, in twips.
+constexpr int DesignWidth = 11985;
+constexpr int DesignHeight = 9585;
+constexpr int MinimumWidth = 8000;
+constexpr int MinimumHeight = 4000;
+// The book tree's designed width and the element indicator's place: its
+// top, and its gap to the editor's right edge.
+constexpr int TreeWidth = 3375;
+constexpr int IndicatorTop = 120;
+constexpr int IndicatorGap = 150;
+
+const QString StartPage = QStringLiteral("<center>Open or create project<br>Open or create topic</center>");
+
+} // namespace
+
+frmMain::frmMain(const QStringList &commandLine, QWidget *parent)
     : QMainWindow(parent)
-    , dEdit(new HtmlEditControl(this))
+    , picActElement(new QFrame(this))
+    , labActElement(new QLabel(picActElement))
 {
-    setWindowTitle(QStringLiteral("Author"));
-    setCentralWidget(dEdit);
+    setupUi(this);
+    setWindowIcon(QIcon(ProgramFolder::file(ProgramProfile::author().iconFile)));
+    resize(twipsToPixels(DesignWidth), twipsToPixels(DesignHeight));
+    setMinimumSize(twipsToPixels(MinimumWidth), twipsToPixels(MinimumHeight));
+    trvBook->setFixedWidth(twipsToPixels(TreeWidth));
+    trvBook->setImageList(BookTreePictures::mainTree());
+    picActElement->setObjectName(QStringLiteral("picActElement"));
+    labActElement->setObjectName(QStringLiteral("labActElement"));
+    picActElement->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    picActElement->setLayout(new QHBoxLayout);
+    picActElement->layout()->setContentsMargins(4, 1, 4, 1);
+    picActElement->layout()->addWidget(labActElement);
+    picActElement->setFixedSize(twipsToPixels(1500), twipsToPixels(315));
+    labActElement->setAlignment(Qt::AlignCenter);
+    sbrStatus->addPanel(QString(), QStringLiteral("Currently Edited Topic"), 1);
+    sbrStatus->addPanel(QString(), QStringLiteral("State Of Topic"));
+    sbrStatus->addPanel(QString(), QStringLiteral("Last Change Made"));
+    CreateToolbars();
+    ConnectCommands();
+    WatchKeys();
+    Form_Load(commandLine);
+}
+
+void frmMain::Form_Load(const QStringList &commandLine)
+{
+    FormPlacement::fitToScreen(*this);
+    mCommon::SetHelpFile(ProgramProfile::author().helpPath());
+    TopicChanged = false;
+    StateChanged = false;
+    IndexRequested = false;
+    cConfigFile settings;
+    settings.Load(ProgramProfile::author().settingsPath());
+    ReadColors(settings);
+    if (settings.getHHWFile().isEmpty()) {
+        const QString compiler = mCommon::FindHelpCompiler();
+        if (!compiler.isEmpty())
+            settings.setHHWFile(compiler);
+    }
+    mnuNew_Click();
+    // One argument is the project's path as given; none or several open nothing.
+    if (commandLine.size() == 1)
+        OpenProject(commandLine.first());
+}
+
+void frmMain::ReadColors(const cConfigFile &settings)
+{
+    OnlineColor = QStringLiteral("#") + settings.getOnlineColor();
+    PrintColor = QStringLiteral("#") + settings.getPrintColor();
+    AnchorColor = QStringLiteral("#") + settings.getAnchorColor();
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+// The minimum size keeps the window from getting smaller; the layout sizes
+// tree and editor. Left here: the indicator at the editor's top right.
+void frmMain::Form_Resize()
+{
+    if (isMinimized())
+        return;
+    const QPoint editorRight = dEdit->mapTo(this, QPoint(dEdit->width(), 0));
+    const int top = menuWidget() ? menuWidget()->height() : 0;
+    picActElement->move(editorRight.x() - picActElement->width() - twipsToPixels(IndicatorGap),
+                        top + twipsToPixels(IndicatorTop));
+    picActElement->raise();
+}
+
+void frmMain::mnuNew_Click()
+{
+    bool cancel = false;
+    ConfirmSaveTopic(cancel);
+    if (cancel)
+        return;
+    CloseProject();
+    ShowStartPage();
+}
+
+void frmMain::ShowStartPage()
+{
+    ClearEditor();
+    HtmlNode *body = dEdit->document().body();
+    HtmlTextRange(dEdit, {body, 0}, {body, 0}).pasteHTML(StartPage);
+    SaveEditorToTemp();
+    CurrentTopic.setTreeNode(nullptr);
+    dEdit->setBrowseMode(true);
+    trvBook->Clear();
+    DisableAll();
+    ResetStatusBar();
+    labActElement->setText(QString());
+}
+
+void frmMain::ResetStatusBar()
+{
+    sbrStatus->Panels(1)->setText(QStringLiteral("Ready"));
+    sbrStatus->Panels(2)->setText(QStringLiteral("State"));
+    sbrStatus->Panels(2)->setPicture(QIcon());
+    sbrStatus->Panels(3)->setText(QStringLiteral("Last Change"));
+}
+
+bool frmMain::Form_QueryUnload()
+{
+    if (CurrentTopic.TreeNode() && dEdit->isChanged()) {
+        const int answer = dialogs().msgBox(QStringLiteral("Topic \"") + CurrentTopic.TreeNode()->text()
+                                                + QStringLiteral("\" has been changed. Save?"),
+                                            Dialogs::YesNoCancel | Dialogs::Exclamation);
+        // A save that did not happen keeps the window, so the edits are not lost.
+        if (answer == Dialogs::Cancel || (answer == Dialogs::Yes && !mnuSave_Click()))
+            return false;
+    }
+    CloseProject();
+    return true;
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (Form_QueryUnload())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void frmMain::mnuExit_Click(int Index)
+{
+    Q_UNUSED(Index);
+    if (Form_QueryUnload())
+        QCoreApplication::quit();
 }
 
 } // namespace author

@@ -1,24 +1,81 @@
 #pragma once
 
+#include "ui_frmMain.h"
+
+#include "store/cChapter.h"
 #include "store/cProject.h"
 #include "store/cTopic.h"
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
-class HtmlEditControl;
+#include <optional>
+
+class cConfigFile;
+class QFrame;
+class QLabel;
+class TreeNode;
 class XmlDocument;
 
 namespace author {
 
-// The main window of Author.
-class frmMain : public QMainWindow
+// The main window of Author: the book tree on the left, the topic editor on
+// the right, two rows of toolbars above them and a status bar below.
+// Its members are kept in files by concern: frmMain.cpp (start-up, layout,
+// shutdown), frmMain_menus.cpp (commands, enabling, keys), frmMain_project.cpp
+// (opening and closing projects), frmMain_launchers.cpp (dialogs and the save
+// question), frmMain_tree.cpp (the book tree), frmMain_editor.cpp (the editor
+// half), frmMain_pending.cpp (handlers of commands not built yet).
+class frmMain : public QMainWindow, private Ui::frmMain
 {
     Q_OBJECT
 public:
-    explicit frmMain(QWidget *parent = nullptr);
+    // Runs Form_Load; commandLine holds the program's arguments after its name.
+    explicit frmMain(const QStringList &commandLine = {}, QWidget *parent = nullptr);
 
-    // ---- editor half (src/editor/frmMain_editor.cpp) ----
+    // ---- start-up, layout and shutdown (frmMain.cpp) ----
+
+    // Panel 1 "Ready", panel 2 "State" without picture, panel 3 "Last Change".
+    void ResetStatusBar();
+
+    // ---- projects (frmMain_project.cpp) ----
+
+    // Opens the project file; an empty path does nothing. A failure leaves
+    // no project open and the window in its empty state.
+    void OpenProject(const QString &path);
+    // Clears the in-use marker of the open project, empties tree and editor.
+    void CloseProject();
+    // After the user's Yes: removes the export lock and opens the project again.
+    void UnlockProject();
+    bool ProjectIsOpen() const { return m_projectOpen; }
+
+    // ---- dialog launchers and the save question (frmMain_launchers.cpp) ----
+
+    // Offers to save a changed topic; cancel is set when the caller must stop
+    // (the user cancelled, or the save did not happen).
+    void ConfirmSaveTopic(bool &cancel);
+    void ShowOptions();
+
+    // ---- command enabling and keys (frmMain_menus.cpp) ----
+
+    void DisableEditing();
+    void EnableEditing();
+    void EnableSave();
+    void EnableBrowsing();
+    void DisableAll();
+    void EnableProject();
+    // A key pressed in the book tree or the editor, before the control and the
+    // menu shortcuts see it; Cancel withholds it from both.
+    void accShortcutContol_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift, bool &Cancel);
+
+    // ---- book tree (frmMain_tree.cpp) ----
+
+    // Fills trvBook from the open project's book file; false after a parse
+    // error that the user has been shown.
+    bool BuildBookTree();
+
+    // ---- editor half (frmMain_editor.cpp) ----
 
     // A fresh, empty page carrying the editing style sheet; counts as unchanged.
     void ClearEditor();
@@ -36,6 +93,8 @@ public:
     void SetEditorBaseFolder();
     // The page text of ClearEditor with these colours ("#" and RRGGBB).
     static QString EmptyEditorPage(const QString &anchorColor, const QString &onlineColor, const QString &printColor);
+    // Bold at the editor's selection (Ctrl+B).
+    void ToggleBold();
 
     // ---- topic commands (frmMain_index.cpp) ----
 
@@ -47,18 +106,122 @@ public:
     // ---- fields of the window ----
 
     cProject CurrentProject;
+    cChapter CurrentChapter;
     cTopic CurrentTopic;
     // "#" followed by the settings file's RRGGBB.
     QString AnchorColor;
     QString OnlineColor;
     QString PrintColor;
+    // The shown topic's index keywords changed and are not saved.
     bool TopicChanged = false;
+    // The shown topic's lock was toggled an odd number of times since it was shown or saved.
     bool StateChanged = false;
+    // Topic > Index was chosen; its dialog opens once the pop-up has closed.
+    bool IndexRequested = false;
+    // The node last pressed with the left button.
+    TreeNode *DragNode = nullptr;
+    bool AfterUndo = false;
+    QString CopiedText;
+    QString CopiedHTML;
     // The shown topic had elements that could not be shown: it is read-only
     // and is not saved.
     bool TopicShownPartly = false;
 
-    HtmlEditControl *dEdit;
+    // The editor half's tests drive the control directly.
+    using Ui::frmMain::dEdit;
+
+public slots:
+    // File
+    void mnuNew_Click();
+    void mnuOpen_Click();
+    // True when the shown topic was saved.
+    bool mnuSave_Click();
+    void mnuExit_Click(int Index);
+    // Edit
+    void mnuUndo_Click();
+    void mnuRedo_Click();
+    void mnuCopy_Click();
+    void mnuPaste_Click();
+    void mnuCut_Click();
+    void mnuFind_Click();
+    void mnuSpelling_Click();
+    void mnuSynonyms_Click();
+    void mnuAntonyms_Click();
+    // Tools
+    void mnuVerify_Click();
+    void mnuOutput_Click();
+    void mnuBackup_Click();
+    void mnuExport_Click();
+    void mnuImport_Click();
+    void mnuUnlock_Click();
+    void mnuNewLanguage_Click();
+    void mnuContextHelp_Click();
+    void mnuOptions_Click();
+    // Help
+    void mnuContents_Click();
+    void mnuAbout_Click();
+    // Topic pop-up
+    void mnuInsertTopicBefore_Click();
+    void mnuInsertTopicAfter_Click();
+    void mnuDeleteTopic_Click();
+    void mnuComplete_Click();
+    void mnuIndex_Click();
+    // Chapter pop-up
+    void mnuInsertChapterBefore_Click();
+    void mnuInsertChapterAfter_Click();
+    void mnuInsertChapter_Click();
+    void mnuInsertTopic_Click();
+    void mnuDeleteChapter_Click();
+    void mnuChapterProperties_Click();
+    // Book pop-ups
+    void mnuInsertBook_Click();
+    void mnuInsertChapterToBook_Click();
+    void mnuDeleteBook_Click();
+    void mnuBookProperties_Click();
+    void mnuUnlockProject_Click();
+    // Toolbars, by the clicked button's key
+    void tlbCommon_ButtonClick(QAction *Button);
+    void tlbElements_ButtonClick(QAction *Button);
+    void tlbAlign_ButtonClick(QAction *Button);
+
+protected:
+    // Form_QueryUnload: the closing question; a cancel keeps the window.
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Form_Load(const QStringList &commandLine);
+    void Form_Resize();
+    // False when the user cancelled closing or the topic could not be saved;
+    // otherwise the project is closed.
+    bool Form_QueryUnload();
+    // The empty state: read-only start page, empty tree, every project command off.
+    void ShowStartPage();
+    // An open that failed after the load: the project is closed again.
+    void AbandonOpen();
+    // "#" and each stored colour, for the editing style sheet.
+    void ReadColors(const cConfigFile &settings);
+
+    // frmMain_menus.cpp
+    void CreateToolbars();
+    void ConnectCommands();
+    void WatchKeys();
+    // A key decided once: at the shortcut check before the key press, or at
+    // the press when no check came first.
+    bool KeyWithheld(int key, Qt::KeyboardModifiers modifiers, bool pressed);
+    QList<QAction *> EditingItems() const;
+
+    QFrame *picActElement;
+    QLabel *labActElement;
+    bool m_projectOpen = false;
+    struct DecidedKey
+    {
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        bool withheld = false;
+    };
+    std::optional<DecidedKey> m_decidedKey;
 };
 
 } // namespace author

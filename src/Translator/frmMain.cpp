@@ -2,7 +2,7 @@
 
 namespace translator {
 
-frmMain::frmMain(QWidget *parent)
+frmMain::frmMain(const QStringList &, QWidget *parent)
     : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Translator"));

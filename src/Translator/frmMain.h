@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
 namespace translator {
 
@@ -9,7 +10,8 @@ class frmMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit frmMain(QWidget *parent = nullptr);
+    // The command line is not read yet.
+    explicit frmMain(const QStringList &commandLine = {}, QWidget *parent = nullptr);
 };
 
 } // namespace translator

@@ -1,6 +1,5 @@
 #include "Author/frmOptions.h"
 #include "common/TestSupport.h"
-#include "platform/sys/ProgramFolder.h"
 #include "platform/sys/ProgramProfile.h"
 #include "support/UrlCatcher.h"
 #include "common/ScriptedDialogs.h"
@@ -66,7 +65,6 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        ProgramFolder::setUpApplication();
         QVERIFY(m_folder.isValid());
         m_compiler = m_folder.filePath(QStringLiteral("chmcmd"));
         QVERIFY(TestSupport::writeAll(m_compiler, "#!/bin/sh\n"));

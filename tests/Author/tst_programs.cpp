@@ -14,7 +14,7 @@ private slots:
     {
         author::frmMain author;
         translator::frmMain translator;
-        QCOMPARE(author.windowTitle(), QStringLiteral("Author"));
+        QCOMPARE(author.windowTitle(), QStringLiteral("Vellumor Author"));
         QCOMPARE(translator.windowTitle(), QStringLiteral("Translator"));
         author.show();
         translator.show();

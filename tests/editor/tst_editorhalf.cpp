@@ -53,6 +53,8 @@ private slots:
         m_window->OnlineColor = QStringLiteral("#00FF80");
         m_window->PrintColor = QStringLiteral("#C0C0FF");
         m_window->show();
+        // The window starts on its read-only start page; showing a topic leaves it first.
+        m_window->dEdit->setBrowseMode(false);
     }
 
     void cleanupTestCase() { m_window.reset(); }

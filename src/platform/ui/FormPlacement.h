@@ -15,5 +15,9 @@ int pixelsToTwips(int pixels);
 // included; a form at least as wide (high) as the owner sits flush with the
 // owner's left (top) edge. Without an owner the form stays where it is.
 void placeOver(QWidget &form, const QWidget *owner, double leftFraction, double topFraction);
+// Fits a main window to its screen's free area: a window narrower than the
+// screen is centred across it; a wider one takes the screen's width and keeps
+// its left edge. The same for the height and the top edge.
+void fitToScreen(QWidget &window);
 
 } // namespace FormPlacement

@@ -6,7 +6,8 @@
 #include <QApplication>
 
 // The start of either program: the application, the real dialogs titled with
-// the program's name, and its main window until the window closes.
+// the program's name, and its main window, given the arguments after the
+// program's name, until the window closes.
 template<class MainWindow>
 int runProgram(int argc, char *argv[], const QString &title)
 {
@@ -15,7 +16,7 @@ int runProgram(int argc, char *argv[], const QString &title)
     QtDialogs dialogImplementation;
     setDefaultDialogs(&dialogImplementation);
     Dialogs::setProgramTitle(title);
-    MainWindow window;
+    MainWindow window(QCoreApplication::arguments().mid(1));
     window.show();
     return app.exec();
 }

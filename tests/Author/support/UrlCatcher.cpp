@@ -2,14 +2,15 @@
 
 #include <QDesktopServices>
 
-UrlCatcher::UrlCatcher()
+UrlCatcher::UrlCatcher(const QString &scheme)
+    : m_scheme(scheme)
 {
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+    QDesktopServices::setUrlHandler(scheme, this, "open");
 }
 
 UrlCatcher::~UrlCatcher()
 {
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(m_scheme);
 }
 
 void UrlCatcher::open(const QUrl &url)

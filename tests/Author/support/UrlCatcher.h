@@ -4,16 +4,19 @@
 #include <QObject>
 #include <QUrl>
 
-// Catches the web addresses the forms hand to the desktop, while it lives.
+// Catches the addresses of a scheme the program hands to the desktop, while it lives.
 class UrlCatcher : public QObject
 {
     Q_OBJECT
 public:
-    UrlCatcher();
+    explicit UrlCatcher(const QString &scheme = QStringLiteral("https"));
     ~UrlCatcher() override;
 
     QList<QUrl> opened;
 
 public slots:
     void open(const QUrl &url);
+
+private:
+    QString m_scheme;
 };

@@ -1,0 +1,58 @@
+// Handlers of commands whose work is not built yet: their menu items and
+// buttons exist, the enabling sets switch them, and each does nothing until
+// its command is built in a file of its own concern (the definition then
+// moves there).
+#include "Author/frmMain.h"
+
+namespace author {
+
+// Showing and saving topics, the topic pop-up.
+bool frmMain::mnuSave_Click() { return false; }
+void frmMain::mnuInsertTopicBefore_Click() {}
+void frmMain::mnuInsertTopicAfter_Click() {}
+void frmMain::mnuDeleteTopic_Click() {}
+void frmMain::mnuComplete_Click() {}
+void frmMain::mnuIndex_Click() {}
+
+// Chapter and book pop-ups.
+void frmMain::mnuInsertChapterBefore_Click() {}
+void frmMain::mnuInsertChapterAfter_Click() {}
+void frmMain::mnuInsertChapter_Click() {}
+void frmMain::mnuInsertTopic_Click() {}
+void frmMain::mnuDeleteChapter_Click() {}
+void frmMain::mnuChapterProperties_Click() {}
+void frmMain::mnuInsertBook_Click() {}
+void frmMain::mnuInsertChapterToBook_Click() {}
+void frmMain::mnuDeleteBook_Click() {}
+void frmMain::mnuBookProperties_Click() {}
+
+// Editing commands.
+void frmMain::mnuUndo_Click() {}
+void frmMain::mnuRedo_Click() {}
+void frmMain::mnuCopy_Click() {}
+void frmMain::mnuPaste_Click() {}
+void frmMain::mnuCut_Click() {}
+void frmMain::mnuFind_Click() {}
+void frmMain::ToggleBold() {}
+
+// Word tools.
+void frmMain::mnuSpelling_Click() {}
+void frmMain::mnuSynonyms_Click() {}
+void frmMain::mnuAntonyms_Click() {}
+
+// Element and table toolbars.
+void frmMain::tlbElements_ButtonClick(QAction *) {}
+void frmMain::tlbAlign_ButtonClick(QAction *) {}
+
+// Output.
+void frmMain::mnuOutput_Click() {}
+
+// Project services.
+void frmMain::mnuVerify_Click() {}
+void frmMain::mnuBackup_Click() {}
+void frmMain::mnuExport_Click() {}
+void frmMain::mnuImport_Click() {}
+void frmMain::mnuNewLanguage_Click() {}
+void frmMain::mnuContextHelp_Click() {}
+
+} // namespace author

@@ -1,0 +1,132 @@
+// Opening, closing and unlocking projects in Author's main window, with the
+// project file's in-use marker (its write bits) and the export lock.
+#include "Author/frmMain.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/fs/FileAttributes.h"
+#include "platform/htmledit/HtmlEditControl.h"
+#include "store/mCommon.h"
+
+#include <QFile>
+
+namespace author {
+
+namespace {
+
+const QString Caption = QStringLiteral("Vellumor Author");
+
+QString lockLines(const cProject &project)
+{
+    return QStringLiteral("STAMP: ") + project.GetLockStamp() + QStringLiteral("\r\nCOMMENT: ")
+           + project.GetLockDescription();
+}
+
+} // namespace
+
+void frmMain::OpenProject(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    if (!QFile::exists(path)) {
+        dialogs().msgBox(QStringLiteral("File does not exist!"), Dialogs::Exclamation);
+        return;
+    }
+    if (FileAttributes::isReadOnly(path)
+        && dialogs().msgBox(QStringLiteral("Project is used by other application or has not been closed correctly. "
+                                           "Are you sure, that project is not used by any application?"),
+                            Dialogs::YesNo | Dialogs::Exclamation)
+               == Dialogs::No)
+        return;
+    CloseProject();
+    if (!CurrentProject.Load(path)) {
+        ShowStartPage();
+        return;
+    }
+    FileAttributes::setReadOnly(path);
+    m_projectOpen = true;
+    mCommon::CurrentLanguage = CurrentProject.GetMainLangAbbrev();
+    // A book that cannot be read whole leaves no half-shown project behind.
+    bool built = false;
+    try {
+        built = BuildBookTree();
+    } catch (...) {
+        AbandonOpen();
+        throw;
+    }
+    if (!built) {
+        AbandonOpen();
+        return;
+    }
+    EnableProject();
+    SetEditorBaseFolder();
+    setWindowTitle(Caption + QStringLiteral(" - ") + path + QStringLiteral(" (") + mCommon::CurrentLanguage
+                   + QStringLiteral(")"));
+    ResetStatusBar();
+    if (!CurrentProject.GetLockID().isEmpty()) {
+        trvBook->setDragEnabled(false);
+        dialogs().msgBox(QStringLiteral("Project has been exported and still is locked.\r\n\r\n") + lockLines(CurrentProject)
+                             + QStringLiteral("\r\n\r\nTherefore, project is read-only."),
+                         Dialogs::Exclamation);
+    }
+}
+
+void frmMain::AbandonOpen()
+{
+    CloseProject();
+    ShowStartPage();
+}
+
+void frmMain::mnuOpen_Click()
+{
+    bool cancel = false;
+    ConfirmSaveTopic(cancel);
+    if (cancel)
+        return;
+    Dialogs::FileRequest request;
+    request.filter = QStringLiteral("Vellumor project files (*.vlp)|*.vlp|All files (*.*)|*.*");
+    const QString path = dialogs().openFile(request);
+    if (!path.isEmpty())
+        OpenProject(path);
+}
+
+void frmMain::CloseProject()
+{
+    QFile::remove(mCommon::GetTempDir() + QStringLiteral("vellumor_temp.html"));
+    if (m_projectOpen) {
+        FileAttributes::setNormal(CurrentProject.GetProjectFile());
+        m_projectOpen = false;
+    }
+    mCommon::CurrentLanguage.clear();
+    trvBook->setDragEnabled(true);
+    setWindowTitle(Caption);
+    trvBook->Clear();
+    ClearEditor();
+}
+
+void frmMain::UnlockProject()
+{
+    if (CurrentProject.GetLockID().isEmpty())
+        return;
+    const QString question =
+        QStringLiteral("Project lock properties:\r\n\r\n") + lockLines(CurrentProject)
+        + QStringLiteral("\r\n\r\nIf you unlock project, it will be not possible to import languages from exported "
+                         "projects any longer.\r\n\r\nAre you sure you want to unlock project?");
+    if (dialogs().msgBox(question, Dialogs::YesNo | Dialogs::Exclamation) != Dialogs::Yes)
+        return;
+    CurrentProject.RemoveLock();
+    const QString path = CurrentProject.GetProjectFile();
+    mnuNew_Click();
+    OpenProject(path);
+}
+
+void frmMain::mnuUnlock_Click()
+{
+    UnlockProject();
+}
+
+void frmMain::mnuUnlockProject_Click()
+{
+    UnlockProject();
+}
+
+} // namespace author

@@ -1,0 +1,30 @@
+#include "platform/ui/ToolbarButtons.h"
+
+#include <QAction>
+#include <QToolBar>
+
+namespace ToolbarButtons {
+
+void add(QToolBar &toolBar, const QList<Button> &buttons)
+{
+    for (const Button &button : buttons) {
+        QAction *action = toolBar.addAction(button.caption);
+        action->setObjectName(button.key);
+        action->setToolTip(button.toolTip);
+    }
+}
+
+QAction *find(const QToolBar &toolBar, const QString &key)
+{
+    for (QAction *action : toolBar.actions())
+        if (action->objectName() == key)
+            return action;
+    return nullptr;
+}
+
+QString key(const QAction &button)
+{
+    return button.objectName();
+}
+
+} // namespace ToolbarButtons

@@ -1,0 +1,85 @@
+#include "support/MainWindowFixture.h"
+
+#include "TestSupport.h"
+#include "platform/fs/FileAttributes.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusPanel.h"
+#include "platform/ui/ToolbarButtons.h"
+#include "platform/ui/TreeView.h"
+#include "store/cProject.h"
+
+#include <QMenu>
+#include <QToolBar>
+
+MainWindowFixture::MainWindowFixture()
+{
+    TestSupport::copyTree(QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample"), m_folder.path());
+}
+
+MainWindowFixture::~MainWindowFixture() = default;
+
+author::frmMain &MainWindowFixture::start(const QStringList &commandLine)
+{
+    m_window = std::make_unique<author::frmMain>(commandLine);
+    return *m_window;
+}
+
+void MainWindowFixture::lockProject(const QString &id, const QString &stamp, const QString &description) const
+{
+    cProject project;
+    project.Load(projectFile());
+    project.SetLock(id, stamp, description);
+    FileAttributes::setNormal(projectFile());
+}
+
+QAction *MainWindowFixture::item(const QString &name) const
+{
+    if (auto *menu = m_window->findChild<QMenu *>(name))
+        return menu->menuAction();
+    return m_window->findChild<QAction *>(name);
+}
+
+bool MainWindowFixture::available(const QString &name) const
+{
+    const QAction *action = item(name);
+    if (!action->isEnabled())
+        return false;
+    // The menus holding it; a submenu's own item switches the whole submenu.
+    for (QObject *holder : action->associatedObjects())
+        if (auto *menu = qobject_cast<QMenu *>(holder); menu && !menu->menuAction()->isEnabled())
+            return false;
+    return true;
+}
+
+QToolBar *MainWindowFixture::toolBar(const QString &name) const
+{
+    return m_window->findChild<QToolBar *>(name);
+}
+
+QAction *MainWindowFixture::button(const QString &toolBar, const QString &key) const
+{
+    return ToolbarButtons::find(*this->toolBar(toolBar), key);
+}
+
+TreeView *MainWindowFixture::tree() const
+{
+    return m_window->findChild<TreeView *>(QStringLiteral("trvBook"));
+}
+
+StatusBar *MainWindowFixture::statusBar() const
+{
+    return m_window->findChild<StatusBar *>(QStringLiteral("sbrStatus"));
+}
+
+QString MainWindowFixture::statusText(int panel) const
+{
+    return statusBar()->Panels(panel)->Text();
+}
+
+int MainWindowFixture::treeNodes() const
+{
+    int count = 0;
+    for (QTreeWidgetItemIterator it(tree()); *it; ++it)
+        ++count;
+    return count;
+}

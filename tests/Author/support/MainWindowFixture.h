@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Author/frmMain.h"
+#include "platform/ui/ScriptedDialogs.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+class QAction;
+class QToolBar;
+class StatusBar;
+class TreeView;
+
+// A copy of the sample project and Author's main window over it, with the
+// scripted dialogs answering. Controls are found by their names, as a user
+// finds them by their captions.
+class MainWindowFixture
+{
+public:
+    MainWindowFixture();
+    ~MainWindowFixture();
+
+    // Starts the window with the command line (the scripted dialogs answer its questions).
+    author::frmMain &start(const QStringList &commandLine = {});
+    author::frmMain &window() { return *m_window; }
+    ScriptedDialogs &script() { return m_script; }
+
+    QString projectFile() const { return m_folder.filePath(QStringLiteral("Sample.vlp")); }
+    QString projectFolder() const { return m_folder.filePath(QStringLiteral("Sample/")); }
+    // The sample project carrying an export lock, with its in-use marker cleared.
+    void lockProject(const QString &id, const QString &stamp, const QString &description) const;
+
+    QAction *item(const QString &name) const;
+    // An item can be chosen: it and the menus above it are enabled.
+    bool available(const QString &name) const;
+    QToolBar *toolBar(const QString &name) const;
+    QAction *button(const QString &toolBar, const QString &key) const;
+    TreeView *tree() const;
+    StatusBar *statusBar() const;
+    // The texts of the window's state: caption, status panels, tree nodes.
+    QString statusText(int panel) const;
+    int treeNodes() const;
+
+private:
+    QTemporaryDir m_folder;
+    ScopedScriptedDialogs m_script;
+    std::unique_ptr<author::frmMain> m_window;
+};

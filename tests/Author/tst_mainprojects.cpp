@@ -1,0 +1,258 @@
+#include "TestSupport.h"
+#include "platform/fs/FileAttributes.h"
+#include "platform/htmledit/HtmlEditControl.h"
+#include "platform/htmledit/HtmlNode.h"
+#include "platform/ui/TreeView.h"
+#include "store/cProject.h"
+#include "store/mCommon.h"
+#include "support/MainWindowFixture.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+const QString InUseQuestion = QStringLiteral(
+    "Project is used by other application or has not been closed correctly. "
+    "Are you sure, that project is not used by any application?");
+
+const QString LockNotice = QStringLiteral(
+    "Project has been exported and still is locked.\r\n\r\nSTAMP: 1.2.2024 10:00:00\r\nCOMMENT: For the German team"
+    "\r\n\r\nTherefore, project is read-only.");
+
+const QString UnlockQuestion = QStringLiteral(
+    "Project lock properties:\r\n\r\nSTAMP: 1.2.2024 10:00:00\r\nCOMMENT: For the German team\r\n\r\n"
+    "If you unlock project, it will be not possible to import languages from exported projects any longer."
+    "\r\n\r\nAre you sure you want to unlock project?");
+
+// The commands a project switches on, without and with an export lock.
+const QStringList ProjectCommands{QStringLiteral("mnuOutput"), QStringLiteral("mnuVerify"),
+                                  QStringLiteral("mnuBackup"), QStringLiteral("mnuExportImport")};
+
+QString lockID(const QString &projectFile)
+{
+    cProject project;
+    project.Load(projectFile);
+    return project.GetLockID();
+}
+
+} // namespace
+
+// Opening, closing and unlocking projects: the in-use marker and the export lock.
+class tst_mainprojects : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        Dialogs::setProgramTitle(QStringLiteral("Author"));
+    }
+
+    // The marker is set while the project is open and cleared by each way of closing it.
+    void markerFollowsTheOpenProject_data()
+    {
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("New") << "mnuNew";
+        QTest::newRow("File > Exit") << "mnuExit";
+        QTest::newRow("closing the window") << "";
+    }
+    void markerFollowsTheOpenProject()
+    {
+        QFETCH(QString, closing);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        QVERIFY(FileAttributes::isReadOnly(fixture.projectFile()));
+        if (closing.isEmpty())
+            QVERIFY(window.close());
+        else
+            fixture.item(closing)->trigger();
+        QVERIFY(!FileAttributes::isReadOnly(fixture.projectFile()));
+        QVERIFY(!window.ProjectIsOpen());
+        QCOMPARE(fixture.treeNodes(), 0);
+        QCOMPARE(mCommon::CurrentLanguage, QString());
+        // A later close of the window leaves the file alone.
+        FileAttributes::setReadOnly(fixture.projectFile());
+        window.close();
+        QVERIFY(FileAttributes::isReadOnly(fixture.projectFile()));
+        QCOMPARE(fixture.script().messages(), QStringList());
+    }
+
+    // A marked file asks first: No changes nothing, Yes opens it again.
+    void markedFileAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No") << int(Dialogs::No);
+        QTest::newRow("Yes") << int(Dialogs::Yes);
+    }
+    void markedFileAsks()
+    {
+        QFETCH(int, answer);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        fixture.tree()->setCurrentItem(fixture.tree()->topLevelItem(0));
+        fixture.script().chooseOpenFile(fixture.projectFile()).answer(answer);
+        fixture.item(QStringLiteral("mnuOpen"))->trigger();
+        QCOMPARE(fixture.script().messages(), QStringList{InUseQuestion});
+        QCOMPARE(fixture.script().shown().last().style, int(Dialogs::YesNo | Dialogs::Exclamation));
+        QVERIFY(window.ProjectIsOpen());
+        QVERIFY(FileAttributes::isReadOnly(fixture.projectFile()));
+        // No keeps the tree as it was; Yes builds it anew.
+        QCOMPARE(fixture.tree()->currentItem() == fixture.tree()->topLevelItem(0), answer == Dialogs::No);
+    }
+
+    // A project marked by a program that ended without closing it opens after Yes.
+    void leftMarkedOpensAfterYes()
+    {
+        MainWindowFixture fixture;
+        FileAttributes::setReadOnly(fixture.projectFile());
+        fixture.script().answer(Dialogs::Yes);
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        QCOMPARE(fixture.script().messages(), QStringList{InUseQuestion});
+        QVERIFY(window.ProjectIsOpen());
+        QVERIFY(fixture.treeNodes() > 1);
+    }
+
+    void openDialog()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start();
+        fixture.item(QStringLiteral("mnuOpen"))->trigger();
+        QCOMPARE(fixture.script().shown().size(), 1);
+        QCOMPARE(fixture.script().shown().first().kind, ScriptedDialogs::Kind::OpenFile);
+        QCOMPARE(fixture.script().shown().first().text,
+                 QStringLiteral("Vellumor project files (*.vlp)|*.vlp|All files (*.*)|*.*"));
+        QVERIFY(!window.ProjectIsOpen());
+        fixture.script().chooseOpenFile(fixture.projectFile());
+        fixture.button(QStringLiteral("tlbCommon"), QStringLiteral("Open"))->trigger();
+        QVERIFY(window.ProjectIsOpen());
+        QCOMPARE(fixture.script().messages(), QStringList());
+    }
+
+    // The open project's state: caption, tree, commands as the lock allows, drag.
+    void openShowsTheProject_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("without a lock") << false;
+        QTest::newRow("with an export lock") << true;
+    }
+    void openShowsTheProject()
+    {
+        QFETCH(bool, locked);
+        MainWindowFixture fixture;
+        if (locked)
+            fixture.lockProject(QStringLiteral("lock1"), QStringLiteral("1.2.2024 10:00:00"),
+                                QStringLiteral("For the German team"));
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        QCOMPARE(fixture.script().messages(), locked ? QStringList{LockNotice} : QStringList());
+        if (locked)
+            QCOMPARE(fixture.script().shown().first().style, int(Dialogs::Exclamation));
+        QCOMPARE(fixture.tree()->dragEnabled(), !locked);
+        QCOMPARE(fixture.tree()->topLevelItem(0)->text(0), QStringLiteral("HomeLedger Help"));
+        for (const QString &command : ProjectCommands)
+            QVERIFY2(fixture.available(command), qPrintable(command));
+        for (const QString &command : {QStringLiteral("mnuExport"), QStringLiteral("mnuNewLanguage"),
+                                       QStringLiteral("mnuContextHelp")})
+            QCOMPARE(fixture.available(command), !locked);
+        for (const QString &command : {QStringLiteral("mnuImport"), QStringLiteral("mnuUnlock")})
+            QCOMPARE(fixture.available(command), locked);
+        QCOMPARE(window.dEdit->baseUrl(), window.CurrentProject.GetProjectFolder());
+        // No topic is shown after an open: the editor holds an empty page.
+        QVERIFY(window.dEdit->document().body()->innerHTML().isEmpty());
+        QVERIFY(!window.CurrentTopic.TreeNode());
+    }
+
+    void unlock_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No") << int(Dialogs::No);
+        QTest::newRow("Yes") << int(Dialogs::Yes);
+    }
+    // Yes removes the lock and reopens the project without notice or in-use question.
+    void unlock()
+    {
+        QFETCH(int, answer);
+        MainWindowFixture fixture;
+        fixture.lockProject(QStringLiteral("lock1"), QStringLiteral("1.2.2024 10:00:00"),
+                            QStringLiteral("For the German team"));
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        fixture.script().clear();
+        fixture.script().answer(answer);
+        fixture.item(QStringLiteral("mnuUnlock"))->trigger();
+        QCOMPARE(fixture.script().messages(), QStringList{UnlockQuestion});
+        QCOMPARE(fixture.script().shown().first().style, int(Dialogs::YesNo | Dialogs::Exclamation));
+        const bool unlocked = answer == Dialogs::Yes;
+        QCOMPARE(lockID(fixture.projectFile()).isEmpty(), unlocked);
+        QVERIFY(window.ProjectIsOpen());
+        QVERIFY(FileAttributes::isReadOnly(fixture.projectFile()));
+        QCOMPARE(fixture.tree()->dragEnabled(), unlocked);
+        QCOMPARE(fixture.available(QStringLiteral("mnuExport")), unlocked);
+        QCOMPARE(fixture.available(QStringLiteral("mnuUnlock")), !unlocked);
+        QVERIFY(fixture.treeNodes() > 1);
+    }
+
+    // Without a lock, Unlock does nothing.
+    void unlockWithoutLock()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        window.UnlockProject();
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QVERIFY(window.ProjectIsOpen());
+    }
+
+    // A project file that does not load, or a book that does not parse, leaves
+    // no project open, the marker cleared and every project command off.
+    void failedOpens_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("project file not valid") << "Sample.vlp" << QByteArray("<project>");
+        QTest::newRow("chapter file does not parse") << "Sample/chapter2.xml" << QByteArray("<chapter id=\"c\"><title");
+    }
+    void failedOpens()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        QVERIFY(window.ProjectIsOpen());
+        QVERIFY(TestSupport::writeAll(QFileInfo(fixture.projectFile()).dir().filePath(file), content));
+        FileAttributes::setNormal(fixture.projectFile());
+        window.OpenProject(fixture.projectFile());
+        QCOMPARE(fixture.script().messages().size(), 1);
+        QVERIFY(!window.ProjectIsOpen());
+        QVERIFY(!FileAttributes::isReadOnly(fixture.projectFile()));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Vellumor Author"));
+        QCOMPARE(fixture.treeNodes(), 0);
+        QCOMPARE(mCommon::CurrentLanguage, QString());
+        QVERIFY(window.dEdit->browseMode());
+        QVERIFY(window.dEdit->document().body()->innerHTML().contains(QStringLiteral("Open or create project")));
+        for (const QString &command : ProjectCommands + QStringList{QStringLiteral("mnuExport"),
+                                                                     QStringLiteral("mnuNewLanguage"),
+                                                                     QStringLiteral("mnuContextHelp")})
+            QVERIFY2(!fixture.available(command), qPrintable(command));
+        QVERIFY(fixture.available(QStringLiteral("mnuNew")));
+        QVERIFY(fixture.available(QStringLiteral("mnuOpen")));
+        // Closing afterwards leaves the file alone.
+        FileAttributes::setReadOnly(fixture.projectFile());
+        window.close();
+        QVERIFY(FileAttributes::isReadOnly(fixture.projectFile()));
+    }
+
+    void missingFileKeepsTheOpenProject()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        window.OpenProject(fixture.projectFile() + QStringLiteral(".missing"));
+        QCOMPARE(fixture.script().messages(), QStringList{QStringLiteral("File does not exist!")});
+        QVERIFY(window.ProjectIsOpen());
+        QVERIFY(FileAttributes::isReadOnly(fixture.projectFile()));
+        window.OpenProject(QString());
+        QCOMPARE(fixture.script().messages().size(), 1);
+        QVERIFY(window.ProjectIsOpen());
+    }
+};
+
+QTEST_MAIN(tst_mainprojects)
+#include "tst_mainprojects.moc"

@@ -1,0 +1,209 @@
+#include "TestSupport.h"
+#include "platform/fs/FileAttributes.h"
+#include "platform/htmledit/HtmlEditControl.h"
+#include "platform/htmledit/HtmlNode.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/sys/ProgramProfile.h"
+#include "platform/ui/FormPlacement.h"
+#include "store/cConfigFile.h"
+#include "store/mCommon.h"
+#include "support/MainWindowFixture.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+void writeSettings(const QByteArray &text)
+{
+    QVERIFY(TestSupport::writeAll(ProgramProfile::author().settingsPath(), text));
+}
+
+const QByteArray Settings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<conf>\n  <mshhw>/usr/bin/chmcmd</mshhw>\n"
+                            "  <onlinecolor>C8F0C8</onlinecolor>\n  <printcolor>ffe4b5</printcolor>\n"
+                            "  <anchorcolor>E0D0FF</anchorcolor>\n</conf>\n";
+
+} // namespace
+
+// Start-up, layout and the ways Author's main window ends.
+class tst_mainstartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        Dialogs::setProgramTitle(QStringLiteral("Author"));
+    }
+
+    void init() { writeSettings(Settings); }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("none") << QStringList() << false << QStringList();
+        QTest::newRow("the project") << QStringList{QStringLiteral("project")} << true << QStringList();
+        QTest::newRow("a missing file") << QStringList{QStringLiteral("/nonexistent/Missing.vlp")} << false
+                                        << QStringList{QStringLiteral("File does not exist!")};
+        QTest::newRow("two arguments") << QStringList{QStringLiteral("project"), QStringLiteral("project")} << false
+                                       << QStringList();
+        QTest::newRow("an empty argument") << QStringList{QString()} << false << QStringList();
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, opened);
+        QFETCH(QStringList, messages);
+        MainWindowFixture fixture;
+        arguments.replaceInStrings(QStringLiteral("project"), fixture.projectFile());
+        author::frmMain &window = fixture.start(arguments);
+        QCOMPARE(fixture.script().messages(), messages);
+        QCOMPARE(window.ProjectIsOpen(), opened);
+        QCOMPARE(window.windowTitle(), opened ? QStringLiteral("Vellumor Author - ") + fixture.projectFile()
+                                                    + QStringLiteral(" (en)")
+                                              : QStringLiteral("Vellumor Author"));
+        QCOMPARE(fixture.treeNodes() > 0, opened);
+        QCOMPARE(FileAttributes::isReadOnly(fixture.projectFile()), opened);
+        QCOMPARE(mCommon::CurrentLanguage, opened ? QStringLiteral("en") : QString());
+    }
+
+    // No project: the read-only start page, which counts as unchanged, an empty tree, a reset status bar.
+    void startsEmpty()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start();
+        QVERIFY(window.dEdit->browseMode());
+        QVERIFY(!window.dEdit->isChanged());
+        const QString page = window.dEdit->document().body()->innerHTML().toLower();
+        QVERIFY2(page.contains(QStringLiteral("<center>open or create project<br>open or create topic</center>")),
+                 qPrintable(page));
+        QCOMPARE(fixture.treeNodes(), 0);
+        QCOMPARE(fixture.statusText(1), QStringLiteral("Ready"));
+        QCOMPARE(fixture.statusText(2), QStringLiteral("State"));
+        QCOMPARE(fixture.statusText(3), QStringLiteral("Last Change"));
+        QVERIFY(!window.CurrentTopic.TreeNode());
+        QVERIFY(!window.TopicChanged && !window.StateChanged && !window.IndexRequested);
+        QCOMPARE(mCommon::HelpFile(), ProgramFolder::file(QStringLiteral("author.chm")));
+        QVERIFY(QFile::exists(mCommon::GetTempDir() + QStringLiteral("vellumor_temp.html")));
+    }
+
+    void settingsGiveTheColours()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start();
+        QCOMPARE(window.OnlineColor, QStringLiteral("#C8F0C8"));
+        QCOMPARE(window.PrintColor, QStringLiteral("#ffe4b5"));
+        QCOMPARE(window.AnchorColor, QStringLiteral("#E0D0FF"));
+    }
+
+    // Without a compiler in the settings, the one found is stored; none found stores nothing.
+    void compilerIsLookedUp_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("installed") << true;
+        QTest::newRow("not installed") << false;
+    }
+    void compilerIsLookedUp()
+    {
+        QFETCH(bool, installed);
+        QTemporaryDir folder;
+        const QString compiler = folder.filePath(QStringLiteral("chmcmd"));
+        if (installed) {
+            QVERIFY(TestSupport::writeAll(compiler, "#!/bin/sh\n"));
+            QFile::setPermissions(compiler, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        writeSettings(QByteArray(Settings).replace("/usr/bin/chmcmd", ""));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", folder.path().toUtf8());
+        MainWindowFixture fixture;
+        fixture.start();
+        qputenv("PATH", path);
+        cConfigFile settings;
+        QVERIFY(settings.Load(ProgramProfile::author().settingsPath()));
+        QCOMPARE(settings.getHHWFile(), installed ? compiler : QString());
+        QCOMPARE(fixture.script().messages(), QStringList());
+    }
+
+    // A settings file that does not load is reported; the program starts with empty colours.
+    void brokenSettings()
+    {
+        writeSettings("<conf><mshhw>");
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        QCOMPARE(fixture.script().messages().size(), 1);
+        QCOMPARE(fixture.script().shown().first().style & 0x70, int(Dialogs::Critical));
+        QCOMPARE(window.OnlineColor, QStringLiteral("#"));
+        QVERIFY(window.ProjectIsOpen());
+    }
+
+    // A window narrower than the screen is centred; a higher one takes the screen's height.
+    void fitsTheScreen()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start();
+        const QRect screen = window.screen()->availableGeometry();
+        const QRect outer = window.frameGeometry();
+        const QSize design(FormPlacement::twipsToPixels(11985), FormPlacement::twipsToPixels(9585));
+        if (design.width() < screen.width()) {
+            QCOMPARE(outer.width(), design.width());
+            QCOMPARE(outer.left(), screen.left() + (screen.width() - design.width()) / 2);
+        } else {
+            QCOMPARE(outer.width(), screen.width());
+        }
+        if (design.height() < screen.height()) {
+            QCOMPARE(outer.height(), design.height());
+            QCOMPARE(outer.top(), screen.top() + (screen.height() - design.height()) / 2);
+        } else {
+            QCOMPARE(outer.height(), screen.height());
+        }
+    }
+
+    void minimumSizeAndIndicator()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.resize(100, 50);
+        QCOMPARE(window.size(), QSize(FormPlacement::twipsToPixels(8000), FormPlacement::twipsToPixels(4000)));
+        window.resize(900, 500);
+        QTRY_COMPARE(window.size(), QSize(900, 500));
+        const auto *indicator = window.findChild<QFrame *>(QStringLiteral("picActElement"));
+        const QPoint editorTopRight = window.dEdit->mapTo(&window, QPoint(window.dEdit->width(), 0));
+        QCOMPARE(indicator->geometry().right() + 1, editorTopRight.x() - FormPlacement::twipsToPixels(150));
+        QCOMPARE(indicator->geometry().top(), window.menuWidget()->height() + FormPlacement::twipsToPixels(120));
+        QVERIFY(indicator->isVisible());
+    }
+
+    // With no topic shown, closing asks nothing and clears the marker.
+    void closingWithoutTopic_data()
+    {
+        QTest::addColumn<bool>("exit");
+        QTest::newRow("closing the window") << false;
+        QTest::newRow("File > Exit") << true;
+    }
+    void closingWithoutTopic()
+    {
+        QFETCH(bool, exit);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        window.show();
+        QVERIFY(FileAttributes::isReadOnly(fixture.projectFile()));
+        if (exit)
+            fixture.item(QStringLiteral("mnuExit"))->trigger();
+        else
+            QVERIFY(window.close());
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QVERIFY(!FileAttributes::isReadOnly(fixture.projectFile()));
+        QVERIFY(!window.ProjectIsOpen());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Vellumor Author"));
+    }
+};
+
+QTEST_MAIN(tst_mainstartup)
+#include "tst_mainstartup.moc"
