@@ -27,10 +27,9 @@ constexpr int DesignWidth = 11985;
 constexpr int DesignHeight = 9585;
 constexpr int MinimumWidth = 8000;
 constexpr int MinimumHeight = 4000;
-// The book tree's designed width and the element indicator's place: its
-// top, and its gap to the editor's right edge.
+// The book tree's designed width, and the element indicator's gap to the
+// editor's right edge.
 constexpr int TreeWidth = 3375;
-constexpr int IndicatorTop = 120;
 constexpr int IndicatorGap = 150;
 
 const QString StartPage = QStringLiteral("<center>Open or create project<br>Open or create topic</center>");
@@ -39,10 +38,11 @@ const QString StartPage = QStringLiteral("<center>Open or create project<br>Open
 
 frmMain::frmMain(const QStringList &commandLine, QWidget *parent)
     : QMainWindow(parent)
-    , picActElement(new QFrame(this))
-    , labActElement(new QLabel(picActElement))
 {
     setupUi(this);
+    // The indicator rides on the element toolbar's row, over the editor's right end.
+    picActElement = new QFrame(tlbElements);
+    labActElement = new QLabel(picActElement);
     setWindowIcon(QIcon(ProgramFolder::file(ProgramProfile::author().iconFile)));
     resize(twipsToPixels(DesignWidth), twipsToPixels(DesignHeight));
     setMinimumSize(twipsToPixels(MinimumWidth), twipsToPixels(MinimumHeight));
@@ -100,16 +100,17 @@ void frmMain::resizeEvent(QResizeEvent *event)
 }
 
 // The minimum size keeps the window from getting smaller; the layout sizes
-// tree and editor. Left here: the indicator at the editor's top right.
+// tree and editor. Left here: the indicator at the editor's top right, on the
+// element toolbar above it.
 void frmMain::Form_Resize()
 {
     if (isMinimized())
         return;
-    const QPoint editorRight = dEdit->mapTo(this, QPoint(dEdit->width(), 0));
-    const int top = menuWidget() ? menuWidget()->height() : 0;
-    picActElement->move(editorRight.x() - picActElement->width() - twipsToPixels(IndicatorGap),
-                        top + twipsToPixels(IndicatorTop));
-    picActElement->raise();
+    // The editor and the toolbar reach the window's right edge but for the
+    // layout's margin; the layouts may not have placed them yet.
+    const int editorRight = width() - layoutCentral->contentsMargins().right();
+    picActElement->move(editorRight - picActElement->width() - twipsToPixels(IndicatorGap),
+                        (tlbElements->sizeHint().height() - picActElement->height()) / 2);
 }
 
 void frmMain::mnuNew_Click()

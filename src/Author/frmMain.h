@@ -212,8 +212,8 @@ private:
     bool KeyWithheld(int key, Qt::KeyboardModifiers modifiers, bool pressed);
     QList<QAction *> EditingItems() const;
 
-    QFrame *picActElement;
-    QLabel *labActElement;
+    QFrame *picActElement = nullptr;
+    QLabel *labActElement = nullptr;
     bool m_projectOpen = false;
     struct DecidedKey
     {

@@ -173,10 +173,14 @@ private slots:
         QCOMPARE(window.size(), QSize(FormPlacement::twipsToPixels(8000), FormPlacement::twipsToPixels(4000)));
         window.resize(900, 500);
         QTRY_COMPARE(window.size(), QSize(900, 500));
+        // The indicator sits above the editor's top right, inside the element toolbar's row.
         const auto *indicator = window.findChild<QFrame *>(QStringLiteral("picActElement"));
+        const QRect shown(indicator->mapTo(&window, QPoint(0, 0)), indicator->size());
         const QPoint editorTopRight = window.dEdit->mapTo(&window, QPoint(window.dEdit->width(), 0));
-        QCOMPARE(indicator->geometry().right() + 1, editorTopRight.x() - FormPlacement::twipsToPixels(150));
-        QCOMPARE(indicator->geometry().top(), window.menuWidget()->height() + FormPlacement::twipsToPixels(120));
+        QCOMPARE(shown.right() + 1, editorTopRight.x() - FormPlacement::twipsToPixels(150));
+        QVERIFY(shown.bottom() < editorTopRight.y());
+        const auto *elements = window.findChild<QWidget *>(QStringLiteral("tlbElements"));
+        QVERIFY(QRect(elements->mapTo(&window, QPoint(0, 0)), elements->size()).contains(shown));
         QVERIFY(indicator->isVisible());
     }
 

@@ -87,7 +87,9 @@ TreeView::TreeView(QWidget *parent)
 {
     setColumnCount(1);
     setHeaderHidden(true);
-    header()->setStretchLastSection(true);
+    // Long titles are shown whole, with a scroll bar, as a tree view does.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 }
 
 void TreeView::setImageList(const QList<QIcon> &pictures)
