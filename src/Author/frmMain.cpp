@@ -129,9 +129,8 @@ void frmMain::ShowStartPage()
     HtmlNode *body = dEdit->document().body();
     HtmlTextRange(dEdit, {body, 0}, {body, 0}).pasteHTML(StartPage);
     SaveEditorToTemp();
-    CurrentTopic.setTreeNode(nullptr);
     dEdit->setBrowseMode(true);
-    trvBook->Clear();
+    ClearTree();
     DisableAll();
     ResetStatusBar();
     labActElement->setText(QString());

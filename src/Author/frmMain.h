@@ -74,6 +74,8 @@ public:
     // Fills trvBook from the open project's book file; false after a parse
     // error that the user has been shown.
     bool BuildBookTree();
+    // Removes every node; no topic, chapter or drag source is left pointing at one.
+    void ClearTree();
 
     // ---- editor half (frmMain_editor.cpp) ----
 

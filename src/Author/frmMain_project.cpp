@@ -99,7 +99,7 @@ void frmMain::CloseProject()
     mCommon::CurrentLanguage.clear();
     trvBook->setDragEnabled(true);
     setWindowTitle(Caption);
-    trvBook->Clear();
+    ClearTree();
     ClearEditor();
 }
 

@@ -8,6 +8,15 @@
 
 namespace author {
 
+void frmMain::ClearTree()
+{
+    trvBook->Clear();
+    // The nodes are gone: nothing may point at them any longer.
+    CurrentTopic.setTreeNode(nullptr);
+    CurrentChapter.setTreeNode(nullptr);
+    DragNode = nullptr;
+}
+
 bool frmMain::BuildBookTree()
 {
     cTreeView treeView;
