@@ -54,6 +54,12 @@ QStringList names(const QString &list)
     return list.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+// Texts with blanks, separated by "|".
+QStringList items(const char *list)
+{
+    return QString::fromUtf8(list).split(QLatin1Char('|'));
+}
+
 const QString Always = QStringLiteral("mnuNew mnuOpen mnuExit mnuOptions mnuContents mnuAbout tlb:New tlb:Open ");
 const QString Project = QStringLiteral("mnuVerify mnuOutput mnuBackup mnuExportImport ");
 const QString Unlocked = QStringLiteral("mnuExport mnuNewLanguage mnuContextHelp ");
@@ -167,15 +173,15 @@ private slots:
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QStringList>("toolTips");
         QTest::newRow("common") << "tlbCommon" << CommonKeys
-                                << QStringList{"New", "Open", "Save Topic", "Undo", "Redo", "Copy", "Paste", "Cut", "Find"};
+                                << items("New|Open|Save Topic|Undo|Redo|Copy|Paste|Cut|Find");
         QTest::newRow("elements")
             << "tlbElements"
-            << QStringList{"Topic Title", "Paragraph", "ParaHeader", "Note", "Sign", "Bulleted List", "Ordered List",
-                           "Link", "Anchor", "Image", "Printed Output", "Online Output", "Table"}
-            << QStringList{"Topic Title", "Paragraph", "Paragraph Header", "Note", "Bold", "Bulleted List",
-                           "Numbered List", "Link", "Anchor", "Image", "Printed Output", "Online Output", "Table"};
-        const QStringList table{"Align Left", "Align Center", "Align Right", "Insert Row", "Delete Row",
-                                "Insert Column", "Delete Column"};
+            << items("Topic Title|Paragraph|ParaHeader|Note|Sign|Bulleted List|Ordered List|Link|Anchor|Image|"
+                     "Printed Output|Online Output|Table")
+            << items("Topic Title|Paragraph|Paragraph Header|Note|Bold|Bulleted List|Numbered List|Link|Anchor|"
+                     "Image|Printed Output|Online Output|Table");
+        const QStringList table = items("Align Left|Align Center|Align Right|Insert Row|Delete Row|Insert Column|"
+                                        "Delete Column");
         QTest::newRow("table") << "tlbAlign" << table << table;
     }
     void toolbars()
