@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"

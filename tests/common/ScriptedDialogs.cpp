@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QMenu>
 
 ScriptedDialogs &ScriptedDialogs::push(Step step)
 {
@@ -42,6 +43,11 @@ ScriptedDialogs &ScriptedDialogs::chooseFolder(const QString &folder)
 ScriptedDialogs &ScriptedDialogs::onForm(FormScript script)
 {
     return push({Kind::Form, 0, {}, {}, std::move(script)});
+}
+
+ScriptedDialogs &ScriptedDialogs::choosePopupItem(const QString &name)
+{
+    return push({Kind::Popup, 0, name, {}, {}});
 }
 
 std::optional<ScriptedDialogs::Step> ScriptedDialogs::take(Kind kind, const QString &what)
@@ -121,6 +127,27 @@ int ScriptedDialogs::showModal(QDialog &form)
     if (form.isVisible())
         form.close();
     return form.result();
+}
+
+QAction *ScriptedDialogs::popupMenu(QMenu &menu, const QPoint &position)
+{
+    Q_UNUSED(position);
+    QStringList items;
+    for (const QAction *item : menu.actions())
+        if (item->isVisible())
+            items << item->objectName();
+    m_shown.append({Kind::Popup, menu.objectName(), menu.title(), 0, {}, items});
+    const QString name = takeText(Kind::Popup, menu.objectName());
+    if (name.isNull())
+        return nullptr;
+    for (QAction *item : menu.actions()) {
+        if (item->objectName() == name && item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+            item->trigger();
+            return item;
+        }
+    }
+    m_unanswered << name;
+    return nullptr;
 }
 
 QStringList ScriptedDialogs::messages() const

@@ -14,7 +14,7 @@
 class ScriptedDialogs : public Dialogs
 {
 public:
-    enum class Kind { Message, Input, OpenFile, SaveFile, Color, Folder, Form };
+    enum class Kind { Message, Input, OpenFile, SaveFile, Color, Folder, Form, Popup };
 
     struct Shown
     {
@@ -24,6 +24,8 @@ public:
         int style = 0;
         // The folder a file dialog starts in.
         QString folder;
+        // A pop-up menu's visible items by name, separators among them.
+        QStringList items;
     };
 
     using FormScript = std::function<void(QDialog &)>;
@@ -35,6 +37,10 @@ public:
     ScriptedDialogs &chooseColor(std::optional<QColor> color);
     ScriptedDialogs &chooseFolder(const QString &folder);
     ScriptedDialogs &onForm(FormScript script);
+    // The item of the next pop-up menu, by name; an item the user could not
+    // choose (hidden, disabled, a separator) chooses nothing and is listed
+    // in unanswered().
+    ScriptedDialogs &choosePopupItem(const QString &name);
 
     int msgBox(const QString &text, int style, const QString &caption) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &value) override;
@@ -43,6 +49,7 @@ public:
     std::optional<QColor> pickColor(const QColor &initial) override;
     QString browseFolder(const QString &title, const QString &folder) override;
     int showModal(QDialog &form) override;
+    QAction *popupMenu(QMenu &menu, const QPoint &position) override;
 
     const QList<Shown> &shown() const { return m_shown; }
     // The texts of the message boxes shown, in order.

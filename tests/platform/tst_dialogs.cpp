@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QMenu>
 #include <QTimer>
 #include <QtTest>
 
@@ -160,6 +161,69 @@ private slots:
         QCOMPARE(real.msgBox(QStringLiteral("text"), style, {}), expected);
         QCOMPARE(caption, QStringLiteral("Author"));
         QCOMPARE(shownIcon, icon);
+    }
+
+    // A scripted pop-up runs the chosen item's command, and only an item the user could choose.
+    void scriptedPopupMenu_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("visible item") << "itemB" << "itemB";
+        QTest::newRow("hidden item") << "itemHidden" << "";
+        QTest::newRow("disabled item") << "itemOff" << "";
+        QTest::newRow("separator") << "separator" << "";
+        QTest::newRow("no choice") << "" << "";
+    }
+    void scriptedPopupMenu()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QString, chosen);
+        QMenu menu(QStringLiteral("&Topic"));
+        menu.setObjectName(QStringLiteral("mnuTest"));
+        QStringList triggered;
+        for (const char *name : {"itemA", "separator", "itemB", "itemHidden", "itemOff"}) {
+            QAction *item = menu.addAction(QString::fromLatin1(name));
+            item->setObjectName(QString::fromLatin1(name));
+            connect(item, &QAction::triggered, this, [&triggered, item] { triggered << item->objectName(); });
+        }
+        menu.actions().at(1)->setSeparator(true);
+        menu.actions().at(3)->setVisible(false);
+        menu.actions().at(4)->setEnabled(false);
+        ScriptedDialogs script;
+        if (!choice.isEmpty())
+            script.choosePopupItem(choice);
+        QAction *result = script.popupMenu(menu, QPoint(10, 10));
+        QCOMPARE(result ? result->objectName() : QString(), chosen);
+        QCOMPARE(triggered, chosen.isEmpty() ? QStringList() : QStringList{chosen});
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(script.shown().first().kind, ScriptedDialogs::Kind::Popup);
+        QCOMPARE(script.shown().first().text, QStringLiteral("mnuTest"));
+        QCOMPARE(script.shown().first().caption, QStringLiteral("&Topic"));
+        QCOMPARE(script.shown().first().items,
+                 (QStringList{QStringLiteral("itemA"), QStringLiteral("separator"), QStringLiteral("itemB"),
+                              QStringLiteral("itemOff")}));
+        // Not chosen: the unscripted menu, or the item that could not be chosen.
+        const QString unanswered = choice.isEmpty() ? QStringLiteral("mnuTest") : choice;
+        QCOMPARE(script.unanswered(), chosen.isEmpty() ? QStringList{unanswered} : QStringList());
+        QCOMPARE(script.pending(), 0);
+    }
+
+    // The real pop-up runs the item the user picks before it returns.
+    void realPopupMenu()
+    {
+        QMenu menu;
+        menu.addAction(QStringLiteral("First"));
+        QAction *second = menu.addAction(QStringLiteral("Second"));
+        int runs = 0;
+        connect(second, &QAction::triggered, this, [&runs] { ++runs; });
+        QTimer::singleShot(0, [&] {
+            QVERIFY(menu.isVisible());
+            menu.setActiveAction(second);
+            QTest::keyClick(&menu, Qt::Key_Return);
+        });
+        QtDialogs real;
+        QCOMPARE(real.popupMenu(menu, QPoint(20, 20)), second);
+        QCOMPARE(runs, 1);
     }
 };
 

@@ -4,7 +4,10 @@
 #include <QString>
 #include <optional>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 
 // Every modal question of both programs passes through here, so tests can
 // answer it from a script and see what the user would have been shown.
@@ -45,6 +48,9 @@ public:
     virtual QString browseFolder(const QString &title, const QString &folder = {}) = 0;
     // Shows a form modally; its result (QDialog::Accepted or Rejected).
     virtual int showModal(QDialog &form) = 0;
+    // Shows a pop-up menu at a position on the screen; the chosen item's
+    // command has run when it returns. The chosen item, null when none was.
+    virtual QAction *popupMenu(QMenu &menu, const QPoint &position) = 0;
 
     static void setProgramTitle(const QString &title);
     static QString programTitle();

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
 
 namespace {
@@ -134,4 +135,9 @@ QString QtDialogs::browseFolder(const QString &title, const QString &folder)
 int QtDialogs::showModal(QDialog &form)
 {
     return form.exec();
+}
+
+QAction *QtDialogs::popupMenu(QMenu &menu, const QPoint &position)
+{
+    return menu.exec(position);
 }

@@ -15,6 +15,7 @@ public:
     std::optional<QColor> pickColor(const QColor &initial) override;
     QString browseFolder(const QString &title, const QString &folder) override;
     int showModal(QDialog &form) override;
+    QAction *popupMenu(QMenu &menu, const QPoint &position) override;
 
     // "Text|*.a;*.b|Other|*.c" in Qt's form "Text (*.a *.b);;Other (*.c)".
     static QString qtFilter(const QString &filter);

@@ -1,6 +1,6 @@
 #include "support/MainWindowFixture.h"
 
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusPanel.h"

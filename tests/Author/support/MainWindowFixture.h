@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Author/frmMain.h"
-#include "platform/ui/ScriptedDialogs.h"
+#include "common/ScriptedDialogs.h"
 
 #include <QTemporaryDir>
 #include <memory>
