@@ -7,14 +7,13 @@
 // timed apart and left out of the rewrite's figures.
 #include "common/Turns.h"
 #include "common/BookGenerator.h"
+#include "common/TimedSync.h"
 #include "common/XercesBaseline.h"
-#include "platform/fs/ReplaceSteps.h"
 #include "platform/xml/SaxContentHandler.h"
 #include "platform/xml/SaxReader.h"
 #include "store/StoredTopic.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -35,22 +34,6 @@ public:
     {
         if (localName == QLatin1String("topic"))
             ids << attributes.value(u"id").toString();
-    }
-};
-
-// Times each sync of a work file.
-class TimedSync : public ReplaceSteps
-{
-public:
-    QList<double> times;
-
-    bool sync(QFile &file, QString *error) override
-    {
-        QElapsedTimer timer;
-        timer.start();
-        const bool synced = ReplaceSteps::sync(file, error);
-        times << double(timer.nsecsElapsed()) / 1e6;
-        return synced;
     }
 };
 
