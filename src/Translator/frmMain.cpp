@@ -1,11 +1,162 @@
+// Start-up, layout, activation and shutdown of Translator's main window.
 #include "Translator/frmMain.h"
+
+#include "Translator/PaneLayout.h"
+#include "platform/sys/ProgramFolder.h"
+#include "platform/sys/ProgramProfile.h"
+#include "platform/ui/FormPlacement.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusPanel.h"
+#include "store/cConfigFile.h"
+#include "store/mCommon.h"
+#include "store/tree/BookTreePictures.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
 
 namespace translator {
 
-frmMain::frmMain(const QStringList &, QWidget *parent)
-    : QMainWindow(parent)
+namespace {
+
+using FormPlacement::twipsToPixels;
+
+// The designed client area, in twips.
+constexpr int DesignWidth = 12195;
+constexpr int DesignHeight = 8985;
+constexpr int LangsWidth = 2055;
+
+QRect pixels(const QRect &twips)
 {
-    setWindowTitle(QStringLiteral("Translator"));
+    return QRect(twipsToPixels(twips.left()), twipsToPixels(twips.top()), twipsToPixels(twips.width()),
+                 twipsToPixels(twips.height()));
+}
+
+} // namespace
+
+frmMain::frmMain(const QStringList &commandLine, QWidget *parent)
+    : QMainWindow(parent)
+    , CurrentProject(std::make_unique<cProject>(ProgramProfile::translator()))
+{
+    setupUi(this);
+    setWindowIcon(QIcon(ProgramFolder::file(ProgramProfile::translator().iconFile)));
+    resize(twipsToPixels(DesignWidth), twipsToPixels(DesignHeight));
+    setMinimumSize(twipsToPixels(PaneLayout::MinimumWidth), twipsToPixels(PaneLayout::MinimumHeight));
+    trvEnglish->setImageList(BookTreePictures::translatorTree());
+    trvOther->setImageList(BookTreePictures::translatorTree());
+    for (HtmlEditControl *preview : {htmlEnglish, htmlOther, htmlThird})
+        preview->setBrowseMode(true);
+    cmbLangs->setFixedWidth(twipsToPixels(LangsWidth));
+    sbrStatus->addPanel(QStringLiteral("Ready"), QStringLiteral("Topic"), 1);
+    sbrStatus->addPanel(QStringLiteral("State"), QString());
+    sbrStatus->addPanel(QStringLiteral("Last Change"), QString());
+    timChangeLang.setSingleShot(true);
+    timChangeLang.setInterval(1);
+    // The panes follow the area between toolbar and status bar.
+    centralArea->installEventFilter(this);
+    CreateToolbar();
+    ConnectCommands();
+    ConnectControls();
+    // Each launcher's item comes on with its dialog; until then it stays off.
+    for (QAction *launcher : {mnuCreateOutput, mnuVerify, mnuExport, mnuImport})
+        launcher->setEnabled(false);
+    Form_Load(commandLine);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::Form_Load(const QStringList &commandLine)
+{
+    FormPlacement::fitToScreen(*this);
+    ShowToC = true;
+    ShowOriginal = true;
+    mCommon::SetHelpFile(ProgramProfile::translator().helpPath());
+    cConfigFile settings;
+    settings.Load(ProgramProfile::translator().settingsPath());
+    if (settings.getHHWFile().isEmpty()) {
+        const QString compiler = mCommon::FindHelpCompiler();
+        if (!compiler.isEmpty())
+            settings.setHHWFile(compiler);
+    }
+    DisableAll();
+    // One argument is the project's path as given; none or several open nothing.
+    if (commandLine.size() == 1)
+        OpenProject(commandLine.first());
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void frmMain::Form_Activate()
+{
+    tabBook->setTabEnabled(2, false);
+}
+
+PaneLayout frmMain::CurrentLayout() const
+{
+    PaneLayout::Input input;
+    input.width = FormPlacement::pixelsToTwips(centralArea->width());
+    input.paneHeight = FormPlacement::pixelsToTwips(centralArea->height());
+    input.showToC = ShowToC;
+    input.showOriginal = ShowOriginal;
+    input.scrollBarWidth = FormPlacement::pixelsToTwips(scbMain->sizeHint().width());
+    input.prevLangsHeight = FormPlacement::pixelsToTwips(cmbPrevLangs->sizeHint().height());
+    return PaneLayout(input);
+}
+
+// Tab pages are laid out by their tab controls; what sits on them is placed here.
+void frmMain::Form_Resize()
+{
+    if (isMinimized())
+        return;
+    const PaneLayout layout = CurrentLayout();
+    tabBook->setGeometry(pixels(layout.toc));
+    tabBook->setVisible(layout.tocVisible);
+    for (QWidget *content : {static_cast<QWidget *>(trvEnglish), static_cast<QWidget *>(trvOther),
+                             static_cast<QWidget *>(txtDeleted)})
+        content->setGeometry(pixels(layout.tocContent));
+    tabEnglish->setGeometry(pixels(layout.source));
+    tabEnglish->setVisible(layout.sourceVisible);
+    htmlEnglish->setGeometry(pixels(layout.sourcePreview));
+    picEnglishFrame->setGeometry(pixels(layout.sourceFrame));
+    cmbPrevLangs->move(pixels(layout.sourcePreview).topLeft());
+    htmlThird->setGeometry(pixels(layout.thirdPreview));
+    tabOther->setGeometry(pixels(layout.target));
+    picOtherFrame->setGeometry(pixels(layout.targetFrame));
+    htmlOther->setGeometry(pixels(layout.targetPreview));
+    scbMain->setGeometry(pixels(layout.verticalScroll));
+    scbPicture->setGeometry(pixels(layout.horizontalScroll));
+    ArrangeBoxes(0);
+    SetVerticalScroll();
+    SetHorizontalScroll();
+}
+
+bool frmMain::Form_QueryUnload()
+{
+    QString language;
+    bool cancel = false;
+    ConfirmSaveTopic(language, cancel);
+    if (cancel)
+        return false;
+    CloseProject();
+    return true;
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (Form_QueryUnload())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void frmMain::mnuExit_Click()
+{
+    if (Form_QueryUnload())
+        QCoreApplication::quit();
 }
 
 } // namespace translator

@@ -1,17 +1,249 @@
 #pragma once
 
+#include "Translator/ui_frmMain.h"
+
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNode.h"
+#include "store/cProject.h"
+
+#include <QHash>
+#include <QList>
 #include <QMainWindow>
+#include <QString>
 #include <QStringList>
+#include <QTimer>
+
+#include <memory>
+
+class QTextEdit;
+class TreeNode;
 
 namespace translator {
 
-// The main window of Translator.
-class frmMain : public QMainWindow
+class PaneLayout;
+
+// The main window of Translator: the two tables of contents, the source pane
+// and the target pane side by side under a toolbar, a status bar below.
+// Its members are kept in files by concern: frmMain.cpp (start-up, layout,
+// activation, shutdown), frmMain_commands.cpp (menus, toolbar, keys of the
+// target boxes, pop-ups, Lock, tabs), frmMain_enabling.cpp (the six enabling
+// sets), frmMain_project.cpp (opening and closing projects, the languages,
+// the save question), frmMain_trees.cpp (the two tables of contents),
+// frmMain_target.cpp (the target language and the status bar),
+// frmMain_launchers.cpp (dialogs of the Tools and Help menus),
+// frmMain_pending.cpp (procedures of the topic and editing work not built yet).
+class frmMain : public QMainWindow, private Ui::frmMain
 {
     Q_OBJECT
 public:
-    // The command line is not read yet.
+    // Runs Form_Load; commandLine holds the program's arguments after its name.
     explicit frmMain(const QStringList &commandLine = {}, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // What the callers of the save question do with the open topic afterwards.
+    enum class TopicAfterQuestion {
+        Left,     // another topic, another project or the end of the program follows
+        StaysOpen // the topic stays on view (a change of language, a launcher)
+    };
+
+    // ---- start-up, layout and shutdown (frmMain.cpp) ----
+
+    void Form_Resize();
+    // The pane rectangles for the window's present size and switches.
+    PaneLayout CurrentLayout() const;
+
+    // ---- projects (frmMain_project.cpp) ----
+
+    void OpenProjectDialog(const QString &initialFolder);
+    // Opens the project file; an empty path does nothing. A failure after
+    // the load leaves no project open and the window in its empty state.
+    void OpenProject(const QString &path);
+    void CloseProject();
+    // True from a successful open to the next close.
+    bool ProjectIsOpen() const { return !CurrentProject->GetProjectFile().isEmpty(); }
+    // Offers to save a changed topic in language (an empty one becomes the
+    // target language and is handed back). cancel is set when the caller
+    // must stop: the user cancelled, or the topic could not be saved.
+    void ConfirmSaveTopic(QString &language, bool &cancel,
+                          TopicAfterQuestion after = TopicAfterQuestion::Left);
+    void FillLanguages();
+    void SetPreviewBase();
+    void ToggleToC();
+    void ToggleOriginal();
+    void ShowHelp();
+
+    // ---- enabling sets (frmMain_enabling.cpp) ----
+
+    void DisableAll();
+    void EnableProject();
+    void DisableEditing();
+    void EnableEditing();
+    void EnableSave();
+    void EnableBrowsing();
+
+    // ---- tables of contents (frmMain_trees.cpp) ----
+
+    // False when the book file could not be read whole (the user has been told).
+    bool BuildBookTree(const QString &language, bool target);
+    void EnsureTargetToC();
+    void SyncExpanded(bool toTarget);
+    // The node of the tree with the key; null when there is none.
+    static TreeNode *NodeByKey(const TreeView &tree, const QString &key);
+    // Every node in the order it was added (the root first).
+    static QList<TreeNode *> NodesInOrder(const TreeView &tree);
+
+    // ---- target language and status (frmMain_target.cpp) ----
+
+    QString GetTargetLang() const;
+    QString GetTargetLangName() const;
+    QString GetTopicID() const;
+    QString GetTopicState() const;
+    void ChangeTargetLanguage();
+    void SetStatus(const QString &text1, const QString &state, const QString &text3);
+    void UpdateStatus();
+    // The root's title element in language (the last of several); null when none.
+    XmlNode TopicTitle(const QString &language) const;
+
+    // ---- launchers (frmMain_launchers.cpp) ----
+
+    void ShowOutput();
+    void ShowVerify();
+    void ShowBackup();
+    void ShowImport();
+
+    // ---- commands (frmMain_commands.cpp) ----
+
+    // The target boxes made for a topic pass here: edits mark the topic
+    // changed, the selection sets the Bold button, and the shortcut keys of
+    // the target boxes are caught before the box sees them.
+    void ConnectTargetBox(QTextEdit *box);
+    // A Ctrl key pressed in target box index; consumed when it ran a command.
+    void rtfOther_KeyDown(int index, int KeyCode, Qt::KeyboardModifiers Shift, bool &consumed);
+    // The pop-up menus of the target tree: a mouse press on it.
+    void trvOther_MouseDown(Qt::MouseButton Button, const QPoint &position);
+    // The Topic pop-up's items set for the open topic.
+    void SetTopicMenu();
+
+    // ---- procedures of the topic and editing work (frmMain_pending.cpp) ----
+
+    // Shows the topic of the node; kind is "topic".
+    void clickOnTopic(TreeNode *node);
+    void OpenTopic(TreeNode *node, const QString &kind);
+    // Reads the open topic again from its chapter file and shows it.
+    void ReloadTopic();
+    void PrepareTopic();
+    // True when the open topic was written to its chapter file.
+    bool SaveTopic(const QString &language);
+    void StoreBoxes();
+    void ClearBoxes();
+    void LockBoxes(bool locked);
+    void ShowPreview(const QString &language, HtmlEditControl *preview);
+    void ShowMessagePage(const QString &message, HtmlEditControl *preview);
+    void ArrangeBoxes(int offset);
+    void ShiftPictures(int offset);
+    void SetVerticalScroll();
+    void SetHorizontalScroll();
+    void MakeTextBold();
+    void FindText();
+    void SpellCheck();
+    void ShowSynonyms();
+    void ShowAntonyms();
+    void TranslateBookTitle();
+    void TranslateChapterTitle();
+    void TranslateTopicTitle();
+
+    // ---- fields of the window ----
+
+    bool ShowToC = true;
+    bool ShowOriginal = true;
+    bool TopicChanged = false;
+    bool StateChanged = false;
+    TreeNode *PopupNode = nullptr;
+    std::unique_ptr<cProject> CurrentProject;
+    QString TargetLanguage;
+    XmlDocument TopicDocument;
+    QHash<QString, XmlNode> TextNodeMap;
+    QString TitleBeforeChange;
+    QList<QWidget *> SourceControls;
+    QList<QWidget *> TargetControls;
+    int LayoutTop = 0;
+    int WidestPicture = 0;
+    int SavedScroll = 0;
+    int SavedPictureScroll = 0;
+    // The language trvOther was last built for.
+    QString TargetTreeLanguage;
+    QTimer timChangeLang;
+
+
+public slots:
+    // File
+    void mnuOpen_Click();
+    void mnuSave_Click();
+    void mnuExit_Click();
+    // Edit
+    void mnuUndo_Click();
+    void mnuRedo_Click();
+    void mnuCopy_Click();
+    void mnuPaste_Click();
+    void mnuCut_Click();
+    void mnuFind_Click();
+    void mnuSpelling_Click();
+    void mnuSynonyms_Click();
+    void mnuAntonyms_Click();
+    // Tools
+    void mnuVerify_Click();
+    void mnuCreateOutput_Click();
+    void mnuExport_Click();
+    void mnuImport_Click();
+    void mnuSettings_Click();
+    // Help
+    void mnuContents_Click();
+    void mnuAbout_Click();
+    // Pop-ups of the target tree
+    void mnuBookProperties_Click();
+    void mnuChapterProperties_Click();
+    void mnuComplete_Click();
+    void mnuTopicProperties_Click();
+    // Toolbar, by the clicked button's key
+    void tlbCommon_ButtonClick(QAction *Button);
+    // Controls
+    void cmbLangs_Click();
+    void timChangeLang_Timer();
+    void cmbPrevLangs_Click();
+    void trvEnglish_NodeClick(QTreeWidgetItem *Node);
+    void trvOther_NodeClick(QTreeWidgetItem *Node);
+    void tabBook_Click(int Tab);
+    void tabOther_Click(int Tab);
+    void scbMain_Change();
+    void scbPicture_Change();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Form_Load(const QStringList &commandLine);
+    void Form_Activate();
+    // False when the user cancelled closing; otherwise the project is closed.
+    bool Form_QueryUnload();
+    // An open that failed after the load: the project is closed again and
+    // the project commands are switched off.
+    void AbandonOpen();
+
+    // frmMain_commands.cpp
+    void CreateToolbar();
+    void ConnectCommands();
+    void ConnectControls();
+    QAction *Button(const QString &key) const;
+    // The focused control's own slot of that name (copy, paste ...).
+    static void SendToFocused(const char *slot);
+    void ShowPopup(QMenu *menu);
+
+    // frmMain_enabling.cpp: the ten editing items and eight buttons; the
+    // Tools items that need an open project.
+    QList<QAction *> EditingItems() const;
+    QList<QAction *> ProjectItems() const;
 };
 
 } // namespace translator

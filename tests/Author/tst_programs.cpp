@@ -15,7 +15,7 @@ private slots:
         author::frmMain author;
         translator::frmMain translator;
         QCOMPARE(author.windowTitle(), QStringLiteral("Vellumor Author"));
-        QCOMPARE(translator.windowTitle(), QStringLiteral("Translator"));
+        QCOMPARE(translator.windowTitle(), QStringLiteral("Vellumor Translator"));
         author.show();
         translator.show();
         QVERIFY(QTest::qWaitForWindowExposed(&author));

@@ -1,0 +1,404 @@
+// The command surface of Translator's main window: the toolbar, the wiring
+// of every menu item and control, the clipboard and undo commands, the keys
+// of the target boxes, the pop-up menus of the target tree, the Lock
+// command and the tab changes.
+#include "Translator/frmMain.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/htmledit/HtmlEditCommand.h"
+#include "platform/sys/ProgramProfile.h"
+#include "platform/ui/ToolbarButtons.h"
+#include "store/mCommon.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTextEdit>
+
+namespace translator {
+
+namespace {
+
+const QString Complete = QStringLiteral("complete");
+
+const QList<ToolbarButtons::Button> CommonButtons{
+    {QStringLiteral("ShowToC"), QStringLiteral("Hide ToC"), QStringLiteral("ToC")},
+    {QStringLiteral("ShowEnglish"), QStringLiteral("Hide Original"), QStringLiteral("Original")},
+    {QStringLiteral("Open"), QStringLiteral("Open"), QStringLiteral("Open")},
+    {QStringLiteral("Save"), QStringLiteral("Save Topic"), QStringLiteral("Save")},
+    {QStringLiteral("Copy"), QStringLiteral("Copy"), QStringLiteral("Copy")},
+    {QStringLiteral("Paste"), QStringLiteral("Paste"), QStringLiteral("Paste")},
+    {QStringLiteral("Cut"), QStringLiteral("Cut"), QStringLiteral("Cut")},
+    {QStringLiteral("Undo"), QStringLiteral("Undo"), QStringLiteral("Undo")},
+    {QStringLiteral("Redo"), QStringLiteral("Redo"), QStringLiteral("Redo")},
+    {QStringLiteral("Find"), QStringLiteral("Find"), QStringLiteral("Find")},
+    {QStringLiteral("Bold"), QStringLiteral("Bold"), QStringLiteral("Bold")},
+};
+
+// A separator follows each of these buttons.
+const QStringList SeparatorAfter{QStringLiteral("ShowEnglish"), QStringLiteral("Save"), QStringLiteral("Cut"),
+                                 QStringLiteral("Redo"), QStringLiteral("Find"), QStringLiteral("Lang")};
+
+// A selection (or, without one, the caret's format) bold throughout.
+bool selectionBold(const QTextEdit &box)
+{
+    const QTextCursor cursor = box.textCursor();
+    if (!cursor.hasSelection())
+        return cursor.charFormat().fontWeight() >= QFont::Bold;
+    for (int position = cursor.selectionStart(); position < cursor.selectionEnd(); ++position) {
+        QTextCursor character(box.document());
+        character.setPosition(position + 1);
+        if (character.charFormat().fontWeight() < QFont::Bold)
+            return false;
+    }
+    return true;
+}
+
+using Command = void (frmMain::*)();
+
+// The command of a Ctrl key in a target box, whatever other modifiers are held.
+Command boxCommand(int key, Qt::KeyboardModifiers modifiers)
+{
+    static const QHash<int, Command> commands{
+        {Qt::Key_C, &frmMain::mnuCopy_Click}, {Qt::Key_V, &frmMain::mnuPaste_Click},
+        {Qt::Key_X, &frmMain::mnuCut_Click},  {Qt::Key_Z, &frmMain::mnuUndo_Click},
+        {Qt::Key_Y, &frmMain::mnuRedo_Click}, {Qt::Key_B, &frmMain::MakeTextBold},
+    };
+    return modifiers & Qt::ControlModifier ? commands.value(key) : nullptr;
+}
+
+} // namespace
+
+QAction *frmMain::Button(const QString &key) const
+{
+    return ToolbarButtons::find(*tlbCommon, key);
+}
+
+void frmMain::CreateToolbar()
+{
+    ToolbarButtons::add(*tlbCommon, CommonButtons);
+    // The language box stands in the place of the empty "Lang" button, before "Bold".
+    QAction *lang = tlbCommon->insertWidget(Button(QStringLiteral("Bold")), cmbLangs);
+    lang->setObjectName(QStringLiteral("Lang"));
+    for (const QString &key : SeparatorAfter) {
+        const QList<QAction *> buttons = tlbCommon->actions();
+        const qsizetype next = buttons.indexOf(Button(key)) + 1;
+        if (next < buttons.size())
+            tlbCommon->insertSeparator(buttons.at(next));
+    }
+    for (const char *key : {"ShowToC", "ShowEnglish", "Bold"})
+        Button(QLatin1String(key))->setCheckable(true);
+    Button(QStringLiteral("ShowToC"))->setChecked(true);
+    Button(QStringLiteral("ShowEnglish"))->setChecked(true);
+}
+
+void frmMain::ConnectCommands()
+{
+    const QList<std::pair<QAction *, void (frmMain::*)()>> items{
+        {mnuOpen, &frmMain::mnuOpen_Click},
+        {mnuSave, &frmMain::mnuSave_Click},
+        {mnuExit, &frmMain::mnuExit_Click},
+        {mnuUndo, &frmMain::mnuUndo_Click},
+        {mnuRedo, &frmMain::mnuRedo_Click},
+        {mnuCopy, &frmMain::mnuCopy_Click},
+        {mnuPaste, &frmMain::mnuPaste_Click},
+        {mnuCut, &frmMain::mnuCut_Click},
+        {mnuFind, &frmMain::mnuFind_Click},
+        {mnuSpelling, &frmMain::mnuSpelling_Click},
+        {mnuSynonyms, &frmMain::mnuSynonyms_Click},
+        {mnuAntonyms, &frmMain::mnuAntonyms_Click},
+        {mnuVerify, &frmMain::mnuVerify_Click},
+        {mnuCreateOutput, &frmMain::mnuCreateOutput_Click},
+        {mnuExport, &frmMain::mnuExport_Click},
+        {mnuImport, &frmMain::mnuImport_Click},
+        {mnuSettings, &frmMain::mnuSettings_Click},
+        {mnuContents, &frmMain::mnuContents_Click},
+        {mnuAbout, &frmMain::mnuAbout_Click},
+        {mnuBookProperties, &frmMain::mnuBookProperties_Click},
+        {mnuChapterProperties, &frmMain::mnuChapterProperties_Click},
+        {mnuComplete, &frmMain::mnuComplete_Click},
+        {mnuTopicProperties, &frmMain::mnuTopicProperties_Click},
+    };
+    for (const auto &[item, handler] : items)
+        connect(item, &QAction::triggered, this, handler);
+    connect(tlbCommon, &QToolBar::actionTriggered, this, &frmMain::tlbCommon_ButtonClick);
+}
+
+void frmMain::ConnectControls()
+{
+    connect(cmbLangs, &QComboBox::activated, this, &frmMain::cmbLangs_Click);
+    connect(&timChangeLang, &QTimer::timeout, this, &frmMain::timChangeLang_Timer);
+    connect(cmbPrevLangs, &QComboBox::activated, this, &frmMain::cmbPrevLangs_Click);
+    connect(trvEnglish, &QTreeWidget::itemClicked, this, &frmMain::trvEnglish_NodeClick);
+    connect(trvOther, &QTreeWidget::itemClicked, this, &frmMain::trvOther_NodeClick);
+    trvOther->viewport()->installEventFilter(this);
+    connect(tabBook, &QTabWidget::currentChanged, this, &frmMain::tabBook_Click);
+    connect(tabOther, &QTabWidget::currentChanged, this, &frmMain::tabOther_Click);
+    connect(scbMain, &QScrollBar::valueChanged, this, &frmMain::scbMain_Change);
+    connect(scbPicture, &QScrollBar::valueChanged, this, &frmMain::scbPicture_Change);
+}
+
+void frmMain::ConnectTargetBox(QTextEdit *box)
+{
+    box->installEventFilter(this);
+    connect(box, &QTextEdit::textChanged, this, [this] { TopicChanged = true; });
+    connect(box, &QTextEdit::selectionChanged, this,
+            [this, box] { Button(QStringLiteral("Bold"))->setChecked(selectionBold(*box)); });
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == centralArea && event->type() == QEvent::Resize) {
+        Form_Resize();
+    } else if (watched == trvOther->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        trvOther_MouseDown(mouse->button(), mouse->position().toPoint());
+    } else if (const qsizetype index = TargetControls.indexOf(qobject_cast<QWidget *>(watched)); index >= 0) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (event->type() == QEvent::ShortcutOverride && boxCommand(key->key(), key->modifiers())) {
+            // The menus' shortcuts give way: the key press runs the command.
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            bool consumed = false;
+            rtfOther_KeyDown(int(index), key->key(), key->modifiers(), consumed);
+            return consumed;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::rtfOther_KeyDown(int index, int KeyCode, Qt::KeyboardModifiers Shift, bool &consumed)
+{
+    Q_UNUSED(index);
+    const Command command = boxCommand(KeyCode, Shift);
+    consumed = command != nullptr;
+    if (command)
+        (this->*command)();
+}
+
+void frmMain::tlbCommon_ButtonClick(QAction *Button)
+{
+    static const QHash<QString, void (frmMain::*)()> commands{
+        {QStringLiteral("ShowToC"), &frmMain::ToggleToC}, {QStringLiteral("ShowEnglish"), &frmMain::ToggleOriginal},
+        {QStringLiteral("Open"), &frmMain::mnuOpen_Click}, {QStringLiteral("Save"), &frmMain::mnuSave_Click},
+        {QStringLiteral("Copy"), &frmMain::mnuCopy_Click}, {QStringLiteral("Paste"), &frmMain::mnuPaste_Click},
+        {QStringLiteral("Cut"), &frmMain::mnuCut_Click},   {QStringLiteral("Undo"), &frmMain::mnuUndo_Click},
+        {QStringLiteral("Redo"), &frmMain::mnuRedo_Click}, {QStringLiteral("Find"), &frmMain::mnuFind_Click},
+        {QStringLiteral("Bold"), &frmMain::MakeTextBold},
+    };
+    if (const auto command = commands.value(ToolbarButtons::key(*Button)))
+        (this->*command)();
+}
+
+// ---- clipboard and undo: the focused control's own ----
+
+void frmMain::SendToFocused(const char *slot)
+{
+    if (QWidget *focused = QApplication::focusWidget())
+        QMetaObject::invokeMethod(focused, slot);
+}
+
+void frmMain::mnuCopy_Click()
+{
+    QWidget *focused = QApplication::focusWidget();
+    for (HtmlEditControl *preview : {htmlEnglish, htmlOther, htmlThird}) {
+        if (focused && preview->isAncestorOf(focused)) {
+            preview->execCommand(HtmlEditCommand::Copy);
+            return;
+        }
+    }
+    SendToFocused("copy");
+}
+
+void frmMain::mnuPaste_Click()
+{
+    SendToFocused("paste");
+}
+
+void frmMain::mnuCut_Click()
+{
+    SendToFocused("cut");
+}
+
+void frmMain::mnuUndo_Click()
+{
+    SendToFocused("undo");
+}
+
+void frmMain::mnuRedo_Click()
+{
+    SendToFocused("redo");
+}
+
+void frmMain::mnuSave_Click()
+{
+    SaveTopic({});
+}
+
+void frmMain::mnuFind_Click()
+{
+    FindText();
+}
+
+void frmMain::mnuSpelling_Click()
+{
+    SpellCheck();
+}
+
+void frmMain::mnuSynonyms_Click()
+{
+    ShowSynonyms();
+}
+
+void frmMain::mnuAntonyms_Click()
+{
+    ShowAntonyms();
+}
+
+// ---- the target tree: node clicks and pop-up menus ----
+
+void frmMain::trvEnglish_NodeClick(QTreeWidgetItem *Node)
+{
+    clickOnTopic(static_cast<TreeNode *>(Node));
+}
+
+void frmMain::trvOther_NodeClick(QTreeWidgetItem *Node)
+{
+    clickOnTopic(static_cast<TreeNode *>(Node));
+}
+
+void frmMain::ShowPopup(QMenu *menu)
+{
+    dialogs().popupMenu(*menu);
+}
+
+void frmMain::trvOther_MouseDown(Qt::MouseButton Button, const QPoint &position)
+{
+    auto *node = static_cast<TreeNode *>(trvOther->itemAt(position));
+    if (!node)
+        return;
+    PopupNode = node;
+    if (Button != Qt::RightButton)
+        return;
+    if (node->Tag == QLatin1String("book")) {
+        trvOther->setCurrentItem(node);
+        ShowPopup(mnuBook);
+    } else if (node->Tag == QLatin1String("chapter") || node->Tag == QLatin1String("subchapter")) {
+        trvOther->setCurrentItem(node);
+        ShowPopup(mnuChapter);
+    } else if (node->Tag == QLatin1String("topic")) {
+        clickOnTopic(node);
+        SetTopicMenu();
+        ShowPopup(mnuTopic);
+    }
+}
+
+// The items act on the open topic, which is the clicked one unless the save
+// question was cancelled; without an open topic they have nothing to act on.
+void frmMain::SetTopicMenu()
+{
+    const QString id = GetTopicID();
+    const bool complete = GetTopicState() == Complete;
+    mnuComplete->setChecked(complete);
+    mnuTopicProperties->setEnabled(!id.isEmpty() && !complete);
+    const TreeNode *source = NodeByKey(*trvEnglish, id);
+    const bool sourceComplete =
+        source && source->Image() != ProgramProfile::translator().treePictures.topicUncomplete;
+    mnuComplete->setEnabled(sourceComplete && GetTargetLang() != mCommon::CurrentLanguage);
+}
+
+void frmMain::mnuComplete_Click()
+{
+    const QString id = GetTopicID();
+    if (id.isEmpty())
+        return;
+    StateChanged = !StateChanged;
+    const ProgramProfile::TreePictures &pictures = ProgramProfile::translator().treePictures;
+    TreeNode *node = NodeByKey(*trvOther, id);
+    const bool lock = GetTopicState() != Complete;
+    mnuComplete->setChecked(lock);
+    if (node) {
+        node->setImage(lock ? pictures.topicComplete : pictures.topicUncomplete);
+        node->setSelectedImage(lock ? pictures.topicCompleteSelected : pictures.topicUncompleteSelected);
+    }
+    LockBoxes(lock);
+    if (lock) {
+        DisableEditing();
+        EnableBrowsing();
+        if (StateChanged)
+            EnableSave();
+    } else {
+        EnableEditing();
+    }
+    const QString state = lock ? Complete : QStringLiteral("uncomplete");
+    const QString language = GetTargetLang();
+    for (XmlNode child : TopicDocument.documentElement().childNodes()) {
+        if (child.nodeType() == XmlNode::Element && child.localName() == QLatin1String("title")
+            && child.getAttribute(QStringLiteral("lang")) == language)
+            child.setAttribute(QStringLiteral("state"), state);
+    }
+    UpdateStatus();
+}
+
+void frmMain::mnuBookProperties_Click()
+{
+    TranslateBookTitle();
+}
+
+void frmMain::mnuChapterProperties_Click()
+{
+    TranslateChapterTitle();
+}
+
+void frmMain::mnuTopicProperties_Click()
+{
+    TranslateTopicTitle();
+}
+
+// ---- tabs and scroll bars ----
+
+void frmMain::tabBook_Click(int Tab)
+{
+    if (!ProjectIsOpen() || !ShowToC)
+        return;
+    if (Tab == 1) {
+        EnsureTargetToC();
+        SyncExpanded(true);
+        trvOther->setFocus();
+    } else {
+        SyncExpanded(false);
+        trvEnglish->setFocus();
+    }
+    UpdateStatus();
+}
+
+void frmMain::tabOther_Click(int Tab)
+{
+    if (Tab != 1 || GetTopicID().isEmpty())
+        return;
+    // An editable topic is previewed with its boxes' edits.
+    if (GetTopicState() != Complete) {
+        SavedScroll = scbMain->value();
+        SavedPictureScroll = scbPicture->value();
+        const bool topicChanged = TopicChanged;
+        const bool stateChanged = StateChanged;
+        StoreBoxes();
+        TopicChanged = topicChanged;
+        StateChanged = stateChanged;
+    }
+    ShowPreview(GetTargetLang(), htmlOther);
+}
+
+void frmMain::scbMain_Change()
+{
+    ArrangeBoxes(-(scbMain->value() * 500));
+}
+
+void frmMain::scbPicture_Change()
+{
+    ShiftPictures(-(scbPicture->value() * 500));
+}
+
+} // namespace translator

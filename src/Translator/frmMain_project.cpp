@@ -1,0 +1,219 @@
+// Opening and closing projects in Translator's main window under the
+// project file's in-use marker (its write bits), the language boxes, the
+// save question and the two pane switches.
+#include "Translator/frmMain.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/fs/FileAttributes.h"
+#include "platform/sys/ProgramProfile.h"
+#include "store/cStack.h"
+#include "store/mCommon.h"
+
+#include <QFile>
+
+namespace translator {
+
+namespace {
+
+const QString Caption = QStringLiteral("Vellumor Translator");
+
+} // namespace
+
+void frmMain::OpenProjectDialog(const QString &initialFolder)
+{
+    QString language;
+    bool cancel = false;
+    ConfirmSaveTopic(language, cancel);
+    if (cancel)
+        return;
+    Dialogs::FileRequest request;
+    request.filter = QStringLiteral("Vellumor project files (*.vlp)|*.vlp|All files (*.*)|*.*");
+    request.folder = initialFolder;
+    const QString path = dialogs().openFile(request);
+    if (!path.isEmpty())
+        OpenProject(path);
+}
+
+void frmMain::mnuOpen_Click()
+{
+    OpenProjectDialog({});
+}
+
+void frmMain::OpenProject(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    if (!QFile::exists(path)) {
+        dialogs().msgBox(QStringLiteral("File does not exist!"), Dialogs::Exclamation);
+        return;
+    }
+    if (FileAttributes::isReadOnly(path)
+        && dialogs().msgBox(QStringLiteral("Project is used by other application or has not been closed correctly. "
+                                           "Are you sure, that project is not used by any application?"),
+                            Dialogs::YesNo | Dialogs::Exclamation)
+               == Dialogs::No)
+        return;
+    CloseProject();
+    if (!CurrentProject->Load(path)) {
+        // No project is open now: its commands go off with it.
+        DisableAll();
+        return;
+    }
+    FileAttributes::setReadOnly(path);
+    mCommon::CurrentLanguage = CurrentProject->GetMainLangAbbrev();
+    // A book that cannot be read whole leaves no half-shown project behind.
+    if (!BuildBookTree(mCommon::CurrentLanguage, false)) {
+        AbandonOpen();
+        return;
+    }
+    FillLanguages();
+    const QString mainName = CurrentProject->getLanguageName(mCommon::CurrentLanguage);
+    tabBook->setTabText(0, mainName);
+    tabBook->setTabText(1, mainName);
+    tabEnglish->setTabText(0, mainName);
+    EnableProject();
+    SetPreviewBase();
+    setWindowTitle(Caption + QStringLiteral(" - ") + path);
+    PopupNode = nullptr;
+    SetStatus(QStringLiteral("Ready"), QStringLiteral("State"), QStringLiteral("Last Change"));
+}
+
+void frmMain::AbandonOpen()
+{
+    CloseProject();
+    DisableAll();
+}
+
+void frmMain::CloseProject()
+{
+    if (!CurrentProject->GetProjectFile().isEmpty())
+        FileAttributes::setNormal(CurrentProject->GetProjectFile());
+    TextNodeMap.clear();
+    TopicDocument = XmlDocument();
+    CurrentProject = std::make_unique<cProject>(ProgramProfile::translator());
+    TargetLanguage.clear();
+    mCommon::CurrentLanguage.clear();
+    TitleBeforeChange.clear();
+    PopupNode = nullptr;
+    ClearBoxes();
+    for (HtmlEditControl *preview : {htmlEnglish, htmlOther, htmlThird})
+        ShowMessagePage({}, preview);
+    trvEnglish->Clear();
+    trvOther->Clear();
+    txtDeleted->clear();
+    tabBook->setCurrentIndex(0);
+    tabBook->setTabEnabled(2, false);
+    scbPicture->hide();
+    scbMain->setMaximum(0);
+}
+
+void frmMain::FillLanguages()
+{
+    cmbLangs->clear();
+    cmbPrevLangs->clear();
+    cStack languages;
+    CurrentProject->getLanguages(languages);
+    bool selected = false;
+    for (int count = languages.Count(); count > 0; --count) {
+        const QString abbreviation = languages.Pop();
+        const QString item =
+            CurrentProject->getLanguageName(abbreviation) + QStringLiteral(" (") + abbreviation + QStringLiteral(")");
+        cmbLangs->addItem(item);
+        cmbPrevLangs->addItem(item);
+        if (abbreviation == mCommon::CurrentLanguage) {
+            cmbLangs->setCurrentIndex(cmbLangs->count() - 1);
+            cmbPrevLangs->setCurrentIndex(cmbPrevLangs->count() - 1);
+            selected = true;
+        }
+    }
+    TargetLanguage.clear();
+    // The selection counts as a choice in both boxes.
+    if (selected) {
+        cmbLangs_Click();
+        cmbPrevLangs_Click();
+    }
+}
+
+void frmMain::SetPreviewBase()
+{
+    htmlEnglish->setBaseUrl(CurrentProject->GetProjectFolder());
+    htmlOther->setBaseUrl(CurrentProject->GetProjectFolder());
+}
+
+XmlNode frmMain::TopicTitle(const QString &language) const
+{
+    const XmlNode root = TopicDocument.documentElement();
+    if (root.isNull() || root.localName() != QLatin1String("topic"))
+        return {};
+    XmlNode title;
+    for (const XmlNode &child : root.childNodes()) {
+        if (child.nodeType() == XmlNode::Element && child.localName() == QLatin1String("title")
+            && child.getAttribute(QStringLiteral("lang")) == language)
+            title = child;
+    }
+    return title;
+}
+
+void frmMain::ConfirmSaveTopic(QString &language, bool &cancel, TopicAfterQuestion after)
+{
+    cancel = false;
+    if (TopicDocument.documentElement().isNull() || !(TopicChanged || StateChanged))
+        return;
+    if (language.isEmpty())
+        language = GetTargetLang();
+    const XmlNode title = TopicTitle(language);
+    const int answer =
+        dialogs().msgBox(QStringLiteral("Topic \"") + (title.isNull() ? QString() : title.text()) + QStringLiteral("\" (")
+                             + language + QStringLiteral(") has been changed. Save?"),
+                         Dialogs::YesNoCancel | Dialogs::Exclamation);
+    if (answer == Dialogs::Cancel) {
+        cancel = true;
+    } else if (answer == Dialogs::Yes) {
+        // A save that did not happen counts as Cancel, so the caller does not drop the edits.
+        cancel = !SaveTopic(language);
+    } else {
+        const ProgramProfile::TreePictures &pictures = ProgramProfile::translator().treePictures;
+        TreeNode *node = NodeByKey(*trvOther, GetTopicID());
+        if (StateChanged && node) {
+            const bool complete = node->Image() == pictures.topicComplete;
+            node->setImage(complete ? pictures.topicUncomplete : pictures.topicComplete);
+            node->setSelectedImage(complete ? pictures.topicUncompleteSelected : pictures.topicCompleteSelected);
+        }
+        if (!TitleBeforeChange.isEmpty()) {
+            if (node)
+                node->setText(TitleBeforeChange);
+            TreeNode *source = NodeByKey(*trvEnglish, GetTopicID());
+            if (language == mCommon::CurrentLanguage && source)
+                source->setText(TitleBeforeChange);
+        }
+        // The declined title and Lock state are still in the topic's
+        // document: a topic that stays on view is read again from its file.
+        if (after == TopicAfterQuestion::StaysOpen)
+            ReloadTopic();
+    }
+}
+
+void frmMain::ToggleToC()
+{
+    ShowToC = !ShowToC;
+    QAction *button = Button(QStringLiteral("ShowToC"));
+    button->setChecked(ShowToC);
+    button->setToolTip(ShowToC ? QStringLiteral("Hide ToC") : QStringLiteral("Show ToC"));
+    Form_Resize();
+}
+
+void frmMain::ToggleOriginal()
+{
+    ShowOriginal = !ShowOriginal;
+    QAction *button = Button(QStringLiteral("ShowEnglish"));
+    button->setChecked(ShowOriginal);
+    button->setToolTip(ShowOriginal ? QStringLiteral("Hide Original") : QStringLiteral("Show Original"));
+    Form_Resize();
+}
+
+void frmMain::ShowHelp()
+{
+    mCommon::ShowHelp(winId());
+}
+
+} // namespace translator

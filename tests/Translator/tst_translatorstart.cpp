@@ -1,0 +1,160 @@
+#include "support/TranslatorFixture.h"
+
+#include "common/TestSupport.h"
+#include "platform/fs/FileAttributes.h"
+#include "platform/sys/ProgramProfile.h"
+#include "platform/ui/TreeView.h"
+#include "store/cConfigFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QtTest>
+
+// Translator's start-up: the settings file, the help compiler, the command
+// line, the first activation and the close.
+class tst_translatorstart : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init()
+    {
+        // Each start begins with the program folder's default settings.
+        QFile::remove(ProgramProfile::translator().settingsPath());
+    }
+
+    void commandLines_data()
+    {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QStringList>("messages");
+        // Placeholders: %1 the sample's project file, %2 the copy in a folder with blanks.
+        QTest::newRow("none") << QString() << false << QStringList();
+        QTest::newRow("path") << QStringLiteral("%1") << true << QStringList();
+        QTest::newRow("path with blanks") << QStringLiteral("%2") << true << QStringList();
+        QTest::newRow("two paths") << QStringLiteral("%1\n%2") << false << QStringList();
+        QTest::newRow("missing file") << QStringLiteral("%1.missing") << false
+                                      << QStringList{QStringLiteral("File does not exist!")};
+    }
+
+    // The program's arguments after its name: one is the path as it stands
+    // (the shell has taken the quotes off a path with blanks); none or
+    // several open nothing and say nothing.
+    void commandLines()
+    {
+        QFETCH(QString, commandLine);
+        QFETCH(bool, opened);
+        QFETCH(QStringList, messages);
+        TranslatorFixture fixture;
+        const QString blanks = fixture.root() + QStringLiteral("/my help/Sample.vlp");
+        QVERIFY(TestSupport::copyTree(QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample"),
+                                      fixture.root() + QStringLiteral("/my help")));
+        const QStringList arguments = commandLine.isEmpty() ? QStringList()
+                                                            : QString(commandLine)
+                                                                  .replace(QStringLiteral("%1"), fixture.projectFile())
+                                                                  .replace(QStringLiteral("%2"), blanks)
+                                                                  .split(QLatin1Char('\n'));
+        translator::frmMain &window = fixture.start(arguments);
+        TranslatorFixture::settle();
+        QCOMPARE(fixture.script().messages(), messages);
+        QCOMPARE(window.ProjectIsOpen(), opened);
+        QCOMPARE(window.windowTitle(), opened ? QStringLiteral("Vellumor Translator - ") + arguments.first()
+                                              : QStringLiteral("Vellumor Translator"));
+        QCOMPARE(fixture.tree(QStringLiteral("trvEnglish"))->topLevelItemCount(), opened ? 1 : 0);
+    }
+
+    // Without "conf_trans.xml" the start shows the parse error once and finishes.
+    void missingSettingsFile()
+    {
+        QTemporaryDir emptyProgramFolder;
+        const QByteArray programFolder = qgetenv("VELLUMOR_PROGRAM_DIR");
+        qputenv("VELLUMOR_PROGRAM_DIR", emptyProgramFolder.path().toUtf8());
+        TranslatorFixture fixture;
+        fixture.start({fixture.projectFile()});
+        qputenv("VELLUMOR_PROGRAM_DIR", programFolder);
+        const QList<ScriptedDialogs::Shown> &shown = fixture.script().shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().style & 0x70, int(Dialogs::Critical));
+        QVERIFY(fixture.window().ProjectIsOpen());
+    }
+
+    void compilerFromPath_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("onPath");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none stored, found") << QString() << true << QStringLiteral("found");
+        QTest::newRow("none stored, none found") << QString() << false << QString();
+        QTest::newRow("stored kept") << QStringLiteral("/opt/help/chmcmd") << true << QStringLiteral("/opt/help/chmcmd");
+    }
+
+    // With no compiler named, chmcmd on the PATH is stored; a named one stays.
+    void compilerFromPath()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, onPath);
+        QFETCH(QString, expected);
+        QTemporaryDir bin;
+        const QString compiler = bin.filePath(QStringLiteral("chmcmd"));
+        if (onPath) {
+            QVERIFY(TestSupport::writeAll(compiler, "#!/bin/sh\n"));
+            QFile::setPermissions(compiler, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        {
+            cConfigFile settings;
+            QVERIFY(settings.Load(ProgramProfile::translator().settingsPath()));
+            settings.setHHWFile(stored);
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8());
+        TranslatorFixture fixture;
+        fixture.start();
+        qputenv("PATH", path);
+        cConfigFile settings;
+        QVERIFY(settings.Load(ProgramProfile::translator().settingsPath()));
+        QCOMPARE(settings.getHHWFile(), expected == QLatin1String("found") ? compiler : expected);
+        QVERIFY(fixture.script().messages().isEmpty());
+    }
+
+    // "Deleted Items" cannot be chosen once the window has become active.
+    void activationSwitchesDeletedItemsOff()
+    {
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.start();
+        QTabWidget *tabBook = fixture.tabs(QStringLiteral("tabBook"));
+        tabBook->setTabEnabled(2, true);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(!tabBook->isTabEnabled(2));
+    }
+
+    void closeClearsMarker_data()
+    {
+        QTest::addColumn<bool>("exitCommand");
+        QTest::newRow("window closed") << false;
+        QTest::newRow("File > Exit") << true;
+    }
+
+    // Closing the window and File > Exit clear the in-use marker of the open project.
+    void closeClearsMarker()
+    {
+        QFETCH(bool, exitCommand);
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.startOnSample();
+        QVERIFY(FileAttributes::isReadOnly(fixture.projectFile()));
+        window.show();
+        if (exitCommand)
+            fixture.item(QStringLiteral("mnuExit"))->trigger();
+        else
+            QVERIFY(window.close());
+        QVERIFY(!FileAttributes::isReadOnly(fixture.projectFile()));
+        QVERIFY(!window.ProjectIsOpen());
+    }
+};
+
+QTEST_MAIN(tst_translatorstart)
+#include "tst_translatorstart.moc"
