@@ -90,6 +90,14 @@ void frmMain::changeEvent(QEvent *event)
         Form_Activate();
 }
 
+// Shown at start-up the window counts as activated, with a window manager or without.
+void frmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        Form_Activate();
+}
+
 void frmMain::Form_Activate()
 {
     tabBook->setTabEnabled(2, false);

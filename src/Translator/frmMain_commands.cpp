@@ -5,6 +5,7 @@
 #include "Translator/frmMain.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/htmledit/HtmlDomError.h"
 #include "platform/htmledit/HtmlEditCommand.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/ToolbarButtons.h"
@@ -205,7 +206,11 @@ void frmMain::mnuCopy_Click()
     QWidget *focused = QApplication::focusWidget();
     for (HtmlEditControl *preview : {htmlEnglish, htmlOther, htmlThird}) {
         if (focused && preview->isAncestorOf(focused)) {
-            preview->execCommand(HtmlEditCommand::Copy);
+            try {
+                preview->execCommand(HtmlEditCommand::Copy);
+            } catch (const HtmlDomError &) {
+                // A preview without a page has nothing to copy.
+            }
             return;
         }
     }

@@ -95,6 +95,8 @@ void frmMain::CloseProject()
     mCommon::CurrentLanguage.clear();
     TitleBeforeChange.clear();
     PopupNode = nullptr;
+    // The caption names no project that is not open.
+    setWindowTitle(Caption);
     ClearBoxes();
     for (HtmlEditControl *preview : {htmlEnglish, htmlOther, htmlThird})
         ShowMessagePage({}, preview);
