@@ -1,10 +1,11 @@
 # Lays out the program folder: the data files copied, the stylesheet tools
 # linked from the system. Run as: cmake -DSOURCE=... -DTARGET=... -P ProgramFolder.cmake
-foreach(name conf.xml conf_trans.xml langs.xml author.png)
+foreach(name conf.xml conf_trans.xml langs.xml author.png translator.png)
   configure_file(${SOURCE}/${name} ${TARGET}/${name} COPYONLY)
 endforeach()
-# The desktop entry names the program and its picture by their absolute paths.
+# The desktop entries name the program and its picture by their absolute paths.
 configure_file(${SOURCE}/Author.desktop.in ${TARGET}/Author.desktop @ONLY)
+configure_file(${SOURCE}/Translator.desktop.in ${TARGET}/Translator.desktop @ONLY)
 file(GLOB_RECURSE xsl_files RELATIVE ${SOURCE}/xsl ${SOURCE}/xsl/*)
 foreach(name ${xsl_files})
   configure_file(${SOURCE}/xsl/${name} ${TARGET}/xsl/${name} COPYONLY)
