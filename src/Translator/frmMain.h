@@ -231,6 +231,8 @@ private:
     // An open that failed after the load: the project is closed again and
     // the project commands are switched off.
     void AbandonOpen();
+    // Shows or hides a pane: its field, its two-state button and tool tip, the layout.
+    void FlipPane(bool &shown, const QString &key, const QString &hideTip, const QString &showTip);
 
     // frmMain_commands.cpp
     void CreateToolbar();

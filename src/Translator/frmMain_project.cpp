@@ -195,22 +195,23 @@ void frmMain::ConfirmSaveTopic(QString &language, bool &cancel, TopicAfterQuesti
     }
 }
 
+void frmMain::FlipPane(bool &shown, const QString &key, const QString &hideTip, const QString &showTip)
+{
+    shown = !shown;
+    QAction *button = Button(key);
+    button->setChecked(shown);
+    button->setToolTip(shown ? hideTip : showTip);
+    Form_Resize();
+}
+
 void frmMain::ToggleToC()
 {
-    ShowToC = !ShowToC;
-    QAction *button = Button(QStringLiteral("ShowToC"));
-    button->setChecked(ShowToC);
-    button->setToolTip(ShowToC ? QStringLiteral("Hide ToC") : QStringLiteral("Show ToC"));
-    Form_Resize();
+    FlipPane(ShowToC, QStringLiteral("ShowToC"), QStringLiteral("Hide ToC"), QStringLiteral("Show ToC"));
 }
 
 void frmMain::ToggleOriginal()
 {
-    ShowOriginal = !ShowOriginal;
-    QAction *button = Button(QStringLiteral("ShowEnglish"));
-    button->setChecked(ShowOriginal);
-    button->setToolTip(ShowOriginal ? QStringLiteral("Hide Original") : QStringLiteral("Show Original"));
-    Form_Resize();
+    FlipPane(ShowOriginal, QStringLiteral("ShowEnglish"), QStringLiteral("Hide Original"), QStringLiteral("Show Original"));
 }
 
 void frmMain::ShowHelp()

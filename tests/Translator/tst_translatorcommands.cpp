@@ -53,14 +53,10 @@ private slots:
     {
         TranslatorFixture fixture;
         translator::frmMain &window = fixture.startOnSample();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        auto *box = new QTextEdit(window.findChild<QWidget *>(QStringLiteral("picOther")));
-        box->show();
+        QTextEdit *box = focusedBox(window, QStringLiteral("picOther"));
+        QVERIFY(box);
         window.TargetControls << box;
         window.ConnectTargetBox(box);
-        box->setFocus();
-        QVERIFY(QTest::qWaitFor([&] { return box->hasFocus(); }));
         window.TopicChanged = false;
         QApplication::clipboard()->setText(QStringLiteral("Konto"));
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
@@ -109,15 +105,11 @@ private slots:
     {
         TranslatorFixture fixture;
         translator::frmMain &window = fixture.startOnSample();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        auto *source = new QTextEdit(window.findChild<QWidget *>(QStringLiteral("picEnglish")));
+        QTextEdit *source = focusedBox(window, QStringLiteral("picEnglish"));
+        QVERIFY(source);
         source->setReadOnly(true);
         source->setPlainText(QStringLiteral("Account"));
-        source->show();
         source->selectAll();
-        source->setFocus();
-        QVERIFY(QTest::qWaitFor([&] { return source->hasFocus(); }));
         QApplication::clipboard()->clear();
         window.EnableBrowsing();
         fixture.item(QStringLiteral("mnuCopy"))->trigger();
@@ -353,6 +345,18 @@ private slots:
     }
 
 private:
+    // A box on the pane's frame, shown in the active window and focused; null when it did not get the focus.
+    static QTextEdit *focusedBox(translator::frmMain &window, const QString &frame)
+    {
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            return nullptr;
+        auto *box = new QTextEdit(window.findChild<QWidget *>(frame));
+        box->show();
+        box->setFocus();
+        return QTest::qWaitFor([&] { return box->hasFocus(); }) ? box : nullptr;
+    }
+
     static void press(TreeView &tree, TreeNode *node, Qt::MouseButton button)
     {
         tree.scrollToItem(node);
