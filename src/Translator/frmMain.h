@@ -106,6 +106,10 @@ public:
 
     // ---- launchers (frmMain_launchers.cpp) ----
 
+    // The save question before a command on the whole project; false when
+    // the command must not go on.
+    bool TopicKeptForLauncher();
+
     void ShowOutput();
     void ShowVerify();
     void ShowBackup();

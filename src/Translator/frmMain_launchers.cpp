@@ -3,6 +3,7 @@
 
 #include "Author/frmAbout.h"
 #include "Author/frmOptions.h"
+#include "output/frmOutput.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/sys/ProgramProfile.h"
 
@@ -23,6 +24,24 @@ void frmMain::mnuAbout_Click()
 void frmMain::mnuContents_Click()
 {
     ShowHelp();
+}
+
+bool frmMain::TopicKeptForLauncher()
+{
+    QString language;
+    bool cancel = false;
+    ConfirmSaveTopic(language, cancel, TopicAfterQuestion::StaysOpen);
+    return !cancel;
+}
+
+void frmMain::ShowOutput()
+{
+    if (!TopicKeptForLauncher())
+        return;
+    // The output run reads the help compiler from Translator's own settings.
+    frmOutput form(ProgramProfile::translator(), this, this);
+    form.SetProject(*CurrentProject);
+    dialogs().showModal(form);
 }
 
 void frmMain::mnuVerify_Click()

@@ -344,6 +344,32 @@ private slots:
         Q_UNUSED(window);
     }
 
+    void launcherAfterSaveQuestion_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("Create Output") << QStringLiteral("mnuCreateOutput") << QStringLiteral("frmOutput");
+    }
+
+    // A launcher asks the save question first; Cancel opens no dialog.
+    void launcherAfterSaveQuestion()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, form);
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.startOnSample();
+        QVERIFY(fixture.item(item)->isEnabled());
+        fixture.item(item)->trigger();
+        QCOMPARE(fixture.script().shown().size(), 1);
+        QCOMPARE(fixture.script().shown().last().text, form);
+        openTopic(window, Topic1);
+        window.TopicChanged = true;
+        fixture.script().answer(Dialogs::Cancel);
+        fixture.item(item)->trigger();
+        QCOMPARE(fixture.script().shown().size(), 2);
+        QCOMPARE(fixture.script().shown().last().kind, ScriptedDialogs::Kind::Message);
+    }
+
 private:
     // A box on the pane's frame, shown in the active window and focused; null when it did not get the focus.
     static QTextEdit *focusedBox(translator::frmMain &window, const QString &frame)

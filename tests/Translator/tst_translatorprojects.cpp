@@ -227,7 +227,7 @@ private slots:
                                   QStringLiteral("Redo"),        QStringLiteral("Find"),        QStringLiteral("Bold")};
         const QStringList browsing{QStringLiteral("mnuCopy"), QStringLiteral("mnuFind"), QStringLiteral("Copy"),
                                    QStringLiteral("Find")};
-        const QStringList project = always + QStringList{QStringLiteral("cmbLangs")};
+        const QStringList project = always + QStringList{QStringLiteral("cmbLangs"), QStringLiteral("mnuCreateOutput")};
         QTest::newRow("no project") << QStringLiteral("none") << always;
         QTest::newRow("project open") << QStringLiteral("open") << project;
         QTest::newRow("failed open after an open") << QStringLiteral("failed") << always;
