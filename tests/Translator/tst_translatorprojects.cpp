@@ -156,16 +156,23 @@ private slots:
     void failedOpen_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("message");
-        QTest::newRow("project not XML") << QStringLiteral("Sample.vlp") << QByteArray("<project>")
+        // An empty "from" replaces the whole file by "to".
+        QTest::newRow("project not XML") << QStringLiteral("Sample.vlp") << QString() << QStringLiteral("<project>")
                                          << QStringLiteral("File is not valid!");
         QTest::newRow("project of another version")
-            << QStringLiteral("Sample.vlp")
-            << QByteArray("<?xml version=\"1.0\"?><project><version>2.0</version></project>")
-            << QStringLiteral("File is not a Vellumor 1.0 project file!");
-        QTest::newRow("book not XML") << QStringLiteral("Sample/book.xml") << QByteArray("<book><title")
+            << QStringLiteral("Sample.vlp") << QStringLiteral("<version>1.0</version>")
+            << QStringLiteral("<version>2.0</version>") << QStringLiteral("File is not a Vellumor 1.0 project file!");
+        QTest::newRow("book file outside the project folder")
+            << QStringLiteral("Sample.vlp") << QStringLiteral("<book>book.xml</book>")
+            << QStringLiteral("<book>../Sample/book.xml</book>") << QStringLiteral("File is not valid!");
+        QTest::newRow("book not XML") << QStringLiteral("Sample/book.xml") << QString() << QStringLiteral("<book><title")
                                       << QStringLiteral("The SAX parser error!");
+        QTest::newRow("chapter outside the project folder")
+            << QStringLiteral("Sample/book.xml") << QStringLiteral("SYSTEM \"chapter1.xml\"")
+            << QStringLiteral("SYSTEM \"../Sample/chapter1.xml\"") << QStringLiteral("The SAX parser error!");
     }
 
     // A project that fails to open after another was open: the other is
@@ -173,14 +180,15 @@ private slots:
     void failedOpen()
     {
         QFETCH(QString, file);
-        QFETCH(QByteArray, content);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
         QFETCH(QString, message);
         TranslatorFixture first;
         QTemporaryDir second;
         QVERIFY(TestSupport::copyTree(QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample"), second.path()));
         const QString secondProject = second.filePath(QStringLiteral("Sample.vlp"));
         translator::frmMain &window = first.startOnSample();
-        QVERIFY(TestSupport::writeAll(second.filePath(file), content));
+        QVERIFY(rewrite(second.filePath(file), from, to));
         first.script().chooseOpenFile(secondProject);
         first.item(QStringLiteral("mnuOpen"))->trigger();
         TranslatorFixture::settle();
@@ -272,6 +280,20 @@ private slots:
     }
 
 private:
+    // The project's files are UTF-16 with a byte-order mark: from is replaced
+    // by to in the text, or the whole text by to when from is empty.
+    static bool rewrite(const QString &path, const QString &from, const QString &to)
+    {
+        const QByteArray bytes = TestSupport::readAll(path);
+        QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+        if (!from.isEmpty() && !text.contains(from))
+            return false;
+        text = from.isEmpty() ? to : text.replace(from, to);
+        QByteArray written("\xFF\xFE", 2);
+        written.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        return TestSupport::writeAll(path, written);
+    }
+
     static QStringList commandNames()
     {
         return {QStringLiteral("mnuOpen"),     QStringLiteral("mnuSave"),         QStringLiteral("mnuExit"),
