@@ -57,7 +57,7 @@ frmMain::frmMain(const QStringList &commandLine, QWidget *parent)
     ConnectCommands();
     ConnectControls();
     // Each launcher's item comes on with its dialog; until then it stays off.
-    for (QAction *launcher : {mnuVerify, mnuExport, mnuImport})
+    for (QAction *launcher : {mnuExport, mnuImport})
         launcher->setEnabled(false);
     Form_Load(commandLine);
 }

@@ -23,11 +23,11 @@ QList<QAction *> frmMain::EditingItems() const
     return items;
 }
 
-// Verify and Backup / Export join Create Output here when their dialogs are
-// built; until then they stay off (see the constructor).
+// Backup / Export joins them when its dialog is built; until then it stays
+// off (see the constructor).
 QList<QAction *> frmMain::ProjectItems() const
 {
-    return {mnuCreateOutput};
+    return {mnuCreateOutput, mnuVerify};
 }
 
 void frmMain::DisableAll()

@@ -4,6 +4,7 @@
 #include "Author/frmAbout.h"
 #include "Author/frmOptions.h"
 #include "output/frmOutput.h"
+#include "services/frmVerify.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/sys/ProgramProfile.h"
 
@@ -40,6 +41,15 @@ void frmMain::ShowOutput()
         return;
     // The output run reads the help compiler from Translator's own settings.
     frmOutput form(ProgramProfile::translator(), this, this);
+    form.SetProject(*CurrentProject);
+    dialogs().showModal(form);
+}
+
+void frmMain::ShowVerify()
+{
+    if (!TopicKeptForLauncher())
+        return;
+    frmVerify form(this);
     form.SetProject(*CurrentProject);
     dialogs().showModal(form);
 }

@@ -37,7 +37,6 @@ void frmMain::TranslateChapterTitle() {}
 void frmMain::TranslateTopicTitle() {}
 
 // Launchers whose dialogs are not built: their Tools items stay off.
-void frmMain::ShowVerify() {}
 void frmMain::ShowBackup() {}
 void frmMain::ShowImport() {}
 

@@ -349,6 +349,7 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("form");
         QTest::newRow("Create Output") << QStringLiteral("mnuCreateOutput") << QStringLiteral("frmOutput");
+        QTest::newRow("Verify") << QStringLiteral("mnuVerify") << QStringLiteral("frmVerify");
     }
 
     // A launcher asks the save question first; Cancel opens no dialog.

@@ -235,7 +235,8 @@ private slots:
                                   QStringLiteral("Redo"),        QStringLiteral("Find"),        QStringLiteral("Bold")};
         const QStringList browsing{QStringLiteral("mnuCopy"), QStringLiteral("mnuFind"), QStringLiteral("Copy"),
                                    QStringLiteral("Find")};
-        const QStringList project = always + QStringList{QStringLiteral("cmbLangs"), QStringLiteral("mnuCreateOutput")};
+        const QStringList project = always + QStringList{QStringLiteral("cmbLangs"), QStringLiteral("mnuCreateOutput"),
+                                                                 QStringLiteral("mnuVerify")};
         QTest::newRow("no project") << QStringLiteral("none") << always;
         QTest::newRow("project open") << QStringLiteral("open") << project;
         QTest::newRow("failed open after an open") << QStringLiteral("failed") << always;
