@@ -286,6 +286,35 @@ private slots:
                  QStringLiteral("Welcome to HomeLedger"));
     }
 
+    void languageChangeAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("Cancel puts the language back") << int(Dialogs::Cancel) << QStringLiteral("en");
+        QTest::newRow("No changes it") << int(Dialogs::No) << QStringLiteral("de");
+    }
+
+    // Another target language asks about the language the topic was edited
+    // in; Cancel shows that language again and asks nothing more.
+    void languageChangeAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, target);
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.startOnSample();
+        openTopic(window, Topic1);
+        window.TopicChanged = true;
+        fixture.script().answer(answer);
+        fixture.chooseTargetLanguage(QStringLiteral("German (de)"));
+        TranslatorFixture::settle();
+        QCOMPARE(fixture.script().messages(),
+                 QStringList{QStringLiteral("Topic \"Welcome to HomeLedger\" (en) has been changed. Save?")});
+        QCOMPARE(window.TargetLanguage, target);
+        QCOMPARE(window.GetTargetLang(), target);
+        QCOMPARE(fixture.tabs(QStringLiteral("tabOther"))->tabText(0),
+                 target == QLatin1String("en") ? QStringLiteral("English") : QStringLiteral("German"));
+    }
+
     // An unchanged topic, and no topic, are left without a question.
     void noQuestionWithoutChange()
     {
