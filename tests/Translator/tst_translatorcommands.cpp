@@ -174,10 +174,12 @@ private slots:
         QTest::addColumn<bool>("lockEnabled");
         QTest::addColumn<bool>("lockChecked");
         QTest::addColumn<bool>("propertiesEnabled");
-        QTest::newRow("German, open") << QStringLiteral("German (de)") << "complete" << "uncomplete" << true << false << true;
-        QTest::newRow("German, locked") << QStringLiteral("German (de)") << "complete" << "complete" << true << true << false;
-        QTest::newRow("main language") << QStringLiteral("English (en)") << "complete" << "complete" << false << true << false;
-        QTest::newRow("main not complete") << QStringLiteral("German (de)") << "uncomplete" << "uncomplete" << false << false
+        const QString complete = QStringLiteral("complete");
+        const QString uncomplete = QStringLiteral("uncomplete");
+        QTest::newRow("German, open") << QStringLiteral("German (de)") << complete << uncomplete << true << false << true;
+        QTest::newRow("German, locked") << QStringLiteral("German (de)") << complete << complete << true << true << false;
+        QTest::newRow("main language") << QStringLiteral("English (en)") << complete << complete << false << true << false;
+        QTest::newRow("main not complete") << QStringLiteral("German (de)") << uncomplete << uncomplete << false << false
                                            << true;
     }
 
