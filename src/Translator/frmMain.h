@@ -15,7 +15,7 @@
 
 #include <memory>
 
-class QTextEdit;
+class TextBox;
 class TreeNode;
 
 namespace translator {
@@ -120,7 +120,7 @@ public:
     // The target boxes made for a topic pass here: edits mark the topic
     // changed, the selection sets the Bold button, and the shortcut keys of
     // the target boxes are caught before the box sees them.
-    void ConnectTargetBox(QTextEdit *box);
+    void ConnectTargetBox(TextBox *box);
     // A Ctrl key pressed in target box index; consumed when it ran a command.
     void rtfOther_KeyDown(int index, int KeyCode, Qt::KeyboardModifiers Shift, bool &consumed);
     // The pop-up menus of the target tree: a mouse press on it.

@@ -4,6 +4,7 @@
 // command and the tab changes.
 #include "Translator/frmMain.h"
 
+#include "Translator/TextBox.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/htmledit/HtmlDomError.h"
 #include "platform/htmledit/HtmlEditCommand.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTextEdit>
 
 namespace translator {
 
@@ -39,21 +39,6 @@ const QList<ToolbarButtons::Button> CommonButtons{
 // A separator follows each of these buttons.
 const QStringList SeparatorAfter{QStringLiteral("ShowEnglish"), QStringLiteral("Save"), QStringLiteral("Cut"),
                                  QStringLiteral("Redo"), QStringLiteral("Find"), QStringLiteral("Lang")};
-
-// A selection (or, without one, the caret's format) bold throughout.
-bool selectionBold(const QTextEdit &box)
-{
-    const QTextCursor cursor = box.textCursor();
-    if (!cursor.hasSelection())
-        return cursor.charFormat().fontWeight() >= QFont::Bold;
-    for (int position = cursor.selectionStart(); position < cursor.selectionEnd(); ++position) {
-        QTextCursor character(box.document());
-        character.setPosition(position + 1);
-        if (character.charFormat().fontWeight() < QFont::Bold)
-            return false;
-    }
-    return true;
-}
 
 using Command = void (frmMain::*)();
 
@@ -139,12 +124,12 @@ void frmMain::ConnectControls()
     connect(scbPicture, &QScrollBar::valueChanged, this, &frmMain::scbPicture_Change);
 }
 
-void frmMain::ConnectTargetBox(QTextEdit *box)
+void frmMain::ConnectTargetBox(TextBox *box)
 {
     box->installEventFilter(this);
     connect(box, &QTextEdit::textChanged, this, [this] { TopicChanged = true; });
     connect(box, &QTextEdit::selectionChanged, this,
-            [this, box] { Button(QStringLiteral("Bold"))->setChecked(selectionBold(*box)); });
+            [this, box] { Button(QStringLiteral("Bold"))->setChecked(box->SelBold()); });
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,7 @@
 #include "support/TranslatorFixture.h"
 
+#include "Translator/TextBox.h"
+
 #include "platform/fs/FileAttributes.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/TreeView.h"
@@ -13,7 +15,6 @@
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -53,7 +54,7 @@ private slots:
     {
         TranslatorFixture fixture;
         translator::frmMain &window = fixture.startOnSample();
-        QTextEdit *box = focusedBox(window, QStringLiteral("picOther"));
+        TextBox *box = focusedBox(window, QStringLiteral("picOther"));
         QVERIFY(box);
         window.TargetControls << box;
         window.ConnectTargetBox(box);
@@ -85,10 +86,10 @@ private slots:
     {
         TranslatorFixture fixture;
         translator::frmMain &window = fixture.startOnSample();
-        auto *box = new QTextEdit(window.findChild<QWidget *>(QStringLiteral("picOther")));
+        auto *box = new TextBox(window.findChild<QWidget *>(QStringLiteral("picOther")));
         window.TargetControls << box;
         window.ConnectTargetBox(box);
-        box->setHtml(QStringLiteral("Press <b>OK</b> here"));
+        box->SetMarkedText(QStringLiteral("Press <BOLD_mark>OK</BOLD_mark> here"));
         QTextCursor cursor(box->document());
         cursor.setPosition(6);
         cursor.setPosition(8, QTextCursor::KeepAnchor);
@@ -105,10 +106,10 @@ private slots:
     {
         TranslatorFixture fixture;
         translator::frmMain &window = fixture.startOnSample();
-        QTextEdit *source = focusedBox(window, QStringLiteral("picEnglish"));
+        TextBox *source = focusedBox(window, QStringLiteral("picEnglish"));
         QVERIFY(source);
-        source->setReadOnly(true);
-        source->setPlainText(QStringLiteral("Account"));
+        source->SetMarkedText(QStringLiteral("Account"));
+        source->SetLocked(true);
         source->selectAll();
         QApplication::clipboard()->clear();
         window.EnableBrowsing();
@@ -404,12 +405,12 @@ private slots:
 
 private:
     // A box on the pane's frame, shown in the active window and focused; null when it did not get the focus.
-    static QTextEdit *focusedBox(translator::frmMain &window, const QString &frame)
+    static TextBox *focusedBox(translator::frmMain &window, const QString &frame)
     {
         window.show();
         if (!QTest::qWaitForWindowActive(&window))
             return nullptr;
-        auto *box = new QTextEdit(window.findChild<QWidget *>(frame));
+        auto *box = new TextBox(window.findChild<QWidget *>(frame));
         box->show();
         box->setFocus();
         return QTest::qWaitFor([&] { return box->hasFocus(); }) ? box : nullptr;
