@@ -245,7 +245,8 @@ private:
     QAction *Button(const QString &key) const;
     // The focused control's own slot of that name (copy, paste ...).
     static void SendToFocused(const char *slot);
-    void ShowPopup(QMenu *menu);
+    // At the position of the press on the target tree.
+    void ShowPopup(QMenu *menu, const QPoint &position);
 
     // frmMain_enabling.cpp: the ten editing items and eight buttons; the
     // Tools items that need an open project.

@@ -259,9 +259,9 @@ void frmMain::trvOther_NodeClick(QTreeWidgetItem *Node)
     clickOnTopic(static_cast<TreeNode *>(Node));
 }
 
-void frmMain::ShowPopup(QMenu *menu)
+void frmMain::ShowPopup(QMenu *menu, const QPoint &position)
 {
-    dialogs().popupMenu(*menu);
+    dialogs().popupMenu(*menu, trvOther->viewport()->mapToGlobal(position));
 }
 
 void frmMain::trvOther_MouseDown(Qt::MouseButton Button, const QPoint &position)
@@ -274,14 +274,14 @@ void frmMain::trvOther_MouseDown(Qt::MouseButton Button, const QPoint &position)
         return;
     if (node->Tag == QLatin1String("book")) {
         trvOther->setCurrentItem(node);
-        ShowPopup(mnuBook);
+        ShowPopup(mnuBook, position);
     } else if (node->Tag == QLatin1String("chapter") || node->Tag == QLatin1String("subchapter")) {
         trvOther->setCurrentItem(node);
-        ShowPopup(mnuChapter);
+        ShowPopup(mnuChapter, position);
     } else if (node->Tag == QLatin1String("topic")) {
         clickOnTopic(node);
         SetTopicMenu();
-        ShowPopup(mnuTopic);
+        ShowPopup(mnuTopic, position);
     }
 }
 

@@ -134,20 +134,20 @@ private slots:
         QVERIFY(window.PopupNode == chapter);
         QVERIFY(fixture.script().shown().isEmpty());
 
-        fixture.script().chooseMenuItem(QStringLiteral("Properties"));
+        fixture.script().choosePopupItem(QStringLiteral("mnuBookProperties"));
         press(*tree, book, Qt::RightButton);
         QVERIFY(window.PopupNode == book);
         QVERIFY(tree->selectedNode() == book);
-        QCOMPARE(fixture.script().shown().last().kind, ScriptedDialogs::Kind::Menu);
-        QCOMPARE(fixture.script().shown().last().text, QStringLiteral("Book"));
+        QCOMPARE(fixture.script().shown().last().kind, ScriptedDialogs::Kind::Popup);
+        QCOMPARE(fixture.script().shown().last().text, QStringLiteral("mnuBook"));
         QCOMPARE(fixture.script().pending(), 0);
 
         press(*tree, chapter, Qt::RightButton);
-        QCOMPARE(fixture.script().shown().last().text, QStringLiteral("Chapter"));
+        QCOMPARE(fixture.script().shown().last().text, QStringLiteral("mnuChapter"));
         chapter->setExpanded(true);
         TreeNode *subchapter = tree->node(QStringLiteral("sub1"));
         press(*tree, subchapter, Qt::RightButton);
-        QCOMPARE(fixture.script().shown().last().text, QStringLiteral("Chapter"));
+        QCOMPARE(fixture.script().shown().last().text, QStringLiteral("mnuChapter"));
         QVERIFY(tree->selectedNode() == subchapter);
 
         // Below the last node: nothing, and the node pressed before stays.
@@ -157,13 +157,13 @@ private slots:
         QVERIFY(window.PopupNode == subchapter);
 
         // No topic could be opened: the Topic pop-up has nothing to act on.
-        fixture.script().chooseMenuItem(QStringLiteral("Lock"));
+        fixture.script().choosePopupItem(QStringLiteral("mnuComplete"));
         press(*tree, tree->node(QStringLiteral("topic4")), Qt::RightButton);
-        QCOMPARE(fixture.script().shown().last().text, QStringLiteral("Topic"));
+        QCOMPARE(fixture.script().shown().last().text, QStringLiteral("mnuTopic"));
         QVERIFY(!fixture.item(QStringLiteral("mnuComplete"))->isEnabled());
         QVERIFY(!fixture.item(QStringLiteral("mnuTopicProperties"))->isEnabled());
         // The disabled item cannot be chosen.
-        QCOMPARE(fixture.script().unanswered().last(), QStringLiteral("Lock"));
+        QCOMPARE(fixture.script().unanswered().last(), QStringLiteral("mnuComplete"));
         QVERIFY(!window.StateChanged);
     }
 
