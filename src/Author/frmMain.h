@@ -26,7 +26,8 @@ namespace author {
 // shutdown), frmMain_menus.cpp (commands, enabling, keys), frmMain_project.cpp
 // (opening and closing projects), frmMain_launchers.cpp (dialogs and the save
 // question), frmMain_tree.cpp (the book tree), frmMain_editor.cpp (the editor
-// half), frmMain_pending.cpp (handlers of commands not built yet).
+// half), frmMain_output.cpp (Create Output), frmMain_pending.cpp (handlers of
+// commands not built yet).
 class frmMain : public QMainWindow, private Ui::frmMain
 {
     Q_OBJECT
@@ -56,6 +57,8 @@ public:
     // (the user cancelled, or the save did not happen).
     void ConfirmSaveTopic(bool &cancel);
     void ShowOptions();
+    // The output dialog over the open project, after the save question (frmMain_output.cpp).
+    void ShowOutput();
 
     // ---- command enabling and keys (frmMain_menus.cpp) ----
 

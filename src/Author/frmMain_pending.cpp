@@ -44,9 +44,6 @@ void frmMain::mnuAntonyms_Click() {}
 void frmMain::tlbElements_ButtonClick(QAction *) {}
 void frmMain::tlbAlign_ButtonClick(QAction *) {}
 
-// Output.
-void frmMain::mnuOutput_Click() {}
-
 // Project services.
 void frmMain::mnuVerify_Click() {}
 void frmMain::mnuBackup_Click() {}

@@ -9,14 +9,6 @@
 
 namespace {
 
-TreeNode *firstTopic(TreeView *tree)
-{
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if (static_cast<TreeNode *>(*it)->Tag == QStringLiteral("topic"))
-            return static_cast<TreeNode *>(*it);
-    return nullptr;
-}
-
 QString question(const TreeNode *topic)
 {
     return QStringLiteral("Topic \"") + topic->text() + QStringLiteral("\" has been changed. Save?");
@@ -27,7 +19,7 @@ QString question(const TreeNode *topic)
 TreeNode *showFirstTopic(MainWindowFixture &fixture)
 {
     author::frmMain &window = fixture.start({fixture.projectFile()});
-    TreeNode *topic = firstTopic(fixture.tree());
+    TreeNode *topic = fixture.firstTopic();
     window.CurrentTopic.setTreeNode(topic);
     fixture.tree()->setCurrentItem(fixture.tree()->topLevelItem(0));
     return topic;
@@ -63,7 +55,7 @@ private slots:
         bool cancel = true;
         window.ConfirmSaveTopic(cancel);
         QVERIFY(!cancel);
-        window.CurrentTopic.setTreeNode(firstTopic(fixture.tree()));
+        window.CurrentTopic.setTreeNode(fixture.firstTopic());
         window.TopicChanged = false;
         window.ConfirmSaveTopic(cancel);
         QVERIFY(!cancel);

@@ -66,6 +66,14 @@ TreeView *MainWindowFixture::tree() const
     return m_window->findChild<TreeView *>(QStringLiteral("trvBook"));
 }
 
+TreeNode *MainWindowFixture::firstTopic() const
+{
+    for (QTreeWidgetItemIterator it(tree()); *it; ++it)
+        if (static_cast<TreeNode *>(*it)->Tag == QStringLiteral("topic"))
+            return static_cast<TreeNode *>(*it);
+    return nullptr;
+}
+
 StatusBar *MainWindowFixture::statusBar() const
 {
     return m_window->findChild<StatusBar *>(QStringLiteral("sbrStatus"));

@@ -9,6 +9,7 @@
 class QAction;
 class QToolBar;
 class StatusBar;
+class TreeNode;
 class TreeView;
 
 // A copy of the sample project and Author's main window over it, with the
@@ -36,6 +37,8 @@ public:
     QToolBar *toolBar(const QString &name) const;
     QAction *button(const QString &toolBar, const QString &key) const;
     TreeView *tree() const;
+    // The first topic node of the book tree.
+    TreeNode *firstTopic() const;
     StatusBar *statusBar() const;
     // The texts of the window's state: caption, status panels, tree nodes.
     QString statusText(int panel) const;
