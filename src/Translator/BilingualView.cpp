@@ -6,6 +6,8 @@
 #include "Translator/PictureBox.h"
 #include "Translator/TextBox.h"
 #include "Translator/TextTreeNode.h"
+#include "Translator/frmFind.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/ui/FormPlacement.h"
 #include "store/ImagePath.h"
 
@@ -13,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTextCursor>
 
 #include <cmath>
 
@@ -441,6 +444,55 @@ std::optional<bool> BilingualView::MakeTextBold(const QWidget *focus)
 {
     TextBox *box = FocusedTargetBox(focus);
     return box ? box->MakeBold() : std::nullopt;
+}
+
+// ---- find -------------------------------------------------------------------
+
+int BilingualView::FindBoxIndex(const QList<TextBox *> &boxes, const QWidget *focus)
+{
+    int found = 0;
+    for (int number = 1; number <= boxes.size(); ++number) {
+        const TextBox *box = boxes.at(number - 1);
+        if (focus && (box == focus || box->isAncestorOf(focus)))
+            found = number;
+    }
+    return found;
+}
+
+bool BilingualView::FindText(const QWidget *focus, QWidget *owner)
+{
+    for (const QList<TextBox *> &boxes : {TargetBoxes(), SourceBoxes()}) {
+        if (const int number = FindBoxIndex(boxes, focus)) {
+            ShowFind(boxes, number, owner);
+            return true;
+        }
+    }
+    return false;
+}
+
+void BilingualView::ShowFind(const QList<TextBox *> &boxes, int start, QWidget *owner)
+{
+    for (TextBox *box : boxes)
+        box->SetSelectionAlwaysShown(true);
+    frmFind form(owner);
+    form.RTFArray(boxes);
+    form.StartBox(start);
+    const QTextCursor selection = boxes.at(start - 1)->textCursor();
+    if (selection.hasSelection())
+        form.InitString(selection.selectedText());
+    connect(&form, &frmFind::BoxFound, this, &BilingualView::RevealBox);
+    dialogs().showModal(form);
+    for (TextBox *box : boxes)
+        box->SetSelectionAlwaysShown(false);
+}
+
+void BilingualView::RevealBox(TextBox *box)
+{
+    const QRect place = Twips(box);
+    if (place.top() >= 0 && place.top() + place.height() <= m_frameHeight)
+        return;
+    QScrollBar *scroll = m_panes.scbMain;
+    scroll->setValue(qMin(scroll->maximum(), (place.top() + scroll->value() * ScrollStep) / ScrollStep));
 }
 
 } // namespace translator

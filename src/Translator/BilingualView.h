@@ -108,6 +108,19 @@ public:
     // Bold button, or none when nothing changed (no target box, or a locked one).
     std::optional<bool> MakeTextBold(const QWidget *focus);
 
+    // ---- find ----
+
+    // The number (from 1) of the box of boxes that holds focus; 0 when none
+    // does.
+    static int FindBoxIndex(const QList<TextBox *> &boxes, const QWidget *focus);
+    // The find dialog over the boxes from box number start (its selected
+    // text offered as the search text); every hit is kept in view.
+    void ShowFind(const QList<TextBox *> &boxes, int start, QWidget *owner);
+    // The find of the pane whose box holds focus; false when no box holds it.
+    bool FindText(const QWidget *focus, QWidget *owner);
+    // Scrolls the panes (scbMain) so that the box is in view.
+    void RevealBox(TextBox *box);
+
     // The dynamic controls of the two panes, pair by pair from the top.
     QList<QWidget *> SourceControls;
     QList<QWidget *> TargetControls;

@@ -58,12 +58,8 @@ void HtmlSpellCheck::checkSelection(HtmlSelection &selection, const SpellChecker
         range.moveEnd(-1);
         text = range.text();
     }
-    if (!checker.CheckSpelling(text)) {
-        const SpellingWord word(text);
-        const QString answer = checker.Ask(word.core, SpellChecker::TextPage(text));
-        if (!answer.isEmpty() && answer != frmSpellCheck::StopAnswer)
-            range.setText(word.replaced(answer));
-    }
+    if (const std::optional<QString> answer = checker.Correction(text))
+        range.setText(SpellingWord(text).replaced(*answer));
     selection.empty();
 }
 

@@ -51,6 +51,16 @@ QString SpellChecker::Ask(const QString &text, const QString &page) const
     return answer.TextString();
 }
 
+std::optional<QString> SpellChecker::Correction(const QString &text) const
+{
+    if (CheckSpelling(text))
+        return std::nullopt;
+    const QString answer = Ask(SpellingWord(text).core, TextPage(text));
+    if (answer.isEmpty() || answer == frmSpellCheck::StopAnswer)
+        return std::nullopt;
+    return answer;
+}
+
 QString SpellChecker::TextPage(const QString &text)
 {
     return Page(marked(text));

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 class SpellingDictionary;
 
@@ -21,6 +23,10 @@ public:
     // the answer is "" (skip), the replacement, or frmSpellCheck::StopAnswer. A single word
     // comes with the dictionary's suggestions.
     QString Ask(const QString &text, const QString &page) const;
+    // A selected text, checked as one piece: when it is misspelt, the writer
+    // is asked about it without the punctuation around it (SpellingWord's
+    // core); what is to replace that core, or none to leave it as it is.
+    std::optional<QString> Correction(const QString &text) const;
 
     // The dialog's page: the text with the misspelt one marked. Text is
     // escaped, so it shows as written and the page loads nothing.

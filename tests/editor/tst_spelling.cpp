@@ -20,14 +20,6 @@ namespace {
 
 const QString Finished = QStringLiteral("Spell checking finished!");
 
-QStringList words(const QList<SpellingQuestion> &asked)
-{
-    QStringList list;
-    for (const SpellingQuestion &question : asked)
-        list << question.word;
-    return list;
-}
-
 } // namespace
 
 // The spelling check of the editor page and its dialog.

@@ -87,6 +87,14 @@ QString selectedText(HtmlEditControl &control)
     return selection.type() == QLatin1String("Text") ? selection.createRange().text() : QString();
 }
 
+QStringList words(const QList<SpellingQuestion> &asked)
+{
+    QStringList list;
+    for (const SpellingQuestion &question : asked)
+        list << question.word;
+    return list;
+}
+
 ScriptedDialogs::FormScript answerSpelling(QList<SpellingQuestion> &asked, const QString &answer)
 {
     return [&asked, answer](QDialog &form) {

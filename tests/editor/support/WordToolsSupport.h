@@ -55,6 +55,9 @@ struct SpellingQuestion
     QStringList suggestions;
 };
 
+// The words the spelling dialogs asked about, in order.
+QStringList words(const QList<SpellingQuestion> &asked);
+
 // Answers a spelling dialog: "" skips, "STOP" stops, "#n" double-clicks
 // suggestion n, anything else is typed into txtNew and replaces; asked
 // collects what the dialog showed.
