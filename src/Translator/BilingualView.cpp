@@ -7,6 +7,7 @@
 #include "Translator/TextBox.h"
 #include "Translator/TextTreeNode.h"
 #include "Translator/frmFind.h"
+#include "editor/ImagePreview.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/FormPlacement.h"
 #include "store/ImagePath.h"
@@ -203,16 +204,25 @@ void BilingualView::loadPicture(PictureBox *box, const QString &file, const QStr
 {
     static const QStringList standard{QStringLiteral("jpeg"), QStringLiteral("jpg"), QStringLiteral("bmp"),
                                       QStringLiteral("gif")};
+    static const QStringList library{QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("png")};
     // Only a plain file inside the project's image folder is read.
     if (!ImagePath::exists(ProjectFolder, file))
         return;
     const QString path = ImagePath::resolve(ProjectFolder, file);
-    if (!standard.contains(extension) || !box->LoadPicture(path))
+    const bool loaded = standard.contains(extension)  ? box->LoadPicture(path)
+                        : library.contains(extension) ? LoadPictureFreeImage(box, path)
+                                                      : false;
+    if (!loaded)
         return;
     QRect twips = Twips(box);
     twips.setSize(QSize(FormPlacement::pixelsToTwips(box->PictureSize().width()),
                         FormPlacement::pixelsToTwips(box->PictureSize().height())));
     place(box, twips);
+}
+
+bool BilingualView::LoadPictureFreeImage(PictureBox *box, const QString &path)
+{
+    return box->SetPicture(ImagePreview::readWithLibrary(path));
 }
 
 void BilingualView::AddIndexHeading()

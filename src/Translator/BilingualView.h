@@ -148,6 +148,10 @@ private:
     void addPair(QWidget *source, QWidget *target);
     void place(QWidget *control, const QRect &twips);
     void loadPicture(PictureBox *box, const QString &file, const QString &extension);
+    // Draws a picture of a kind Qt's reader is not asked for (png, tif)
+    // through the image library; false, the box unchanged, when the library
+    // cannot read it.
+    static bool LoadPictureFreeImage(PictureBox *box, const QString &path);
     void addTableRow(const TextTreeNode &source, const TextTreeNode *target);
 
     Panes m_panes;

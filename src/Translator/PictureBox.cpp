@@ -17,8 +17,11 @@ void PictureBox::PrintMissing(const QString &file)
 
 bool PictureBox::LoadPicture(const QString &path)
 {
-    QImageReader reader(path);
-    const QImage picture = reader.read();
+    return SetPicture(QImageReader(path).read());
+}
+
+bool PictureBox::SetPicture(const QImage &picture)
+{
     if (picture.isNull())
         return false;
     m_picture = picture;

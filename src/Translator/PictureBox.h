@@ -23,6 +23,9 @@ public:
     // Loads the picture with Qt's own reader; false, with the box
     // unchanged, when the file cannot be read as a picture.
     bool LoadPicture(const QString &path);
+    // Shows picture (drawn at the top left in its own size); a null one
+    // leaves the box unchanged.
+    bool SetPicture(const QImage &picture);
     bool HasPicture() const { return !m_picture.isNull(); }
     // The picture's size in pixels; empty while there is none.
     QSize PictureSize() const { return m_picture.size(); }

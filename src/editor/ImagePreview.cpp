@@ -9,26 +9,33 @@
 
 namespace ImagePreview {
 
-QSize drawWithLibrary(const QString &path, QPixmap &box)
+QImage readWithLibrary(const QString &path)
 {
     using namespace mFreeImage;
-    const QSize none(0, 0);
     InitImageLibrary();
     const auto release = qScopeGuard([] { FreeImage_DeInitialise(); });
     // The library takes names in the file system's 8-bit encoding.
     const QByteArray name = QFile::encodeName(path);
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(name.constData(), 16);
     if (format == FIF_UNKNOWN)
-        return none;
+        return {};
     const LibraryImage image(FreeImage_Load(format, name.constData(), 0));
     if (!image)
-        return none;
+        return {};
     DeviceBitmap bitmap;
     if (!FreeImage_BMP_From_DIB(image.get(), bitmap))
-        return none;
+        return {};
+    return *bitmap;
+}
+
+QSize drawWithLibrary(const QString &path, QPixmap &box)
+{
+    const QImage bitmap = readWithLibrary(path);
+    if (bitmap.isNull())
+        return {0, 0};
     QPainter painter(&box);
-    FreeImage_RenderBitmap(bitmap.get(), &painter, 0, 0, -1, -1, false);
-    return {FreeImage_GetBitmapWidth(bitmap.get()), FreeImage_GetBitmapHeight(bitmap.get())};
+    mFreeImage::FreeImage_RenderBitmap(&bitmap, &painter, 0, 0, -1, -1, false);
+    return bitmap.size();
 }
 
 } // namespace ImagePreview

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 
 class QPixmap;
 
-// The image dialog's preview of TIFF and PNG files.
+// Pictures of TIFF and PNG files through FreeImage: the image dialog's
+// preview and Translator's picture boxes.
 namespace ImagePreview {
+
+// The picture as the library reads it, identified by its content; null when
+// the file cannot be identified, loaded or converted. The library is
+// initialised and released around the call.
+QImage readWithLibrary(const QString &path);
 
 // Draws the picture through FreeImage at the box's top left, one picture
 // pixel per box pixel, cut at the box's edges; the library identifies the

@@ -4,10 +4,13 @@
 #include "Translator/cXMLToTextTree.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"
+#include "editor/mFreeImage.h"
 #include "support/BilingualSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -56,6 +59,23 @@ class tst_bilingualview : public QObject
         QVERIFY(picture.save(m_project.filePath(file)));
     }
 
+    // A picture written by the image library, for kinds Qt does not write (or read).
+    void libraryImage(const QString &file, FREE_IMAGE_FORMAT format, int width, int height)
+    {
+        using namespace mFreeImage;
+        QImage picture(width, height, QImage::Format_ARGB32);
+        picture.fill(Qt::darkCyan);
+        InitImageLibrary();
+        const auto release = qScopeGuard([] { FreeImage_DeInitialise(); });
+        LibraryImage image;
+        QVERIFY(FreeImage_DIB_From_BMP(&picture, image));
+        LibraryImage saved(FreeImage_ConvertTo24Bits(image.get()));
+        if (format == FIF_GIF)
+            saved.reset(FreeImage_ColorQuantize(saved.get(), FIQ_WUQUANT));
+        QVERIFY(saved);
+        QVERIFY(FreeImage_Save(format, saved.get(), QFile::encodeName(m_project.filePath(file)).constData(), 0));
+    }
+
     // Picture boxes of a fresh view: sizes in twips and what they show.
     QStringList pictures(const QString &sourceFile, const QString &targetFile)
     {
@@ -82,6 +102,12 @@ private slots:
         image(QStringLiteral("img/en/wide.bmp"), 600, 30);
         image(QStringLiteral("secret.jpg"), 40, 20);
         QVERIFY(TestSupport::writeAll(m_project.filePath(QStringLiteral("img/de/broken.jpg")), "not a picture"));
+        QVERIFY(TestSupport::writeAll(m_project.filePath(QStringLiteral("img/de/broken.png")), "not a picture"));
+        image(QStringLiteral("img/en/shot.png"), 40, 20);
+        libraryImage(QStringLiteral("img/de/shot.gif"), FIF_GIF, 40, 30);
+        // Qt here has no reader for tif: only the library shows it.
+        libraryImage(QStringLiteral("img/en/shot.tif"), FIF_TIFF, 20, 40);
+        libraryImage(QStringLiteral("img/de/shot.tif"), FIF_TIFF, 20, 40);
     }
 
     void picturePairs_data()
@@ -103,6 +129,17 @@ private slots:
         QTest::newRow("unreadable target") << "img\\en\\shot.jpg" << "img\\de\\broken.jpg"
                                            << QStringList{QStringLiteral("100,200 600x2175 picture"),
                                                           QStringLiteral("100,200 3375x2175 Image||\\img\\de\\broken.jpg||is missing!")};
+        // The source's kind chooses the library for both.
+        QTest::newRow("png source, gif target through the library")
+            << "img\\en\\shot.png" << "img\\de\\shot.gif"
+            << QStringList{QStringLiteral("100,200 600x450 picture"), QStringLiteral("100,200 600x450 picture")};
+        QTest::newRow("tif through the library") << "img\\en\\shot.tif" << "img\\de\\shot.tif"
+                                                 << QStringList{QStringLiteral("100,200 300x600 picture"),
+                                                                QStringLiteral("100,200 300x600 picture")};
+        QTest::newRow("unreadable png target")
+            << "img\\en\\shot.png" << "img\\de\\broken.png"
+            << QStringList{QStringLiteral("100,200 600x2175 picture"),
+                           QStringLiteral("100,200 3375x2175 Image||\\img\\de\\broken.png||is missing!")};
         QTest::newRow("paths leading outside")
             << "img\\..\\secret.jpg" << "../secret.jpg"
             << QStringList{QStringLiteral("100,200 3375x2175 Image||\\img\\..\\secret.jpg||is missing!"),
