@@ -53,8 +53,13 @@ function(vellumor_tests)
     target_include_directories(${test_name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     vellumor_warnings(${test_name})
     add_test(NAME ${test_name} COMMAND ${test_name})
+    # Tests run in parallel: each gets a temp folder and a home of its own, so
+    # one test's work files (the editor's page, output runs) and settings never
+    # meet another's, nor the user's.
+    set(test_home ${CMAKE_BINARY_DIR}/test-home/${test_name})
+    file(MAKE_DIRECTORY ${test_home}/tmp)
     set_tests_properties(${test_name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;VELLUMOR_PROGRAM_DIR=${VELLUMOR_PROGRAM_DIR}")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;VELLUMOR_PROGRAM_DIR=${VELLUMOR_PROGRAM_DIR};TMPDIR=${test_home}/tmp;HOME=${test_home};XDG_CONFIG_HOME=${test_home}/.config;XDG_DATA_HOME=${test_home}/.local/share")
     if(ARG_SERIAL)
       set_tests_properties(${test_name} PROPERTIES RUN_SERIAL TRUE)
     endif()
