@@ -56,9 +56,6 @@ frmMain::frmMain(const QStringList &commandLine, QWidget *parent)
     CreateToolbar();
     ConnectCommands();
     ConnectControls();
-    // Each launcher's item comes on with its dialog; until then it stays off.
-    for (QAction *launcher : {mnuExport, mnuImport})
-        launcher->setEnabled(false);
     Form_Load(commandLine);
 }
 

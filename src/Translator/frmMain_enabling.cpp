@@ -23,11 +23,9 @@ QList<QAction *> frmMain::EditingItems() const
     return items;
 }
 
-// Backup / Export joins them when its dialog is built; until then it stays
-// off (see the constructor).
 QList<QAction *> frmMain::ProjectItems() const
 {
-    return {mnuCreateOutput, mnuVerify};
+    return {mnuCreateOutput, mnuVerify, mnuExport};
 }
 
 void frmMain::DisableAll()

@@ -4,7 +4,11 @@
 #include "Author/frmAbout.h"
 #include "Author/frmOptions.h"
 #include "output/frmOutput.h"
+#include "services/ArchiveList.h"
+#include "services/frmBackup.h"
+#include "services/frmImport.h"
 #include "services/frmVerify.h"
+#include "store/cString.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/sys/ProgramProfile.h"
 
@@ -52,6 +56,29 @@ void frmMain::ShowVerify()
     frmVerify form(this);
     form.SetProject(*CurrentProject);
     dialogs().showModal(form);
+}
+
+void frmMain::ShowBackup()
+{
+    if (!TopicKeptForLauncher())
+        return;
+    frmBackup form(ProgramProfile::translator(), this);
+    form.Files(ArchiveList::ofProject(*CurrentProject));
+    dialogs().showModal(form);
+}
+
+// A package extracted into a folder: the project file is then chosen there.
+void frmMain::ShowImport()
+{
+    if (!TopicKeptForLauncher())
+        return;
+    cString folder;
+    frmImport form(this);
+    form.SetProject(*CurrentProject);
+    form.DestinationFolder(folder);
+    dialogs().showModal(form);
+    if (!folder.Value().isEmpty())
+        OpenProjectDialog(folder.Value());
 }
 
 void frmMain::mnuVerify_Click()

@@ -36,8 +36,4 @@ void frmMain::TranslateBookTitle() {}
 void frmMain::TranslateChapterTitle() {}
 void frmMain::TranslateTopicTitle() {}
 
-// Launchers whose dialogs are not built: their Tools items stay off.
-void frmMain::ShowBackup() {}
-void frmMain::ShowImport() {}
-
 } // namespace translator

@@ -5,6 +5,7 @@
 #include "platform/fs/FileAttributes.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/TreeView.h"
+#include "platform/zip/ZipArchive.h"
 #include "store/cConfigFile.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -382,6 +384,8 @@ private slots:
         QTest::addColumn<QString>("form");
         QTest::newRow("Create Output") << QStringLiteral("mnuCreateOutput") << QStringLiteral("frmOutput");
         QTest::newRow("Verify") << QStringLiteral("mnuVerify") << QStringLiteral("frmVerify");
+        QTest::newRow("Backup / Export") << QStringLiteral("mnuExport") << QStringLiteral("frmBackup");
+        QTest::newRow("Import Project") << QStringLiteral("mnuImport") << QStringLiteral("frmImport");
     }
 
     // A launcher asks the save question first; Cancel opens no dialog.
@@ -393,14 +397,79 @@ private slots:
         translator::frmMain &window = fixture.startOnSample();
         QVERIFY(fixture.item(item)->isEnabled());
         fixture.item(item)->trigger();
-        QCOMPARE(fixture.script().shown().size(), 1);
-        QCOMPARE(fixture.script().shown().last().text, form);
+        QCOMPARE(fixture.script().shown().first().text, form);
+        const qsizetype shown = fixture.script().shown().size();
         openTopic(window, Topic1);
         window.TopicChanged = true;
         fixture.script().answer(Dialogs::Cancel);
         fixture.item(item)->trigger();
-        QCOMPARE(fixture.script().shown().size(), 2);
+        QCOMPARE(fixture.script().shown().size(), shown + 1);
         QCOMPARE(fixture.script().shown().last().kind, ScriptedDialogs::Kind::Message);
+    }
+
+    void backupOfProject_data()
+    {
+        QTest::addColumn<bool>("contextMap");
+        QTest::newRow("with the context help map") << true;
+        QTest::newRow("without it") << false;
+    }
+
+    // The archive holds the open project's files, the context help map only where there is one.
+    void backupOfProject()
+    {
+        QFETCH(bool, contextMap);
+        TranslatorFixture fixture;
+        if (!contextMap)
+            QVERIFY(QFile::remove(fixture.projectFolder() + QStringLiteral("helpcontextid.xml")));
+        fixture.startOnSample();
+        const QString archive = fixture.root() + QStringLiteral("/backup.zip");
+        fixture.script().chooseSaveFile(archive);
+        fixture.item(QStringLiteral("mnuExport"))->trigger();
+        QCOMPARE(fixture.script().messages(), QStringList{QStringLiteral("Backup / Export was successfull!")});
+        ZipArchive written(archive);
+        QList<ZipEntry> entries;
+        QVERIFY(written.list(entries));
+        QStringList names;
+        for (const ZipEntry &entry : entries)
+            names << entry.name;
+        QCOMPARE(names.contains(QStringLiteral("Sample/helpcontextid.xml")), contextMap);
+        for (const QString &name : {QStringLiteral("Sample.vlp"), QStringLiteral("Sample/book.xml"),
+                                    QStringLiteral("Sample/chapter1.xml"), QStringLiteral("Sample/img/de/main_window.png")})
+            QVERIFY2(names.contains(name), qPrintable(name));
+    }
+
+    // After an extraction the open dialog starts in the folder; without one no dialog follows.
+    void importThenOpen_data()
+    {
+        QTest::addColumn<bool>("extract");
+        QTest::newRow("extracted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void importThenOpen()
+    {
+        QFETCH(bool, extract);
+        TranslatorFixture fixture;
+        fixture.startOnSample();
+        const QString package = fixture.root() + QStringLiteral("/package.zip");
+        fixture.script().chooseSaveFile(package);
+        fixture.item(QStringLiteral("mnuExport"))->trigger();
+        fixture.script().clear();
+        QTemporaryDir destination;
+        if (extract)
+            fixture.script().chooseOpenFile(package).chooseFolder(destination.path());
+        fixture.item(QStringLiteral("mnuImport"))->trigger();
+        const QList<ScriptedDialogs::Shown> &shown = fixture.script().shown();
+        if (!extract) {
+            QCOMPARE(shown.size(), 2); // the form and its own file dialog
+            return;
+        }
+        QVERIFY(QFileInfo::exists(destination.filePath(QStringLiteral("Sample.vlp"))));
+        QCOMPARE(shown.last().kind, ScriptedDialogs::Kind::OpenFile);
+        QCOMPARE(shown.last().folder, destination.path());
+        QCOMPARE(shown.last().text, QStringLiteral("Vellumor project files (*.vlp)|*.vlp|All files (*.*)|*.*"));
+        // The project stays open: the open dialog was left with Cancel.
+        QVERIFY(fixture.window().ProjectIsOpen());
     }
 
 private:

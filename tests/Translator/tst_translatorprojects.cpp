@@ -223,7 +223,8 @@ private slots:
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QStringList>("on");
-        const QStringList always{QStringLiteral("mnuOpen"),     QStringLiteral("mnuExit"),  QStringLiteral("mnuSettings"),
+        const QStringList always{QStringLiteral("mnuOpen"),     QStringLiteral("mnuExit"),  QStringLiteral("mnuImport"),
+                                 QStringLiteral("mnuSettings"),
                                  QStringLiteral("mnuContents"), QStringLiteral("mnuAbout"), QStringLiteral("ShowToC"),
                                  QStringLiteral("ShowEnglish"), QStringLiteral("Open"),     QStringLiteral("cmbPrevLangs"),
                                  QStringLiteral("mnuBookProperties"), QStringLiteral("mnuChapterProperties")};
@@ -236,7 +237,7 @@ private slots:
         const QStringList browsing{QStringLiteral("mnuCopy"), QStringLiteral("mnuFind"), QStringLiteral("Copy"),
                                    QStringLiteral("Find")};
         const QStringList project = always + QStringList{QStringLiteral("cmbLangs"), QStringLiteral("mnuCreateOutput"),
-                                                                 QStringLiteral("mnuVerify")};
+                                                                 QStringLiteral("mnuVerify"), QStringLiteral("mnuExport")};
         QTest::newRow("no project") << QStringLiteral("none") << always;
         QTest::newRow("project open") << QStringLiteral("open") << project;
         QTest::newRow("failed open after an open") << QStringLiteral("failed") << always;

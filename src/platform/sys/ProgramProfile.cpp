@@ -18,6 +18,8 @@ const ProgramProfile &ProgramProfile::author()
         QStringLiteral("chapter"),
         1.0 / 3,
         true,
+        {QStringLiteral("Backup"), QStringLiteral("Creating backup. Please wait."),
+         QStringLiteral("Backup was successfully created!"), QStringLiteral("Error! Backup was not created!"), false},
     };
     return profile;
 }
@@ -40,6 +42,9 @@ const ProgramProfile &ProgramProfile::translator()
         QStringLiteral("subchapter"),
         1.0 / 2,
         false,
+        {QStringLiteral("Backup / Export"), QStringLiteral("Creating backup / export. Please wait."),
+         QStringLiteral("Backup / Export was successfull!"), QStringLiteral("Error! Backup / Export was not successfull!"),
+         true},
     };
     return profile;
 }

@@ -29,6 +29,19 @@ public:
         TemporaryFolder, // a fresh name in the system's temporary folder
     };
 
+    // What the archive dialog shows: its caption (the mode it reports its
+    // own success in) and wait text, and its messages when the archive was
+    // written and when it was not.
+    struct BackupTexts
+    {
+        QString caption;
+        QString waitText;
+        QString written;
+        QString failed;
+        // Whether the written message shows whatever caption a caller set.
+        bool writtenInEveryMode;
+    };
+
     static const ProgramProfile &author();
     static const ProgramProfile &translator();
 
@@ -56,6 +69,7 @@ public:
     double settingsPlacement;
     // Whether the settings file carries the editor's marking colours.
     bool settingsColors;
+    BackupTexts backupTexts;
 
     // The settings file the program reads and writes.
     QString settingsPath() const;

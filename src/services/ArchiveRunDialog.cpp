@@ -1,0 +1,52 @@
+#include "services/ArchiveRunDialog.h"
+
+#include "platform/ui/FormPlacement.h"
+
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QShowEvent>
+
+ArchiveRunDialog::ArchiveRunDialog(QWidget *owner)
+    : QDialog(owner)
+{
+}
+
+void ArchiveRunDialog::IncrProgressBar()
+{
+    QProgressBar *bar = ProgressBar();
+    if (bar->value() < bar->maximum())
+        bar->setValue(bar->value() + 1);
+}
+
+void ArchiveRunDialog::InitProgressBar(int count)
+{
+    ProgressBar()->setRange(0, count);
+    ProgressBar()->setValue(0);
+}
+
+ZipArchive::Progress ArchiveRunDialog::Stepping()
+{
+    return [this](int, int) {
+        IncrProgressBar();
+        // The user's input waits for the end of the run.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    };
+}
+
+// The run starts once the dialog's own event loop runs, so that closing
+// itself ends that loop.
+void ArchiveRunDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown || event->spontaneous())
+        return;
+    m_shown = true;
+    Form_Load();
+    QMetaObject::invokeMethod(this, [this] { Form_Activate(); }, Qt::QueuedConnection);
+}
+
+void ArchiveRunDialog::Form_Load()
+{
+    FormPlacement::placeOver(*this, parentWidget(), 0.5, 0.5);
+}

@@ -1,0 +1,61 @@
+#include "services/frmBackup.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/sys/ProgramProfile.h"
+#include "platform/zip/ZipArchive.h"
+#include "services/ArchiveList.h"
+
+frmBackup::frmBackup(const ProgramProfile &profile, QWidget *owner)
+    : ArchiveRunDialog(owner)
+    , m_profile(profile)
+{
+    setupUi(this);
+    setWindowTitle(profile.backupTexts.caption);
+    Label4->setText(profile.backupTexts.waitText);
+}
+
+void frmBackup::Files(const QString &list)
+{
+    m_files = list;
+}
+
+void frmBackup::FormCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+void frmBackup::Message(const QString &text)
+{
+    Label4->setText(text);
+}
+
+void frmBackup::Form_Activate()
+{
+    Dialogs::FileRequest request;
+    request.filter = QStringLiteral("ZIP file (*.zip)|*.zip|All files (*.*)|*.*");
+    // The name is used as typed: no extension is added.
+    const QString path = dialogs().saveFile(request);
+    if (path.isEmpty()) {
+        reject();
+        return;
+    }
+    repaint();
+    done(CreateZip(path) ? Accepted : Rejected);
+}
+
+bool frmBackup::CreateZip(const QString &path)
+{
+    const ProgramProfile::BackupTexts &texts = m_profile.backupTexts;
+    const QList<ZipInput> inputs = ArchiveList::files(m_files);
+    InitProgressBar(int(inputs.size()));
+    // Written beside the archive and renamed over it at the end: a failed
+    // run leaves an archive of that name as it was.
+    ZipArchive archive(path);
+    if (!archive.write(inputs, Stepping())) {
+        dialogs().msgBox(texts.failed, Dialogs::Critical);
+        return false;
+    }
+    if (texts.writtenInEveryMode || windowTitle() == texts.caption)
+        dialogs().msgBox(texts.written, Dialogs::Exclamation);
+    return true;
+}

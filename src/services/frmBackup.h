@@ -1,0 +1,37 @@
+#pragma once
+
+#include "services/ArchiveRunDialog.h"
+#include "ui_frmBackup.h"
+
+#include <QString>
+
+class ProgramProfile;
+
+// The archive dialog of both programs: asks for the archive's name when it
+// is first shown, packs the files and folders of its list into that archive
+// with a progress bar, tells the outcome and closes itself. Its result is
+// Accepted exactly when the archive was written.
+class frmBackup : public ArchiveRunDialog, private Ui::frmBackup
+{
+    Q_OBJECT
+
+public:
+    // The dialog sits over owner, the program's main window.
+    explicit frmBackup(const ProgramProfile &profile, QWidget *owner = nullptr);
+
+    // The archive list: full paths joined by ";" (ArchiveList).
+    void Files(const QString &list);
+    // The caption is the mode: only under the program's own caption does
+    // the dialog tell a written archive itself (unless the program always does).
+    void FormCaption(const QString &caption);
+    void Message(const QString &text);
+
+private:
+    void Form_Activate() override;
+    QProgressBar *ProgressBar() const override { return pbWork; }
+    // True when the archive was written (an empty list writes none and counts).
+    bool CreateZip(const QString &path);
+
+    const ProgramProfile &m_profile;
+    QString m_files;
+};
