@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class HtmlEditControl;
+class HtmlNode;
+
+// The element at the editing control's selection, and the moves the editor's
+// rules make from it.
+class EditorSelection
+{
+public:
+    explicit EditorSelection(HtmlEditControl &control)
+        : m_control(control)
+    {
+    }
+
+    // The element in which a caret or a text selection begins, or the
+    // selected object's common parent; nullptr while the control is busy or
+    // when the page has no selection.
+    HtmlNode *element() const;
+    // The same, throwing HtmlDomError where there is none: a rule that reads
+    // the element ends its pass there.
+    HtmlNode *requireElement() const;
+    // Pastes the HTML text over the selection.
+    void pasteHtml(const QString &html) const;
+
+    // Climbs from the element to its parents until the tag name is one of the
+    // tags or "BODY"; throws HtmlDomError when the top is passed.
+    static HtmlNode *climb(HtmlNode *element, const QStringList &tags);
+    // An element with the node name and, when given, the "title".
+    static bool is(const HtmlNode *node, const QString &nodeName, const QString &title = {});
+    // An A with a non-empty "name".
+    static bool isAnchor(const HtmlNode *node);
+    // Throws HtmlDomError for a relative that is not there.
+    static HtmlNode *require(HtmlNode *node);
+
+private:
+    HtmlEditControl &m_control;
+};
