@@ -62,6 +62,7 @@ frmMain::frmMain(const QStringList &commandLine, QWidget *parent)
     CreateToolbars();
     ConnectCommands();
     WatchKeys();
+    ConnectEditor();
     Form_Load(commandLine);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui_frmMain.h"
 
+#include "editor/ElementButtonStates.h"
 #include "store/cChapter.h"
 #include "store/cProject.h"
 #include "store/cTopic.h"
@@ -13,6 +14,7 @@
 #include <optional>
 
 class cConfigFile;
+class HtmlNode;
 class QFrame;
 class QLabel;
 class TreeNode;
@@ -26,8 +28,9 @@ namespace author {
 // shutdown), frmMain_menus.cpp (commands, enabling, keys), frmMain_project.cpp
 // (opening and closing projects), frmMain_launchers.cpp (dialogs and the save
 // question), frmMain_tree.cpp (the book tree), frmMain_editor.cpp (the editor
-// half), frmMain_output.cpp (Create Output), frmMain_pending.cpp (handlers of
-// commands not built yet).
+// half), frmMain_edit.cpp (the Edit commands), frmMain_selection.cpp (the
+// display-changed pass), frmMain_output.cpp (Create Output),
+// frmMain_pending.cpp (handlers of commands not built yet).
 class frmMain : public QMainWindow, private Ui::frmMain
 {
     Q_OBJECT
@@ -98,8 +101,26 @@ public:
     void SetEditorBaseFolder();
     // The page text of ClearEditor with these colours ("#" and RRGGBB).
     static QString EmptyEditorPage(const QString &anchorColor, const QString &onlineColor, const QString &printColor);
-    // Bold at the editor's selection (Ctrl+B).
+
+    // ---- editing commands (frmMain_edit.cpp) ----
+
+    // Bold at the editor's selection (Ctrl+B); off removes every character format there.
     void ToggleBold();
+    // Pastes the clipboard's text while Paste is enabled: text of other
+    // programs as escaped text, the editor's own copy as its HTML.
+    void PasteClipboard();
+
+    // ---- the display-changed pass and the key guard (frmMain_selection.cpp) ----
+
+    // The element at the editor's selection, or nullptr.
+    void GetSelectedElement(HtmlNode *&Element);
+    // Per element button, in the order of ElementButtonStates::Button:
+    // above 0 enables it, 0 disables it, below 0 leaves it.
+    void SetElementButtons(const std::array<int, ElementButtonStates::ButtonCount> &States);
+    // The selection analysis, then the structure normaliser.
+    void dEdit_DisplayChanged();
+    // Joins a table paragraph that a note or list command split in two.
+    void FixTablePartAfterList();
 
     // ---- topic commands (frmMain_index.cpp) ----
 
@@ -216,6 +237,15 @@ private:
     // the press when no check came first.
     bool KeyWithheld(int key, Qt::KeyboardModifiers modifiers, bool pressed);
     QList<QAction *> EditingItems() const;
+
+    // frmMain_edit.cpp
+    void DropText(const QString &Text);
+    // frmMain_selection.cpp
+    void ConnectEditor();
+    bool TopicReadOnly() const;
+    void ShowElementStates(const ElementButtonStates &States);
+    // Rules of the keyboard handler for image and table paragraphs.
+    void GuardElementKeys(int KeyCode, bool &Cancel);
 
     QFrame *picActElement = nullptr;
     QLabel *labActElement = nullptr;

@@ -254,6 +254,8 @@ void frmMain::accShortcutContol_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift
     case ShortcutKeys::Command::Undo: mnuUndo_Click(); break;
     case ShortcutKeys::Command::Help: mCommon::ShowHelp(winId(), 1); break;
     }
+    if (!(Shift & Qt::ControlModifier))
+        GuardElementKeys(KeyCode, Cancel);
 }
 
 } // namespace author

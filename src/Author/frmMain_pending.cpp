@@ -26,15 +26,6 @@ void frmMain::mnuInsertChapterToBook_Click() {}
 void frmMain::mnuDeleteBook_Click() {}
 void frmMain::mnuBookProperties_Click() {}
 
-// Editing commands.
-void frmMain::mnuUndo_Click() {}
-void frmMain::mnuRedo_Click() {}
-void frmMain::mnuCopy_Click() {}
-void frmMain::mnuPaste_Click() {}
-void frmMain::mnuCut_Click() {}
-void frmMain::mnuFind_Click() {}
-void frmMain::ToggleBold() {}
-
 // Word tools.
 void frmMain::mnuSpelling_Click() {}
 void frmMain::mnuSynonyms_Click() {}

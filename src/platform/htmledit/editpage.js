@@ -899,8 +899,29 @@
         });
     }
 
+    // At a bare caret the browser's removeFormat does nothing: there the
+    // formats end for what is typed next.
+    function removeFormat() {
+        if (!currentRange().collapsed) {
+            document.execCommand('removeFormat');
+            removeEmptyFormats();
+            return;
+        }
+        for (const format of ['bold', 'italic']) {
+            if (document.queryCommandState(format))
+                document.execCommand(format);
+        }
+    }
+
+    // Underline is the paragraph header (U); a link's own underline is not.
+    function underlined() {
+        const start = currentRange().startContainer;
+        return closest(start, ['U']) !== null || (document.queryCommandState('underline') && closest(start, ['A']) === null);
+    }
+
     // Commands by number: run(value) changes the page; state names the
-    // browser's latched state where the command has one; available() tells
+    // browser's latched state where the command has one, latched() answers in
+    // its place where the browser's answer is not ours; available() tells
     // whether it applies at the selection; readOnly ones work in browse mode.
     const inRange = () => currentRange() !== null;
     const hasText = () => inRange() && !currentRange().collapsed;
@@ -917,9 +938,9 @@
         5023: {run: nativeFormat('italic', ['i', 'em']), state: 'italic'},
         5030: {run: nativeCommand('insertOrderedList', tidyLists), state: 'insertOrderedList'},
         5032: {available: inRange},
-        5034: {run: nativeCommand('removeFormat', removeEmptyFormats), available: inRange},
+        5034: {run: removeFormat, available: inRange},
         5043: {run: setBlockFormat, available: inRange},
-        5048: {run: nativeFormat('underline'), state: 'underline'},
+        5048: {run: nativeFormat('underline'), state: 'underline', latched: underlined},
         5051: {run: nativeCommand('insertUnorderedList', tidyLists), state: 'insertUnorderedList'}
     };
 
@@ -936,7 +957,8 @@
         if (!(editable() || command.readOnly) || !inRange())
             return STATUS_DISABLED;
         if (command.state)
-            return document.queryCommandState(command.state) ? STATUS_LATCHED : STATUS_AVAILABLE;
+            return (command.latched ? command.latched() : document.queryCommandState(command.state))
+                ? STATUS_LATCHED : STATUS_AVAILABLE;
         return command.available() ? STATUS_AVAILABLE : STATUS_DISABLED;
     }
 

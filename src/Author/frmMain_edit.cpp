@@ -1,0 +1,110 @@
+// The Edit commands of Author's main window: copy, cut, paste, undo, redo,
+// find and the bold toggle, on the editing control.
+#include "Author/frmMain.h"
+
+#include "editor/ClipboardPaste.h"
+#include "platform/htmledit/HtmlDomError.h"
+#include "platform/htmledit/HtmlEditCommand.h"
+#include "platform/htmledit/HtmlEditControl.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+
+namespace author {
+
+namespace {
+
+QString clipboardText()
+{
+    return QApplication::clipboard()->text();
+}
+
+} // namespace
+
+// A command the page refuses has nothing to tell the user: it does nothing.
+template<typename Command>
+static void onPage(Command command)
+{
+    try {
+        command();
+    } catch (const HtmlDomError &error) {
+        qWarning("An editing command was refused: %s", error.what());
+    }
+}
+
+void frmMain::mnuCopy_Click()
+{
+    if (!mnuCopy->isEnabled())
+        return;
+    onPage([this] {
+        dEdit->execCommand(HtmlEditCommand::Copy);
+        CopiedText = clipboardText();
+        CopiedHTML = dEdit->selection().createRange().htmlText();
+    });
+}
+
+void frmMain::mnuCut_Click()
+{
+    if (!mnuCut->isEnabled())
+        return;
+    onPage([this] {
+        CopiedHTML = dEdit->selection().createRange().htmlText();
+        dEdit->execCommand(HtmlEditCommand::Cut);
+        CopiedText = clipboardText();
+    });
+}
+
+void frmMain::mnuPaste_Click()
+{
+    PasteClipboard();
+}
+
+void frmMain::mnuUndo_Click()
+{
+    if (!mnuUndo->isEnabled())
+        return;
+    onPage([this] { dEdit->execCommand(HtmlEditCommand::Undo); });
+    AfterUndo = true;
+}
+
+void frmMain::mnuRedo_Click()
+{
+    if (mnuRedo->isEnabled())
+        onPage([this] { dEdit->execCommand(HtmlEditCommand::Redo); });
+}
+
+void frmMain::mnuFind_Click()
+{
+    if (mnuFind->isEnabled())
+        onPage([this] { dEdit->execCommand(HtmlEditCommand::Find); });
+}
+
+void frmMain::ToggleBold()
+{
+    onPage([this] {
+        const int status = dEdit->queryStatus(HtmlEditCommand::Bold);
+        if (status == HtmlEditCommand::Disabled || status == HtmlEditCommand::NotSupported)
+            return;
+        dEdit->execCommand(status == HtmlEditCommand::Latched ? HtmlEditCommand::RemoveFormat : HtmlEditCommand::Bold);
+    });
+}
+
+void frmMain::PasteClipboard()
+{
+    const QMimeData *clipboard = QApplication::clipboard()->mimeData();
+    if (!mnuPaste->isEnabled() || !clipboard || !clipboard->hasText())
+        return;
+    onPage([this] {
+        ClipboardPaste(*dEdit, [this] { return CurrentProject.getNewAnchorID(); }).paste(clipboardText(), CopiedText, CopiedHTML);
+    });
+}
+
+// Only the dropped text comes in, as text from another program would.
+void frmMain::DropText(const QString &Text)
+{
+    if (mnuPaste->isEnabled())
+        onPage([this, &Text] { ClipboardPaste(*dEdit, {}).pasteForeign(Text); });
+}
+
+} // namespace author

@@ -1,0 +1,78 @@
+#include "editor/ClipboardPaste.h"
+
+#include "editor/EditorSelection.h"
+#include "platform/htmledit/HtmlDocument.h"
+#include "platform/htmledit/HtmlEditCommand.h"
+#include "platform/htmledit/HtmlEditControl.h"
+#include "platform/htmledit/HtmlNode.h"
+#include "store/mCommon.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QStringList InlinePlaces{QStringLiteral("EM"), QStringLiteral("H1"), QStringLiteral("A"), QStringLiteral("STRONG")};
+const QStringList ItemPlaces{QStringLiteral("LI"), QStringLiteral("DD"), QStringLiteral("TD")};
+
+void renumber(HtmlNode *node, const std::function<QString()> &newAnchorId)
+{
+    if (node->nodeType() != HtmlNode::Element)
+        return;
+    node->removeAttribute(QStringLiteral("transid"));
+    if (node->nodeName() == QLatin1String("A") && node->getAttribute(QStringLiteral("className")) == QLatin1String("anchor")) {
+        for (const HtmlAttribute &attribute : node->attributes())
+            node->removeAttribute(attribute.name);
+        node->setAttribute(QStringLiteral("class"), QStringLiteral("anchor"));
+        node->setAttribute(QStringLiteral("name"), newAnchorId());
+    }
+    for (HtmlNode *child = node->firstChild(); child; child = child->nextSibling())
+        renumber(child, newAnchorId);
+}
+
+} // namespace
+
+ClipboardPaste::ClipboardPaste(HtmlEditControl &control, std::function<QString()> newAnchorId)
+    : m_control(control)
+    , m_newAnchorId(std::move(newAnchorId))
+{
+}
+
+void ClipboardPaste::paste(const QString &text, const QString &copiedText, const QString &copiedHtml)
+{
+    const HtmlNode *element = EditorSelection(m_control).requireElement();
+    const bool ownCopyOnClipboard = !copiedText.isEmpty() && text == copiedText;
+    if (InlinePlaces.contains(element->nodeName()))
+        pasteHtml(ownCopyOnClipboard ? mCommon::EscapeXml(text) : escapedLines(text, QStringLiteral(" ")));
+    else if (ownCopyOnClipboard)
+        pasteHtml(ownCopy(copiedHtml, m_newAnchorId));
+    else
+        pasteForeign(text);
+}
+
+void ClipboardPaste::pasteForeign(const QString &text)
+{
+    if (m_control.queryStatus(HtmlEditCommand::Paste) == HtmlEditCommand::Disabled)
+        return;
+    if (ItemPlaces.contains(EditorSelection(m_control).requireElement()->nodeName()))
+        pasteHtml(escapedLines(text, QStringLiteral(" ")));
+    else
+        pasteHtml(QStringLiteral("<p>") + escapedLines(text, QStringLiteral("</p><p>")) + QStringLiteral("</p>"));
+}
+
+QString ClipboardPaste::escapedLines(const QString &text, const QString &separator)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    return mCommon::EscapeXml(text).replace(lineEnd, separator);
+}
+
+QString ClipboardPaste::ownCopy(const QString &html, const std::function<QString()> &newAnchorId)
+{
+    HtmlDocument copy(QStringLiteral("<html><head></head><body>") + html + QStringLiteral("</body></html>"));
+    renumber(copy.body(), newAnchorId);
+    return copy.body()->innerHTML();
+}
+
+void ClipboardPaste::pasteHtml(const QString &html)
+{
+    EditorSelection(m_control).pasteHtml(html);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class HtmlEditControl;
+
+// What the paste command puts over the editing page's selection. Text from
+// other programs arrives only as escaped text, as paragraphs where a
+// paragraph may open and as one line elsewhere; the editor's own copy comes
+// back as the HTML it was copied as, its anchors renamed and its translation
+// identifiers dropped, so that no anchor or translation identifier of the
+// book is ever doubled.
+class ClipboardPaste
+{
+public:
+    // newAnchorId draws the next anchor identifier of the project.
+    ClipboardPaste(HtmlEditControl &control, std::function<QString()> newAnchorId);
+
+    // Pastes text, the clipboard's; copiedText and copiedHtml are what the
+    // last copy or cut in the editor remembered. Throws HtmlDomError when the
+    // page refuses.
+    void paste(const QString &text, const QString &copiedText, const QString &copiedHtml);
+    // Text from outside the editor (a drop, or a clipboard that does not hold
+    // the editor's copy): nothing where the control cannot paste.
+    void pasteForeign(const QString &text);
+
+    // The text escaped, its lines (ended by LF, CR LF or CR) joined by separator.
+    static QString escapedLines(const QString &text, const QString &separator);
+    // The editor's copied HTML with every anchor given a new identifier, in
+    // page order, keeping only its class and new name, and every translation
+    // identifier removed.
+    static QString ownCopy(const QString &html, const std::function<QString()> &newAnchorId);
+
+private:
+    void pasteHtml(const QString &html);
+
+    HtmlEditControl &m_control;
+    std::function<QString()> m_newAnchorId;
+};
