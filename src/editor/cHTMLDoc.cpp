@@ -310,8 +310,27 @@ void cHTMLDoc::WalkNode(HtmlNode *node, cXMLDoc &xmlDoc, HtmlNode *textOwner)
         if (child->nodeType() == HtmlNode::Element)
             walkElement(child, textOwner, xmlDoc);
         else if (child->nodeType() == HtmlNode::Text)
-            walkText(textOwner, child->nodeValue(), xmlDoc);
+            walkText(textOwner, XmlCharacters(child->nodeValue()), xmlDoc);
     }
+}
+
+// Control characters typed or pasted into the page have no place in XML: a
+// topic holding one could not be saved.
+QString cHTMLDoc::XmlCharacters(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            kept.append(c).append(text.at(++i));
+            continue;
+        }
+        const char16_t u = c.unicode();
+        if (u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD))
+            kept.append(c);
+    }
+    return kept;
 }
 
 void cHTMLDoc::walkText(HtmlNode *owner, const QString &text, cXMLDoc &xmlDoc)

@@ -28,6 +28,9 @@ public:
     void SendElem(int code);
     void SendText(const QString &text);
 
+    // The text without the characters XML 1.0 does not allow.
+    static QString XmlCharacters(const QString &text);
+
 private:
     HtmlNode *current() const;
     void append(const QString &name);

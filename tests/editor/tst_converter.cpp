@@ -322,6 +322,19 @@ private slots:
         QCOMPARE(validationError(saved), QString());
     }
 
+    // Typed or pasted into the live page, they would make the topic unsavable.
+    void charactersXmlForbidsLeftOut()
+    {
+        HtmlDocument page(QStringLiteral("<html><head></head><body><h1>T</h1><p>x</p></body></html>"));
+        const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+        page.body()->childAt(1)->firstChild()->setNodeValue(QStringLiteral("a") + QChar(0x1) + QStringLiteral("b") + QChar(0xC)
+                                                            + QStringLiteral("c") + QChar(0xFFFE) + QStringLiteral("d\t") + emoji
+                                                            + QChar(0xD800) + QStringLiteral("e"));
+        const QString saved = save(page, describe(topicWith({})));
+        QCOMPARE(saved, canonical(topicWith(QStringLiteral("<p>abcd\t") + emoji + QStringLiteral("e</p>"))));
+        QCOMPARE(validationError(saved), QString());
+    }
+
     void twoHeadingsGiveTwoTitles()
     {
         HtmlDocument page(QStringLiteral("<html><head></head><body><h1>A</h1><h1>B</h1></body></html>"));
