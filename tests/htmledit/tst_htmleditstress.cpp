@@ -1,12 +1,14 @@
 #include "support/EditPage.h"
 
 #include "platform/htmledit/HtmlDocument.h"
+#include "platform/htmledit/HtmlEditCommand.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/htmledit/HtmlTextRange.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <functional>
@@ -33,6 +35,7 @@ private slots:
     void initTestCase();
     void init();
     void typingAndPasting();
+    void undoRedoFreesReplacedNodes();
 
 private:
     QString typed() const;
@@ -152,6 +155,42 @@ void tst_HtmlEditStress::typingAndPasting()
     QCOMPARE(control->document().body()->childAt(paragraphs - 1)->getAttribute(QStringLiteral("title")),
              QStringLiteral("#%1;").arg(keystrokes / pasteEvery));
     QVERIFY(sentInPass > 0);
+}
+
+namespace {
+
+int nodesBelow(const HtmlNode *node)
+{
+    int count = 1;
+    for (const HtmlNode *child = node->firstChild(); child; child = child->nextSibling())
+        count += nodesBelow(child);
+    return count;
+}
+
+} // namespace
+
+// Each undo and redo gives the page a whole new set of nodes; the mirror lets
+// go of the old ones, so a long run does not keep every page it went through.
+void tst_HtmlEditStress::undoRedoFreesReplacedNodes()
+{
+    disconnect(control.get(), &HtmlEditControl::displayChanged, this, nullptr);
+    QString page;
+    for (int index = 0; index < 300; ++index)
+        page += QStringLiteral("<p>Paragraph %1</p>").arg(index);
+    EditPage::load(*control, page + QStringLiteral("<p>la|st</p>"));
+    control->selection().createRange().setText(QStringLiteral("x"));
+    QSignalSpy passes(control.get(), &HtmlEditControl::passTimed);
+    for (int cycle = 0; cycle < 500; ++cycle) {
+        for (const int command : {HtmlEditCommand::Undo, HtmlEditCommand::Redo}) {
+            const qsizetype before = passes.count();
+            control->execCommand(command);
+            waitUntil([&] { return passes.count() > before; });
+        }
+    }
+    HtmlDocument &document = control->document();
+    QCOMPARE(document.body()->lastChild()->innerText(), QStringLiteral("laxst"));
+    QVERIFY2(document.nodeCount() <= nodesBelow(document.documentNode()) + 50,
+             qPrintable(QString::number(document.nodeCount())));
 }
 
 QTEST_MAIN(tst_HtmlEditStress)

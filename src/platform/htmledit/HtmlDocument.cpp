@@ -154,6 +154,19 @@ void HtmlDocument::refresh()
         m_mirror->refresh(*this);
 }
 
+int HtmlDocument::releaseDetached()
+{
+    QSet<const HtmlNode *> kept;
+    QList<const HtmlNode *> pending{m_root};
+    while (!pending.isEmpty()) {
+        const HtmlNode *node = pending.takeLast();
+        kept.insert(node);
+        for (const HtmlNode *child : node->m_children)
+            pending.append(child);
+    }
+    return int(std::erase_if(m_nodes, [&kept](const auto &entry) { return !kept.contains(entry.second.get()); }));
+}
+
 HtmlNode *HtmlDocument::newNode(HtmlNode::Type type, int id)
 {
     if (id == 0)

@@ -90,6 +90,13 @@ public:
     void setVersion(qint64 version) { m_version = version; }
     int nextId() const { return m_nextId; }
 
+    // Nodes the document holds, in its tree or detached.
+    int nodeCount() const { return int(m_nodes.size()); }
+    // Frees the nodes outside the document's tree (removed, or left behind by
+    // a change of the whole page such as an undo); returns how many. Pointers
+    // to them become invalid: only where no code can hold one.
+    int releaseDetached();
+
     const QList<HtmlMutation> &journal() const { return m_journal; }
     // The nodes whose attributes, text or children changes made here altered
     // since the page last confirmed the document (took its journal, or sent

@@ -17,6 +17,7 @@
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebChannel>
@@ -464,6 +465,10 @@ void HtmlEditControl::runPass()
             const qint64 pullStart = clock.nsecsElapsed();
             m_document.markStale();
             document();
+            // Every undo leaves a whole page of nodes behind. A pass from the
+            // outermost event loop interrupts no handler: none holds a node.
+            if (attempt == 0 && QThread::currentThread()->loopLevel() <= 1)
+                m_document.releaseDetached();
             pullTime += clock.nsecsElapsed() - pullStart;
             m_seenVersion = m_document.version();
             m_seenSelection = m_selectionVersion;
