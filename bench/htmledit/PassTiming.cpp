@@ -1,0 +1,100 @@
+#include "htmledit/PassTiming.h"
+
+#include "common/Turns.h"
+#include "platform/htmledit/HtmlEditControl.h"
+#include "platform/htmledit/HtmlNode.h"
+#include "platform/htmledit/HtmlTextRange.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QDebug>
+
+#include <numeric>
+#include <unistd.h>
+
+namespace PassTiming {
+
+namespace {
+
+
+double share(const QList<double> &part, const QList<double> &whole)
+{
+    const double total = std::accumulate(whole.begin(), whole.end(), 0.0);
+    return total > 0 ? 100 * std::accumulate(part.begin(), part.end(), 0.0) / total : 0;
+}
+
+} // namespace
+
+void prepareEnvironment()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+void addPlainHandler(HtmlEditControl &control)
+{
+    QObject::connect(&control, &HtmlEditControl::displayChanged, [&control, passes = 0]() mutable {
+        HtmlNode *body = control.document().body();
+        if (body->childCount() < 13)
+            return;
+        qsizetype read = 0;
+        int count = 0;
+        for (HtmlNode *node = body->firstChild(); node && count < 100; node = node->nextSibling(), ++count)
+            read += node->tagName().size() + node->getAttribute(QStringLiteral("className")).size() + node->innerText().size();
+        ++passes;
+        for (int index = 0; index < 3; ++index)
+            body->childAt(10 + index)->setAttribute(QStringLiteral("title"), QString::number(passes + int(read % 2)));
+    });
+}
+
+bool type(HtmlEditControl &control, HtmlNode *element, int keystrokes, Samples &samples, Input input)
+{
+    HtmlTextRange caret(&control, {element, element->childCount()}, {element, element->childCount()});
+    caret.select();
+    control.window()->activateWindow();
+    QApplication::setActiveWindow(control.window());
+    control.inputTarget()->setFocus();
+
+    // A pass counts when its page holds a character more than the last.
+    qsizetype typed = element->innerText().size();
+    bool keystrokePass = false;
+    const QMetaObject::Connection watch = QObject::connect(&control, &HtmlEditControl::displayChanged, [&] {
+        const qsizetype length = element->innerText().size();
+        keystrokePass = keystrokePass || length != typed;
+        typed = length;
+    });
+    const QMetaObject::Connection time = QObject::connect(&control, &HtmlEditControl::passTimed,
+                                                          [&](qint64 total, qint64 pull, qint64 push) {
+        if (!std::exchange(keystrokePass, false))
+            return;
+        samples.total << total / 1e6;
+        samples.pull << pull / 1e6;
+        samples.push << push / 1e6;
+    });
+    const qsizetype first = samples.total.size();
+    bool answered = true;
+    for (int index = 0; index < keystrokes && answered; ++index) {
+        if (input == Input::Keys)
+            QTest::keyClick(control.inputTarget(), 'a');
+        else
+            control.selection().createRange().setText(QStringLiteral("a"));
+        answered = QTest::qWaitFor([&] { return samples.total.size() == first + index + 1; }, 10000);
+    }
+    QObject::disconnect(watch);
+    QObject::disconnect(time);
+    return answered;
+}
+
+QString line(const QString &what, const Samples &samples)
+{
+    return QStringLiteral("%1 median %2 ms   90th percentile %3 ms   pull %4 %   push %5 %")
+        .arg(what)
+        .arg(Turns::figures(samples.total).median, 6, 'f', 2)
+        .arg(Turns::percentile(samples.total, 90), 6, 'f', 2)
+        .arg(share(samples.pull, samples.total), 3, 'f', 0)
+        .arg(share(samples.push, samples.total), 3, 'f', 0);
+}
+
+} // namespace PassTiming

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class HtmlEditControl;
+class HtmlNode;
+
+// The harness of the display-changed benchmarks: keystrokes typed at the end
+// of an element of the editing page, and the pass that follows each, timed
+// with its pull and its push.
+namespace PassTiming {
+
+// Milliseconds per pass.
+struct Samples
+{
+    QList<double> total;
+    QList<double> pull;
+    QList<double> push;
+};
+
+// Before the application: offscreen unless a platform is named, and the web
+// engine's sandbox off for root.
+void prepareEnvironment();
+// The work of the plain pass: each pass reads 100 nodes of the body and sets
+// an attribute on three of its children (the body holds 13 at least).
+void addPlainHandler(HtmlEditControl &control);
+// How a character reaches the page: as a key press, or inserted at the caret
+// by the page script (one change, one pass, as a key press gives).
+enum class Input { Keys, Script };
+
+// Types the characters at the end of the element, each waited for until the
+// pass that saw it ended; false when one got no pass.
+bool type(HtmlEditControl &control, HtmlNode *element, int keystrokes, Samples &samples, Input input = Input::Keys);
+// "what  median ... ms  90th percentile ... ms  pull ..%  push ..%".
+QString line(const QString &what, const Samples &samples);
+
+} // namespace PassTiming
