@@ -2,6 +2,7 @@
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditCommand.h"
 #include "platform/htmledit/HtmlEditControl.h"
+#include "platform/htmledit/HtmlFindBar.h"
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/htmledit/HtmlTextRange.h"
 #include "platform/ui/ToolbarButtons.h"
@@ -265,6 +266,12 @@ private slots:
         QTest::newRow("into a paragraph") << QStringLiteral("<p>xy</p>")
                                           << QStringLiteral("<p>xa <strong>b</strong> cy</p>");
         QTest::newRow("into the title") << QStringLiteral("<h1>xy</h1>") << QStringLiteral("<h1>xa b cy</h1>");
+        QTest::newRow("into a list item") << QStringLiteral("<ul><li>xy</li></ul>")
+                                          << QStringLiteral("<ul><li>xa <strong>b</strong> cy</li></ul>");
+        QTest::newRow("into a note") << QStringLiteral("<dl><dd>xy</dd></dl>")
+                                     << QStringLiteral("<dl><dd>xa <strong>b</strong> cy</dd></dl>");
+        QTest::newRow("into bold text") << QStringLiteral("<p><strong>xy</strong></p>")
+                                        << QStringLiteral("<p><strong>xa b cy</strong></p>");
     }
 
     void pasteOwnCopy()
@@ -276,10 +283,32 @@ private slots:
         QCOMPARE(m_window->CopiedText, QStringLiteral("a b c"));
         QCOMPARE(m_window->CopiedHTML, QStringLiteral("a <strong>b</strong> c"));
         HtmlDocument &page = m_window->dEdit->document();
-        HtmlNode *text = page.body()->childAt(1)->firstChild();
+        HtmlNode *text = page.body()->childAt(1);
+        while (text->nodeType() != HtmlNode::Text)
+            text = text->firstChild();
         HtmlTextRange(m_window->dEdit, {text, 1}, {text, 1}).select();
         m_window->mnuPaste_Click();
         QCOMPARE(body(*m_window), QStringLiteral("<p>a <strong>b</strong> c</p>") + after);
+    }
+
+    // Cut remembers the selection's HTML before it goes, and its text after.
+    void cutRemembersWhatWent()
+    {
+        showPage(*m_window, QStringLiteral("<h1>T</h1><p>a[b <strong>c</strong>]d</p>"));
+        m_window->mnuCut_Click();
+        QCOMPARE(m_window->CopiedHTML, QStringLiteral("b <strong>c</strong>"));
+        QCOMPARE(m_window->CopiedText, QStringLiteral("b c"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("b c"));
+        QCOMPARE(body(*m_window), QStringLiteral("<h1>T</h1><p>ad</p>"));
+    }
+
+    void findOpensTheFindBar()
+    {
+        showPage(*m_window, QStringLiteral("<h1>T</h1><p>a|b</p>"));
+        m_window->dEdit->findBar()->hide();
+        m_window->mnuFind_Click();
+        QVERIFY(m_window->dEdit->findBar()->isVisible());
+        m_window->dEdit->findBar()->hide();
     }
 
     // Two anchors pasted twice: four new identifiers, drawn from the project
