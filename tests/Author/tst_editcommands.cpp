@@ -291,6 +291,25 @@ private slots:
         QCOMPARE(body(*m_window), QStringLiteral("<p>a <strong>b</strong> c</p>") + after);
     }
 
+    // The control's own passes run the analysis and the normaliser, and a
+    // paste in the page runs the Paste command.
+    void passesAndPageRunTheWindow()
+    {
+        auto *label = m_window->findChild<QLabel *>(QStringLiteral("labActElement"));
+        label->clear();
+        showPage(*m_window, QStringLiteral("<h1>T</h1><ul><li>one<p>tw|o</p></li></ul>"));
+        QTRY_COMPARE(body(*m_window), QStringLiteral("<h1>T</h1><ul><li>onetwo</li></ul>"));
+        QTRY_COMPARE(label->text(), QStringLiteral("LIST"));
+        m_window->CopiedText.clear();
+        QApplication::clipboard()->setText(QStringLiteral("three"));
+        emit m_window->dEdit->pasteRequested();
+        // Where the caret went when its paragraph was dissolved is the browser's.
+        const QString after = body(*m_window);
+        QVERIFY2(after.startsWith(QStringLiteral("<h1>T</h1><ul><li>one")) && after.endsWith(QStringLiteral("</li></ul>"))
+                     && after.count(QStringLiteral("three")) == 1 && !after.contains(QStringLiteral("<p>")),
+                 qPrintable(after));
+    }
+
     // Cut remembers the selection's HTML before it goes, and its text after.
     void cutRemembersWhatWent()
     {

@@ -29,6 +29,7 @@ private slots:
     void refusedOperations_data();
     void refusedOperations();
     void removedNodeKeepsIdentity();
+    void releaseDetachedFreesOnlyWhatLeftTheTree();
     void serialiseNode();
 };
 
@@ -358,6 +359,27 @@ void tst_HtmlDocument::removedNodeKeepsIdentity()
     QCOMPARE(document.body()->lastChild(), first);
     QCOMPARE(first->id(), id);
     QCOMPARE(document.nodeById(id), first);
+}
+
+// Removed subtrees, nodes never inserted and the nodes of a replaced page go;
+// the tree and the ids of its nodes stay.
+void tst_HtmlDocument::releaseDetachedFreesOnlyWhatLeftTheTree()
+{
+    HtmlDocument document(QStringLiteral("<p>a<strong>b</strong></p><p>c</p>"));
+    const int inTree = document.nodeCount();
+    HtmlNode *second = document.body()->lastChild();
+    const int secondText = second->firstChild()->id();
+    document.body()->firstChild()->removeNode(true);
+    document.createElement(QStringLiteral("em"));
+    QCOMPARE(document.nodeCount(), inTree + 1);
+    QCOMPARE(document.releaseDetached(), 5);
+    QCOMPARE(document.nodeCount(), inTree - 4);
+    QCOMPARE(document.body()->innerHTML(), QStringLiteral("<p>c</p>"));
+    QCOMPARE(document.nodeById(secondText), second->firstChild());
+    QCOMPARE(document.releaseDetached(), 0);
+    document.setHtml(QStringLiteral("<p>d</p>"));
+    document.releaseDetached();
+    QCOMPARE(document.nodeCount(), HtmlDocument(QStringLiteral("<p>d</p>")).nodeCount());
 }
 
 void tst_HtmlDocument::serialiseNode()
