@@ -20,11 +20,9 @@ QString clipboardText()
     return QApplication::clipboard()->text();
 }
 
-} // namespace
-
 // A command the page refuses has nothing to tell the user: it does nothing.
 template<typename Command>
-static void onPage(Command command)
+void onPage(Command command)
 {
     try {
         command();
@@ -32,6 +30,8 @@ static void onPage(Command command)
         qWarning("An editing command was refused: %s", error.what());
     }
 }
+
+} // namespace
 
 void frmMain::mnuCopy_Click()
 {
