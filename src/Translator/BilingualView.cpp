@@ -5,6 +5,7 @@
 #include "Translator/MarkerLabel.h"
 #include "Translator/PictureBox.h"
 #include "Translator/TextBox.h"
+#include "Translator/TextTree.h"
 #include "Translator/TextTreeNode.h"
 #include "Translator/frmFind.h"
 #include "editor/ImagePreview.h"
@@ -115,6 +116,56 @@ void BilingualView::addPair(QWidget *source, QWidget *target)
 }
 
 // ---- making the pairs ---------------------------------------------------
+
+bool BilingualView::BuildBoxes(const TextTree &source, const TextTree &target)
+{
+    ClearBoxes();
+    const auto units = [](const TextTree &tree) { return tree.Root() ? tree.Root()->firstChild() : nullptr; };
+    const auto isIndex = [](const TextTreeNode *unit) {
+        return unit && (unit->Text == QLatin1String("primaryindex") || unit->Text == QLatin1String("secondaryindex"));
+    };
+    const TextTreeNode *indexSource = nullptr;
+    const TextTreeNode *indexTarget = nullptr;
+    const TextTreeNode *o = units(target);
+    for (const TextTreeNode *e = units(source); e; e = e->nextSibling(), o = o->nextSibling()) {
+        if (!o)
+            return false;
+        if (isIndex(e)) {
+            if (!indexSource) {
+                indexSource = e;
+                indexTarget = o;
+            }
+        } else if (e->Text == QLatin1String("image")) {
+            if (!e->firstChild() || !o->firstChild())
+                return false;
+            AddPicturePair(e->firstChild()->Text, o->firstChild()->Text);
+        } else if (e->Text == QLatin1String("table")) {
+            AddTable(*e, *o);
+        } else if (const QString text = MarkedText::FromPieces(*e); !text.isEmpty()) {
+            if (!o->firstChild())
+                return false;
+            AddBoxPair(text, MarkedText::FromPieces(*o), UnitKey(*o), BoxStyle::ForUnit(e->Text));
+        }
+    }
+    if (indexSource) {
+        AddIndexHeading();
+        o = indexTarget;
+        for (const TextTreeNode *e = indexSource; isIndex(e); e = e->nextSibling(), o = o->nextSibling()) {
+            if (!o)
+                return false;
+            if (!e->firstChild())
+                continue;
+            if (!o->firstChild())
+                return false;
+            AddBoxPair(MarkedText::FromRuns({{TextRun::Plain, e->firstChild()->Text}}),
+                       MarkedText::FromRuns({{TextRun::Plain, o->firstChild()->Text}}), UnitKey(*o), e->Text);
+        }
+    }
+    ShowControls();
+    SetVerticalScroll();
+    SetHorizontalScroll();
+    return true;
+}
 
 void BilingualView::AddBoxPair(const QString &source, const QString &target, const QString &key, const QString &style)
 {

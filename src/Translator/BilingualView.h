@@ -15,6 +15,7 @@ class QLabel;
 class QScrollBar;
 class QWidget;
 class TextBox;
+class TextTree;
 class TextTreeNode;
 
 namespace translator {
@@ -58,6 +59,13 @@ public:
     QString ProjectFolder;
 
     // ---- making the pairs (each new control hidden until ShowControls) ----
+
+    // The pairs of a topic from the text trees of its two languages (aligned
+    // unit by unit): boxes, pictures and tables in the topic's order, the
+    // index words last under their heading; then shown, and the scroll bars
+    // set. False when the target tree does not match the source tree; the
+    // pairs made until then stay, hidden.
+    bool BuildBoxes(const TextTree &source, const TextTree &target);
 
     // A pair of text boxes showing the two marked texts, styled by style
     // (BoxStyle); the target box's Tag is key.

@@ -1,7 +1,9 @@
 // Start-up, layout, activation and shutdown of Translator's main window.
 #include "Translator/frmMain.h"
 
+#include "Translator/BilingualView.h"
 #include "Translator/PaneLayout.h"
+#include "Translator/TopicPreviews.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/FormPlacement.h"
@@ -38,13 +40,13 @@ frmMain::frmMain(const QStringList &commandLine, QWidget *parent)
     , CurrentProject(std::make_unique<cProject>(ProgramProfile::translator()))
 {
     setupUi(this);
+    // Before any event reaches the window's filter, which looks at the view's boxes.
+    CreateView();
     setWindowIcon(QIcon(ProgramFolder::file(ProgramProfile::translator().iconFile)));
     resize(twipsToPixels(DesignWidth), twipsToPixels(DesignHeight));
     setMinimumSize(twipsToPixels(PaneLayout::MinimumWidth), twipsToPixels(PaneLayout::MinimumHeight));
     trvEnglish->setImageList(BookTreePictures::translatorTree());
     trvOther->setImageList(BookTreePictures::translatorTree());
-    for (HtmlEditControl *preview : {htmlEnglish, htmlOther, htmlThird})
-        preview->setBrowseMode(true);
     cmbLangs->setFixedWidth(twipsToPixels(LangsWidth));
     sbrStatus->addPanel(QStringLiteral("Ready"), QStringLiteral("Topic"), 1);
     sbrStatus->addPanel(QStringLiteral("State"), QString());
@@ -134,6 +136,10 @@ void frmMain::Form_Resize()
     htmlOther->setGeometry(pixels(layout.targetPreview));
     scbMain->setGeometry(pixels(layout.verticalScroll));
     scbPicture->setGeometry(pixels(layout.horizontalScroll));
+    // The dynamic controls stand on a picture that fills its frame.
+    picEnglish->setGeometry(picEnglishFrame->contentsRect());
+    picOther->setGeometry(picOtherFrame->contentsRect());
+    View->SetFrame(layout.sourceFrame.width(), layout.sourceFrame.height());
     ArrangeBoxes(0);
     SetVerticalScroll();
     SetHorizontalScroll();

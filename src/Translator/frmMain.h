@@ -20,7 +20,10 @@ class TreeNode;
 
 namespace translator {
 
+class BilingualView;
+class BoxWordTools;
 class PaneLayout;
+class TopicPreviews;
 
 // The main window of Translator: the two tables of contents, the source pane
 // and the target pane side by side under a toolbar, a status bar below.
@@ -31,6 +34,7 @@ class PaneLayout;
 // the save question), frmMain_trees.cpp (the two tables of contents),
 // frmMain_target.cpp (the target language and the status bar),
 // frmMain_launchers.cpp (dialogs of the Tools and Help menus),
+// frmMain_view.cpp (the bilingual view, bold, find, word tools, previews),
 // frmMain_pending.cpp (procedures of the topic and editing work not built yet).
 class frmMain : public QMainWindow, private Ui::frmMain
 {
@@ -168,12 +172,11 @@ public:
     XmlDocument TopicDocument;
     QHash<QString, XmlNode> TextNodeMap;
     QString TitleBeforeChange;
-    QList<QWidget *> SourceControls;
-    QList<QWidget *> TargetControls;
-    int LayoutTop = 0;
-    int WidestPicture = 0;
-    int SavedScroll = 0;
-    int SavedPictureScroll = 0;
+    // The two text panes as pairs of controls (SourceControls,
+    // TargetControls, LayoutTop, WidestPicture and the saved scroll
+    // positions are its fields) and the three previews.
+    std::unique_ptr<BilingualView> View;
+    std::unique_ptr<TopicPreviews> Previews;
     // The language trvOther was last built for.
     QString TargetTreeLanguage;
     QTimer timChangeLang;
@@ -247,6 +250,10 @@ private:
     static void SendToFocused(const char *slot);
     // At the position of the press on the target tree.
     void ShowPopup(QMenu *menu, const QPoint &position);
+
+    // frmMain_view.cpp
+    void CreateView();
+    BoxWordTools TargetWordTools();
 
     // frmMain_enabling.cpp: the ten editing items and eight buttons; the
     // Tools items that need an open project.

@@ -4,6 +4,7 @@
 // command and the tab changes.
 #include "Translator/frmMain.h"
 
+#include "Translator/BilingualView.h"
 #include "Translator/TextBox.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/htmledit/HtmlDomError.h"
@@ -139,7 +140,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == trvOther->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         trvOther_MouseDown(mouse->button(), mouse->position().toPoint());
-    } else if (const qsizetype index = TargetControls.indexOf(qobject_cast<QWidget *>(watched)); index >= 0) {
+    } else if (const qsizetype index = View->TargetControls.indexOf(qobject_cast<QWidget *>(watched)); index >= 0) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (event->type() == QEvent::ShortcutOverride && boxCommand(key->key(), key->modifiers())) {
             // The menus' shortcuts give way: the key press runs the command.
@@ -370,8 +371,8 @@ void frmMain::tabOther_Click(int Tab)
         return;
     // An editable topic is previewed with its boxes' edits.
     if (GetTopicState() != Complete) {
-        SavedScroll = scbMain->value();
-        SavedPictureScroll = scbPicture->value();
+        View->SavedScroll = scbMain->value();
+        View->SavedPictureScroll = scbPicture->value();
         const bool topicChanged = TopicChanged;
         const bool stateChanged = StateChanged;
         StoreBoxes();

@@ -13,23 +13,6 @@ void frmMain::ReloadTopic() {}
 void frmMain::PrepareTopic() {}
 bool frmMain::SaveTopic(const QString &) { return false; }
 void frmMain::StoreBoxes() {}
-void frmMain::ClearBoxes() {}
-void frmMain::LockBoxes(bool) {}
-
-// The editing view: box pairs, scrolling, marked text, find, word tools.
-void frmMain::ArrangeBoxes(int) {}
-void frmMain::ShiftPictures(int) {}
-void frmMain::SetVerticalScroll() {}
-void frmMain::SetHorizontalScroll() {}
-void frmMain::MakeTextBold() {}
-void frmMain::FindText() {}
-void frmMain::SpellCheck() {}
-void frmMain::ShowSynonyms() {}
-void frmMain::ShowAntonyms() {}
-
-// Previews.
-void frmMain::ShowPreview(const QString &, HtmlEditControl *) {}
-void frmMain::ShowMessagePage(const QString &, HtmlEditControl *) {}
 
 // Title translation.
 void frmMain::TranslateBookTitle() {}

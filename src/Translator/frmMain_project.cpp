@@ -3,6 +3,7 @@
 // save question and the two pane switches.
 #include "Translator/frmMain.h"
 
+#include "Translator/BilingualView.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/sys/ProgramProfile.h"
@@ -73,6 +74,7 @@ void frmMain::OpenProject(const QString &path)
     tabEnglish->setTabText(0, mainName);
     EnableProject();
     SetPreviewBase();
+    View->ProjectFolder = CurrentProject->GetProjectFolder();
     setWindowTitle(Caption + QStringLiteral(" - ") + path);
     PopupNode = nullptr;
     SetStatus(QStringLiteral("Ready"), QStringLiteral("State"), QStringLiteral("Last Change"));

@@ -76,6 +76,23 @@ class tst_bilingualview : public QObject
         QVERIFY(FreeImage_Save(format, saved.get(), QFile::encodeName(m_project.filePath(file)).constData(), 0));
     }
 
+    // How a box's style shows: bold, italic, its shade, and its left edge
+    // where the style moves it.
+    static QString appearance(const translator::BilingualView &view, const TextBox &box)
+    {
+        QStringList marks;
+        if (box.font().bold())
+            marks << QStringLiteral("bold");
+        if (box.font().italic())
+            marks << QStringLiteral("italic");
+        const QColor shade = box.palette().color(QPalette::Base);
+        if (shade != TextBox().palette().color(QPalette::Base))
+            marks << shade.name();
+        if (view.Twips(&box).left() != 100)
+            marks << QString::number(view.Twips(&box).left());
+        return marks.join(QLatin1Char(' '));
+    }
+
     // Picture boxes of a fresh view: sizes in twips and what they show.
     QStringList pictures(const QString &sourceFile, const QString &targetFile)
     {
@@ -186,6 +203,80 @@ private slots:
         bench.view->SetHorizontalScroll();
         QVERIFY(!bench.scbPicture->isVisibleTo(&bench.window));
         QCOMPARE(bench.scbPicture->maximum(), 0);
+    }
+
+    void buildBoxes_data()
+    {
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
+        QTest::addColumn<bool>("built");
+        QTest::addColumn<QStringList>("pairs");
+
+        const QString english = QStringLiteral(
+            "<index><primary>Print</primary><secondary>page</secondary></index>"
+            "<p>Press <sign>OK</sign></p><p><anchor id=\"anchor1\" name=\"end\"></anchor></p>"
+            "<image file=\"img\\en\\shot.jpg\" format=\"JPG\" scale=\"100\">Shot</image>"
+            "<table border=\"all\"><row><cell>a</cell></row><title>Cap</title></table><list format=\"bullet\"><item>one</item></list>");
+        const QString german = QStringLiteral(
+            "<index><primary>Druck &amp; mehr</primary><secondary>Seite</secondary></index>"
+            "<p>Dr\u00fccke <sign>OK</sign></p><p><anchor id=\"anchor1\" name=\"Ende\"></anchor></p>"
+            "<image file=\"img\\de\\shot.jpg\" format=\"JPG\" scale=\"100\">Bild</image>"
+            "<table border=\"all\"><row><cell>b</cell></row><title>Titel</title></table><list format=\"bullet\"><item>eins</item></list>");
+        // Index words come last, under the heading; a paragraph holding only
+        // an anchor gives no pair, its anchor one of its own.
+        QTest::newRow("every kind of unit")
+            << english << german << true
+            << QStringList{"id3 Dr\u00fccke <BOLD_mark>OK</BOLD_mark>", "id5 Ende #ccffcc", "picture", "id6 Bild italic",
+                           "table", "row", "cell", "id7 b", "endcell", "endrow", "endtable", "id8 Titel italic",
+                           "id9 eins 500", "line", "Topic index words", "id1 Druck &amp; mehr #ffffb7",
+                           "id2 Seite #ffffb7 500"};
+        QTest::newRow("only index words") << "<index><primary>Print</primary></index>"
+                                          << "<index><primary>Druck</primary></index>" << true
+                                          << QStringList{"line", "Topic index words", "id1 Druck #ffffb7"};
+        QTest::newRow("target with fewer units") << "<p>one</p><p>two</p>" << "<p>eins</p>" << false
+                                                 << QStringList{"id1 eins"};
+        QTest::newRow("target unit without pieces") << "<p>one</p><p>two</p>" << "<p>eins</p><p></p>" << false
+                                                    << QStringList{"id1 eins"};
+    }
+
+    void buildBoxes()
+    {
+        QFETCH(QString, english);
+        QFETCH(QString, german);
+        QFETCH(bool, built);
+        QFETCH(QStringList, pairs);
+        const XmlDocument document = topic(QStringLiteral("<topic id=\"topic1\"><onelang lang=\"en\">") + english
+                                           + QStringLiteral("</onelang><onelang lang=\"de\">") + german
+                                           + QStringLiteral("</onelang></topic>"));
+        TextTree source;
+        TextTree target;
+        TextNodeMap map;
+        cXMLToTextTree builder;
+        QVERIFY(builder.StartParsing(document, QStringLiteral("en"), source, nullptr));
+        QVERIFY(builder.StartParsing(document, QStringLiteral("de"), target, &map));
+        ViewBench bench(6000, 2000);
+        bench.view->ProjectFolder = m_project.path();
+        bench.view->AddBoxPair(QStringLiteral("left from before"), QString(), QStringLiteral("id1"), QString());
+        QCOMPARE(bench.view->BuildBoxes(source, target), built);
+        QStringList made;
+        for (qsizetype pair = 0; pair < bench.view->TargetControls.size(); ++pair) {
+            QWidget *control = bench.view->TargetControls.at(pair);
+            if (auto *box = qobject_cast<TextBox *>(control)) {
+                made << QStringList{box->Tag, box->MarkedText(), appearance(*bench.view, *box)}.join(QLatin1Char(' ')).trimmed();
+            } else if (qobject_cast<PictureBox *>(control)) {
+                made << QStringLiteral("picture");
+            } else if (auto *label = qobject_cast<QLabel *>(control)) {
+                made << label->text();
+            } else {
+                made << QStringLiteral("line");
+            }
+            // Shown, except the table's markers, once the whole topic is made.
+            QCOMPARE(control->isVisibleTo(&bench.window), built && !qobject_cast<MarkerLabel *>(control));
+        }
+        QCOMPARE(made, pairs);
+        // The scroll bar is set up for what was made.
+        if (built)
+            QCOMPARE(bench.scbMain->maximum() > 0, bench.view->LayoutTop > 2000);
     }
 
     void boxHeights_data()

@@ -1,5 +1,6 @@
 #include "support/TranslatorFixture.h"
 
+#include "Translator/BilingualView.h"
 #include "Translator/TextBox.h"
 
 #include "platform/fs/FileAttributes.h"
@@ -58,7 +59,7 @@ private slots:
         translator::frmMain &window = fixture.startOnSample();
         TextBox *box = focusedBox(window, QStringLiteral("picOther"));
         QVERIFY(box);
-        window.TargetControls << box;
+        window.View->TargetControls << box;
         window.ConnectTargetBox(box);
         window.TopicChanged = false;
         QApplication::clipboard()->setText(QStringLiteral("Konto"));
@@ -89,7 +90,7 @@ private slots:
         TranslatorFixture fixture;
         translator::frmMain &window = fixture.startOnSample();
         auto *box = new TextBox(window.findChild<QWidget *>(QStringLiteral("picOther")));
-        window.TargetControls << box;
+        window.View->TargetControls << box;
         window.ConnectTargetBox(box);
         box->SetMarkedText(QStringLiteral("Press <BOLD_mark>OK</BOLD_mark> here"));
         QTextCursor cursor(box->document());
