@@ -8,6 +8,8 @@
 #include "store/cSAXErrorHandler.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 WorkFile::WorkFile(const QString &path)
     : m_path(path)
@@ -17,6 +19,15 @@ WorkFile::WorkFile(const QString &path)
 WorkFile WorkFile::inProjectFolder(const QString &projectFolder)
 {
     return WorkFile(projectFolder + QStringLiteral("vellumor.xml"));
+}
+
+WorkFile WorkFile::freshBeside(const QString &file)
+{
+    // Created empty to hold the name; the rewrite writes over it.
+    QTemporaryFile reserved(QFileInfo(file).absolutePath() + QStringLiteral("/vellumor-XXXXXX.xml"));
+    reserved.setAutoRemove(false);
+    reserved.open();
+    return WorkFile(reserved.fileName());
 }
 
 WorkFile::Result WorkFile::rewrite(const QString &file, cSAXChapterFilter &filter)

@@ -24,6 +24,9 @@ public:
     explicit WorkFile(const QString &path);
     // Author's work file: "vellumor.xml" in the project folder (ending in "/").
     static WorkFile inProjectFolder(const QString &projectFolder);
+    // Translator's work file: a name no file has yet, in the folder of the
+    // file to rewrite (so the rename stays on one file system).
+    static WorkFile freshBeside(const QString &file);
 
     QString path() const { return m_path; }
 
