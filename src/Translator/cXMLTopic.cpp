@@ -169,10 +169,9 @@ bool cXMLTopic::CopyNeutralAttributes(const XmlNode &a, XmlNode b)
     }
     if (!a.hasChildNodes())
         return true;
-    if (!b.hasChildNodes())
-        return false;
-    // Text may differ and bold runs come and go; every other element must
-    // stand in the same order at every level.
+    // Text may differ (a translation emptied by the translator included) and
+    // bold runs come and go; every other element must stand in the same
+    // order at every level.
     const QList<XmlNode> aChildren = Structure(a);
     const QList<XmlNode> bChildren = Structure(b);
     if (aChildren.size() != bChildren.size())

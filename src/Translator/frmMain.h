@@ -2,6 +2,7 @@
 
 #include "Translator/ui_frmMain.h"
 
+#include "Translator/TextTree.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 #include "store/cProject.h"
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class TextBox;
@@ -35,6 +37,8 @@ class TopicPreviews;
 // frmMain_target.cpp (the target language and the status bar),
 // frmMain_launchers.cpp (dialogs of the Tools and Help menus),
 // frmMain_view.cpp (the bilingual view, bold, find, word tools, previews),
+// frmMain_topic.cpp (choosing, opening, preparing and storing the topic),
+// frmMain_save.cpp (saving the topic into its chapter file),
 // frmMain_pending.cpp (procedures of the topic and editing work not built yet).
 class frmMain : public QMainWindow, private Ui::frmMain
 {
@@ -132,17 +136,24 @@ public:
     // The Topic pop-up's items set for the open topic.
     void SetTopicMenu();
 
-    // ---- procedures of the topic and editing work (frmMain_pending.cpp) ----
+    // ---- the open topic (frmMain_topic.cpp, frmMain_save.cpp) ----
 
     // Shows the topic of the node; kind is "topic".
     void clickOnTopic(TreeNode *node);
     void OpenTopic(TreeNode *node, const QString &kind);
     // Reads the open topic again from its chapter file and shows it.
     void ReloadTopic();
+    // Completes the topic in the target language and shows it in the boxes;
+    // a topic that cannot be completed is not shown at all.
     void PrepareTopic();
     // True when the open topic was written to its chapter file.
     bool SaveTopic(const QString &language);
-    void StoreBoxes();
+    // Writes the target boxes into the topic and shows it again; false,
+    // with the topic unchanged, when a box could not be stored.
+    bool StoreBoxes();
+
+    // ---- procedures of the editing view (frmMain_view.cpp) and the work not built yet (frmMain_pending.cpp) ----
+
     void ClearBoxes();
     void LockBoxes(bool locked);
     void ShowPreview(const QString &language, HtmlEditControl *preview);
@@ -177,6 +188,9 @@ public:
     // positions are its fields) and the three previews.
     std::unique_ptr<BilingualView> View;
     std::unique_ptr<TopicPreviews> Previews;
+    // The text trees of the open topic in the main and the target language.
+    TextTree trvTextEnglish;
+    TextTree trvTextOther;
     // The language trvOther was last built for.
     QString TargetTreeLanguage;
     QTimer timChangeLang;
@@ -250,6 +264,18 @@ private:
     static void SendToFocused(const char *slot);
     // At the position of the press on the target tree.
     void ShowPopup(QMenu *menu, const QPoint &position);
+
+    // frmMain_topic.cpp
+    // The chapter file of a topic's node: that of its top-level chapter.
+    QString ChapterFileOf(const TreeNode *node) const;
+    // Cuts the topic out of the chapter file into TopicDocument; false after
+    // a parse error (the document as it was), or when the topic is not in
+    // the file (then no topic is shown).
+    bool LoadTopic(const QString &chapterFile, const QString &id, const QString &kind);
+    // Empty panes, no topic.
+    void ShowNoTopic();
+    // The change the box makes to its unit, built without changing it.
+    std::function<void()> StoreBox(TextBox *box);
 
     // frmMain_view.cpp
     void CreateView();

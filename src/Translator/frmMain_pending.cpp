@@ -6,14 +6,6 @@
 
 namespace translator {
 
-// Topics: selection, loading into the boxes, saving.
-void frmMain::clickOnTopic(TreeNode *) {}
-void frmMain::OpenTopic(TreeNode *, const QString &) {}
-void frmMain::ReloadTopic() {}
-void frmMain::PrepareTopic() {}
-bool frmMain::SaveTopic(const QString &) { return false; }
-void frmMain::StoreBoxes() {}
-
 // Title translation.
 void frmMain::TranslateBookTitle() {}
 void frmMain::TranslateChapterTitle() {}

@@ -159,12 +159,13 @@ private slots:
         QCOMPARE(fixture.script().shown().size(), shown);
         QVERIFY(window.PopupNode == subchapter);
 
-        // No topic could be opened: the Topic pop-up has nothing to act on.
+        // The pressed topic opens; in the main language it cannot be locked.
         fixture.script().choosePopupItem(QStringLiteral("mnuComplete"));
         press(*tree, tree->node(QStringLiteral("topic4")), Qt::RightButton);
         QCOMPARE(fixture.script().shown().last().text, QStringLiteral("mnuTopic"));
+        QCOMPARE(window.GetTopicID(), QStringLiteral("topic4"));
         QVERIFY(!fixture.item(QStringLiteral("mnuComplete"))->isEnabled());
-        QVERIFY(!fixture.item(QStringLiteral("mnuTopicProperties"))->isEnabled());
+        QVERIFY(fixture.item(QStringLiteral("mnuTopicProperties"))->isEnabled());
         // The disabled item cannot be chosen.
         QCOMPARE(fixture.script().unanswered().last(), QStringLiteral("mnuComplete"));
         QVERIFY(!window.StateChanged);
@@ -254,8 +255,7 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("cancel");
         QTest::newRow("Cancel") << int(Dialogs::Cancel) << true;
-        // The topic cannot be saved yet: a Yes whose save did not happen keeps the edits.
-        QTest::newRow("Yes, not saved") << int(Dialogs::Yes) << true;
+        QTest::newRow("Yes") << int(Dialogs::Yes) << false;
         QTest::newRow("No") << int(Dialogs::No) << false;
     }
 
@@ -284,7 +284,8 @@ private slots:
                  QStringList{QStringLiteral("Topic \"Willkommen bei HomeLedger\" (de) has been changed. Save?")});
         QCOMPARE(fixture.script().shown().last().style, int(Dialogs::YesNoCancel | Dialogs::Exclamation));
         QCOMPARE(cancelled, cancel);
-        QVERIFY(window.StateChanged);
+        // Saved, the topic counts as unchanged.
+        QCOMPARE(window.StateChanged, answer != Dialogs::Yes);
         QCOMPARE(node->text(), answer == Dialogs::No ? QStringLiteral("Willkommen bei HomeLedger") : QStringLiteral("Willkommen"));
         QCOMPARE(node->Image(), answer == Dialogs::No ? 6 : 4);
         // The source tree keeps its title: German is not the main language.

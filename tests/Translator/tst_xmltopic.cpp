@@ -85,6 +85,14 @@ private slots:
         QTest::newRow("bold added: kept")
             << QStringLiteral("de") << QStringLiteral(R"(<p transid="1trans">A <sign>B</sign></p>)")
             << QStringLiteral(R"(<p transid="1trans">a</p>)") << QStringLiteral(R"(<p transid="1trans">a</p>)") << QString() << true;
+        QTest::newRow("translation emptied: kept")
+            << QStringLiteral("de") << QStringLiteral(R"(<p transid="1trans">A <sign>B</sign></p><list transid="2trans"><item>C</item></list>)")
+            << QStringLiteral(R"(<p transid="1trans"></p><list transid="2trans"><item></item></list>)")
+            << QStringLiteral(R"(<p transid="1trans"></p><list transid="2trans"><item></item></list>)") << QString() << true;
+        QTest::newRow("item emptied of its link: replaced")
+            << QStringLiteral("de") << QStringLiteral(R"(<list transid="1trans"><item><link ref="t2"></link></item></list>)")
+            << QStringLiteral(R"(<list transid="1trans"><item></item></list>)")
+            << QStringLiteral(R"(<list transid="1trans"><item><link ref="t2"></link></item></list>)") << QStringLiteral("\r\n\r\n") << true;
         QTest::newRow("link added: replaced")
             << QStringLiteral("de") << QStringLiteral(R"(<p transid="1trans">A <link ref="t2" weblabel="x"></link></p>)")
             << QStringLiteral(R"(<p transid="1trans">alt <sign>b</sign></p>)")

@@ -1,0 +1,405 @@
+#include "support/TranslatorFixture.h"
+
+#include "Translator/BilingualView.h"
+#include "Translator/TextBox.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/fs/ReplaceSteps.h"
+#include "platform/ui/TreeView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A chapter file's text (UTF-16 LE after its byte-order mark). The sample's
+// files end in a line break after the root, which no rewrite keeps: it is
+// left out.
+QString textOf(const QString &path)
+{
+    const QByteArray bytes = bytesOf(path);
+    QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    if (text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
+    return text;
+}
+
+void writeText(const QString &path, const QString &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("\xff\xfe");
+    file.write(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
+// The text with the stamp of the topic's title in language replaced.
+QString withStamp(QString text, const QString &id, const QString &language, const QString &stamp)
+{
+    const qsizetype topic = text.indexOf(QStringLiteral("<topic id=\"") + id + QLatin1Char('"'));
+    const qsizetype title = text.indexOf(QStringLiteral("<title lang=\"") + language + QLatin1Char('"'), topic);
+    const qsizetype from = text.indexOf(QStringLiteral("stamp=\""), title) + 7;
+    return text.replace(from, text.indexOf(QLatin1Char('"'), from) - from, stamp);
+}
+
+// The work files a save may leave beside the chapter files.
+QStringList workFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("vellumor*")}, QDir::Files);
+}
+
+// Steps whose sync fails, as on a disk that takes no more.
+class FailingSync : public ReplaceSteps
+{
+public:
+    FailingSync() { setReplaceSteps(this); }
+    ~FailingSync() override { setReplaceSteps(nullptr); }
+    bool sync(QFile &, QString *error) override
+    {
+        *error = QStringLiteral("No space left on device");
+        return false;
+    }
+};
+
+} // namespace
+
+// Topics opened in a target language, edited in their boxes and saved into
+// their chapter files.
+class tst_translatortopics : public QObject
+{
+    Q_OBJECT
+
+    static QString chapter(TranslatorFixture &fixture, int number)
+    {
+        return fixture.projectFolder() + QStringLiteral("chapter%1.xml").arg(number);
+    }
+
+    static void open(TranslatorFixture &fixture, const QString &id, const QString &language = QStringLiteral("German (de)"))
+    {
+        if (fixture.comboBox(QStringLiteral("cmbLangs"))->currentText() != language)
+            fixture.chooseTargetLanguage(language);
+        fixture.window().clickOnTopic(fixture.tree(QStringLiteral("trvEnglish"))->node(id));
+        QCOMPARE(fixture.window().GetTopicID(), id);
+    }
+
+    // The target box whose text starts with start.
+    static TextBox *box(translator::frmMain &window, const QString &start)
+    {
+        for (TextBox *target : window.View->TargetBoxes())
+            if (target->toPlainText().startsWith(start))
+                return target;
+        return nullptr;
+    }
+
+    static QString stampOf(translator::frmMain &window, const QString &language)
+    {
+        return window.TopicTitle(language).getAttribute(QStringLiteral("stamp"));
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    // A click opens the topic in the target language: its boxes, locked
+    // when it is complete there, and the status bar.
+    void openShowsBoxes()
+    {
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.startOnSample();
+        open(fixture, QStringLiteral("topic1"));
+        const QList<TextBox *> targets = window.View->TargetBoxes();
+        QVERIFY(targets.size() > 5);
+        QVERIFY(box(window, QStringLiteral("HomeLedger verwaltet")));
+        QVERIFY(std::all_of(targets.begin(), targets.end(), [](const TextBox *target) { return target->Locked(); }));
+        QCOMPARE(fixture.statusText(1), QStringLiteral("HomeLedger Help\\Getting Started\\Welcome to HomeLedger (de)"));
+        QCOMPARE(fixture.statusText(2), QStringLiteral("locked"));
+        QVERIFY(!fixture.item(QStringLiteral("mnuPaste"))->isEnabled());
+        QCOMPARE(fixture.script().messages(), QStringList());
+
+        open(fixture, QStringLiteral("topic10"));
+        QVERIFY(!box(window, QStringLiteral("Die folgenden"))->Locked());
+        QVERIFY(fixture.item(QStringLiteral("mnuPaste"))->isEnabled());
+        QCOMPARE(fixture.statusText(3), QStringLiteral("5/29/2025 10:02:44 AM"));
+    }
+
+    void untouchedSaveStampsOnly_data()
+    {
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<QString>("id");
+        // The topics translated and aligned already.
+        for (const auto &[number, id] : QList<std::pair<int, int>>{{1, 1}, {1, 3}, {2, 4}, {2, 6}, {3, 10}})
+            QTest::addRow("topic%d", id) << number << QStringLiteral("topic%1").arg(id);
+    }
+
+    // A topic opened and saved untouched leaves its chapter file as it was
+    // but for the target title's stamp, each time it is saved.
+    void untouchedSaveStampsOnly()
+    {
+        QFETCH(int, chapter);
+        QFETCH(QString, id);
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.startOnSample();
+        const QString file = tst_translatortopics::chapter(fixture, chapter);
+        const QString before = textOf(file);
+        open(fixture, id);
+        for (int save = 0; save < 2; ++save) {
+            QVERIFY(window.SaveTopic({}));
+            QCOMPARE(textOf(file), withStamp(before, id, QStringLiteral("de"), stampOf(window, QStringLiteral("de"))));
+        }
+        QCOMPARE(bytesOf(file).left(2), QByteArray("\xff\xfe"));
+        QVERIFY(fixture.script().messages().isEmpty());
+        QVERIFY(workFiles(fixture.projectFolder()).isEmpty());
+    }
+
+    void firstSaveAligns_data()
+    {
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<QString>("id");
+        // The topics not translated yet: an empty German block.
+        for (const auto &[number, id] : QList<std::pair<int, int>>{{1, 2}, {2, 5}, {2, 7}, {2, 8}, {2, 9}, {3, 11}, {3, 12}, {3, 13}})
+            QTest::addRow("topic%d", id) << number << QStringLiteral("topic%1").arg(id);
+    }
+
+    // A topic never translated, saved untouched: its main blocks numbered
+    // (nothing else of them changed), copied into the target language with
+    // their image paths rebased, the target title stamped; the rest of the
+    // file as it was.
+    void firstSaveAligns()
+    {
+        QFETCH(int, chapter);
+        QFETCH(QString, id);
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.startOnSample();
+        const QString file = tst_translatortopics::chapter(fixture, chapter);
+        const QString before = withStamp(textOf(file), id, QStringLiteral("de"), QStringLiteral("*"));
+        open(fixture, id);
+        QVERIFY(window.SaveTopic({}));
+        const QString after = withStamp(textOf(file), id, QStringLiteral("de"), QStringLiteral("*"));
+
+        const auto block = [&id](const QString &text, const QString &language) {
+            const qsizetype topic = text.indexOf(QStringLiteral("<topic id=\"") + id + QLatin1Char('"'));
+            const qsizetype from = text.indexOf(QStringLiteral("<onelang lang=\"") + language + QLatin1Char('"'), topic);
+            return std::pair{from, text.indexOf(QStringLiteral("</onelang>"), from) + 10 - from};
+        };
+        const auto [englishFrom, englishSize] = block(before, QStringLiteral("en"));
+        const auto [germanFrom, germanSize] = block(before, QStringLiteral("de"));
+        QCOMPARE(before.mid(germanFrom, germanSize), QStringLiteral("<onelang lang=\"de\"></onelang>"));
+        const auto [savedFrom, savedSize] = block(after, QStringLiteral("en"));
+        const QString english = after.mid(savedFrom, savedSize);
+
+        const QRegularExpression transid(QStringLiteral(" transid=\"(\\d+)trans\""));
+        QCOMPARE(QString(english).remove(transid), QString(before.mid(englishFrom, englishSize)).remove(transid));
+        QStringList numbers;
+        for (const QRegularExpressionMatch &match : transid.globalMatch(english))
+            numbers << match.captured(1);
+        QVERIFY(!numbers.isEmpty());
+        QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size());
+
+        QString german = english;
+        german.replace(QStringLiteral("<onelang lang=\"en\">"), QStringLiteral("<onelang lang=\"de\">"))
+            .replace(QStringLiteral("\\en\\"), QStringLiteral("\\de\\"))
+            .replace(QStringLiteral("/en/"), QStringLiteral("\\de\\"));
+        QString expected = before;
+        expected.replace(germanFrom, germanSize, german).replace(englishFrom, englishSize, english);
+        QCOMPARE(after, expected);
+        QVERIFY(fixture.script().messages().isEmpty());
+    }
+
+    // Box edits reach the file: a web link's label and the text around it,
+    // index words and anchor names with markup characters (escaped once),
+    // and a box emptied, saved and typed into again after reopening.
+    void editsSavedAndReopened()
+    {
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.startOnSample();
+        open(fixture, QStringLiteral("topic10"));
+        box(window, QStringLiteral("Tastatur"))->setPlainText(QStringLiteral("R&D <Tasten>"));
+        box(window, QStringLiteral("Hilfetaste"))->setPlainText(QStringLiteral("A&B <1>"));
+        box(window, QStringLiteral("Die folgenden"))->setPlainText(QString());
+        TextBox *f1 = box(window, QStringLiteral("Dr\u00fccken Sie in einem beliebigen Fenster F1, um das"));
+        f1->SetRuns({{TextRun::Plain, QStringLiteral("Mit ")}, {TextRun::Bold, QStringLiteral("F1")}, {TextRun::Plain, QStringLiteral(" hilft es.")}});
+        QVERIFY(window.TopicChanged);
+        QVERIFY(window.SaveTopic({}));
+        QVERIFY(!window.TopicChanged);
+        const QString saved = textOf(chapter(fixture, 3));
+        QVERIFY(saved.contains(QStringLiteral("<primary>R&amp;D &lt;Tasten&gt;</primary>")));
+        QVERIFY(saved.contains(QStringLiteral("<anchor id=\"anchor3\" name=\"A&amp;B &lt;1&gt;\"></anchor>")));
+        QVERIFY(saved.contains(QStringLiteral("<p transid=\"3trans\"></p>")));
+        QVERIFY(saved.contains(QStringLiteral("<p output=\"online\" transid=\"6trans\">Mit <sign>F1</sign> hilft es.</p>")));
+
+        // Reopened: the emptied paragraph has an empty box that stores into it.
+        open(fixture, QStringLiteral("topic11"));
+        open(fixture, QStringLiteral("topic10"));
+        QVERIFY(fixture.script().messages().isEmpty());
+        QVERIFY(box(window, QStringLiteral("R&D <Tasten>")));
+        QVERIFY(box(window, QStringLiteral("A&B <1>")));
+        QVERIFY(box(window, QStringLiteral("Mit F1 hilft es.")));
+        const QList<TextBox *> targets = window.View->TargetBoxes();
+        const auto empty = std::find_if(targets.begin(), targets.end(), [](const TextBox *target) { return target->toPlainText().isEmpty(); });
+        QVERIFY(empty != targets.end());
+        (*empty)->setPlainText(QStringLiteral("Wieder da."));
+        QVERIFY(window.SaveTopic({}));
+        QVERIFY(textOf(chapter(fixture, 3)).contains(QStringLiteral("<p transid=\"3trans\">Wieder da.</p>")));
+    }
+
+    // A web link's label edited in its box: the same link, its new label,
+    // the new text around it.
+    void webLinkLabel()
+    {
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.startOnSample();
+        open(fixture, QStringLiteral("topic1"));
+        TextBox *news = box(window, QStringLiteral("Neuigkeiten"));
+        QVERIFY(news);
+        news->SetRuns({{TextRun::Plain, QStringLiteral("Alles auf ")},
+                       {TextRun::Link, QStringLiteral("der Seite")},
+                       {TextRun::Plain, QStringLiteral(" jetzt")}});
+        QVERIFY(window.SaveTopic({}));
+        QVERIFY(textOf(chapter(fixture, 1))
+                    .contains(QStringLiteral("<p output=\"online\" transid=\"8trans\">Alles auf <link ref=\"https://www.example.com/homeledger\" "
+                                             "weblabel=\"der Seite\"></link> jetzt</p>")));
+    }
+
+    void saveFailures_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("chapter file does not parse") << QStringLiteral("parse") << 2;
+        QTest::newRow("topic no longer in the file") << QStringLiteral("gone") << 1;
+        QTest::newRow("new text cannot be written") << QStringLiteral("write") << 1;
+    }
+
+    // A save that fails says so, leaves the chapter file byte for byte and
+    // no work file behind, and keeps the topic changed.
+    void saveFailures()
+    {
+        QFETCH(QString, failure);
+        QFETCH(int, messages);
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.startOnSample();
+        const QString file = chapter(fixture, 3);
+        open(fixture, QStringLiteral("topic10"));
+        box(window, QStringLiteral("Die folgenden"))->setPlainText(QStringLiteral("Neu"));
+        if (failure == QLatin1String("parse"))
+            writeText(file, textOf(file).left(500));
+        else if (failure == QLatin1String("gone"))
+            writeText(file, textOf(file).replace(QStringLiteral("id=\"topic10\""), QStringLiteral("id=\"topic99\"")));
+        const QByteArray before = bytesOf(file);
+        std::unique_ptr<FailingSync> failing(failure == QLatin1String("write") ? new FailingSync : nullptr);
+        QVERIFY(!window.SaveTopic({}));
+        QCOMPARE(fixture.script().messages().size(), messages);
+        QCOMPARE(fixture.script().messages().last(), QStringLiteral("Error! Saving of topic failed!"));
+        QCOMPARE(bytesOf(file), before);
+        QVERIFY(workFiles(fixture.projectFolder()).isEmpty());
+        QVERIFY(window.TopicChanged);
+        QCOMPARE(window.GetTopicID(), QStringLiteral("topic10"));
+    }
+
+    void saveQuestionOnLeaving_data()
+    {
+        QTest::addColumn<QString>("caller");
+        QTest::addColumn<int>("answer");
+        for (const QString &caller : {QStringLiteral("topic"), QStringLiteral("language")}) {
+            QTest::addRow("%s, Yes", qPrintable(caller)) << caller << int(Dialogs::Yes);
+            QTest::addRow("%s, No", qPrintable(caller)) << caller << int(Dialogs::No);
+            QTest::addRow("%s, Cancel", qPrintable(caller)) << caller << int(Dialogs::Cancel);
+        }
+    }
+
+    // Leaving an edited topic: Yes saves it, stamping the language it was
+    // edited in; No drops the edits; Cancel keeps the topic and its edits.
+    void saveQuestionOnLeaving()
+    {
+        QFETCH(QString, caller);
+        QFETCH(int, answer);
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.startOnSample();
+        const QString file = chapter(fixture, 3);
+        const QString before = textOf(file);
+        open(fixture, QStringLiteral("topic10"));
+        box(window, QStringLiteral("Die folgenden"))->setPlainText(QStringLiteral("Neu"));
+        fixture.script().answer(answer);
+        if (caller == QLatin1String("topic"))
+            window.clickOnTopic(fixture.tree(QStringLiteral("trvEnglish"))->node(QStringLiteral("topic11")));
+        else
+            fixture.chooseTargetLanguage(QStringLiteral("English (en)"));
+        QCOMPARE(fixture.script().messages().first(), QStringLiteral("Topic \"Tastenk\u00fcrzel\" (de) has been changed. Save?"));
+        const QString after = textOf(file);
+        if (answer == Dialogs::Yes) {
+            QVERIFY(after.contains(QStringLiteral("<p transid=\"3trans\">Neu</p>")));
+            QVERIFY(!after.contains(QStringLiteral("stamp=\"5/29/2025 10:02:44 AM\"")));
+            QVERIFY(after.contains(QStringLiteral("stamp=\"5/19/2025 4:10:03 PM\"")));
+        } else {
+            QCOMPARE(after, before);
+        }
+        if (answer == Dialogs::Cancel) {
+            QCOMPARE(window.GetTopicID(), QStringLiteral("topic10"));
+            QVERIFY(box(window, QStringLiteral("Neu")));
+            QVERIFY(window.TopicChanged);
+        } else {
+            QCOMPARE(window.GetTopicID(), caller == QLatin1String("topic") ? QStringLiteral("topic11") : QStringLiteral("topic10"));
+            QVERIFY(!window.TopicChanged);
+        }
+    }
+
+    // Yes whose save fails keeps the topic on view with its edits.
+    void failedSaveKeepsTopic()
+    {
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.startOnSample();
+        const QString file = chapter(fixture, 3);
+        open(fixture, QStringLiteral("topic10"));
+        box(window, QStringLiteral("Die folgenden"))->setPlainText(QStringLiteral("Neu"));
+        writeText(file, textOf(file).replace(QStringLiteral("id=\"topic10\""), QStringLiteral("id=\"topic99\"")));
+        fixture.script().answer(Dialogs::Yes);
+        window.clickOnTopic(fixture.tree(QStringLiteral("trvEnglish"))->node(QStringLiteral("topic11")));
+        QCOMPARE(fixture.script().messages().last(), QStringLiteral("Error! Saving of topic failed!"));
+        QCOMPARE(window.GetTopicID(), QStringLiteral("topic10"));
+        QVERIFY(box(window, QStringLiteral("Neu")));
+        QVERIFY(window.TopicChanged);
+    }
+
+    // No after a Lock and a language change reads the topic again: the next
+    // save writes neither the Lock nor anything else.
+    void declinedLockNotSaved()
+    {
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.startOnSample();
+        const QString file = chapter(fixture, 3);
+        const QString before = textOf(file);
+        open(fixture, QStringLiteral("topic10"));
+        window.mnuComplete_Click();
+        QVERIFY(window.StateChanged);
+        fixture.script().answer(Dialogs::No);
+        fixture.chooseTargetLanguage(QStringLiteral("English (en)"));
+        fixture.chooseTargetLanguage(QStringLiteral("German (de)"));
+        QCOMPARE(window.GetTopicState(), QStringLiteral("uncomplete"));
+        QVERIFY(window.SaveTopic({}));
+        QCOMPARE(textOf(file), withStamp(before, QStringLiteral("topic10"), QStringLiteral("de"), stampOf(window, QStringLiteral("de"))));
+    }
+
+    // A topic that is no longer in its chapter file empties the panes.
+    void topicGoneShowsNothing()
+    {
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.startOnSample();
+        const QString file = chapter(fixture, 3);
+        open(fixture, QStringLiteral("topic10"));
+        writeText(file, textOf(file).replace(QStringLiteral("id=\"topic11\""), QStringLiteral("id=\"topic99\"")));
+        window.clickOnTopic(fixture.tree(QStringLiteral("trvEnglish"))->node(QStringLiteral("topic11")));
+        QCOMPARE(fixture.script().messages(), QStringList{QStringLiteral("Error! Topic can not be displayed!")});
+        QVERIFY(window.GetTopicID().isEmpty());
+        QVERIFY(window.View->TargetBoxes().isEmpty());
+        QCOMPARE(fixture.statusText(1), QStringLiteral("Ready"));
+        QVERIFY(!window.SaveTopic({}));
+    }
+};
+
+QTEST_MAIN(tst_translatortopics)
+#include "tst_translatortopics.moc"
