@@ -3,6 +3,7 @@
 #include "ui_frmMain.h"
 
 #include "editor/ElementButtonStates.h"
+#include "editor/WordTool.h"
 #include "store/cChapter.h"
 #include "store/cProject.h"
 #include "store/cTopic.h"
@@ -28,7 +29,8 @@ namespace author {
 // shutdown), frmMain_menus.cpp (commands, enabling, keys), frmMain_project.cpp
 // (opening and closing projects), frmMain_launchers.cpp (dialogs and the save
 // question), frmMain_tree.cpp (the book tree), frmMain_editor.cpp (the editor
-// half), frmMain_edit.cpp (the Edit commands), frmMain_selection.cpp (the
+// half), frmMain_edit.cpp (the Edit commands),
+// frmMain_words.cpp (spelling, synonyms, antonyms), frmMain_selection.cpp (the
 // display-changed pass), frmMain_output.cpp (Create Output),
 // frmMain_pending.cpp (handlers of commands not built yet).
 class frmMain : public QMainWindow, private Ui::frmMain
@@ -121,6 +123,14 @@ public:
     void dEdit_DisplayChanged();
     // Joins a table paragraph that a note or list command split in two.
     void FixTablePartAfterList();
+
+    // ---- word tools (frmMain_words.cpp) ----
+
+    // The spelling check of the selected text, or else of the whole page.
+    void SpellCheck();
+    // The selected word looked up; the word chosen replaces it.
+    void ShowSynonyms();
+    void ShowAntonyms();
 
     // ---- topic commands (frmMain_index.cpp) ----
 
@@ -238,6 +248,8 @@ private:
     bool KeyWithheld(int key, Qt::KeyboardModifiers modifiers, bool pressed);
     QList<QAction *> EditingItems() const;
 
+    // frmMain_words.cpp
+    void ShowThesaurus(WordTool Kind);
     // frmMain_edit.cpp
     void DropText(const QString &Text);
     // frmMain_selection.cpp

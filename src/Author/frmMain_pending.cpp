@@ -26,11 +26,6 @@ void frmMain::mnuInsertChapterToBook_Click() {}
 void frmMain::mnuDeleteBook_Click() {}
 void frmMain::mnuBookProperties_Click() {}
 
-// Word tools.
-void frmMain::mnuSpelling_Click() {}
-void frmMain::mnuSynonyms_Click() {}
-void frmMain::mnuAntonyms_Click() {}
-
 // Element and table toolbars.
 void frmMain::tlbElements_ButtonClick(QAction *) {}
 void frmMain::tlbAlign_ButtonClick(QAction *) {}

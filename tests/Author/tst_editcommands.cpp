@@ -8,6 +8,7 @@
 #include "platform/ui/ToolbarButtons.h"
 #include "platform/xml/XmlDocument.h"
 #include "store/cProject.h"
+#include "support/EditorPage.h"
 #include "support/MainWindowFixture.h"
 
 #include <QApplication>
@@ -17,61 +18,9 @@
 #include <QToolBar>
 #include <QtTest>
 
+using namespace EditorPage;
+
 namespace {
-
-HtmlNode *textWith(HtmlNode *node, QChar mark)
-{
-    if (node->nodeType() == HtmlNode::Text && node->nodeValue().contains(mark))
-        return node;
-    for (HtmlNode *child = node->firstChild(); child; child = child->nextSibling()) {
-        if (HtmlNode *found = textWith(child, mark))
-            return found;
-    }
-    return nullptr;
-}
-
-// Takes the mark out of its text node; the point where it stood.
-HtmlTextRange::Point takeMark(HtmlDocument &page, QChar mark)
-{
-    HtmlNode *text = textWith(page.body(), mark);
-    if (!text)
-        return {};
-    const int offset = text->nodeValue().indexOf(mark);
-    text->setNodeValue(text->nodeValue().remove(offset, 1));
-    return {text, offset};
-}
-
-// The body as the editor's page: "[" ... "]" marks a selection, or else "|"
-// the caret.
-void showPage(author::frmMain &window, const QString &body)
-{
-    HtmlEditControl *edit = window.dEdit;
-    edit->setBrowseMode(false);
-    edit->setDocumentHtml(QStringLiteral("<html><head></head><body>") + body + QStringLiteral("</body></html>"));
-    edit->waitWhileBusy();
-    HtmlDocument &page = edit->document();
-    HtmlTextRange::Point start = takeMark(page, QLatin1Char('['));
-    HtmlTextRange::Point end = takeMark(page, QLatin1Char(']'));
-    if (!start.node)
-        start = end = takeMark(page, QLatin1Char('|'));
-    if (start.node)
-        HtmlTextRange(edit, start, end).select();
-}
-
-void selectObject(author::frmMain &window, HtmlNode *object)
-{
-    HtmlNode *parent = object->parentNode();
-    int index = 0;
-    while (parent->childAt(index) != object)
-        ++index;
-    HtmlTextRange(window.dEdit, {parent, index}, {parent, index + 1}).select();
-}
-
-QString body(author::frmMain &window)
-{
-    window.dEdit->selection().type();
-    return window.dEdit->document().body()->innerHTML();
-}
 
 QString states(const QToolBar &toolBar, const QStringList &keys, bool pressed)
 {

@@ -3,9 +3,6 @@
 #include "support/BilingualSupport.h"
 #include "support/WordToolsSupport.h"
 
-#include <QDialog>
-#include <QListWidget>
-#include <QPushButton>
 #include <QtTest>
 
 using namespace BilingualSupport;
@@ -21,19 +18,6 @@ QStringList markedTexts(const QList<TextBox *> &boxes)
     for (const TextBox *box : boxes)
         texts << box->MarkedText();
     return texts;
-}
-
-// Chooses the entry of the thesaurus dialog's result list.
-ScriptedDialogs::FormScript choose(QString &looked, const QString &entry)
-{
-    return [&looked, entry](QDialog &form) {
-        looked = thesaurusLists(form);
-        auto *results = form.findChild<QListWidget *>(form.objectName() == QLatin1String("frmAntonyms") ? QStringLiteral("lstAntonym")
-                                                                                                       : QStringLiteral("lstSynonym"));
-        const QList<QListWidgetItem *> items = results->findItems(entry, Qt::MatchExactly);
-        if (!items.isEmpty())
-            emit results->itemDoubleClicked(items.first());
-    };
 }
 
 } // namespace
@@ -219,7 +203,7 @@ private slots:
         box->Select(from, to);
         ScopedScriptedDialogs script;
         QString looked;
-        script.onForm(choose(looked, entry));
+        script.onForm(chooseEntry(looked, entry));
         translator::BoxWordTools tools(QStringLiteral("en"), QStringLiteral("English"), &bench.window);
         if (antonyms)
             tools.ShowAntonyms(box);

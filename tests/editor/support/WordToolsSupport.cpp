@@ -114,6 +114,18 @@ ScriptedDialogs::FormScript answerSpelling(QList<SpellingQuestion> &asked, const
     };
 }
 
+ScriptedDialogs::FormScript chooseEntry(QString &lists, const QString &entry)
+{
+    return [&lists, entry](QDialog &form) {
+        lists = thesaurusLists(form);
+        auto *results = form.findChild<QListWidget *>(form.objectName() == QLatin1String("frmAntonyms") ? QStringLiteral("lstAntonym")
+                                                                                                       : QStringLiteral("lstSynonym"));
+        const QList<QListWidgetItem *> items = results->findItems(entry, Qt::MatchExactly);
+        if (!items.isEmpty())
+            emit results->itemDoubleClicked(items.first());
+    };
+}
+
 QString thesaurusLists(QDialog &form)
 {
     if (form.objectName() == QLatin1String("frmAntonyms"))

@@ -62,6 +62,10 @@ QStringList words(const QList<SpellingQuestion> &asked);
 // suggestion n, anything else is typed into txtNew and replaces; asked
 // collects what the dialog showed.
 ScriptedDialogs::FormScript answerSpelling(QList<SpellingQuestion> &asked, const QString &answer);
+// Double-clicks the entry of a thesaurus dialog's result list; an entry it
+// does not list leaves the dialog to its close box. lists records the lists
+// as the dialog showed them.
+ScriptedDialogs::FormScript chooseEntry(QString &lists, const QString &entry);
 // The lists of a thesaurus dialog, each list's entries joined by "|";
 // "meanings / synonyms" or "antonyms".
 QString thesaurusLists(QDialog &form);

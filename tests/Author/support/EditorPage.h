@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class HtmlNode;
+
+namespace author {
+class frmMain;
+}
+
+// Pages put into Author's editor the way a writer leaves them, read back as
+// the body's HTML.
+namespace EditorPage {
+
+// The body as the editor's page: "[" ... "]" marks a selection, or else "|"
+// the caret.
+void showPage(author::frmMain &window, const QString &body);
+// Selects the element as an object (an image or a table clicked once).
+void selectObject(author::frmMain &window, HtmlNode *object);
+// The body's HTML, after the page's pending changes.
+QString body(author::frmMain &window);
+// The selected text; "" when nothing is selected.
+QString selectedText(author::frmMain &window);
+
+} // namespace EditorPage
