@@ -7,7 +7,8 @@ StagedRewrite::~StagedRewrite()
     discard();
 }
 
-WorkFile::Result StagedRewrite::stage(const QString &file, cSAXChapterFilter &filter)
+template <typename Content>
+WorkFile::Result StagedRewrite::stageContent(const QString &file, Content &&content)
 {
     m_error.clear();
     const QString workPath = FileReplace::reserveBeside(file, &m_error);
@@ -16,7 +17,7 @@ WorkFile::Result StagedRewrite::stage(const QString &file, cSAXChapterFilter &fi
         return WorkFile::Failed;
     }
     WorkFile work(workPath);
-    const WorkFile::Result result = work.stage(file, filter);
+    const WorkFile::Result result = content(work);
     if (result != WorkFile::Staged) {
         m_error = work.errorString();
         discard();
@@ -24,6 +25,16 @@ WorkFile::Result StagedRewrite::stage(const QString &file, cSAXChapterFilter &fi
     }
     m_staged.push_back({work, file});
     return result;
+}
+
+WorkFile::Result StagedRewrite::stage(const QString &file, cSAXChapterFilter &filter)
+{
+    return stageContent(file, [&](WorkFile &work) { return work.stage(file, filter); });
+}
+
+WorkFile::Result StagedRewrite::stage(const QString &file, QStringView text)
+{
+    return stageContent(file, [&](WorkFile &work) { return work.stage(text); });
 }
 
 bool StagedRewrite::commit()

@@ -26,6 +26,9 @@ public:
     // Streams file through filter into a new work file beside it. Any
     // result but Staged has already discarded everything staged so far.
     WorkFile::Result stage(const QString &file, cSAXChapterFilter &filter);
+    // Stages text as the whole new content of file (UTF-16 LE with a
+    // byte-order mark); file need not exist yet.
+    WorkFile::Result stage(const QString &file, QStringView text);
     // Renames every work file over its file, in the order staged. Renames
     // within a folder do not fail short of the disk itself; if one does,
     // the files before it hold their new text, it and the ones after it
@@ -38,6 +41,9 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    template <typename Content>
+    WorkFile::Result stageContent(const QString &file, Content &&content);
+
     struct Entry
     {
         WorkFile work;

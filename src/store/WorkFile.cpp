@@ -76,6 +76,18 @@ WorkFile::Result WorkFile::stage(const QString &file, cSAXChapterFilter &filter)
     return settle(parsed, filter.Changed(), output);
 }
 
+WorkFile::Result WorkFile::stage(QStringView text)
+{
+    m_error.clear();
+    Utf16Writer output(m_path);
+    if (!output.open()) {
+        m_error = output.errorString();
+        return Failed;
+    }
+    output.write(text);
+    return settle(true, true, output);
+}
+
 bool WorkFile::commitTo(const QString &file)
 {
     if (replaceSteps().rename(m_path, file, &m_error))

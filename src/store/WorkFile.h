@@ -40,6 +40,8 @@ public:
     // for commitTo, and file is not touched. Any other result than Staged
     // has removed the work file.
     Result stage(const QString &file, cSAXChapterFilter &filter);
+    // The same for a file written whole from text: Staged or Failed.
+    Result stage(QStringView text);
     // The second half: renames the staged work file over file; false, with
     // the work file removed, when that failed.
     bool commitTo(const QString &file);

@@ -1,5 +1,7 @@
 #include "common/TestSupport.h"
 #include "support/MessageStyles.h"
+#include "support/ProjectCopy.h"
+#include "support/ProjectFiles.h"
 #include "common/ScriptedDialogs.h"
 #include "platform/ui/TreeView.h"
 #include "services/frmNewLanguage.h"
@@ -12,13 +14,16 @@
 #include "store/tree/cTreeView.h"
 
 #include <QComboBox>
-#include <QDirIterator>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+using ProjectFiles::snapshot;
+using ProjectFiles::utf16Text;
 
 namespace {
 
@@ -27,18 +32,6 @@ const QString Question = QStringLiteral("You are going to add French language to
 const QString NotSpecified = QStringLiteral("Language is not specified!");
 const QString NameExists = QStringLiteral("Language name already exists!");
 const QString AbbreviationExists = QStringLiteral("Language abbreviation already exists!");
-
-// Every file below folder (hidden ones too) with its bytes.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), TestSupport::readAll(path));
-    }
-    return files;
-}
 
 // The book tree of a language: "tag key full path" per node, in tree order.
 QStringList bookTree(const QString &bookFile, const QString &language)
@@ -91,15 +84,6 @@ void add(QDialog &form)
     control<QPushButton>(form, "cmdAdd")->click();
 }
 
-// A file as the store writes it: UTF-16 LE after a byte-order mark ("" without one).
-QString utf16Text(const QString &path)
-{
-    const QByteArray bytes = TestSupport::readAll(path);
-    if (!bytes.startsWith("\xff\xfe"))
-        return {};
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
-}
-
 QStringList items(const QComboBox *combo)
 {
     QStringList texts;
@@ -129,24 +113,7 @@ class tst_newlanguage : public QObject
 {
     Q_OBJECT
 
-    // A copy of a project, opened as the main window holds it.
-    struct Project
-    {
-        QTemporaryDir dir;
-        cProject project;
-        QString file;
-        QString folder;
-
-        explicit Project(const QString &source = QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample"),
-                         const QString &name = QStringLiteral("Sample.vlp"))
-        {
-            if (TestSupport::copyTree(source, dir.path()) && project.Load(dir.filePath(name))) {
-                file = dir.filePath(name);
-                folder = project.GetProjectFolder();
-            }
-        }
-        bool loaded() const { return !file.isEmpty(); }
-    };
+    using Project = ProjectCopy;
 
     // Shows the dialog for the project, runs script while it is shown.
     static void show(Project &copy, ScopedScriptedDialogs &script, const std::function<void(QDialog &)> &steps)

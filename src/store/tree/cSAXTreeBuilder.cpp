@@ -87,7 +87,7 @@ void cSAXTreeBuilder::addNode()
     else if (m_container == QLatin1String("subchapter"))
         node = addChapter(text, true);
     else if (m_container == Topic)
-        node = m_treeView->AddTopic(text, m_titleState == QLatin1String("complete"), m_identifier);
+        node = addTopic(text, m_titleState == QLatin1String("complete"));
     open.node = node != nullptr;
 }
 
@@ -99,6 +99,11 @@ bool cSAXTreeBuilder::readsIdentifier(const QString &element) const
 TreeNode *cSAXTreeBuilder::addChapter(const QString &title, bool subchapter)
 {
     return subchapter ? m_treeView->AddSubChapter(title, m_identifier) : m_treeView->AddChapter(title);
+}
+
+TreeNode *cSAXTreeBuilder::addTopic(const QString &title, bool complete)
+{
+    return m_treeView->AddTopic(title, complete, m_identifier);
 }
 
 void cSAXTreeBuilder::elementStarted(const QString &, const SaxAttributes &)

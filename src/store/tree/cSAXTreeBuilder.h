@@ -38,6 +38,7 @@ protected:
     // What the link tree does its own way.
     virtual bool readsIdentifier(const QString &element) const;
     virtual TreeNode *addChapter(const QString &title, bool subchapter);
+    virtual TreeNode *addTopic(const QString &title, bool complete);
     virtual void elementStarted(const QString &element, const SaxAttributes &attributes);
 
     QString m_identifier;

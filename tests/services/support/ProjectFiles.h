@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+// What a project command left on disk.
+namespace ProjectFiles {
+
+// Every file below folder (hidden ones too) with its bytes, by relative path.
+QMap<QString, QByteArray> snapshot(const QString &folder);
+// A file as the store writes it: UTF-16 LE after a byte-order mark ("" without one).
+QString utf16Text(const QString &path);
+// Text as the store writes it: byte-order mark and UTF-16 LE.
+QByteArray utf16Bytes(const QString &text);
+
+} // namespace ProjectFiles
