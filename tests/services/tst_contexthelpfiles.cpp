@@ -10,6 +10,7 @@
 #include "store/StagedRewrite.h"
 #include "store/mCommon.h"
 #include "store/tree/cTreeView.h"
+#include "support/MapText.h"
 #include "support/ProjectFiles.h"
 
 #include <QTemporaryDir>
@@ -21,9 +22,6 @@ using ProjectFiles::utf16Text;
 
 namespace {
 
-const QString Head = u"<?xml version=\"1.0\"?><!DOCTYPE forms [<!ELEMENT forms (form*)><!ELEMENT form "
-                     u"(name,caption,helpid)><!ELEMENT name (#PCDATA)><!ELEMENT caption (#PCDATA)><!ELEMENT "
-                     u"helpid (#PCDATA)>]><forms>"_s;
 
 cContextHelp record(const QString &name, const QString &caption, const QString &number)
 {
@@ -137,7 +135,7 @@ private slots:
         QFETCH(QString, body);
         const QString path = m_dir.filePath(u"helpcontextid.xml"_s);
         QVERIFY(writeMap(path, ContextHelpMap::text(formsOf(records))));
-        QCOMPARE(TestSupport::readAll(path), utf16Bytes(Head + body + u"</forms>"_s));
+        QCOMPARE(TestSupport::readAll(path), utf16Bytes(mapText(body)));
         ContextHelpForms read;
         ScopedScriptedDialogs script;
         QVERIFY(ContextHelpMap::read(path, read));
