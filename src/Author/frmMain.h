@@ -64,6 +64,9 @@ public:
     void ShowOptions();
     // The output dialog over the open project, after the save question (frmMain_output.cpp).
     void ShowOutput();
+    // The context-help mapping window over the open project; the shown topic
+    // is not offered for saving first, and nothing is read back.
+    void ShowContextHelp();
 
     // ---- command enabling and keys (frmMain_menus.cpp) ----
 

@@ -6,6 +6,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/sys/ProgramProfile.h"
+#include "services/frmContextHelp.h"
 #include "store/cConfigFile.h"
 #include "store/mCommon.h"
 
@@ -39,6 +40,18 @@ void frmMain::ShowOptions()
 void frmMain::mnuOptions_Click()
 {
     ShowOptions();
+}
+
+void frmMain::ShowContextHelp()
+{
+    frmContextHelp form(this, this);
+    form.SetProject(CurrentProject);
+    dialogs().showModal(form);
+}
+
+void frmMain::mnuContextHelp_Click()
+{
+    ShowContextHelp();
 }
 
 void frmMain::mnuContents_Click()

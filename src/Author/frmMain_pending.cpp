@@ -36,6 +36,5 @@ void frmMain::mnuBackup_Click() {}
 void frmMain::mnuExport_Click() {}
 void frmMain::mnuImport_Click() {}
 void frmMain::mnuNewLanguage_Click() {}
-void frmMain::mnuContextHelp_Click() {}
 
 } // namespace author
