@@ -114,3 +114,13 @@ void cBookFile::moveChapter(const QString &entity, const QString &beforeEntity)
     root.insertBefore(m_file.document().createEntityReference(entity), before);
     m_file.save();
 }
+
+void cBookFile::SetNewTitle(const QString &title, const QString &lang)
+{
+    if (!m_file.loaded())
+        return;
+    for (XmlNode child : m_file.root().childNodes())
+        if (isTitleOf(child, lang))
+            child.setText(title);
+    m_file.save();
+}

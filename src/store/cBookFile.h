@@ -18,6 +18,10 @@ public:
     void setProperties(const cBook &book, const QString &lang);
     void addLangTitle(const QString &abbreviation);
     void moveChapter(const QString &entity, const QString &beforeEntity);
+    // Translator: every title of the book in lang takes title as its text;
+    // the file is saved whether or not one matched. Raises StoreError when
+    // the file cannot be written (it keeps its old content).
+    void SetNewTitle(const QString &title, const QString &lang);
 
 private:
     LoadedXmlFile m_file;

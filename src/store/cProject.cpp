@@ -304,6 +304,26 @@ void cProject::InsertChapter(const QString &title, const QString &id, const QStr
                 {{QStringLiteral("title"), title}, {QStringLiteral("id"), id}, {QStringLiteral("file"), file}});
 }
 
+void cProject::RetitleChapter(const QString &id, const QString &title)
+{
+    XmlNode entry = chapterEntry(QStringLiteral("id"), id, QString());
+    XmlNode titleNode = FindChild(entry, QStringLiteral("title"));
+    if (titleNode.isNull())
+        return;
+    XmlNode list = files();
+    const QString oldTitle = value(titleNode);
+    const XmlNode next = entry.nextSibling();
+    titleNode.setText(title);
+    list.appendChild(list.removeChild(entry));
+    try {
+        Save();
+    } catch (const StoreError &) {
+        titleNode.setText(oldTitle);
+        list.insertBefore(list.removeChild(entry), next);
+        throw;
+    }
+}
+
 void cProject::InsertLanguage(const QString &name, const QString &abbreviation)
 {
     if (languages().isNull())

@@ -51,6 +51,11 @@ public:
     // for a file name or abbreviation that is not a single path component.
     void InsertChapter(const QString &title, const QString &id, const QString &file);
     void InsertLanguage(const QString &name, const QString &abbreviation);
+    // Translator's retitle of a top-level chapter in the main language: the
+    // entry with the identifier takes the title and moves last, in one save.
+    // A failed save raises StoreError with the project file and the entry as
+    // they were; an identifier no entry has changes nothing.
+    void RetitleChapter(const QString &id, const QString &title);
     bool isFileNameRestricted(const QString &name) const;
     QString getNewTopicID();
     QString getNewSubchapterID();

@@ -1,8 +1,6 @@
 #include "store/cSAXFileChangeChapterUpdate.h"
 
-#include "platform/xml/XmlEcho.h"
 #include "store/StructureCommand.h"
-#include "store/mCommon.h"
 
 void cSAXFileChangeChapterUpdate::startElement(const QString &, const QString &localName, const QString &,
                                                const SaxAttributes &attributes)
@@ -13,9 +11,8 @@ void cSAXFileChangeChapterUpdate::startElement(const QString &, const QString &l
         m_level = 0;
     }
     if (m_matched) {
-        if (localName == QLatin1String("title") && m_level == 1
-            && attributes.value(u"lang") == mCommon::CurrentLanguage)
-            m_pending = true;
+        if (localName == QLatin1String("title") && m_level == 1 && attributes.value(u"lang") == m_lang)
+            m_inTitle = true;
         ++m_level;
     }
     echoStartTag(localName, attributes);
@@ -23,8 +20,12 @@ void cSAXFileChangeChapterUpdate::startElement(const QString &, const QString &l
 
 void cSAXFileChangeChapterUpdate::endElement(const QString &, const QString &localName, const QString &)
 {
-    if (m_pending && localName == QLatin1String("title"))
-        writeTitle(); // the title had no text
+    // The new text stands for all the title held, written once at its end.
+    if (m_inTitle && m_level == 2) {
+        write(m_title);
+        m_inTitle = false;
+        m_changed = true;
+    }
     echoEndTag(localName);
     if (m_matched && --m_level == 0)
         m_matched = false;
@@ -32,17 +33,6 @@ void cSAXFileChangeChapterUpdate::endElement(const QString &, const QString &loc
 
 void cSAXFileChangeChapterUpdate::characters(QStringView chars)
 {
-    if (XmlEcho::trimmedView(chars).isEmpty())
-        return;
-    if (m_pending)
-        writeTitle();
-    else
+    if (!m_inTitle)
         echoText(chars);
-}
-
-void cSAXFileChangeChapterUpdate::writeTitle()
-{
-    write(m_title);
-    m_pending = false;
-    m_changed = true;
 }

@@ -4,9 +4,11 @@
 #include "store/cSAXChapterFilter.h"
 
 // Retitles a subchapter (10, CutElement "subchapter" and SubID) or the
-// top-level chapter (11, CutElement "chapter", no SubID) in CurrentLanguage:
-// the text of the element's own title of that language becomes xmlIn,
-// written unchanged (callers escape it). Titles nested deeper stay.
+// top-level chapter (11, CutElement "chapter", no SubID) in the language
+// Lang (Author passes CurrentLanguage, Translator the target language):
+// the whole text of the element's own title of that language becomes
+// xmlIn, written unchanged (callers escape it), however many runs it came
+// in. Titles nested deeper stay.
 class cSAXFileChangeChapterUpdate : public cSAXChapterFilter
 {
 public:
@@ -14,8 +16,9 @@ public:
     void xmlIn(const QString &title) { m_title = title; }
     void Action(qint32 action) { m_action = action; }
     void CutElement(const QString &name) { m_match.name = name; }
+    void Lang(const QString &language) { m_lang = language; }
 
-    // False when the element, or its title in CurrentLanguage, is not in the file.
+    // False when the element, or its title in Lang, is not in the file.
     bool Changed() const override { return m_changed; }
 
     void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
@@ -24,13 +27,12 @@ public:
     void characters(QStringView chars) override;
 
 private:
-    void writeTitle();
-
     ElementMatch m_match;
     QString m_title;
+    QString m_lang;
     qint32 m_action = 0;
     bool m_matched = false;
     int m_level = 0;
-    bool m_pending = false;
+    bool m_inTitle = false; // inside the title whose text is replaced
     bool m_changed = false;
 };

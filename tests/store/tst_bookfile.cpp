@@ -2,6 +2,7 @@
 #include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
 #include "common/ScriptedDialogs.h"
+#include "store/StoreError.h"
 #include "store/cBook.h"
 #include "store/cBookFile.h"
 #include "store/mCommon.h"
@@ -141,6 +142,55 @@ private slots:
         QCOMPARE(references(fixture.bookFile()), (QStringList{"chapter1", "chapter2", "chapter3"}));
         cBookFile reloaded;
         QVERIFY(reloaded.Load(fixture.bookFile()));
+    }
+
+    // Translator's retitle of the book: every title of the language, the
+    // rest of the file as it was; saved even when no title matched.
+    void setNewTitle_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("replaced"); // the titles that become "Neu"
+        QTest::newRow("every German title") << QStringLiteral("de")
+                                            << QStringList{QStringLiteral("<title lang=\"de\">Handbuch</title>"),
+                                                           QStringLiteral("<title lang=\"de\">Zweit</title>")};
+        QTest::newRow("main language") << QStringLiteral("en") << QStringList{QStringLiteral("<title lang=\"en\">Manual</title>")};
+        QTest::newRow("no title of the language") << QStringLiteral("fr") << QStringList();
+    }
+
+    void setNewTitle()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QStringList, replaced);
+        StoreFixture fixture({QStringLiteral("German=de")});
+        addChapters(fixture);
+        QString text = StoreFixture::text(fixture.bookFile()).trimmed();
+        text.replace(QStringLiteral("<author>"), QStringLiteral("<title lang=\"de\">Zweit</title><author>"));
+        text.replace(QStringLiteral("<title lang=\"de\">Manual</title>"), QStringLiteral("<title lang=\"de\">Handbuch</title>"));
+        mTemplates::WriteNewFile(fixture.bookFile(), text);
+        cBookFile file;
+        QVERIFY(file.Load(fixture.bookFile()));
+        QString expected = StoreFixture::text(fixture.bookFile());
+        for (const QString &title : replaced)
+            expected.replace(title, title.left(title.indexOf(u'>') + 1) + QStringLiteral("Neu</title>"));
+        QVERIFY(QFile::remove(fixture.bookFile())); // the save writes it anew in every case
+
+        file.SetNewTitle(QStringLiteral("Neu"), lang);
+
+        QCOMPARE(StoreFixture::text(fixture.bookFile()), expected);
+        QVERIFY(TestSupport::readAll(fixture.bookFile()).startsWith("\xFF\xFE"));
+        cBookFile reloaded;
+        QVERIFY(reloaded.Load(fixture.bookFile()));
+    }
+
+    void setNewTitleOfReadOnlyFileRaises()
+    {
+        StoreFixture fixture({QStringLiteral("German=de")});
+        cBookFile file;
+        QVERIFY(file.Load(fixture.bookFile()));
+        QVERIFY(FileAttributes::setReadOnly(fixture.bookFile()));
+        const QByteArray before = TestSupport::readAll(fixture.bookFile());
+        QVERIFY_THROWS_EXCEPTION(StoreError, file.SetNewTitle(QStringLiteral("Neu"), QStringLiteral("de")));
+        QCOMPARE(TestSupport::readAll(fixture.bookFile()), before);
     }
 
     void moveChapter_data()

@@ -1,12 +1,15 @@
 #include "support/StoreFixture.h"
 #include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
+#include "platform/fs/ReplaceSteps.h"
+#include "platform/sys/ProgramProfile.h"
 #include "common/ScriptedDialogs.h"
 #include "store/StoreError.h"
 #include "store/cProject.h"
 #include "store/cStack.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 #include <functional>
 
@@ -18,6 +21,19 @@ QStringList popAll(cStack &stack)
         items << stack.Pop();
     return items;
 }
+
+// Renames that fail, as on a file system that takes no more.
+class FailingRename : public ReplaceSteps
+{
+public:
+    FailingRename() { setReplaceSteps(this); }
+    ~FailingRename() override { setReplaceSteps(nullptr); }
+    bool rename(const QString &, const QString &, QString *error) override
+    {
+        *error = QStringLiteral("No space left on device");
+        return false;
+    }
+};
 
 const QString NotValid = QStringLiteral("File is not valid!");
 const QString NotVersion = QStringLiteral("File is not a Vellumor 1.0 project file!");
@@ -163,6 +179,54 @@ private slots:
         cProject reopened;
         QVERIFY(reopened.Load(fixture.projectFile()));
         QCOMPARE(reopened.getChapterFile(QStringLiteral("T1")), folder + "chapter1.xml");
+    }
+
+    // Translator's retitle of a top-level chapter: the entry moves last under
+    // its new title in one save; a failed save leaves file and entry alone.
+    void retitleChapterMovesEntryLast_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("saveFails");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("first") << QStringLiteral("chapter1") << false << QStringLiteral("T2=chapter2;T3=chapter3;Neu=chapter1");
+        QTest::newRow("middle") << QStringLiteral("chapter2") << false << QStringLiteral("T1=chapter1;T3=chapter3;Neu=chapter2");
+        QTest::newRow("last") << QStringLiteral("chapter3") << false << QStringLiteral("T1=chapter1;T2=chapter2;Neu=chapter3");
+        QTest::newRow("unknown identifier") << QStringLiteral("chapter9") << false << QStringLiteral("T1=chapter1;T2=chapter2;T3=chapter3");
+        QTest::newRow("failed save") << QStringLiteral("chapter1") << true << QStringLiteral("T1=chapter1;T2=chapter2;T3=chapter3");
+    }
+
+    void retitleChapterMovesEntryLast()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, saveFails);
+        QFETCH(QString, order);
+        StoreFixture fixture;
+        cProject project(ProgramProfile::translator());
+        QVERIFY(project.Load(fixture.projectFile()));
+        for (int i = 1; i <= 3; ++i)
+            project.InsertChapter(QStringLiteral("T%1").arg(i), QStringLiteral("chapter%1").arg(i), QStringLiteral("chapter%1.xml").arg(i));
+        const QByteArray before = TestSupport::readAll(fixture.projectFile());
+
+        if (saveFails) {
+            {
+                FailingRename failing;
+                QVERIFY_THROWS_EXCEPTION(StoreError, project.RetitleChapter(id, QStringLiteral("Neu")));
+            }
+            QCOMPARE(TestSupport::readAll(fixture.projectFile()), before);
+            // The next save writes the entries as they were.
+            project.InsertLanguage(QStringLiteral("German"), QStringLiteral("de"));
+        } else {
+            project.RetitleChapter(id, QStringLiteral("Neu"));
+        }
+
+        QStringList entries;
+        static const QRegularExpression entry(QStringLiteral("<chapter><title>([^<]*)</title><id>([^<]*)</id><file>([^<]*)</file></chapter>"));
+        for (const QRegularExpressionMatch &match : entry.globalMatch(fixture.projectText())) {
+            QCOMPARE(match.captured(3), match.captured(2) + QStringLiteral(".xml"));
+            entries << match.captured(1) + QLatin1Char('=') + match.captured(2);
+        }
+        QCOMPARE(entries.join(QLatin1Char(';')), order);
+        QVERIFY(FileAttributes::isReadOnly(fixture.projectFile()));
     }
 
     void lastMatchingChapterEntryAnswers()
