@@ -5,6 +5,7 @@
 #include "platform/htmledit/HtmlTextRange.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/sys/ProgramProfile.h"
+#include "platform/ui/CommandGuard.h"
 #include "platform/ui/FormPlacement.h"
 #include "platform/ui/StatusPanel.h"
 #include "store/cConfigFile.h"
@@ -161,6 +162,8 @@ bool frmMain::Form_QueryUnload()
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    if (CommandGuard::putOffClose(*this, *event))
+        return;
     if (Form_QueryUnload())
         event->accept();
     else

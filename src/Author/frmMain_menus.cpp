@@ -4,6 +4,7 @@
 
 #include "Author/ShortcutKeys.h"
 #include "platform/htmledit/HtmlEditControl.h"
+#include "platform/ui/CommandGuard.h"
 #include "platform/ui/ToolbarButtons.h"
 #include "store/mCommon.h"
 
@@ -117,12 +118,12 @@ void frmMain::ConnectCommands()
         {mnuUnlockProject, &frmMain::mnuUnlockProject_Click},
     };
     for (const auto &[item, handler] : items)
-        connect(item, &QAction::triggered, this, handler);
-    connect(mnuSave, &QAction::triggered, this, &frmMain::mnuSave_Click);
-    connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(0); });
-    connect(tlbCommon, &QToolBar::actionTriggered, this, &frmMain::tlbCommon_ButtonClick);
-    connect(tlbElements, &QToolBar::actionTriggered, this, &frmMain::tlbElements_ButtonClick);
-    connect(tlbAlign, &QToolBar::actionTriggered, this, &frmMain::tlbAlign_ButtonClick);
+        CommandGuard::connect(item, this, handler);
+    CommandGuard::connect(mnuSave, this, &frmMain::mnuSave_Click);
+    connect(mnuExit, &QAction::triggered, this, [this] { CommandGuard::run(this, [this] { mnuExit_Click(0); }); });
+    CommandGuard::connect(tlbCommon, this, &frmMain::tlbCommon_ButtonClick);
+    CommandGuard::connect(tlbElements, this, &frmMain::tlbElements_ButtonClick);
+    CommandGuard::connect(tlbAlign, this, &frmMain::tlbAlign_ButtonClick);
 }
 
 void frmMain::tlbCommon_ButtonClick(QAction *Button)

@@ -6,6 +6,7 @@
 #include "Translator/TopicPreviews.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/sys/ProgramProfile.h"
+#include "platform/ui/CommandGuard.h"
 #include "platform/ui/FormPlacement.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusPanel.h"
@@ -158,6 +159,8 @@ bool frmMain::Form_QueryUnload()
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    if (CommandGuard::putOffClose(*this, *event))
+        return;
     if (Form_QueryUnload())
         event->accept();
     else

@@ -10,6 +10,7 @@
 #include "platform/htmledit/HtmlDomError.h"
 #include "platform/htmledit/HtmlEditCommand.h"
 #include "platform/sys/ProgramProfile.h"
+#include "platform/ui/CommandGuard.h"
 #include "platform/ui/ToolbarButtons.h"
 #include "store/mCommon.h"
 
@@ -107,14 +108,16 @@ void frmMain::ConnectCommands()
         {mnuTopicProperties, &frmMain::mnuTopicProperties_Click},
     };
     for (const auto &[item, handler] : items)
-        connect(item, &QAction::triggered, this, handler);
-    connect(tlbCommon, &QToolBar::actionTriggered, this, &frmMain::tlbCommon_ButtonClick);
+        CommandGuard::connect(item, this, handler);
+    CommandGuard::connect(tlbCommon, this, &frmMain::tlbCommon_ButtonClick);
 }
 
 void frmMain::ConnectControls()
 {
     connect(cmbLangs, &QComboBox::activated, this, &frmMain::cmbLangs_Click);
-    connect(&timChangeLang, &QTimer::timeout, this, &frmMain::timChangeLang_Timer);
+    // The put-off language change is a command of its own: never inside a wait.
+    connect(&timChangeLang, &QTimer::timeout, this,
+            [this] { CommandGuard::run(this, [this] { timChangeLang_Timer(); }); });
     connect(cmbPrevLangs, &QComboBox::activated, this, &frmMain::cmbPrevLangs_Click);
     connect(trvEnglish, &QTreeWidget::itemClicked, this, &frmMain::trvEnglish_NodeClick);
     connect(trvOther, &QTreeWidget::itemClicked, this, &frmMain::trvOther_NodeClick);

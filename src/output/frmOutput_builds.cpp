@@ -69,6 +69,8 @@ bool frmOutput::runTool(const QString &program, const QStringList &arguments, co
     ExternalProcess process(workingFolder);
     // Java decodes its arguments by the locale: non-ASCII paths and values must arrive whole.
     process.setEnvironment(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    // The dialog runs modal, and its Cancel must reach it during the run.
+    process.setInput(EventWait::Input::ModalWindow);
     if (m_cancelled)
         process.cancel();
     m_tool = &process;

@@ -1,8 +1,8 @@
 #include "services/ArchiveRunDialog.h"
 
+#include "platform/sys/EventWait.h"
 #include "platform/ui/FormPlacement.h"
 
-#include <QCoreApplication>
 #include <QProgressBar>
 #include <QShowEvent>
 
@@ -28,8 +28,8 @@ ZipArchive::Progress ArchiveRunDialog::Stepping()
 {
     return [this](int, int) {
         IncrProgressBar();
-        // The user's input waits for the end of the run.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // The user's input and commands wait for the end of the run.
+        EventWait::turn();
         return true;
     };
 }

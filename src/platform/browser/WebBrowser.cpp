@@ -4,6 +4,7 @@
 #include "platform/sys/EventWait.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -122,9 +123,11 @@ void WebBrowser::Print()
 void WebBrowser::printOn(QPrinter *printer)
 {
     bool done = false;
+    const QPointer<WebBrowser> alive(this);
     const QMetaObject::Connection finished =
         connect(m_view, &QWebEngineView::printFinished, this, [&done] { done = true; });
     m_view->print(printer);
-    EventWait::until([&done] { return done; }, QEventLoop::ExcludeUserInputEvents);
-    disconnect(finished);
+    EventWait::until([&done, &alive] { return done || !alive; });
+    if (alive)
+        disconnect(finished);
 }

@@ -7,6 +7,7 @@
 #include "platform/htmledit/HtmlInputGate.h"
 #include "platform/htmledit/HtmlLoadGuard.h"
 #include "platform/sys/EventWait.h"
+#include "platform/ui/CommandGuard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMimeData>
+#include <QPointer>
 #include <QSaveFile>
 #include <QThread>
 #include <QTimer>
@@ -120,9 +122,20 @@ HtmlEditControl::HtmlEditControl(QWidget *parent)
     // a wait on the page would never end: it is taken up from the event loop.
     connect(m_page, &QWebEnginePage::loadFinished, this, &HtmlEditControl::pageLoaded, Qt::QueuedConnection);
     connect(m_bridge, &HtmlEditBridge::changed, this, &HtmlEditControl::pageChanged, Qt::QueuedConnection);
-    connect(m_bridge, &HtmlEditBridge::paste, this, &HtmlEditControl::pasteFromPage, Qt::QueuedConnection);
-    connect(m_bridge, &HtmlEditBridge::drop, this, &HtmlEditControl::dropFromPage, Qt::QueuedConnection);
-    connect(m_view, &QWidget::customContextMenuRequested, this, &HtmlEditControl::showMenu, Qt::QueuedConnection);
+    // The user's paste, drop and pop-up menu are commands: never run inside a wait.
+    connect(
+        m_bridge, &HtmlEditBridge::paste, this, [this] { CommandGuard::run(this, [this] { pasteFromPage(); }); },
+        Qt::QueuedConnection);
+    connect(
+        m_bridge, &HtmlEditBridge::drop, this,
+        [this](const QString &text, const QString &html) {
+            CommandGuard::run(this, [this, text, html] { dropFromPage(text, html); });
+        },
+        Qt::QueuedConnection);
+    connect(
+        m_view, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &position) { CommandGuard::run(this, [this, position] { showMenu(position); }); },
+        Qt::QueuedConnection);
     connect(m_gate, &HtmlInputGate::keyDown, this, &HtmlEditControl::keyDown);
     connect(m_findBar, &HtmlFindBar::findRequested, this, &HtmlEditControl::findText);
     loadPage(QStringLiteral("<html><head></head><body></body></html>"));
@@ -204,7 +217,16 @@ bool HtmlEditControl::isBusy() const
 
 void HtmlEditControl::waitWhileBusy()
 {
-    EventWait::until([this] { return !m_loading; });
+    const QPointer<HtmlEditControl> alive(this);
+    EventWait::until([this, &alive] { return !alive || !m_loading; });
+    throwIfGone(alive);
+}
+
+// Code after a wait checks that the control outlived it.
+void HtmlEditControl::throwIfGone(const QPointer<HtmlEditControl> &control)
+{
+    if (!control)
+        throw HtmlDomError(QStringLiteral("The editing control was closed during a wait."));
 }
 
 void HtmlEditControl::setBaseUrl(const QString &url)
@@ -288,7 +310,9 @@ QString HtmlEditControl::evaluate(const QString &script)
                               [answer](const QVariant &) { answer->lost = !answer->done; });
     });
     watchdog.start(answerProbeTime);
-    EventWait::until([&answer] { return answer->done || answer->lost; });
+    const QPointer<HtmlEditControl> alive(this);
+    EventWait::until([&answer, &alive] { return answer->done || answer->lost || !alive; });
+    throwIfGone(alive);
     m_gate->release();
     callEnded();
     return answer->text;

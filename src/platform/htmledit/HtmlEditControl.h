@@ -8,6 +8,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
@@ -129,6 +130,7 @@ private:
     QJsonObject invoke(const QString &function, const QJsonArray &arguments = {});
     QJsonObject runScript(const QString &script);
     void callEnded();
+    static void throwIfGone(const QPointer<HtmlEditControl> &control);
 
     void loadPage(const QString &html);
     void pageLoaded();

@@ -40,7 +40,7 @@ ExternalProcess::Result ExternalProcess::execute(const QString &program, const Q
     m_process = &process;
     // Read-only: the program's standard input is closed, it never waits on ours.
     process.start(program, arguments, QIODevice::ReadOnly);
-    EventWait::until([&] { return process.state() == QProcess::NotRunning; });
+    EventWait::until([&] { return process.state() == QProcess::NotRunning; }, m_input);
     m_process = nullptr;
 
     result.cancelled = m_cancelled;

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "platform/sys/EventWait.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
 class QProcess;
 
-// Runs an external program and waits for it with the event loop running,
-// so windows repaint meanwhile. The program gets its arguments as a list,
-// never through a shell, and no window of its own. A handler run during the
-// wait may cancel the run.
+// Runs an external program and waits for it through the program's wait
+// guard (EventWait), so windows repaint meanwhile. The program gets its
+// arguments as a list, never through a shell, and no window of its own. A
+// handler run during the wait may cancel the run.
 class ExternalProcess
 {
 public:
@@ -34,6 +36,9 @@ public:
 
     // Sets a variable for the program on top of this program's environment.
     void setEnvironment(const QString &name, const QString &value);
+    // Held by default; a run shown in a modal window with its own Cancel
+    // lets the user's input reach that window.
+    void setInput(EventWait::Input input) { m_input = input; }
     // Starts program and returns when it has ended. A cancelled object starts nothing.
     Result execute(const QString &program, const QStringList &arguments);
     // Asks the running program to end, and kills it when it has not ended
@@ -48,4 +53,5 @@ private:
     QStringList m_environment;
     QPointer<QProcess> m_process;
     bool m_cancelled = false;
+    EventWait::Input m_input = EventWait::Input::Held;
 };

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QAction>
+#include <QPointer>
+#include <QToolBar>
+
+#include <functional>
+
+class QCloseEvent;
+class QWidget;
+
+// The boundary of the user's commands: a command that comes while the
+// program waits (EventWait) runs once the wait has ended, never inside it.
+class CommandGuard
+{
+public:
+    // Runs the command now, or after the program's waits.
+    static void run(QObject *owner, std::function<void()> command);
+
+    // The menu item's handler, run as a command.
+    template <class Owner, class Result>
+    static void connect(QAction *item, Owner *owner, Result (Owner::*handler)())
+    {
+        QObject::connect(item, &QAction::triggered, owner,
+                         [owner, handler] { run(owner, [owner, handler] { (owner->*handler)(); }); });
+    }
+
+    // The toolbar's button handler, run as a command.
+    template <class Owner>
+    static void connect(QToolBar *toolBar, Owner *owner, void (Owner::*handler)(QAction *))
+    {
+        QObject::connect(toolBar, &QToolBar::actionTriggered, owner, [owner, handler](QAction *button) {
+            run(owner, [owner, handler, button = QPointer<QAction>(button)] {
+                if (button)
+                    (owner->*handler)(button);
+            });
+        });
+    }
+
+    // A main window's close that comes during a wait: the event is refused,
+    // and the window is closed again once the wait has ended. True when so.
+    static bool putOffClose(QWidget &window, QCloseEvent &event);
+};
