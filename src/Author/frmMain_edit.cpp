@@ -27,7 +27,7 @@ void onPage(Command command)
     try {
         command();
     } catch (const HtmlDomError &error) {
-        qWarning("An editing command was refused: %s", error.what());
+        qWarning("An editing command was refused: %s", qPrintable(error.description()));
     }
 }
 

@@ -114,13 +114,12 @@ void frmMain::ConnectCommands()
 
 void frmMain::ConnectControls()
 {
-    connect(cmbLangs, &QComboBox::activated, this, &frmMain::cmbLangs_Click);
+    CommandGuard::connect(cmbLangs, &QComboBox::activated, this, &frmMain::cmbLangs_Click);
     // The put-off language change is a command of its own: never inside a wait.
-    connect(&timChangeLang, &QTimer::timeout, this,
-            [this] { CommandGuard::run(this, [this] { timChangeLang_Timer(); }); });
-    connect(cmbPrevLangs, &QComboBox::activated, this, &frmMain::cmbPrevLangs_Click);
-    connect(trvEnglish, &QTreeWidget::itemClicked, this, &frmMain::trvEnglish_NodeClick);
-    connect(trvOther, &QTreeWidget::itemClicked, this, &frmMain::trvOther_NodeClick);
+    CommandGuard::connect(&timChangeLang, &QTimer::timeout, this, &frmMain::timChangeLang_Timer);
+    CommandGuard::connect(cmbPrevLangs, &QComboBox::activated, this, &frmMain::cmbPrevLangs_Click);
+    CommandGuard::connect(trvEnglish, &QTreeWidget::itemClicked, this, &frmMain::trvEnglish_NodeClick);
+    CommandGuard::connect(trvOther, &QTreeWidget::itemClicked, this, &frmMain::trvOther_NodeClick);
     trvOther->viewport()->installEventFilter(this);
     connect(tabBook, &QTabWidget::currentChanged, this, &frmMain::tabBook_Click);
     connect(tabOther, &QTabWidget::currentChanged, this, &frmMain::tabOther_Click);

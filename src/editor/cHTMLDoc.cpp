@@ -91,7 +91,7 @@ bool cHTMLDoc::StartParsing(cXMLDoc &xmlDoc)
         return true;
     } catch (const std::exception &failure) {
         // A topic missing what came after the failure must never be saved.
-        dialogs().msgBox(QString::fromUtf8(failure.what()), Dialogs::Critical);
+        dialogs().msgBox(VellumorError::describe(failure), Dialogs::Critical);
         return false;
     }
 }

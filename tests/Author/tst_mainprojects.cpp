@@ -191,6 +191,25 @@ private slots:
         QVERIFY(fixture.treeNodes() > 1);
     }
 
+    // An error a store call raises inside a command reaches the user with its
+    // number and text, and the program goes on.
+    void errorOfACommandIsShown()
+    {
+        MainWindowFixture fixture;
+        fixture.lockProject(QStringLiteral("lock1"), QStringLiteral("1.2.2024 10:00:00"),
+                            QStringLiteral("For the German team"));
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        fixture.script().clear();
+        QVERIFY(QFile::remove(fixture.projectFile()));
+        fixture.script().answer(Dialogs::Yes);
+        fixture.item(QStringLiteral("mnuUnlock"))->trigger();
+        QCOMPARE(fixture.script().messages(),
+                 (QStringList{UnlockQuestion,
+                              QStringLiteral("Run-time error '75':\r\n\r\nFile not found: ") + fixture.projectFile()}));
+        QCOMPARE(fixture.script().shown().last().style, int(Dialogs::OKOnly | Dialogs::Critical));
+        QVERIFY(window.ProjectIsOpen());
+    }
+
     // Without a lock, Unlock does nothing.
     void unlockWithoutLock()
     {

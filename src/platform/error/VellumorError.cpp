@@ -4,3 +4,10 @@ VellumorError::VellumorError(int number, const QString &description)
     : m_number(number), m_description(description), m_what(description.toUtf8())
 {
 }
+
+QString VellumorError::describe(const std::exception &error)
+{
+    if (const auto *ours = dynamic_cast<const VellumorError *>(&error))
+        return ours->description();
+    return QString::fromLocal8Bit(error.what());
+}

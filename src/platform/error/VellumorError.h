@@ -24,6 +24,8 @@ public:
 
     int number() const { return m_number; }
     QString description() const { return m_description; }
+    // The message of any error: ours as it was raised, the library's others.
+    static QString describe(const std::exception &error);
     // The description in UTF-8, for tools that only know std::exception.
     const char *what() const noexcept override { return m_what.constData(); }
 

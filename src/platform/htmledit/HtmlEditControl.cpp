@@ -123,21 +123,12 @@ HtmlEditControl::HtmlEditControl(QWidget *parent)
     connect(m_page, &QWebEnginePage::loadFinished, this, &HtmlEditControl::pageLoaded, Qt::QueuedConnection);
     connect(m_bridge, &HtmlEditBridge::changed, this, &HtmlEditControl::pageChanged, Qt::QueuedConnection);
     // The user's paste, drop and pop-up menu are commands: never run inside a wait.
-    connect(
-        m_bridge, &HtmlEditBridge::paste, this, [this] { CommandGuard::run(this, [this] { pasteFromPage(); }); },
-        Qt::QueuedConnection);
-    connect(
-        m_bridge, &HtmlEditBridge::drop, this,
-        [this](const QString &text, const QString &html) {
-            CommandGuard::run(this, [this, text, html] { dropFromPage(text, html); });
-        },
-        Qt::QueuedConnection);
-    connect(
-        m_view, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint &position) { CommandGuard::run(this, [this, position] { showMenu(position); }); },
-        Qt::QueuedConnection);
+    CommandGuard::connect(m_bridge, &HtmlEditBridge::paste, this, &HtmlEditControl::pasteFromPage, Qt::QueuedConnection);
+    CommandGuard::connect(m_bridge, &HtmlEditBridge::drop, this, &HtmlEditControl::dropFromPage, Qt::QueuedConnection);
+    CommandGuard::connect(m_view, &QWidget::customContextMenuRequested, this, &HtmlEditControl::showMenu,
+                          Qt::QueuedConnection);
     connect(m_gate, &HtmlInputGate::keyDown, this, &HtmlEditControl::keyDown);
-    connect(m_findBar, &HtmlFindBar::findRequested, this, &HtmlEditControl::findText);
+    CommandGuard::connect(m_findBar, &HtmlFindBar::findRequested, this, &HtmlEditControl::findText);
     loadPage(QStringLiteral("<html><head></head><body></body></html>"));
 }
 
@@ -164,7 +155,7 @@ void HtmlEditControl::setDocumentHtml(const QString &html)
     const QJsonObject reply = runScript(QStringLiteral("vellumorEdit.write(%1)").arg(argumentList(
         {contentPolicy.arg(m_loadNumber) + html, !m_browseMode, m_document.nextId(), m_document.version() + 1})));
     if (reply.contains(QLatin1String("error")))
-        qWarning("The editing page could not be written: %s", qPrintable(reply.value("error").toString()));
+        throw HtmlDomError(QStringLiteral("The editing page could not be written: ") + reply.value("error").toString());
 }
 
 // Each load carries a number in its policy element, so that the end of a
@@ -336,11 +327,11 @@ void HtmlEditControl::refresh(HtmlDocument &)
     pull();
 }
 
-// Pushes changes made outside a pass; a refusal loses them, which is reported.
+// Pushes changes made outside a pass; a refusal loses them, which is raised.
 void HtmlEditControl::pushPending()
 {
     if (!m_document.journal().isEmpty() && !pushJournal())
-        qWarning("Changes to the editing page were refused: the page had changed meanwhile.");
+        throw HtmlDomError(QStringLiteral("Changes to the editing page were refused: the page had changed meanwhile."));
 }
 
 void HtmlEditControl::journalStarted(HtmlDocument &)
@@ -355,7 +346,7 @@ void HtmlEditControl::journalStarted(HtmlDocument &)
         try {
             pushPending();
         } catch (const HtmlDomError &error) {
-            qWarning("Changes to the editing page failed: %s", error.what());
+            CommandGuard::report(error);
         }
     });
 }
@@ -506,7 +497,8 @@ void HtmlEditControl::runPass()
     } catch (const std::exception &error) {
         m_document.clearJournal();
         m_document.markStale();
-        qWarning("A display-changed pass failed: %s", error.what());
+        // The pass stops without a message; the log keeps why.
+        qWarning("A display-changed pass failed: %s", qPrintable(VellumorError::describe(error)));
     }
     m_inPass = false;
     m_gate->release();
@@ -569,7 +561,7 @@ void HtmlEditControl::pasteFromPage()
     if (isSignalConnected(QMetaMethod::fromSignal(&HtmlEditControl::pasteRequested)))
         emit pasteRequested();
     else
-        insertTextFromPage(QApplication::clipboard()->text());
+        pastePlainText(QApplication::clipboard()->text());
 }
 
 void HtmlEditControl::dropFromPage(const QString &text, const QString &html)
@@ -577,17 +569,7 @@ void HtmlEditControl::dropFromPage(const QString &text, const QString &html)
     if (isSignalConnected(QMetaMethod::fromSignal(&HtmlEditControl::dropRequested)))
         emit dropRequested(text, html);
     else
-        insertTextFromPage(text);
-}
-
-// Runs from the event loop, where a failure has nobody to go to.
-void HtmlEditControl::insertTextFromPage(const QString &text)
-{
-    try {
         pastePlainText(text);
-    } catch (const HtmlDomError &error) {
-        qWarning("Pasting into the editing page failed: %s", error.what());
-    }
 }
 
 // The page selects the next match itself. The browser's own search is not
@@ -596,11 +578,7 @@ void HtmlEditControl::insertTextFromPage(const QString &text)
 // given.
 void HtmlEditControl::findText(const QString &text, bool backward)
 {
-    try {
-        call(QStringLiteral("find"), {text, backward});
-    } catch (const HtmlDomError &error) {
-        qWarning("Finding in the editing page failed: %s", error.what());
-    }
+    call(QStringLiteral("find"), {text, backward});
 }
 
 // --- the page as a file ------------------------------------------------------

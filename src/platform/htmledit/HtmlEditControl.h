@@ -147,7 +147,6 @@ private:
 
     void copy(bool cut);
     void pastePlainText(const QString &text);
-    void insertTextFromPage(const QString &text);
     void pasteFromPage();
     void dropFromPage(const QString &text, const QString &html);
     void showMenu(const QPoint &position);

@@ -8,14 +8,29 @@
 
 class QCloseEvent;
 class QWidget;
+class VellumorError;
 
 // The boundary of the user's commands: a command that comes while the
-// program waits (EventWait) runs once the wait has ended, never inside it.
+// program waits (EventWait) runs once the wait has ended, never inside it,
+// and an error it raises is shown to the user through dialogs().
 class CommandGuard
 {
 public:
     // Runs the command now, or after the program's waits.
     static void run(QObject *owner, std::function<void()> command);
+    // Shows an error that reached a command's or slot's boundary.
+    static void report(const VellumorError &error);
+
+    // The signal's handler, run as a command; it takes the first arguments of the signal.
+    template <class Sender, class Signal, class Owner, class... Args>
+    static void connect(Sender *sender, Signal signal, Owner *owner, void (Owner::*handler)(Args...),
+                        Qt::ConnectionType type = Qt::AutoConnection)
+    {
+        QObject::connect(
+            sender, signal, owner,
+            [owner, handler](Args... args) { run(owner, [owner, handler, args...] { (owner->*handler)(args...); }); },
+            type);
+    }
 
     // The menu item's handler, run as a command.
     template <class Owner, class Result>
