@@ -31,7 +31,8 @@ namespace author {
 // question), frmMain_tree.cpp (the book tree), frmMain_editor.cpp (the editor
 // half), frmMain_edit.cpp (the Edit commands),
 // frmMain_words.cpp (spelling, synonyms, antonyms), frmMain_selection.cpp (the
-// display-changed pass), frmMain_output.cpp (Create Output),
+// display-changed pass), frmMain_elements.cpp (the element and table toolbars),
+// frmMain_output.cpp (Create Output),
 // frmMain_pending.cpp (handlers of commands not built yet).
 class frmMain : public QMainWindow, private Ui::frmMain
 {

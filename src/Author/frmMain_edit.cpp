@@ -2,8 +2,8 @@
 // find and the bold toggle, on the editing control.
 #include "Author/frmMain.h"
 
+#include "Author/PageCommand.h"
 #include "editor/ClipboardPaste.h"
-#include "platform/htmledit/HtmlDomError.h"
 #include "platform/htmledit/HtmlEditCommand.h"
 #include "platform/htmledit/HtmlEditControl.h"
 
@@ -18,17 +18,6 @@ namespace {
 QString clipboardText()
 {
     return QApplication::clipboard()->text();
-}
-
-// A command the page refuses has nothing to tell the user: it does nothing.
-template<typename Command>
-void onPage(Command command)
-{
-    try {
-        command();
-    } catch (const HtmlDomError &error) {
-        qWarning("An editing command was refused: %s", qPrintable(error.description()));
-    }
 }
 
 } // namespace

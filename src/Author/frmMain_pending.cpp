@@ -26,10 +26,6 @@ void frmMain::mnuInsertChapterToBook_Click() {}
 void frmMain::mnuDeleteBook_Click() {}
 void frmMain::mnuBookProperties_Click() {}
 
-// Element and table toolbars.
-void frmMain::tlbElements_ButtonClick(QAction *) {}
-void frmMain::tlbAlign_ButtonClick(QAction *) {}
-
 // Project services.
 void frmMain::mnuVerify_Click() {}
 void frmMain::mnuBackup_Click() {}

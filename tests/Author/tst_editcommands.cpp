@@ -6,7 +6,6 @@
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/htmledit/HtmlTextRange.h"
 #include "platform/ui/ToolbarButtons.h"
-#include "platform/xml/XmlDocument.h"
 #include "store/cProject.h"
 #include "support/EditorPage.h"
 #include "support/MainWindowFixture.h"
@@ -52,10 +51,8 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        m_window = &m_fixture.start({m_fixture.projectFile()});
+        m_window = &m_fixture.startEditing();
         QVERIFY(m_window->ProjectIsOpen());
-        m_window->show();
-        m_window->EnableEditing();
     }
 
     void analysis_data()
@@ -283,7 +280,7 @@ private slots:
     // file's counter, the copied ones kept; no translation identifier.
     void pastedAnchorsGetNewIdentifiers()
     {
-        const int counter = anchorCounter();
+        const int counter = m_fixture.anchorCounter();
         showPage(*m_window, QStringLiteral("<h1>T</h1><p transid=\"t1\">[x<a class=\"anchor\" name=\"anchor901\" title=\"old\">A</a>"
                                            "y<a name=\"anchor902\" class=\"anchor\">B</a><strong transid=\"t2\">z</strong>]</p><p>end</p>"));
         m_window->mnuCopy_Click();
@@ -294,7 +291,7 @@ private slots:
             m_window->mnuPaste_Click();
         }
         const QString after = body(*m_window);
-        QCOMPARE(anchorCounter(), counter + 4);
+        QCOMPARE(m_fixture.anchorCounter(), counter + 4);
         QStringList names;
         const QRegularExpression anchor(QStringLiteral("<a ([^>]*)>"));
         for (auto match = anchor.globalMatch(after); match.hasNext();)
@@ -420,18 +417,6 @@ private slots:
     }
 
 private:
-    int anchorCounter() const
-    {
-        XmlDocument project;
-        project.setValidateOnParse(false);
-        project.load(m_fixture.projectFile());
-        for (const XmlNode &child : project.documentElement().childNodes()) {
-            if (child.nodeName() == QLatin1String("anchorid"))
-                return child.text().toInt();
-        }
-        return -1;
-    }
-
     MainWindowFixture m_fixture;
     author::frmMain *m_window = nullptr;
 };

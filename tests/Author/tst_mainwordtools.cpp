@@ -45,10 +45,8 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         useFixtureDictionaries();
-        m_window = &m_fixture.start({m_fixture.projectFile()});
+        m_window = &m_fixture.startEditing();
         QVERIFY(m_window->ProjectIsOpen());
-        m_window->show();
-        m_window->EnableEditing();
     }
 
     void cleanupTestCase() { WordTools::resetFolders(); }
@@ -134,10 +132,8 @@ private slots:
         {
             MainWindowFixture german;
             makeGermanMain(german.projectFile());
-            author::frmMain &window = german.start({german.projectFile()});
+            author::frmMain &window = german.startEditing();
             QVERIFY(window.ProjectIsOpen());
-            window.show();
-            window.EnableEditing();
 
             showPage(window, QStringLiteral("<h1>Stra\u00dfe</h1><p>klein gross|</p>"));
             QList<SpellingQuestion> questions;

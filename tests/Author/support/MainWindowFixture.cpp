@@ -6,6 +6,7 @@
 #include "platform/ui/StatusPanel.h"
 #include "platform/ui/ToolbarButtons.h"
 #include "platform/ui/TreeView.h"
+#include "platform/xml/XmlDocument.h"
 #include "store/cProject.h"
 
 #include <QMenu>
@@ -21,6 +22,14 @@ MainWindowFixture::~MainWindowFixture() = default;
 author::frmMain &MainWindowFixture::start(const QStringList &commandLine)
 {
     m_window = std::make_unique<author::frmMain>(commandLine);
+    return *m_window;
+}
+
+author::frmMain &MainWindowFixture::startEditing()
+{
+    start({projectFile()});
+    m_window->show();
+    m_window->EnableEditing();
     return *m_window;
 }
 
@@ -90,4 +99,16 @@ int MainWindowFixture::treeNodes() const
     for (QTreeWidgetItemIterator it(tree()); *it; ++it)
         ++count;
     return count;
+}
+
+int MainWindowFixture::anchorCounter() const
+{
+    XmlDocument project;
+    project.setValidateOnParse(false);
+    project.load(projectFile());
+    for (const XmlNode &child : project.documentElement().childNodes()) {
+        if (child.nodeName() == QLatin1String("anchorid"))
+            return child.text().toInt();
+    }
+    return -1;
 }

@@ -23,6 +23,8 @@ public:
 
     // Starts the window with the command line (the scripted dialogs answer its questions).
     author::frmMain &start(const QStringList &commandLine = {});
+    // The window on the sample project, shown, its editing commands on.
+    author::frmMain &startEditing();
     author::frmMain &window() { return *m_window; }
     ScriptedDialogs &script() { return m_script; }
 
@@ -43,6 +45,8 @@ public:
     // The texts of the window's state: caption, status panels, tree nodes.
     QString statusText(int panel) const;
     int treeNodes() const;
+    // The project file's anchor counter as it is on disk.
+    int anchorCounter() const;
 
 private:
     QTemporaryDir m_folder;
