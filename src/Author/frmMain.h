@@ -32,7 +32,7 @@ namespace author {
 // half), frmMain_edit.cpp (the Edit commands),
 // frmMain_words.cpp (spelling, synonyms, antonyms), frmMain_selection.cpp (the
 // display-changed pass), frmMain_elements.cpp (the element and table toolbars),
-// frmMain_output.cpp (Create Output),
+// frmMain_contextmenu.cpp (the editor's context menu), frmMain_output.cpp (Create Output),
 // frmMain_pending.cpp (handlers of commands not built yet).
 class frmMain : public QMainWindow, private Ui::frmMain
 {
@@ -223,6 +223,9 @@ public slots:
     void tlbCommon_ButtonClick(QAction *Button);
     void tlbElements_ButtonClick(QAction *Button);
     void tlbAlign_ButtonClick(QAction *Button);
+    // Editor context menu: its items before it shows, the item chosen.
+    void dEdit_ShowContextMenu(const QPoint &Position);
+    void dEdit_ContextMenuAction(int Index);
 
 protected:
     // Form_QueryUnload: the closing question; a cancel keeps the window.

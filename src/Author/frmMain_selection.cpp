@@ -32,6 +32,8 @@ void frmMain::ConnectEditor()
         button->setCheckable(true);
     connect(dEdit, &HtmlEditControl::displayChanged, this, &frmMain::dEdit_DisplayChanged);
     connect(dEdit, &HtmlEditControl::pasteRequested, this, &frmMain::mnuPaste_Click);
+    connect(dEdit, &HtmlEditControl::showContextMenu, this, &frmMain::dEdit_ShowContextMenu);
+    connect(dEdit, &HtmlEditControl::contextMenuAction, this, &frmMain::dEdit_ContextMenuAction);
     connect(dEdit, &HtmlEditControl::dropRequested, this, [this](const QString &text, const QString &) { DropText(text); });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/htmledit/HtmlFindBar.h"
 #include "platform/htmledit/HtmlLoadGuard.h"
 #include "platform/htmledit/HtmlNode.h"
+#include "platform/ui/QtDialogs.h"
 
 #include <QClipboard>
 #include <QImage>
@@ -409,6 +410,9 @@ void tst_HtmlEditControl::navigationIsRefused()
 
 void tst_HtmlEditControl::contextMenu()
 {
+    // The menu shows through the real dialogs, as in the programs.
+    QtDialogs realDialogs;
+    setDialogs(&realDialogs);
     EditPage::load(*control, "<p>some text</p>");
     EditPage::focus(*control);
     QStringList shown;
@@ -429,6 +433,7 @@ void tst_HtmlEditControl::contextMenu()
     QTRY_COMPARE(chosen.size(), 1);
     QCOMPARE(chosen.at(0).at(0).toInt(), 2);
     QCOMPARE(shown, QStringList({"&Edit", "", "&Delete"}));
+    setDialogs(nullptr);
 }
 
 // Each search selects the next match from the selection on, round the page.

@@ -1,5 +1,6 @@
 #include "platform/htmledit/HtmlEditControl.h"
 
+#include "platform/dialogs/Dialogs.h"
 #include "platform/htmledit/HtmlDomError.h"
 #include "platform/htmledit/HtmlEditBridge.h"
 #include "platform/htmledit/HtmlEditPage.h"
@@ -610,6 +611,7 @@ void HtmlEditControl::showMenu(const QPoint &position)
 {
     emit showContextMenu(position);
     QMenu menu(this);
+    menu.setObjectName(QStringLiteral("contextMenu"));
     for (int index = 0; index < m_menuCaptions.size(); ++index) {
         if (m_menuCaptions.at(index).isEmpty()) {
             menu.addSeparator();
@@ -617,6 +619,7 @@ void HtmlEditControl::showMenu(const QPoint &position)
         }
         const int state = m_menuStates.value(index);
         QAction *item = menu.addAction(m_menuCaptions.at(index));
+        item->setObjectName(m_menuCaptions.at(index));
         item->setData(index);
         item->setCheckable(state == 1);
         item->setChecked(state == 1);
@@ -625,7 +628,7 @@ void HtmlEditControl::showMenu(const QPoint &position)
     const QList<QAction *> items = menu.actions();
     if (std::all_of(items.begin(), items.end(), [](const QAction *item) { return item->isSeparator(); }))
         return;
-    if (QAction *chosen = menu.exec(m_view->mapToGlobal(position)))
+    if (QAction *chosen = dialogs().popupMenu(menu, m_view->mapToGlobal(position)))
         emit contextMenuAction(chosen->data().toInt());
 }
 
