@@ -7,6 +7,8 @@
 #include "support/ElementDialogs.h"
 #include "support/MainWindowFixture.h"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QtTest>
 
 using namespace EditorPage;
@@ -35,6 +37,8 @@ private slots:
         m_window->CurrentTopic.setID(QStringLiteral("topic99"));
         m_window->CurrentTopic.setStamp(QStringLiteral("s"));
     }
+
+    void cleanup() { m_fixture.script().clear(); }
 
     void buttons_data()
     {
@@ -156,7 +160,6 @@ private slots:
         QCOMPARE(m_fixture.anchorCounter(), anchor ? counter + 1 : counter);
         QCOMPARE(m_fixture.script().messages(), QStringList());
         QCOMPARE(m_fixture.script().unanswered(), QStringList());
-        m_fixture.script().clear();
         QString topic;
         QVERIFY(m_window->EditorToXml(topic));
         QCOMPARE(ConverterSupport::validationError(topic), QString());
@@ -237,7 +240,27 @@ private slots:
         QVERIFY2(texts.count(odd) == 3, qPrintable(texts.join(QLatin1Char('/'))));
         QVERIFY2(values.contains(QStringLiteral("https://e.org/?a=1&b=\"2\"")), qPrintable(values.join(QLatin1Char('/'))));
         QVERIFY2(values.contains(QStringLiteral("img\\en\\") + picture), qPrintable(values.join(QLatin1Char('/'))));
-        m_fixture.script().clear();
+    }
+
+    // A picture from outside the project is imported into the language's
+    // image folder and inserted.
+    void imageImportedAndInserted()
+    {
+        QTemporaryDir outside;
+        const QString source = outside.filePath(QStringLiteral("scan.png"));
+        QVERIFY(QFile::copy(m_fixture.projectFolder() + QStringLiteral("img/en/icon_new.png"), source));
+        showPage(*m_window, Title + QStringLiteral("<p>x</p><p>|</p>"));
+        m_fixture.script().onForm([](QDialog &form) {
+            form.findChild<QAbstractButton *>(QStringLiteral("cmdImport"))->click();
+            form.findChild<QAbstractButton *>(QStringLiteral("cmdInsert"))->click();
+        });
+        m_fixture.script().chooseOpenFile(source);
+        m_window->tlbElements_ButtonClick(m_fixture.button(QStringLiteral("tlbElements"), QStringLiteral("Image")));
+        QVERIFY(QFile::exists(m_fixture.projectFolder() + QStringLiteral("img/en/scan.png")));
+        QCOMPARE(body(*m_window),
+                 Title + QStringLiteral("<p>x</p><p title=\"image\" class=\"\"><img src=\"img\\en\\scan.png\" alt=\"PNG\" scale=\"100\" "
+                                        "width=\"24\" height=\"24\"><br><em title=\"image\">image description</em></p>"));
+        QCOMPARE(m_fixture.script().messages(), QStringList());
     }
 
     // A failure of the page ends the click with the toolbar's message.
@@ -249,7 +272,6 @@ private slots:
         QCOMPARE(m_fixture.script().messages(), QStringList{QStringLiteral("ERROR: tlbElements_ButtonClick")});
         QCOMPARE(m_fixture.script().shown().first().style, int(Dialogs::Exclamation));
         QCOMPARE(body(*m_window), Title + QStringLiteral("<p>x</p>"));
-        m_fixture.script().clear();
     }
 
 private:
