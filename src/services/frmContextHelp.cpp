@@ -402,6 +402,7 @@ void frmContextHelp::trvForms_NodeClick(QTreeWidgetItem *item)
         return;
     if (const cPair *pair = PairOfGroup(node)) {
         trvTopics->setCurrentItem(pair->topicNode());
+        trvTopics->scrollToItem(pair->topicNode());
         SetSelectedTopic(pair->topicNode());
     }
 }
@@ -414,6 +415,7 @@ void frmContextHelp::trvTopics_NodeClick(QTreeWidgetItem *item)
         return;
     if (const cPair *pair = PairOfTopic(node)) {
         trvForms->setCurrentItem(pair->formNode());
+        trvForms->scrollToItem(pair->formNode());
         UpdateFormCount(pair->formNode());
     }
 }

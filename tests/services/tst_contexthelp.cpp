@@ -324,7 +324,8 @@ private slots:
 
     // A group is the forms of one number: their count and colour; a click
     // on one selects the group's topic, a click on a topic its pair's form;
-    // a form joining an assigned group shows as assigned.
+    // a form joining an assigned group shows as assigned. Forms sort by the
+    // code points of their texts ("M" before "a").
     void groupsAndPartners()
     {
         std::unique_ptr<ProjectCopy> copy(fixtureProject());
@@ -344,11 +345,13 @@ private slots:
             clickTopic(form, u"Tips & Tricks\\Keys\\Keys <F1>"_s);
             QCOMPARE(forms(form)->selectedNode(), forms(form)->node(u"frmKeys"_s));
 
-            run(form, script, {u"record:frmOptsThird|Third|20"_s, u"press:cmdNew"_s,
+            run(form, script, {u"record:frmOptsThird|Third|20"_s, u"press:cmdNew"_s, u"record:frmLower|apple|10"_s,
+                               u"press:cmdNew"_s,
                                u"record:frmOther|Other|71"_s, u"press:cmdNew"_s, u"form:frmFree"_s,
                                u"record:frmFree|Free|20"_s, u"press:cmdEdit"_s});
             QCOMPARE(pictures(form).mid(allNodes(topics(form)).size()),
-                     (QStringList{u"10, Main window (frmMain) [5]"_s, u"20,  (frmOpts) [5]"_s,
+                     (QStringList{u"10, Main window (frmMain) [5]"_s, u"10, apple (frmLower) [5]"_s,
+                                  u"20,  (frmOpts) [5]"_s,
                                   u"20, Advanced (frmOptsAdvanced) [5]"_s, u"20, Free (frmFree) [5]"_s,
                                   u"20, Third (frmOptsThird) [5]"_s, u"30, Stray (frmStray) [5]"_s,
                                   u"40, Hidden (frmHidden) [3]"_s, u"50, Untitled (frmUntitled) [3]"_s,
