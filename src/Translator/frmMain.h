@@ -39,7 +39,8 @@ class TopicPreviews;
 // frmMain_view.cpp (the bilingual view, bold, find, word tools, previews),
 // frmMain_topic.cpp (choosing, opening, preparing and storing the topic),
 // frmMain_save.cpp (saving the topic into its chapter file),
-// frmMain_pending.cpp (procedures of the topic and editing work not built yet).
+// frmMain_titles.cpp (topic, chapter, subchapter and book titles in the
+// target language).
 class frmMain : public QMainWindow, private Ui::frmMain
 {
     Q_OBJECT
@@ -152,7 +153,7 @@ public:
     // with the topic unchanged, when a box could not be stored.
     bool StoreBoxes();
 
-    // ---- procedures of the editing view (frmMain_view.cpp) and the work not built yet (frmMain_pending.cpp) ----
+    // ---- procedures of the editing view (frmMain_view.cpp) ----
 
     void ClearBoxes();
     void LockBoxes(bool locked);
@@ -167,9 +168,18 @@ public:
     void SpellCheck();
     void ShowSynonyms();
     void ShowAntonyms();
-    void TranslateBookTitle();
-    void TranslateChapterTitle();
+
+    // ---- titles in the target language (frmMain_titles.cpp) ----
+
+    // The open topic's title, in TopicDocument until the topic is saved.
     void TranslateTopicTitle();
+    // PopupNode's chapter or subchapter title, written to its chapter file at once.
+    void TranslateChapterTitle();
+    // The book's title, written to the book file at once.
+    void TranslateBookTitle();
+    // Whether a node beside node, node itself included, has the title
+    // (compared in lower case); false for no node.
+    static bool SiblingTitleExists(const QString &title, const TreeNode *node);
 
     // ---- fields of the window ----
 
@@ -276,6 +286,21 @@ private:
     void ShowNoTopic();
     // The change the box makes to its unit, built without changing it.
     std::function<void()> StoreBox(TextBox *box);
+
+    // frmMain_titles.cpp
+    // The titles under container: the other languages' as the title
+    // dialog lists them, the target language's in targetTitle. Raises
+    // VellumorError for a title without text.
+    QString ReadTitles(const XmlNode &container, QString &targetTitle) const;
+    // The title dialog over title; true when the user chose OK with a title.
+    bool AskTitle(const QString &otherTitles, QString &title);
+    // The titles of the element of file as a document under "root"; raises
+    // VellumorError when the file does not parse (the user has been shown
+    // why) or the titles do not load.
+    static XmlDocument CollectTitles(const QString &file, const QString &element, const QString &id);
+    // node of trvOther takes the title, and its twin in trvEnglish when the
+    // main language is retitled.
+    void RenameNodes(TreeNode *node, const QString &title);
 
     // frmMain_view.cpp
     void CreateView();

@@ -141,8 +141,13 @@ private slots:
         press(*tree, book, Qt::RightButton);
         QVERIFY(window.PopupNode == book);
         QVERIFY(tree->selectedNode() == book);
-        QCOMPARE(fixture.script().shown().last().kind, ScriptedDialogs::Kind::Popup);
-        QCOMPARE(fixture.script().shown().last().text, QStringLiteral("mnuBook"));
+        // The item chosen shows the title dialog, closed unanswered.
+        const QList<ScriptedDialogs::Shown> &popupAndForm = fixture.script().shown();
+        QCOMPARE(popupAndForm.size(), 2);
+        QCOMPARE(popupAndForm[0].kind, ScriptedDialogs::Kind::Popup);
+        QCOMPARE(popupAndForm[0].text, QStringLiteral("mnuBook"));
+        QCOMPARE(popupAndForm[1].kind, ScriptedDialogs::Kind::Form);
+        QCOMPARE(popupAndForm[1].text, QStringLiteral("translator::frmTitle"));
         QCOMPARE(fixture.script().pending(), 0);
 
         press(*tree, chapter, Qt::RightButton);

@@ -1,9 +1,10 @@
+#include "support/FailingSync.h"
+#include "support/ProjectFiles.h"
 #include "support/TranslatorFixture.h"
 
 #include "Translator/BilingualView.h"
 #include "Translator/TextBox.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/fs/ReplaceSteps.h"
 #include "platform/ui/TreeView.h"
 
 #include <QDir>
@@ -12,63 +13,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A chapter file's text (UTF-16 LE after its byte-order mark). The sample's
-// files end in a line break after the root, which no rewrite keeps: it is
-// left out.
-QString textOf(const QString &path)
-{
-    const QByteArray bytes = bytesOf(path);
-    QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
-    if (text.endsWith(QStringLiteral("\r\n")))
-        text.chop(2);
-    return text;
-}
-
-void writeText(const QString &path, const QString &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("\xff\xfe");
-    file.write(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-}
-
-// The text with the stamp of the topic's title in language replaced.
-QString withStamp(QString text, const QString &id, const QString &language, const QString &stamp)
-{
-    const qsizetype topic = text.indexOf(QStringLiteral("<topic id=\"") + id + QLatin1Char('"'));
-    const qsizetype title = text.indexOf(QStringLiteral("<title lang=\"") + language + QLatin1Char('"'), topic);
-    const qsizetype from = text.indexOf(QStringLiteral("stamp=\""), title) + 7;
-    return text.replace(from, text.indexOf(QLatin1Char('"'), from) - from, stamp);
-}
-
-// The work files a save may leave beside the chapter files.
-QStringList workFiles(const QString &folder)
-{
-    return QDir(folder).entryList({QStringLiteral("vellumor*")}, QDir::Files);
-}
-
-// Steps whose sync fails, as on a disk that takes no more.
-class FailingSync : public ReplaceSteps
-{
-public:
-    FailingSync() { setReplaceSteps(this); }
-    ~FailingSync() override { setReplaceSteps(nullptr); }
-    bool sync(QFile &, QString *error) override
-    {
-        *error = QStringLiteral("No space left on device");
-        return false;
-    }
-};
-
-} // namespace
+using namespace ProjectFiles;
 
 // Topics opened in a target language, edited in their boxes and saved into
 // their chapter files.

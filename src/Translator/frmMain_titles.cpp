@@ -1,0 +1,212 @@
+// Titles of the open topic, a chapter or subchapter, and the book in the
+// target language, through the title dialog.
+#include "Translator/frmMain.h"
+
+#include "Translator/frmTitle.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/error/VellumorError.h"
+#include "platform/ui/TreeView.h"
+#include "store/StructureCommand.h"
+#include "store/WorkFile.h"
+#include "store/cBookFile.h"
+#include "store/cSAXChapterSaver.h"
+#include "store/cSAXTitlesExtractor.h"
+#include "store/mCommon.h"
+
+namespace translator {
+
+namespace {
+
+const QString NotChanged = QStringLiteral("Error! Title was not changed!");
+
+bool isTitle(const XmlNode &node)
+{
+    return node.nodeType() == XmlNode::Element && node.localName() == QLatin1String("title");
+}
+
+} // namespace
+
+bool frmMain::SiblingTitleExists(const QString &title, const TreeNode *node)
+{
+    if (!node)
+        return false;
+    const QString wanted = title.toLower();
+    const QTreeWidgetItem *parent = node->parent();
+    const int count = parent ? parent->childCount() : node->treeWidget()->topLevelItemCount();
+    for (int i = 0; i < count; ++i) {
+        const QTreeWidgetItem *sibling = parent ? parent->child(i) : node->treeWidget()->topLevelItem(i);
+        if (sibling->text(0).toLower() == wanted)
+            return true;
+    }
+    return false;
+}
+
+QString frmMain::ReadTitles(const XmlNode &container, QString &targetTitle) const
+{
+    const QString target = GetTargetLang();
+    QString others;
+    for (const XmlNode &title : container.childNodes()) {
+        if (!isTitle(title))
+            continue;
+        const XmlNode text = title.firstChild();
+        if (text.isNull())
+            throw VellumorError(VellumorError::ObjectNotSet, QStringLiteral("A title has no text."));
+        const QString lang = title.getAttribute(QStringLiteral("lang"));
+        if (lang == target)
+            targetTitle = text.nodeValue();
+        else
+            others += text.nodeValue() + QStringLiteral(" (") + CurrentProject->getLanguageName(lang) + QStringLiteral(")#");
+    }
+    return others;
+}
+
+bool frmMain::AskTitle(const QString &otherTitles, QString &title)
+{
+    frmTitle form(this);
+    cChoice choice;
+    cString box;
+    box.setValue(title);
+    form.Choice(choice);
+    form.LangName(GetTargetLangName());
+    form.OtherTitles(otherTitles);
+    form.OldTitle(box);
+    dialogs().showModal(form);
+    title = box.Value();
+    return choice.Value() == QLatin1String("ok") && !title.isEmpty();
+}
+
+XmlDocument frmMain::CollectTitles(const QString &file, const QString &element, const QString &id)
+{
+    cSAXTitlesExtractor extractor;
+    extractor.ID(id);
+    extractor.CutElement(element);
+    if (!extractor.Parse(file))
+        throw VellumorError(VellumorError::FileError, QStringLiteral("The file does not parse."));
+    // Text of our own echo: no document type, and no entity is resolved.
+    XmlDocument titles;
+    titles.setValidateOnParse(false);
+    titles.setResolveExternals(false);
+    if (!titles.loadXML(QStringLiteral("<root>") + extractor.Titles() + QStringLiteral("</root>")))
+        throw VellumorError(VellumorError::FileError, QStringLiteral("The titles do not load."));
+    return titles;
+}
+
+void frmMain::RenameNodes(TreeNode *node, const QString &title)
+{
+    if (GetTargetLang() == mCommon::CurrentLanguage) {
+        // The book node alone has no key.
+        auto *source = node->Key().isEmpty() ? static_cast<TreeNode *>(trvEnglish->topLevelItem(0))
+                                             : NodeByKey(*trvEnglish, node->Key());
+        if (source)
+            source->setText(title);
+    }
+    node->setText(title);
+}
+
+void frmMain::TranslateTopicTitle()
+{
+    const XmlNode root = TopicDocument.documentElement();
+    if (root.isNull())
+        return;
+    try {
+        QString title;
+        const QString others = ReadTitles(root, title);
+        // The title the topic was opened or last saved with: a second
+        // retitle before the save must not take its place.
+        if (TitleBeforeChange.isEmpty())
+            TitleBeforeChange = title;
+        if (!AskTitle(others, title))
+            return;
+        const QString target = GetTargetLang();
+        for (const XmlNode &child : root.childNodes()) {
+            if (!isTitle(child) || child.getAttribute(QStringLiteral("lang")) != target || child.text() == title)
+                continue;
+            TreeNode *node = NodeByKey(*trvOther, GetTopicID());
+            if (!node)
+                throw VellumorError(VellumorError::ObjectNotSet, QStringLiteral("The topic has no node."));
+            if (SiblingTitleExists(title, node)) {
+                dialogs().msgBox(QStringLiteral("Topic with same name already exists! Title was not changed!"), Dialogs::Exclamation);
+                return;
+            }
+            child.firstChild().setNodeValue(title);
+            RenameNodes(node, title);
+            TopicChanged = true;
+            UpdateStatus();
+        }
+    } catch (const VellumorError &) {
+        dialogs().msgBox(NotChanged, Dialogs::Critical);
+    }
+}
+
+void frmMain::TranslateChapterTitle()
+{
+    TreeNode *node = PopupNode;
+    if (!node || (node->Tag != QLatin1String("chapter") && node->Tag != QLatin1String("subchapter")))
+        return;
+    try {
+        const QString chapterFile = ChapterFileOf(node);
+        const bool subchapter = node->Tag == QLatin1String("subchapter");
+        const QString id = subchapter ? node->Key() : QString();
+        QString title;
+        const QString others = ReadTitles(CollectTitles(chapterFile, node->Tag, id).documentElement(), title);
+        if (!AskTitle(others, title))
+            return;
+        if (title != node->text() && SiblingTitleExists(title, node)) {
+            dialogs().msgBox(QStringLiteral("Chapter with same name already exists! Chapter can not be renamed!"), Dialogs::Exclamation);
+            return;
+        }
+        cSAXChapterSaver saver;
+        saver.SubID(id);
+        saver.CutElement(node->Tag);
+        saver.Action(subchapter ? RetitleSubchapter : RetitleChapter);
+        saver.Lang(GetTargetLang());
+        saver.xmlIn(title); // the dialog lets no markup character through
+        // The new chapter file is complete beside the old one before the
+        // project file changes; the rename then puts it in place.
+        WorkFile work = WorkFile::freshBeside(chapterFile);
+        if (work.stage(chapterFile, saver) != WorkFile::Staged)
+            throw VellumorError(VellumorError::FileError, work.errorString());
+        const bool entryMoves = !subchapter && GetTargetLang() == mCommon::CurrentLanguage;
+        const QString oldTitle = node->text();
+        if (entryMoves) {
+            try {
+                CurrentProject->RetitleChapter(node->Key(), title);
+            } catch (const VellumorError &) {
+                work.remove();
+                throw;
+            }
+        }
+        if (!work.commitTo(chapterFile)) {
+            if (entryMoves)
+                CurrentProject->RetitleChapter(node->Key(), oldTitle);
+            throw VellumorError(VellumorError::FileError, work.errorString());
+        }
+        RenameNodes(node, title);
+    } catch (const VellumorError &) {
+        dialogs().msgBox(NotChanged, Dialogs::Critical);
+    }
+}
+
+void frmMain::TranslateBookTitle()
+{
+    TreeNode *node = PopupNode;
+    if (!node || node->Tag != QLatin1String("book"))
+        return;
+    try {
+        const QString bookFile = CurrentProject->getBookFile();
+        QString title;
+        const QString others = ReadTitles(CollectTitles(bookFile, QStringLiteral("book"), {}).documentElement(), title);
+        if (!AskTitle(others, title) || title == node->text())
+            return;
+        cBookFile book;
+        // A book file that does not load has been reported; nothing is renamed.
+        if (!book.Load(bookFile))
+            return;
+        book.SetNewTitle(title, GetTargetLang());
+        RenameNodes(node, title);
+    } catch (const VellumorError &) {
+        dialogs().msgBox(NotChanged, Dialogs::Critical);
+    }
+}
+
+} // namespace translator

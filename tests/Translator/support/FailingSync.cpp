@@ -1,0 +1,7 @@
+#include "support/FailingSync.h"
+
+bool FailingSync::sync(QFile &, QString *error)
+{
+    *error = QStringLiteral("No space left on device");
+    return false;
+}
