@@ -77,6 +77,10 @@ TextBox::TextBox(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     document()->setDocumentMargin(2);
+    // The boxes write at 8.5 pt, the size the layout's 170 twips a line is reckoned for.
+    QFont boxFont = font();
+    boxFont.setPointSizeF(BoxFontSize);
+    setFont(boxFont);
 }
 
 void TextBox::SetRuns(const QList<TextRun> &runs)

@@ -26,6 +26,9 @@ class TextBox : public QTextEdit
     Q_OBJECT
 
 public:
+    // The point size every box writes in, whatever its style.
+    static constexpr qreal BoxFontSize = 8.5;
+
     explicit TextBox(QWidget *parent = nullptr);
 
     // A target box's key: the key of the first piece of its unit.

@@ -350,6 +350,8 @@ private slots:
             QCOMPARE(box->palette().color(QPalette::Base), background.isValid() ? background : plain);
             QCOMPARE(box->font().bold(), bold);
             QCOMPARE(box->font().italic(), italic);
+            QCOMPARE(box->font().pointSizeF(), 8.5);
+            QCOMPARE(box->document()->defaultFont().pointSizeF(), 8.5);
         }
     }
 

@@ -147,6 +147,10 @@ private slots:
         QVERIFY(formats.at(2).fontUnderline());
         QVERIFY(!formats.at(2).fontStrikeOut());
         QVERIFY(formats.at(3).fontStrikeOut());
+        // Every run writes in the box's 8.5 pt.
+        QCOMPARE(box->document()->defaultFont().pointSizeF(), 8.5);
+        for (const QTextCharFormat &format : formats)
+            QVERIFY(!format.hasProperty(QTextFormat::FontPointSize));
     }
 
     void typedMarksStayText()
