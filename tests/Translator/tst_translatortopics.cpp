@@ -5,6 +5,7 @@
 #include "Translator/BilingualView.h"
 #include "Translator/TextBox.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/fs/FileAttributes.h"
 #include "platform/ui/TreeView.h"
 
 #include <QDir>
@@ -14,6 +15,11 @@
 #include <QtTest>
 
 using namespace ProjectFiles;
+
+namespace {
+// A text no box of the sample's topics starts with.
+const QString Edited = QStringLiteral("Edited text");
+} // namespace
 
 // Topics opened in a target language, edited in their boxes and saved into
 // their chapter files.
@@ -291,6 +297,69 @@ private slots:
             QCOMPARE(window.GetTopicID(), caller == QLatin1String("topic") ? QStringLiteral("topic11") : QStringLiteral("topic10"));
             QVERIFY(!window.TopicChanged);
         }
+    }
+
+    void saveQuestionBeforeExitAndLaunchers_data()
+    {
+        QTest::addColumn<QString>("caller");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("answer");
+        const QList<QPair<QString, QString>> callers{{QStringLiteral("close"), QString()},
+                                                     {QStringLiteral("mnuVerify"), QStringLiteral("frmVerify")},
+                                                     {QStringLiteral("mnuCreateOutput"), QStringLiteral("frmOutput")},
+                                                     {QStringLiteral("mnuExport"), QStringLiteral("frmBackup")}};
+        for (const auto &[caller, form] : callers) {
+            QTest::addRow("%s, Yes", qPrintable(caller)) << caller << form << int(Dialogs::Yes);
+            QTest::addRow("%s, No", qPrintable(caller)) << caller << form << int(Dialogs::No);
+            QTest::addRow("%s, Cancel", qPrintable(caller)) << caller << form << int(Dialogs::Cancel);
+        }
+    }
+
+    // Closing the window and the launchers ask about an edited topic first:
+    // Yes saves it and goes on, No drops the edits and goes on (a launcher
+    // shows the topic as its file has it), Cancel stays with the edits.
+    void saveQuestionBeforeExitAndLaunchers()
+    {
+        QFETCH(QString, caller);
+        QFETCH(QString, form);
+        QFETCH(int, answer);
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.startOnSample();
+        window.show();
+        const QString file = chapter(fixture, 3);
+        const QString before = textOf(file);
+        open(fixture, QStringLiteral("topic10"));
+        box(window, QStringLiteral("Die folgenden"))->setPlainText(Edited);
+        fixture.script().answer(answer);
+
+        const bool closed = caller == QLatin1String("close") && window.close();
+        if (caller != QLatin1String("close"))
+            fixture.item(caller)->trigger();
+
+        const QList<ScriptedDialogs::Shown> &shown = fixture.script().shown();
+        QCOMPARE(shown.first().text, QStringLiteral("Topic \"Tastenk\u00fcrzel\" (de) has been changed. Save?"));
+        if (answer == Dialogs::Yes)
+            QVERIFY(textOf(file).contains(QStringLiteral("<p transid=\"3trans\">") + Edited + QStringLiteral("</p>")));
+        else
+            QCOMPARE(textOf(file), before);
+        if (caller == QLatin1String("close")) {
+            QCOMPARE(closed, answer != Dialogs::Cancel);
+            QCOMPARE(window.ProjectIsOpen(), answer == Dialogs::Cancel);
+            QCOMPARE(FileAttributes::isReadOnly(fixture.projectFile()), answer == Dialogs::Cancel);
+        } else {
+            QStringList forms;
+            for (const ScriptedDialogs::Shown &entry : shown)
+                if (entry.kind == ScriptedDialogs::Kind::Form)
+                    forms << entry.text;
+            QCOMPARE(forms, answer == Dialogs::Cancel ? QStringList() : QStringList{form});
+            QCOMPARE(window.GetTopicID(), QStringLiteral("topic10"));
+            QCOMPARE(bool(box(window, Edited)), answer != Dialogs::No);
+            QCOMPARE(bool(box(window, QStringLiteral("Die folgenden"))), answer == Dialogs::No);
+        }
+        if (answer == Dialogs::Cancel)
+            QVERIFY(window.TopicChanged);
+        else if (caller != QLatin1String("close"))
+            QVERIFY(!window.TopicChanged);
     }
 
     // Yes whose save fails keeps the topic on view with its edits.
