@@ -62,12 +62,25 @@ public:
     // Offers to save a changed topic; cancel is set when the caller must stop
     // (the user cancelled, or the save did not happen).
     void ConfirmSaveTopic(bool &cancel);
+    // The save question before a dialog opens; false when it must not.
+    bool TopicKeptForDialog();
     void ShowOptions();
     // The output dialog over the open project, after the save question (frmMain_output.cpp).
     void ShowOutput();
     // The context-help mapping window over the open project; the shown topic
     // is not offered for saving first, and nothing is read back.
     void ShowContextHelp();
+    // The verification reports of the open project, after the save question.
+    void ShowVerify();
+    // Add New Language over the open project; no save question.
+    void ShowNewLanguage();
+    // The archive dialog over the open project's files, after the save question.
+    void ShowBackup();
+    // The export after the save question; the project is then opened again,
+    // so the window follows its lock.
+    void ShowExport();
+    // Import Language into the locked project, after the save question.
+    void ShowImport();
 
     // ---- command enabling and keys (frmMain_menus.cpp) ----
 

@@ -6,7 +6,13 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/sys/ProgramProfile.h"
+#include "services/ArchiveList.h"
+#include "services/frmBackup.h"
 #include "services/frmContextHelp.h"
+#include "services/frmExport.h"
+#include "services/frmImport.h"
+#include "services/frmNewLanguage.h"
+#include "services/frmVerify.h"
 #include "store/cConfigFile.h"
 #include "store/mCommon.h"
 
@@ -28,6 +34,13 @@ void frmMain::ConfirmSaveTopic(bool &cancel)
     }
 }
 
+bool frmMain::TopicKeptForDialog()
+{
+    bool cancel = false;
+    ConfirmSaveTopic(cancel);
+    return !cancel;
+}
+
 void frmMain::ShowOptions()
 {
     frmOptions form(ProgramProfile::author(), this);
@@ -35,6 +48,83 @@ void frmMain::ShowOptions()
     cConfigFile settings;
     settings.Load(ProgramProfile::author().settingsPath());
     ReadColors(settings);
+}
+
+void frmMain::ShowVerify()
+{
+    if (!TopicKeptForDialog())
+        return;
+    frmVerify form(this);
+    form.SetProject(CurrentProject);
+    dialogs().showModal(form);
+}
+
+void frmMain::mnuVerify_Click()
+{
+    ShowVerify();
+}
+
+void frmMain::ShowNewLanguage()
+{
+    frmNewLanguage form(this);
+    form.SetProject(CurrentProject);
+    dialogs().showModal(form);
+}
+
+void frmMain::mnuNewLanguage_Click()
+{
+    ShowNewLanguage();
+}
+
+void frmMain::ShowBackup()
+{
+    if (!TopicKeptForDialog())
+        return;
+    frmBackup form(ProgramProfile::author(), this);
+    form.Files(ArchiveList::ofProject(CurrentProject));
+    dialogs().showModal(form);
+}
+
+void frmMain::mnuBackup_Click()
+{
+    ShowBackup();
+}
+
+void frmMain::ShowExport()
+{
+    if (!TopicKeptForDialog())
+        return;
+    frmExport form(this);
+    form.SetProject(CurrentProject);
+    form.SetTree(*trvBook);
+    dialogs().showModal(form);
+    // The New command without its save question, which was asked above.
+    const QString projectFile = CurrentProject.GetProjectFile();
+    CloseProject();
+    ShowStartPage();
+    OpenProject(projectFile);
+}
+
+void frmMain::mnuExport_Click()
+{
+    ShowExport();
+}
+
+// The tree is not rebuilt: the shown topic's node stays selected.
+void frmMain::ShowImport()
+{
+    if (!TopicKeptForDialog())
+        return;
+    frmImport form(ProgramProfile::author(), this);
+    form.SetProject(CurrentProject);
+    dialogs().showModal(form);
+    if (TreeNode *node = CurrentTopic.TreeNode())
+        trvBook->setCurrentItem(node);
+}
+
+void frmMain::mnuImport_Click()
+{
+    ShowImport();
 }
 
 void frmMain::mnuOptions_Click()

@@ -15,9 +15,7 @@ void frmMain::mnuOutput_Click()
 // Offers to save a changed topic first; Cancel stops.
 void frmMain::ShowOutput()
 {
-    bool cancel = false;
-    ConfirmSaveTopic(cancel);
-    if (cancel)
+    if (!TopicKeptForDialog())
         return;
     frmOutput form(ProgramProfile::author(), this, this);
     form.SetProject(CurrentProject);

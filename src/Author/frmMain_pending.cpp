@@ -26,11 +26,4 @@ void frmMain::mnuInsertChapterToBook_Click() {}
 void frmMain::mnuDeleteBook_Click() {}
 void frmMain::mnuBookProperties_Click() {}
 
-// Project services.
-void frmMain::mnuVerify_Click() {}
-void frmMain::mnuBackup_Click() {}
-void frmMain::mnuExport_Click() {}
-void frmMain::mnuImport_Click() {}
-void frmMain::mnuNewLanguage_Click() {}
-
 } // namespace author

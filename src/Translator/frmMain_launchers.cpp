@@ -73,7 +73,7 @@ void frmMain::ShowImport()
     if (!TopicKeptForLauncher())
         return;
     cString folder;
-    frmImport form(this);
+    frmImport form(ProgramProfile::translator(), this);
     form.SetProject(*CurrentProject);
     form.DestinationFolder(folder);
     dialogs().showModal(form);

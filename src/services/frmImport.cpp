@@ -1,13 +1,26 @@
 #include "services/frmImport.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/error/VellumorError.h"
+#include "platform/fs/FileAttributes.h"
+#include "platform/sys/ProgramProfile.h"
 #include "platform/zip/ZipArchive.h"
-#include "store/cProject.h"
+#include "services/cSAXLanguageImporter.h"
+#include "store/BookElements.h"
+#include "store/cBook.h"
+#include "store/cBookFile.h"
+#include "store/cStack.h"
 #include "store/cString.h"
+#include "store/mCommon.h"
+#include "store/tree/BookTreePictures.h"
+#include "store/tree/cSAXTreeBuilder.h"
+#include "store/tree/cTreeView.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalBlocker>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -16,15 +29,33 @@ void tell(const QString &text, int icon = Dialogs::Exclamation)
     dialogs().msgBox(text, Dialogs::OKOnly | icon);
 }
 
+const QString NoFolder = QStringLiteral("No folder for extracting was selected!");
+const QString FolderTitle = QStringLiteral("Select destination folder for extracted project");
+
 } // namespace
 
-frmImport::frmImport(QWidget *owner)
+frmImport::frmImport(const ProgramProfile &profile, QWidget *owner)
     : ArchiveRunDialog(owner)
+    , m_profile(profile)
 {
     setupUi(this);
+    setWindowTitle(profile.importCaption);
+    if (!profile.importsLanguages) {
+        // Only the wait panel: the package is extracted, nothing imported.
+        for (QWidget *part : std::initializer_list<QWidget *>{Label1, Label2, Label3, trvOld, trvNew, cmbLangs, cmdImport, cmdCancel})
+            part->hide();
+        picWait->show();
+        resize(360, 90);
+    }
+    trvOld->setImageList(BookTreePictures::mainTree());
+    trvNew->setImageList(BookTreePictures::mainTree());
+    trvNew->setCheckBoxes(true);
+    connect(cmdImport, &QPushButton::clicked, this, &frmImport::cmdImport_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmImport::cmdCancel_Click);
+    connect(trvNew, &QTreeWidget::itemChanged, this, &frmImport::trvNew_NodeCheck);
 }
 
-void frmImport::SetProject(const cProject &project)
+void frmImport::SetProject(cProject &project)
 {
     m_project = &project;
 }
@@ -35,6 +66,23 @@ void frmImport::DestinationFolder(cString &folder)
 }
 
 void frmImport::Form_Activate()
+{
+    if (!m_profile.importsLanguages) {
+        ExtractProject();
+        return;
+    }
+    // A book that cannot be read has been reported by the reader.
+    if (!ChooseProject() || !BuildBookTree(*trvOld, m_project->getBookFile())
+        || !BuildBookTree(*trvNew, SelectedProject.getBookFile())) {
+        reject();
+        return;
+    }
+    if (QTreeWidgetItem *book = trvNew->topLevelItem(0))
+        CheckChildren(book, true);
+    FillLanguages();
+}
+
+void frmImport::ExtractProject()
 {
     if (m_folder)
         m_folder->setValue(QString());
@@ -50,9 +98,9 @@ void frmImport::Form_Activate()
         reject();
         return;
     }
-    const QString folder = dialogs().browseFolder(QStringLiteral("Select destination folder for extracted project"));
+    const QString folder = dialogs().browseFolder(FolderTitle);
     if (folder.isEmpty()) {
-        tell(QStringLiteral("No folder for extracting was selected!"));
+        tell(NoFolder);
         reject();
         return;
     }
@@ -64,6 +112,61 @@ void frmImport::Form_Activate()
     if (m_folder)
         m_folder->setValue(folder);
     accept();
+}
+
+bool frmImport::ChooseProject()
+{
+    Dialogs::FileRequest request;
+    request.title = QStringLiteral("Open project to import from");
+    request.filter = QStringLiteral("Vellumor and ZIP files (*.vlp, *.zip)|*.vlp;*.zip|All files (*.*)|*.*");
+    for (;;) {
+        const QString file = dialogs().openFile(request);
+        if (file.isEmpty())
+            return false;
+        if (QFileInfo(file).suffix().toLower() != QLatin1String("zip"))
+            return AcceptProject(file);
+        if (!QFile::exists(file)) {
+            tell(QStringLiteral("File does not exist!"));
+            return false;
+        }
+        const QString folder = dialogs().browseFolder(FolderTitle);
+        if (folder.isEmpty()) {
+            tell(NoFolder);
+            return false;
+        }
+        ShowWait(QStringLiteral("Extracting files. Please wait."));
+        const bool extracted = ExtractPackage(file, folder);
+        HideWait();
+        if (!extracted)
+            return false;
+        // The user now picks the project file the package held.
+        request.folder = folder;
+    }
+}
+
+bool frmImport::AcceptProject(const QString &file)
+{
+    if (!QFile::exists(file)) {
+        tell(QStringLiteral("File does not exist!"));
+        return false;
+    }
+    if (FileAttributes::isReadOnly(file)) {
+        tell(QStringLiteral("File is already opened by another application!"));
+        return false;
+    }
+    if (file == m_project->GetProjectFile()
+        || QFileInfo(file).canonicalFilePath() == QFileInfo(m_project->GetProjectFile()).canonicalFilePath()) {
+        tell(QStringLiteral("Current project was selected!"));
+        return false;
+    }
+    if (!SelectedProject.Load(file))
+        return false;
+    if (SelectedProject.GetLockID() != m_project->GetLockID()) {
+        tell(QStringLiteral("Selected project was not exported from current project! It is not possible to import "
+                            "language from selected project!"));
+        return false;
+    }
+    return true;
 }
 
 bool frmImport::ExtractPackage(const QString &package, const QString &folder)
@@ -104,4 +207,135 @@ bool frmImport::HoldsOpenProjectFile(const QStringList &files) const
             return true;
     }
     return false;
+}
+
+bool frmImport::BuildBookTree(TreeView &tree, const QString &bookFile)
+{
+    cTreeView filler;
+    filler.SetTree(&tree, BookTreePictures::mainTree());
+    filler.ClearTree();
+    cSAXTreeBuilder builder;
+    builder.SetTreeView(&filler);
+    if (QFileInfo::exists(bookFile) && !BookElements::readWholeBook(bookFile, builder))
+        return false;
+    tree.expandAll();
+    return true;
+}
+
+void frmImport::trvNew_NodeCheck(QTreeWidgetItem *node)
+{
+    CheckChildren(node, node->checkState(0) == Qt::Checked);
+}
+
+// The node and its whole subtree; the tree reports none of these changes.
+void frmImport::CheckChildren(QTreeWidgetItem *node, bool checked)
+{
+    const QSignalBlocker blocker(trvNew);
+    static_cast<TreeNode *>(node)->setChecked(checked);
+    for (int i = 0; i < node->childCount(); ++i)
+        CheckChildren(node->child(i), checked);
+}
+
+void frmImport::FillLanguages()
+{
+    cStack languages;
+    SelectedProject.getLanguages(languages);
+    while (languages.Count() > 0) {
+        const QString abbreviation = languages.Pop();
+        cmbLangs->addItem(m_project->getLanguageName(abbreviation) + QStringLiteral(" (") + abbreviation + QLatin1Char(')'));
+    }
+}
+
+void frmImport::cmdCancel_Click()
+{
+    reject();
+}
+
+void frmImport::cmdImport_Click()
+{
+    const QString abbreviation = LanguageToImport();
+    if (abbreviation.isEmpty())
+        return;
+    try {
+        ImportLanguage(abbreviation);
+    } catch (const VellumorError &) {
+        HideWait();
+        tell(QStringLiteral("Error! Import was not successful!"), Dialogs::Critical);
+        return;
+    }
+    tell(QStringLiteral("Import was successfull!"));
+    accept();
+}
+
+QString frmImport::LanguageToImport()
+{
+    const QString language = cmbLangs->currentText();
+    if (language.isEmpty()) {
+        tell(QStringLiteral("No language was selected!"));
+        return {};
+    }
+    int checked = 0;
+    for (QTreeWidgetItemIterator it(trvNew); *it; ++it)
+        checked += static_cast<TreeNode *>(*it)->Checked();
+    if (checked == 0) {
+        tell(QStringLiteral("Nothing to import was selected!"));
+        return {};
+    }
+    if (!mCommon::HasFreeSpace(m_project->GetProjectFile())) {
+        tell(mCommon::FreeSpaceMessage(m_project->GetProjectFile()));
+        return {};
+    }
+    InitProgressBar(checked);
+    const QString abbreviation = language.mid(language.lastIndexOf(QLatin1Char('(')) + 1).chopped(1);
+    if (m_project->getLanguageName(abbreviation).isEmpty()) {
+        tell(QStringLiteral("Selected language does not exist in current project!"));
+        return {};
+    }
+    return abbreviation;
+}
+
+// Every chapter file is rewritten aside first; the book title and the
+// files change only when all of them could be.
+void frmImport::ImportLanguage(const QString &abbreviation)
+{
+    ShowWait(QStringLiteral("Importing. Please wait."));
+    cSAXLanguageImporter importer;
+    importer.Language(abbreviation);
+    importer.NewTree(*trvNew);
+    importer.OldTree(*trvOld);
+    importer.OldProject(*m_project);
+    importer.Progress([this] { IncrProgressBar(); });
+    if (!importer.Prepare(SelectedProject.getBookFile()))
+        throw VellumorError(VellumorError::FileError, QStringLiteral("The translated book cannot be read!"));
+    if (static_cast<TreeNode *>(trvNew->topLevelItem(0))->Checked())
+        ImportBookTitle(abbreviation);
+    importer.Commit();
+    HideWait();
+}
+
+void frmImport::ImportBookTitle(const QString &abbreviation)
+{
+    cBookFile open;
+    cBookFile selected;
+    if (!open.Load(m_project->getBookFile()) || !selected.Load(SelectedProject.getBookFile()))
+        throw VellumorError(VellumorError::FileError, QStringLiteral("A book file cannot be read!"));
+    cBook openBook;
+    cBook selectedBook;
+    open.getProperties(openBook, abbreviation);
+    selected.getProperties(selectedBook, abbreviation);
+    openBook.setTitle(selectedBook.Title());
+    open.setProperties(openBook, abbreviation);
+    IncrProgressBar();
+}
+
+void frmImport::ShowWait(const QString &text)
+{
+    Label4->setText(text);
+    picWait->show();
+    picWait->repaint();
+}
+
+void frmImport::HideWait()
+{
+    picWait->hide();
 }

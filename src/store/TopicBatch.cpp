@@ -1,5 +1,6 @@
 #include "store/TopicBatch.h"
 
+#include "store/StagedRewrite.h"
 #include "store/TopicBatchFilter.h"
 
 TopicBatch::TopicBatch(const QString &chapterFile)
@@ -20,10 +21,26 @@ bool TopicBatch::read(const QStringList &ids)
     return true;
 }
 
+void TopicBatch::retitle(const QString &language, const QString &subchapterId, const QString &xml)
+{
+    m_language = language;
+    m_titles.insert(subchapterId, xml);
+}
+
 WorkFile::Result TopicBatch::write(WorkFile &work)
 {
-    if (m_replaced.isEmpty())
+    if (!hasReplacements())
         return WorkFile::NotFound;
     TopicBatchFilter filter(m_replaced);
+    filter.Titles(m_language, m_titles);
     return work.rewrite(m_chapterFile, filter);
+}
+
+WorkFile::Result TopicBatch::stage(StagedRewrite &staged)
+{
+    if (!hasReplacements())
+        return WorkFile::NotFound;
+    TopicBatchFilter filter(m_replaced);
+    filter.Titles(m_language, m_titles);
+    return staged.stage(m_chapterFile, filter);
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class StagedRewrite;
+
 // The topics of one chapter file that a command changes together: cut out
 // in one pass, written back in one pass, so a command over many topics
 // reads and writes each chapter file once. The file comes out as from one
@@ -30,14 +32,22 @@ public:
 
     // The topic's text when the batch is written.
     void replace(const QString &id, const QString &xml) { m_replaced.insert(id, xml); }
-    bool hasReplacements() const { return !m_replaced.isEmpty(); }
+    // The new text (written as it is) of the title in language of the
+    // subchapter of the identifier, or of the top-level chapter for "".
+    // One batch retitles in one language.
+    void retitle(const QString &language, const QString &subchapterId, const QString &xml);
+    bool hasReplacements() const { return !m_replaced.isEmpty() || !m_titles.isEmpty(); }
 
     // Rewrites the file through work with every replaced topic; a batch
     // without replacements writes nothing and answers NotFound.
     WorkFile::Result write(WorkFile &work);
+    // The same rewrite as one file of a change of several files.
+    WorkFile::Result stage(StagedRewrite &staged);
 
 private:
     QString m_chapterFile;
     QHash<QString, cSAXTopicExtractor::Cut> m_read;
     QHash<QString, QString> m_replaced;
+    QString m_language;
+    QHash<QString, QString> m_titles;
 };

@@ -11,7 +11,7 @@
 #include "support/MessageStyles.h"
 #include "support/ProjectCopy.h"
 #include "support/MapText.h"
-#include "support/ProjectFiles.h"
+#include "common/ProjectFiles.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -11,7 +11,7 @@
 #include "store/mCommon.h"
 #include "store/tree/cTreeView.h"
 #include "support/MapText.h"
-#include "support/ProjectFiles.h"
+#include "common/ProjectFiles.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

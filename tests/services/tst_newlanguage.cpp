@@ -1,7 +1,7 @@
 #include "common/TestSupport.h"
 #include "support/MessageStyles.h"
 #include "support/ProjectCopy.h"
-#include "support/ProjectFiles.h"
+#include "common/ProjectFiles.h"
 #include "common/ScriptedDialogs.h"
 #include "platform/ui/TreeView.h"
 #include "services/frmNewLanguage.h"

@@ -1,4 +1,5 @@
 #include "common/ScriptedDialogs.h"
+#include "common/ProjectFiles.h"
 #include "common/TestSupport.h"
 #include "platform/zip/ZipArchive.h"
 #include "services/ArchiveList.h"
@@ -8,25 +9,12 @@
 #include "support/MessageStyles.h"
 #include "support/SampleCopy.h"
 
-#include <QDirIterator>
 #include <QProgressBar>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Every file below root, relative to it, with its bytes.
-QMap<QString, QByteArray> contentsBelow(const QString &root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(root).relativeFilePath(path), TestSupport::readAll(path));
-    }
-    return files;
-}
 
 // The sample packed as a backup packs it.
 bool packSample(const SampleCopy &sample, const QString &package)
@@ -60,7 +48,7 @@ private slots:
         script.chooseOpenFile(package).chooseFolder(destination);
         cString folder;
         folder.setValue(u"stale"_s);
-        frmImport form;
+        frmImport form(ProgramProfile::translator());
         form.DestinationFolder(folder);
         QCOMPARE(script.showModal(form), int(QDialog::Accepted));
         QCOMPARE(folder.Value(), destination);
@@ -68,8 +56,8 @@ private slots:
         QCOMPARE(script.shown().first().caption, u"Import Project"_s);
         QCOMPARE(script.shown().at(1).text, u"ZIP file (*.zip)|*.zip|All files (*.*)|*.*"_s);
         QCOMPARE(script.shown().at(2).caption, u"Select destination folder for extracted project"_s);
-        QMap<QString, QByteArray> expected = contentsBelow(sample.root());
-        QCOMPARE(contentsBelow(destination), expected);
+        QMap<QString, QByteArray> expected = ProjectFiles::snapshot(sample.root());
+        QCOMPARE(ProjectFiles::snapshot(destination), expected);
         const auto *bar = form.findChild<QProgressBar *>(u"pbWork"_s);
         QCOMPARE(bar->value(), bar->maximum());
         QVERIFY(bar->maximum() > 0);
@@ -115,8 +103,8 @@ private slots:
             package = work.filePath(u"hostile.zip"_s);
             QVERIFY(ZipArchive(package).write({{u"Sample/../../x.txt"_s, work.filePath(u"x.txt"_s)}}));
         }
-        const QMap<QString, QByteArray> before = contentsBelow(work.path());
-        const QMap<QString, QByteArray> sampleBefore = contentsBelow(sample.root());
+        const QMap<QString, QByteArray> before = ProjectFiles::snapshot(work.path());
+        const QMap<QString, QByteArray> sampleBefore = ProjectFiles::snapshot(sample.root());
         ScopedScriptedDialogs script;
         if (step != QLatin1String("file"))
             script.chooseOpenFile(step == QLatin1String("missing") ? package + u".gone"_s : package);
@@ -125,7 +113,7 @@ private slots:
         if (step == QLatin1String("declined"))
             script.answer(Dialogs::No);
         cString folder;
-        frmImport form;
+        frmImport form(ProgramProfile::translator());
         form.SetProject(open);
         form.DestinationFolder(folder);
         QCOMPARE(script.showModal(form), int(QDialog::Rejected));
@@ -138,8 +126,8 @@ private slots:
             QCOMPARE(script.messages(), messages);
         }
         QCOMPARE(script.pending(), 0);
-        QCOMPARE(contentsBelow(work.path()), before);
-        QCOMPARE(contentsBelow(sample.root()), sampleBefore);
+        QCOMPARE(ProjectFiles::snapshot(work.path()), before);
+        QCOMPARE(ProjectFiles::snapshot(sample.root()), sampleBefore);
     }
 
     // Yes to the question writes over the folder's files.
@@ -154,7 +142,7 @@ private slots:
         ScopedScriptedDialogs script;
         script.chooseOpenFile(package).chooseFolder(work.path()).answer(Dialogs::Yes);
         cString folder;
-        frmImport form;
+        frmImport form(ProgramProfile::translator());
         form.DestinationFolder(folder);
         QCOMPARE(script.showModal(form), int(QDialog::Accepted));
         QCOMPARE(folder.Value(), work.path());

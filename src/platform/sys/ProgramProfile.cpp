@@ -20,6 +20,8 @@ const ProgramProfile &ProgramProfile::author()
         true,
         {QStringLiteral("Backup"), QStringLiteral("Creating backup. Please wait."),
          QStringLiteral("Backup was successfully created!"), QStringLiteral("Error! Backup was not created!"), false},
+        QStringLiteral("Import Language"),
+        true,
     };
     return profile;
 }
@@ -45,6 +47,8 @@ const ProgramProfile &ProgramProfile::translator()
         {QStringLiteral("Backup / Export"), QStringLiteral("Creating backup / export. Please wait."),
          QStringLiteral("Backup / Export was successfull!"), QStringLiteral("Error! Backup / Export was not successfull!"),
          true},
+        QStringLiteral("Import Project"),
+        false,
     };
     return profile;
 }

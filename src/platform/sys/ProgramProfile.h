@@ -70,6 +70,10 @@ public:
     // Whether the settings file carries the editor's marking colours.
     bool settingsColors;
     BackupTexts backupTexts;
+    // The import dialog: its caption, and whether it imports a language
+    // into the open project or only extracts a package into a folder.
+    QString importCaption;
+    bool importsLanguages;
 
     // The settings file the program reads and writes.
     QString settingsPath() const;

@@ -1,4 +1,4 @@
-#include "support/ProjectFiles.h"
+#include "common/ProjectFiles.h"
 
 #include "common/TestSupport.h"
 

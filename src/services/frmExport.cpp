@@ -1,0 +1,146 @@
+#include "services/frmExport.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/error/VellumorError.h"
+#include "platform/sys/ProgramProfile.h"
+#include "platform/ui/TreeView.h"
+#include "services/ArchiveList.h"
+#include "services/ExportNumbering.h"
+#include "services/frmBackup.h"
+#include "store/BookElements.h"
+#include "store/StoreError.h"
+#include "store/cProject.h"
+#include "store/cSAXOutputVerifier.h"
+#include "store/mCommon.h"
+#include "store/tree/cTreeView.h"
+
+#include <QRandomGenerator>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+const QString Failed = QStringLiteral("Error! Export was not successfull!");
+
+// A short name no other export draws: the lock ties a package to its project.
+QString freshLockId()
+{
+    return QStringLiteral("rad%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0')).toUpper();
+}
+
+int question(const QString &text)
+{
+    return dialogs().msgBox(text, Dialogs::YesNo | Dialogs::Exclamation);
+}
+
+} // namespace
+
+frmExport::frmExport(QWidget *owner)
+    : ArchiveRunDialog(owner)
+{
+    setupUi(this);
+}
+
+void frmExport::SetProject(cProject &project)
+{
+    m_project = &project;
+}
+
+void frmExport::SetTree(TreeView &tree)
+{
+    m_tree = &tree;
+}
+
+void frmExport::Form_Activate()
+{
+    if (!m_project->GetLockID().isEmpty()) {
+        dialogs().msgBox(QStringLiteral("Project has been already exported and it is locked!"), Dialogs::Exclamation);
+        reject();
+        return;
+    }
+    bool exported = false;
+    try {
+        exported = ExportProject();
+    } catch (const VellumorError &) {
+        dialogs().msgBox(Failed, Dialogs::Critical);
+    }
+    done(exported ? Accepted : Rejected);
+}
+
+bool frmExport::ExportProject()
+{
+    const QString projectFile = m_project->GetProjectFile();
+    if (!mCommon::HasFreeSpace(projectFile)) {
+        dialogs().msgBox(mCommon::FreeSpaceMessage(projectFile), Dialogs::Exclamation);
+        return false;
+    }
+    if (!VerifyMainLanguage())
+        return false;
+    const QString comment = dialogs().inputBox(
+        QStringLiteral("Project will be locked now. As long as project stays locked, it is possible to import "
+                       "languages to it. You may add comment to lock now."),
+        QStringLiteral("Lock Comment"));
+    // From here nothing is undone.
+    m_project->SetLock(freshLockId(), mCommon::CurrentStamp(), comment);
+    repaint();
+    NumberTopics();
+    Label4->setText(QStringLiteral("Export finished."));
+    // A package that was not written is no export, though the project stays locked and numbered.
+    if (!WritePackage()) {
+        dialogs().msgBox(Failed, Dialogs::Critical);
+        return false;
+    }
+    dialogs().msgBox(QStringLiteral("Export was successfull!"), Dialogs::Exclamation);
+    return true;
+}
+
+bool frmExport::VerifyMainLanguage()
+{
+    const QString bookFile = m_project->getBookFile();
+    if (bookFile.isEmpty())
+        return true;
+    cSAXOutputVerifier verifier;
+    verifier.Language(mCommon::CurrentLanguage);
+    verifier.ProjectFolder(m_project->GetProjectFolder());
+    if (!BookElements::readWholeBook(bookFile, verifier))
+        throw StoreError(StoreError::FileError, QStringLiteral("The book cannot be read!"));
+    const QString language = m_project->getLanguageName(mCommon::CurrentLanguage);
+    if (verifier.UncompletedTopics() > 0
+        && question(language + QStringLiteral(" language includes ") + QString::number(verifier.UncompletedTopics())
+                    + QStringLiteral(" uncompleted topics! Export project anyway?"))
+               != Dialogs::Yes)
+        return false;
+    return verifier.MissingImages().isEmpty()
+        || question(QStringLiteral("Images\n\n") + verifier.MissingImages() + QStringLiteral("\nare missing in ") + language
+                    + QStringLiteral(" language! Export project anyway?"))
+               == Dialogs::Yes;
+}
+
+// Every topic of the book tree in the tree's order, each chapter file
+// rewritten once for all its topics.
+void frmExport::NumberTopics()
+{
+    QList<ExportNumbering::Topic> topics;
+    int nodes = 0;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it, ++nodes) {
+        auto *node = static_cast<TreeNode *>(*it);
+        if (node->Tag == QLatin1String("topic"))
+            topics << ExportNumbering::Topic{node->Key(), m_project->getChapterFile(cTreeView::ChapterTitle(node))};
+    }
+    InitProgressBar(nodes);
+    const int others = nodes - int(topics.size());
+    ExportNumbering numbering(m_project->GetProjectFolder(), mCommon::CurrentLanguage);
+    numbering.run(topics, [this, others](int done) {
+        ProgressBar()->setValue(others + done);
+        repaint();
+    });
+    ProgressBar()->setValue(nodes);
+}
+
+bool frmExport::WritePackage()
+{
+    frmBackup form(ProgramProfile::author(), this);
+    form.Files(ArchiveList::ofProject(*m_project));
+    form.FormCaption(QStringLiteral("Export"));
+    form.Message(QStringLiteral("Finishing export. Please wait."));
+    return dialogs().showModal(form) == QDialog::Accepted;
+}

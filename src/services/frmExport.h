@@ -1,0 +1,40 @@
+#pragma once
+
+#include "services/ArchiveRunDialog.h"
+#include "ui_frmExport.h"
+
+class cProject;
+class TreeView;
+
+// "Export": prepares the open project for translation when it is first
+// shown: verifies the main language, locks the project, gives every block
+// of the main language a translation identifier, and packs the project into
+// the exchange package through the archive dialog. It closes itself.
+class frmExport : public ArchiveRunDialog, private Ui::frmExport
+{
+    Q_OBJECT
+
+public:
+    // The dialog sits over owner, the main window.
+    explicit frmExport(QWidget *owner = nullptr);
+
+    // The project to export and the main window's book tree, held while the dialog is shown.
+    void SetProject(cProject &project);
+    void SetTree(TreeView &tree);
+
+private:
+    void Form_Activate() override;
+    QProgressBar *ProgressBar() const override { return pbUpdate; }
+    // False when the run stopped before the lock (the user has been told
+    // why, or said No); raises VellumorError on a failure after that.
+    bool ExportProject();
+    // The questions about the main language's unfinished topics and missing
+    // images; false when the user said No to one.
+    bool VerifyMainLanguage();
+    void NumberTopics();
+    // Whether the archive dialog wrote the package.
+    bool WritePackage();
+
+    cProject *m_project = nullptr;
+    TreeView *m_tree = nullptr;
+};
