@@ -3,7 +3,10 @@
 #include "store/StructureCommand.h"
 #include "store/TopicBatch.h"
 #include "store/WorkFile.h"
+#include "store/StagedRewrite.h"
+#include "store/cSAXFileChangeChapterUpdate.h"
 #include "store/cSAXFileChangeTopic.h"
+#include "store/mCommon.h"
 #include "support/FilterFixture.h"
 
 #include <QtTest>
@@ -105,6 +108,56 @@ private slots:
             batch.replace(id, newTopic(id));
         WorkFile work(fixture.workFile());
         fixture.checkRewrite(batch.write(work), file, before, QString());
+    }
+
+    // Titles of one language retitled in the same pass as the topics: the
+    // bytes of one title rewrite after the other, then the topic rewrites.
+    // "" is the chapter; an empty title gets its text; the other language's
+    // titles and nested subchapters' titles stay.
+    void retitlesInTheSamePass_data()
+    {
+        QTest::addColumn<QStringList>("titled");
+        QTest::addColumn<QStringList>("topics");
+        QTest::newRow("the chapter") << QStringList{QString()} << QStringList();
+        QTest::newRow("a subchapter holding another") << QStringList{u"sub1"_s} << QStringList();
+        QTest::newRow("an empty title") << QStringList{u"sub4"_s} << QStringList();
+        QTest::newRow("all, with topics")
+            << QStringList{QString(), u"sub1"_s, u"sub2"_s, u"sub3"_s, u"sub4"_s} << QStringList{u"topic3"_s, u"topic2"_s};
+    }
+
+    void retitlesInTheSamePass()
+    {
+        QFETCH(QStringList, titled);
+        QFETCH(QStringList, topics);
+        mCommon::CurrentLanguage = u"de"_s;
+        const auto title = [](const QString &key) { return u"Neu &amp; "_s + (key.isEmpty() ? u"Kapitel"_s : key); };
+        FilterFixture single;
+        const QString singleFile = single.file(QStringLiteral("chapter.xml"));
+        WorkFile work(single.workFile());
+        for (const QString &key : titled) {
+            cSAXFileChangeChapterUpdate filter;
+            filter.CutElement(key.isEmpty() ? u"chapter"_s : u"subchapter"_s);
+            if (!key.isEmpty())
+                filter.SubID(key);
+            filter.Action(key.isEmpty() ? RetitleChapter : RetitleSubchapter);
+            filter.xmlIn(title(key));
+            QCOMPARE(work.rewrite(singleFile, filter), WorkFile::Replaced);
+        }
+        replaceOneByOne(single, singleFile, topics);
+        mCommon::CurrentLanguage.clear();
+
+        FilterFixture batched;
+        const QString batchFile = batched.file(QStringLiteral("chapter.xml"));
+        TopicBatch batch(batchFile);
+        for (const QString &key : titled)
+            batch.retitle(u"de"_s, key, title(key));
+        for (const QString &id : topics)
+            batch.replace(id, newTopic(id));
+        StagedRewrite staged;
+        QCOMPARE(batch.stage(staged), WorkFile::Staged);
+        QVERIFY(staged.commit());
+        QCOMPARE(FilterFixture::text(batchFile), FilterFixture::text(singleFile));
+        QCOMPARE(TestSupport::readAll(batchFile), TestSupport::readAll(singleFile));
     }
 
     void parseErrorFailsRead()

@@ -1,0 +1,116 @@
+// Importing one language over every topic of the generated 2,000-topic
+// book from a copy of it, as Import Language does it with every unit
+// checked (a few passes per chapter file: the translated book read once,
+// the open chapter files cut and rewritten once each), against one rewrite
+// pass of every chapter file through the topic filter.
+#include "common/BookGenerator.h"
+#include "common/Turns.h"
+#include "platform/ui/TreeView.h"
+#include "services/cSAXLanguageImporter.h"
+#include "store/BookElements.h"
+#include "store/StructureCommand.h"
+#include "store/WorkFile.h"
+#include "store/cProject.h"
+#include "store/cSAXFileChangeTopic.h"
+#include "store/cSAXTopicExtractor.h"
+#include "store/mCommon.h"
+#include "store/tree/cSAXTreeBuilder.h"
+#include "store/tree/cTreeView.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+constexpr int Rounds = 5;
+
+void fail(const QString &what)
+{
+    qFatal("%s", qPrintable(what));
+}
+
+void buildTree(TreeView &tree, const QString &bookFile, bool checked)
+{
+    tree.setCheckBoxes(checked);
+    cTreeView filler;
+    filler.SetTree(&tree, {});
+    cSAXTreeBuilder builder;
+    builder.SetTreeView(&filler);
+    if (!BookElements::readWholeBook(bookFile, builder))
+        fail(QStringLiteral("tree of ") + bookFile);
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        static_cast<TreeNode *>(*it)->setChecked(checked);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTemporaryDir openFolder;
+    QTemporaryDir copyFolder;
+    const BookGenerator::Book book = BookGenerator::generate(openFolder.path());
+    const BookGenerator::Book translated = BookGenerator::generate(copyFolder.path());
+    mCommon::CurrentLanguage = book.languages.first();
+    const QString language = book.languages.at(1);
+
+    cProject project;
+    if (!project.Load(book.projectFile))
+        fail(QStringLiteral("project"));
+    TreeView oldTree;
+    TreeView newTree;
+    buildTree(oldTree, book.bookFile, false);
+    buildTree(newTree, translated.bookFile, true);
+
+    QStringList firstTopicXml;
+    for (qsizetype c = 0; c < book.chapterFiles.size(); ++c) {
+        cSAXTopicExtractor extractor;
+        extractor.TopicID(book.chapterTopics.at(c).first());
+        extractor.CutElement(QStringLiteral("topic"));
+        if (!extractor.Parse(book.chapterFiles.at(c)))
+            fail(QStringLiteral("cut"));
+        firstTopicXml << extractor.xmlOutput();
+    }
+
+    int units = 0;
+    const auto import = [&] {
+        cSAXLanguageImporter importer;
+        importer.Language(language);
+        importer.OldTree(oldTree);
+        importer.NewTree(newTree);
+        importer.OldProject(project);
+        units = 0;
+        importer.Progress([&] { ++units; });
+        if (!importer.Prepare(translated.bookFile))
+            fail(QStringLiteral("import"));
+        importer.Commit();
+    };
+    const auto onePass = [&] {
+        WorkFile work = WorkFile::inProjectFolder(book.projectFolder);
+        for (qsizetype c = 0; c < book.chapterFiles.size(); ++c) {
+            cSAXFileChangeTopic filter;
+            filter.TopicID(book.chapterTopics.at(c).first());
+            filter.xmlIn(firstTopicXml.at(c));
+            filter.Action(SaveTopic);
+            filter.CutElement(QStringLiteral("topic"));
+            if (work.rewrite(book.chapterFiles.at(c), filter) != WorkFile::Replaced)
+                fail(QStringLiteral("rewrite"));
+        }
+    };
+    const QList<Turns::Figures> figures = Turns::measureCounted(Rounds, {Turns::timed(import), Turns::timed(onePass)});
+
+    out << QStringLiteral("book: %1 chapter files, %2 topics, %3 languages, %4 MB; %5 units imported\n")
+               .arg(book.chapterFiles.size())
+               .arg(book.topicIds.size())
+               .arg(book.languages.size())
+               .arg(book.chapterBytes / 1e6, 0, 'f', 1)
+               .arg(units);
+    out << Turns::line(QStringLiteral("one topic-filter pass per chapter file:"), figures[1]) << '\n';
+    out << Turns::line(QStringLiteral("import of one language (every unit):"), figures[0], figures[1], 4) << '\n';
+    out << QStringLiteral("%1 rounds, the two taking turns\n").arg(Rounds);
+    return 0;
+}
