@@ -4,15 +4,12 @@
 // the open chapter files cut and rewritten once each), against one rewrite
 // pass of every chapter file through the topic filter.
 #include "common/BookGenerator.h"
+#include "common/TopicFilterPass.h"
 #include "common/Turns.h"
 #include "platform/ui/TreeView.h"
 #include "services/cSAXLanguageImporter.h"
 #include "store/BookElements.h"
-#include "store/StructureCommand.h"
-#include "store/WorkFile.h"
 #include "store/cProject.h"
-#include "store/cSAXFileChangeTopic.h"
-#include "store/cSAXTopicExtractor.h"
 #include "store/mCommon.h"
 #include "store/tree/cSAXTreeBuilder.h"
 #include "store/tree/cTreeView.h"
@@ -66,15 +63,7 @@ int main(int argc, char *argv[])
     buildTree(oldTree, book.bookFile, false);
     buildTree(newTree, translated.bookFile, true);
 
-    QStringList firstTopicXml;
-    for (qsizetype c = 0; c < book.chapterFiles.size(); ++c) {
-        cSAXTopicExtractor extractor;
-        extractor.TopicID(book.chapterTopics.at(c).first());
-        extractor.CutElement(QStringLiteral("topic"));
-        if (!extractor.Parse(book.chapterFiles.at(c)))
-            fail(QStringLiteral("cut"));
-        firstTopicXml << extractor.xmlOutput();
-    }
+    const TopicFilterPass onePass(book);
 
     int units = 0;
     const auto import = [&] {
@@ -89,19 +78,7 @@ int main(int argc, char *argv[])
             fail(QStringLiteral("import"));
         importer.Commit();
     };
-    const auto onePass = [&] {
-        WorkFile work = WorkFile::inProjectFolder(book.projectFolder);
-        for (qsizetype c = 0; c < book.chapterFiles.size(); ++c) {
-            cSAXFileChangeTopic filter;
-            filter.TopicID(book.chapterTopics.at(c).first());
-            filter.xmlIn(firstTopicXml.at(c));
-            filter.Action(SaveTopic);
-            filter.CutElement(QStringLiteral("topic"));
-            if (work.rewrite(book.chapterFiles.at(c), filter) != WorkFile::Replaced)
-                fail(QStringLiteral("rewrite"));
-        }
-    };
-    const QList<Turns::Figures> figures = Turns::measureCounted(Rounds, {Turns::timed(import), Turns::timed(onePass)});
+    const QList<Turns::Figures> figures = Turns::measureCounted(Rounds, {Turns::timed(import), Turns::timed([&] { onePass.run(); })});
 
     out << QStringLiteral("book: %1 chapter files, %2 topics, %3 languages, %4 MB; %5 units imported\n")
                .arg(book.chapterFiles.size())

@@ -2,12 +2,9 @@
 // stripped of its translation identifiers, as the export does it, against
 // one rewrite pass of every chapter file through the topic filter.
 #include "common/BookGenerator.h"
+#include "common/TopicFilterPass.h"
 #include "common/Turns.h"
 #include "services/ExportNumbering.h"
-#include "store/StructureCommand.h"
-#include "store/WorkFile.h"
-#include "store/cSAXFileChangeTopic.h"
-#include "store/cSAXTopicExtractor.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -61,19 +58,12 @@ int main(int argc, char *argv[])
 
     QMap<QString, QByteArray> stripped;
     QList<ExportNumbering::Topic> topics;
-    QStringList firstTopicXml;
     for (qsizetype c = 0; c < book.chapterFiles.size(); ++c) {
         const QString file = book.chapterFiles.at(c);
         stripped.insert(file, unnumbered(file));
         write(file, stripped.value(file));
         for (const QString &id : book.chapterTopics.at(c))
             topics << ExportNumbering::Topic{id, file};
-        cSAXTopicExtractor extractor;
-        extractor.TopicID(book.chapterTopics.at(c).first());
-        extractor.CutElement(QStringLiteral("topic"));
-        if (!extractor.Parse(file))
-            fail(QStringLiteral("cut"));
-        firstTopicXml << extractor.xmlOutput();
     }
     const auto restore = [&] {
         for (auto it = stripped.cbegin(); it != stripped.cend(); ++it)
@@ -86,22 +76,11 @@ int main(int argc, char *argv[])
         run.run(topics);
         rewritten = run.rewrittenFiles();
     };
-    const auto onePass = [&] {
-        WorkFile work = WorkFile::inProjectFolder(book.projectFolder);
-        for (qsizetype c = 0; c < book.chapterFiles.size(); ++c) {
-            cSAXFileChangeTopic filter;
-            filter.TopicID(book.chapterTopics.at(c).first());
-            filter.xmlIn(firstTopicXml.at(c));
-            filter.Action(SaveTopic);
-            filter.CutElement(QStringLiteral("topic"));
-            if (work.rewrite(book.chapterFiles.at(c), filter) != WorkFile::Replaced)
-                fail(QStringLiteral("rewrite"));
-        }
-    };
+    const TopicFilterPass onePass(book);
     // Both start from the unnumbered files, put back untimed.
     const QList<Turns::Figures> figures = Turns::measureCounted(Rounds, {
         [&] { return restore(), Turns::timed(numbering)(); },
-        [&] { return restore(), Turns::timed(onePass)(); },
+        [&] { return restore(), Turns::timed([&] { onePass.run(); })(); },
     });
 
     qint64 bytes = 0;
