@@ -6,7 +6,6 @@
 #include "store/StagedRewrite.h"
 #include "store/cSAXFileChangeChapterUpdate.h"
 #include "store/cSAXFileChangeTopic.h"
-#include "store/mCommon.h"
 #include "support/FilterFixture.h"
 
 #include <QtTest>
@@ -129,7 +128,6 @@ private slots:
     {
         QFETCH(QStringList, titled);
         QFETCH(QStringList, topics);
-        mCommon::CurrentLanguage = u"de"_s;
         const auto title = [](const QString &key) { return u"Neu &amp; "_s + (key.isEmpty() ? u"Kapitel"_s : key); };
         FilterFixture single;
         const QString singleFile = single.file(QStringLiteral("chapter.xml"));
@@ -140,11 +138,11 @@ private slots:
             if (!key.isEmpty())
                 filter.SubID(key);
             filter.Action(key.isEmpty() ? RetitleChapter : RetitleSubchapter);
+            filter.Lang(u"de"_s);
             filter.xmlIn(title(key));
             QCOMPARE(work.rewrite(singleFile, filter), WorkFile::Replaced);
         }
         replaceOneByOne(single, singleFile, topics);
-        mCommon::CurrentLanguage.clear();
 
         FilterFixture batched;
         const QString batchFile = batched.file(QStringLiteral("chapter.xml"));
