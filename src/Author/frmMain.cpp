@@ -64,6 +64,7 @@ frmMain::frmMain(const QStringList &commandLine, QWidget *parent)
     ConnectCommands();
     WatchKeys();
     ConnectEditor();
+    ConnectTree();
     Form_Load(commandLine);
 }
 

@@ -5,6 +5,8 @@
 #include "editor/ElementButtonStates.h"
 #include "editor/WordTool.h"
 #include "store/cChapter.h"
+#include "store/StoredTopic.h"
+#include "store/WorkFile.h"
 #include "store/cProject.h"
 #include "store/cTopic.h"
 
@@ -18,6 +20,7 @@ class cConfigFile;
 class HtmlNode;
 class QFrame;
 class QLabel;
+class QMenu;
 class TreeNode;
 class XmlDocument;
 
@@ -33,6 +36,7 @@ namespace author {
 // frmMain_words.cpp (spelling, synonyms, antonyms), frmMain_selection.cpp (the
 // display-changed pass), frmMain_elements.cpp (the element and table toolbars),
 // frmMain_contextmenu.cpp (the editor's context menu), frmMain_output.cpp (Create Output),
+// frmMain_topics.cpp (the topic commands), frmMain_save.cpp (saving a topic),
 // frmMain_pending.cpp (handlers of commands not built yet).
 class frmMain : public QMainWindow, private Ui::frmMain
 {
@@ -101,6 +105,31 @@ public:
     bool BuildBookTree();
     // Removes every node; no topic, chapter or drag source is left pointing at one.
     void ClearTree();
+    // Selects node; a topic node is shown, after the save question, unless
+    // it is the one shown. A failure to show it is reported ("Error!").
+    void clickOnTopic(TreeNode *node);
+    // The element cutElement ("topic" or "subchapter") with the identifier
+    // topicID, cut out of the chapter file of the top-level chapter titled
+    // chapter; for a topic, CurrentTopic then describes it (its node kept).
+    // Raises VellumorError when the file does not parse or lacks the element.
+    QString GetTopic(const QString &topicID, const QString &chapter, const QString &cutElement);
+    // Loads the topic of node into the editor and makes it the current topic.
+    // Raises VellumorError; the previous topic then stays shown, unless its
+    // page was already replaced: then no topic is shown.
+    void ShowTopic(TreeNode *node);
+    // Whether a sibling of node, other than those bearing node's own text,
+    // bears title in any letter case.
+    bool SiblingTitleExists(const QString &title, TreeNode *node) const;
+
+    // ---- topic commands (frmMain_topics.cpp, frmMain_save.cpp) ----
+
+    // Saves (1), deletes (2) the shown topic, inserts a topic before (3) or
+    // after (4) it, or as the last child of the current chapter (5); with a
+    // fragment (drag and drop) that element is inserted without a dialog.
+    // True when the chapter file was rewritten; otherwise the user was told
+    // why (or cancelled) and nothing has changed.
+    bool TopicCommand(qint32 command, const QString &fragment = {}, const QString &fragmentTitle = {},
+                      const QString &fragmentId = {});
 
     // ---- editor half (frmMain_editor.cpp) ----
 
@@ -212,6 +241,8 @@ public slots:
     void mnuOptions_Click();
     // Help
     void mnuContents_Click();
+    // A mouse press on the book tree, at x, y of its viewport.
+    void trvBook_MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int x, int y);
     void mnuAbout_Click();
     // Topic pop-up
     void mnuInsertTopicBefore_Click();
@@ -270,6 +301,45 @@ private:
 
     // frmMain_words.cpp
     void ShowThesaurus(WordTool Kind);
+
+    // frmMain_tree.cpp
+    void ConnectTree();
+    void ShowPopup(QMenu *menu, int x, int y);
+    // The chapter file of the top-level chapter titled title; raises
+    // VellumorError when the project has no such chapter.
+    QString ChapterFile(const QString &title) const;
+    // The element as stored, cut now; raises VellumorError after a parse
+    // error or when the file does not hold it.
+    static QString CutStored(StoredTopic &stored);
+    // A descriptor of the topic whose XML text is xml (node not set).
+    static cTopic Described(const QString &id, const QString &xml);
+    // Empty page, read-only, no topic current, editing off.
+    void ShowNoTopic();
+    void ShowTopicState();
+
+    // frmMain_topics.cpp
+    bool DeleteShownTopic(const QString &chapterFile);
+    bool InsertTopic(qint32 command, const QString &chapterFile, const QString &fragment, const QString &fragmentTitle,
+                     const QString &fragmentId);
+    // The title dialog and the duplicate check of an insertion; false when
+    // cancelled or refused.
+    bool AskNewTopicTitle(qint32 command, QString &title);
+    // The tree node of a topic inserted by command, selected.
+    TreeNode *AddTopicNode(qint32 command, const QString &id, const QString &title);
+    // True when the rewrite replaced the file; otherwise the user is told.
+    bool Rewritten(WorkFile::Result result, const WorkFile &work);
+    void SetTopicPictures(TreeNode *node, bool complete);
+
+    // frmMain_save.cpp
+    bool SaveShownTopic(const QString &chapterFile);
+    // The title heading's text with its text nodes joined; false after the
+    // refusal message when the page starts with no title.
+    bool TakeTitle(QString &title);
+    // The stored topic with the current language's title and block of
+    // editorTopic in place; raises VellumorError.
+    QString MergedTopic(const XmlDocument &editorTopic);
+    static QString ValidationMessage(const XmlDocument &document);
+
     // frmMain_edit.cpp
     void DropText(const QString &Text);
     // frmMain_selection.cpp
@@ -279,6 +349,8 @@ private:
     // Rules of the keyboard handler for image and table paragraphs.
     void GuardElementKeys(int KeyCode, bool &Cancel);
 
+    // The shown topic as its chapter file stores it.
+    StoredTopic m_storedTopic;
     QFrame *picActElement = nullptr;
     QLabel *labActElement = nullptr;
     bool m_projectOpen = false;

@@ -31,6 +31,9 @@ void frmMain::ConfirmSaveTopic(bool &cancel)
     if (answer == Dialogs::Cancel || (answer == Dialogs::Yes && !mnuSave_Click())) {
         trvBook->setCurrentItem(node);
         cancel = true;
+    } else if (answer == Dialogs::No && StateChanged) {
+        // The node shows again the state the file still holds.
+        SetTopicPictures(node, CurrentTopic.State() != QLatin1String("complete"));
     }
 }
 

@@ -6,19 +6,10 @@
 
 namespace author {
 
-// Showing and saving topics, the topic pop-up.
-bool frmMain::mnuSave_Click() { return false; }
-void frmMain::mnuInsertTopicBefore_Click() {}
-void frmMain::mnuInsertTopicAfter_Click() {}
-void frmMain::mnuDeleteTopic_Click() {}
-void frmMain::mnuComplete_Click() {}
-void frmMain::mnuIndex_Click() {}
-
 // Chapter and book pop-ups.
 void frmMain::mnuInsertChapterBefore_Click() {}
 void frmMain::mnuInsertChapterAfter_Click() {}
 void frmMain::mnuInsertChapter_Click() {}
-void frmMain::mnuInsertTopic_Click() {}
 void frmMain::mnuDeleteChapter_Click() {}
 void frmMain::mnuChapterProperties_Click() {}
 void frmMain::mnuInsertBook_Click() {}

@@ -3,6 +3,7 @@
 #include "Author/frmMain.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/error/VellumorError.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "store/mCommon.h"
@@ -49,9 +50,12 @@ void frmMain::OpenProject(const QString &path)
     bool built = false;
     try {
         built = BuildBookTree();
-    } catch (...) {
+    } catch (const VellumorError &error) {
         AbandonOpen();
-        throw;
+        dialogs().msgBox(QStringLiteral("Book can not be read! The project can not be opened.\r\n\r\n")
+                             + error.description(),
+                         Dialogs::Exclamation);
+        return;
     }
     if (!built) {
         AbandonOpen();

@@ -1,12 +1,37 @@
-// The book tree of Author's main window.
+// The book tree of Author's main window: building it, the mouse press with
+// its pop-up menus, and showing the topic of a node in the editor.
 #include "Author/frmMain.h"
 
+#include "platform/dialogs/Dialogs.h"
+#include "platform/error/VellumorError.h"
+#include "platform/htmledit/HtmlEditControl.h"
+#include "platform/ui/StatusPanel.h"
+#include "platform/xml/XmlDocument.h"
 #include "store/BookElements.h"
 #include "store/tree/BookTreePictures.h"
 #include "store/tree/cSAXTreeBuilder.h"
 #include "store/tree/cTreeView.h"
 
+#include <QLabel>
+
 namespace author {
+
+namespace {
+
+const QString Complete = QStringLiteral("complete");
+const QString TopicTag = QStringLiteral("topic");
+// The padlock of the tree's image list, shown in the status bar.
+constexpr int LockPicture = 7;
+
+} // namespace
+
+void frmMain::ConnectTree()
+{
+    connect(trvBook, &TreeView::MouseDown, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &position) {
+                trvBook_MouseDown(button, shift, position.x(), position.y());
+            });
+}
 
 void frmMain::ClearTree()
 {
@@ -19,12 +44,211 @@ void frmMain::ClearTree()
 
 bool frmMain::BuildBookTree()
 {
+    ClearTree();
     cTreeView treeView;
     treeView.SetTree(trvBook, BookTreePictures::mainTree());
     treeView.ClearTree();
     cSAXTreeBuilder builder;
     builder.SetTreeView(&treeView);
     return BookElements::readWholeBook(CurrentProject.getBookFile(), builder);
+}
+
+void frmMain::trvBook_MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int x, int y)
+{
+    Q_UNUSED(Shift);
+    auto *node = static_cast<TreeNode *>(trvBook->itemAt(x, y));
+    if (Button == Qt::LeftButton) {
+        DragNode = node;
+        if (node)
+            clickOnTopic(node);
+    }
+    if (!CurrentProject.GetLockID().isEmpty()) {
+        if (Button == Qt::RightButton && node && node->Tag == QLatin1String("book")) {
+            clickOnTopic(node);
+            ShowPopup(mnuLockedBook, x, y);
+        }
+        return;
+    }
+    if (Button != Qt::RightButton || (!node && trvBook->topLevelItemCount() > 0))
+        return;
+    if (!node) {
+        mnuInsertBook->setVisible(true);
+        for (QAction *item : {mnuInsertChapterToBook, mnuBookSeparator, mnuDeleteBook, mnuBookSeparator2, mnuBookProperties})
+            item->setVisible(false);
+        ShowPopup(mnuBook, x, y);
+        return;
+    }
+    trvBook->setCurrentItem(node);
+    clickOnTopic(node);
+    if (node->Tag == QLatin1String("book")) {
+        mnuInsertBook->setVisible(false);
+        for (QAction *item : {mnuInsertChapterToBook, mnuBookSeparator, mnuDeleteBook, mnuBookSeparator2, mnuBookProperties})
+            item->setVisible(true);
+        ShowPopup(mnuBook, x, y);
+    } else if (node->Tag == QLatin1String("chapter")) {
+        ShowPopup(mnuChapter, x, y);
+    } else if (node->Tag == TopicTag) {
+        // The items act on the shown topic, which a cancelled save question keeps.
+        const bool complete = CurrentTopic.State() == Complete;
+        mnuComplete->setChecked(complete);
+        mnuIndex->setEnabled(!complete);
+        ShowPopup(mnuTopic, x, y);
+        // The index dialog opens only once the pop-up is gone.
+        if (IndexRequested) {
+            IndexRequested = false;
+            EditTopicIndex();
+        }
+    }
+}
+
+void frmMain::ShowPopup(QMenu *menu, int x, int y)
+{
+    dialogs().popupMenu(*menu, trvBook->viewport()->mapToGlobal(QPoint(x, y)));
+}
+
+void frmMain::clickOnTopic(TreeNode *node)
+{
+    if (!node)
+        return;
+    if (node->Tag != TopicTag) {
+        if (node->Tag == QLatin1String("chapter") || node->Tag == QLatin1String("book")) {
+            trvBook->setCurrentItem(node);
+            CurrentChapter.setTreeNode(node);
+        }
+        return;
+    }
+    TreeNode *shown = CurrentTopic.TreeNode();
+    if (shown && node->FullPath() == shown->FullPath())
+        return;
+    bool cancel = false;
+    ConfirmSaveTopic(cancel);
+    if (cancel)
+        return;
+    trvBook->setCurrentItem(node);
+    try {
+        ShowTopic(node);
+    } catch (const VellumorError &) {
+        // The tree shows what the editor still shows.
+        trvBook->setCurrentItem(CurrentTopic.TreeNode());
+        dialogs().msgBox(QStringLiteral("Error!\r\n(procedure \"clickOnTopic\")"), Dialogs::Critical);
+        return;
+    }
+    sbrStatus->Panels(1)->setText(node->FullPath());
+}
+
+QString frmMain::ChapterFile(const QString &title) const
+{
+    const QString file = CurrentProject.getChapterFile(title);
+    // A title the project file does not list names no file, only the folder.
+    if (title.isEmpty() || file.isEmpty() || file == CurrentProject.GetProjectFolder())
+        throw VellumorError(VellumorError::ObjectNotSet,
+                            QStringLiteral("The chapter \"%1\" is not in the project.").arg(title));
+    return file;
+}
+
+QString frmMain::CutStored(StoredTopic &stored)
+{
+    if (!stored.read())
+        throw VellumorError(VellumorError::FileError, QStringLiteral("The chapter file can not be read."));
+    if (stored.xml().isEmpty())
+        throw VellumorError(VellumorError::ObjectNotSet,
+                            QStringLiteral("\"%1\" is not in its chapter file.").arg(stored.id()));
+    return stored.xml();
+}
+
+cTopic frmMain::Described(const QString &id, const QString &xml)
+{
+    cTopic topic;
+    // Each value is read before any is set: a topic that lacks one leaves the descriptor alone.
+    const QString state = topic.ExtractState(xml);
+    const QString stamp = topic.ExtractStamp(xml);
+    const QString index = topic.ExtractIndexes(xml);
+    topic.setID(id);
+    topic.setState(state);
+    topic.setStamp(stamp);
+    topic.setIndex(index);
+    return topic;
+}
+
+QString frmMain::GetTopic(const QString &topicID, const QString &chapter, const QString &cutElement)
+{
+    StoredTopic stored(ChapterFile(chapter), topicID, cutElement);
+    const QString xml = CutStored(stored);
+    if (cutElement == TopicTag) {
+        TreeNode *node = CurrentTopic.TreeNode();
+        CurrentTopic = Described(topicID, xml);
+        CurrentTopic.setTreeNode(node);
+    }
+    return xml;
+}
+
+void frmMain::ShowTopic(TreeNode *node)
+{
+    // Everything is read before anything of the shown topic changes.
+    StoredTopic stored(ChapterFile(cTreeView::ChapterTitle(node)), node->Key());
+    const QString xml = CutStored(stored);
+    cTopic topic = Described(node->Key(), xml);
+    XmlDocument document;
+    document.setValidateOnParse(false);
+    document.setResolveExternals(false);
+    if (!document.loadXML(xml))
+        throw VellumorError(VellumorError::FileError, document.parseError().reason);
+    dEdit->setBrowseMode(false);
+    try {
+        XmlToEditor(document);
+    } catch (const VellumorError &) {
+        // The previous topic's page is gone: no topic is shown.
+        ShowNoTopic();
+        throw;
+    }
+    dEdit->waitWhileBusy();
+    SaveEditorToTemp();
+    topic.setTreeNode(node);
+    CurrentTopic = topic;
+    m_storedTopic = stored;
+    ShowTopicState();
+    labActElement->setText(QString());
+    if (!CurrentProject.GetLockID().isEmpty() || CurrentTopic.State() == Complete || TopicShownPartly) {
+        dEdit->setBrowseMode(true);
+        DisableEditing();
+        EnableBrowsing();
+    } else {
+        EnableEditing();
+    }
+}
+
+void frmMain::ShowTopicState()
+{
+    const bool complete = CurrentTopic.State() == Complete;
+    sbrStatus->Panels(2)->setText(complete ? QStringLiteral("locked") : QString());
+    sbrStatus->Panels(2)->setPicture(complete ? trvBook->picture(LockPicture) : QIcon());
+    sbrStatus->Panels(3)->setText(CurrentTopic.Stamp());
+}
+
+void frmMain::ShowNoTopic()
+{
+    ClearEditor();
+    dEdit->setBrowseMode(true);
+    CurrentTopic = cTopic();
+    m_storedTopic = StoredTopic();
+    DisableEditing();
+    ResetStatusBar();
+    labActElement->setText(QString());
+}
+
+bool frmMain::SiblingTitleExists(const QString &title, TreeNode *node) const
+{
+    if (!node)
+        return false;
+    const QString wanted = title.toLower();
+    const TreeNode *parent = node->Parent();
+    const int count = parent ? parent->Children() : trvBook->topLevelItemCount();
+    for (int i = 0; i < count; ++i) {
+        const auto *sibling = static_cast<const TreeNode *>(parent ? parent->child(i) : trvBook->topLevelItem(i));
+        if (sibling->text() != node->text() && sibling->text().toLower() == wanted)
+            return true;
+    }
+    return false;
 }
 
 } // namespace author

@@ -226,13 +226,21 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("project file not valid") << "Sample.vlp" << QByteArray("<project>");
-        QTest::newRow("chapter file does not parse") << "Sample/chapter2.xml" << QByteArray("<chapter id=\"c\"><title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("project file not valid") << "Sample.vlp" << QByteArray("<project>") << QString();
+        QTest::newRow("chapter file does not parse") << "Sample/chapter2.xml" << QByteArray("<chapter id=\"c\"><title")
+                                                     << QString();
+        // A well-formed chapter whose topic lacks what the tree needs.
+        QTest::newRow("topic without identifier")
+            << "Sample/chapter2.xml"
+            << QByteArray("<chapter><title lang=\"en\">C</title><topic><title lang=\"en\">T</title></topic></chapter>")
+            << QStringLiteral("Book can not be read! The project can not be opened.\r\n\r\nAttribute \"id\" not found");
     }
     void failedOpens()
     {
         QFETCH(QString, file);
         QFETCH(QByteArray, content);
+        QFETCH(QString, message);
         MainWindowFixture fixture;
         author::frmMain &window = fixture.start({fixture.projectFile()});
         QVERIFY(window.ProjectIsOpen());
@@ -240,6 +248,8 @@ private slots:
         FileAttributes::setNormal(fixture.projectFile());
         window.OpenProject(fixture.projectFile());
         QCOMPARE(fixture.script().messages().size(), 1);
+        if (!message.isEmpty())
+            QCOMPARE(fixture.script().messages().first(), message);
         QVERIFY(!window.ProjectIsOpen());
         QVERIFY(!FileAttributes::isReadOnly(fixture.projectFile()));
         QCOMPARE(window.windowTitle(), QStringLiteral("Vellumor Author"));

@@ -36,6 +36,14 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QString readUtf16(const QString &path)
+{
+    const QByteArray bytes = readAll(path);
+    if (bytes.size() < 2)
+        return {};
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+}
+
 bool writeAll(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);

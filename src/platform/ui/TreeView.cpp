@@ -1,6 +1,7 @@
 #include "platform/ui/TreeView.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 
 bool TreeNode::setKey(const QString &key)
 {
@@ -188,4 +189,10 @@ QList<TreeNode *> TreeView::topLevelNodes() const
     for (int i = 0; i < topLevelItemCount(); ++i)
         nodes << static_cast<TreeNode *>(topLevelItem(i));
     return nodes;
+}
+
+void TreeView::mousePressEvent(QMouseEvent *event)
+{
+    QTreeWidget::mousePressEvent(event);
+    emit MouseDown(event->button(), event->modifiers(), event->position().toPoint());
 }

@@ -78,6 +78,14 @@ public:
     TreeNode *selectedNode() const { return static_cast<TreeNode *>(currentItem()); }
     QList<TreeNode *> topLevelNodes() const;
 
+signals:
+    // A mouse press at position (viewport coordinates), raised after the
+    // tree has selected or expanded what the press hit.
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &position);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
 private:
     friend class TreeNode;
     void forgetKeys(TreeNode *node);

@@ -1,15 +1,21 @@
 #include "support/MainWindowFixture.h"
 
 #include "common/TestSupport.h"
+#include "common/TreeDump.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusPanel.h"
 #include "platform/ui/ToolbarButtons.h"
 #include "platform/ui/TreeView.h"
 #include "platform/xml/XmlDocument.h"
+#include "store/BookElements.h"
 #include "store/cProject.h"
+#include "store/tree/BookTreePictures.h"
+#include "store/tree/cSAXTreeBuilder.h"
+#include "store/tree/cTreeView.h"
 
 #include <QMenu>
+#include <QTest>
 #include <QToolBar>
 
 MainWindowFixture::MainWindowFixture()
@@ -111,4 +117,37 @@ int MainWindowFixture::anchorCounter() const
             return child.text().toInt();
     }
     return -1;
+}
+
+TreeNode *MainWindowFixture::node(const QString &key) const
+{
+    return tree()->node(key);
+}
+
+void MainWindowFixture::press(TreeNode *node, Qt::MouseButton button) const
+{
+    tree()->scrollToItem(node);
+    QTest::mousePress(tree()->viewport(), button, {}, tree()->visualItemRect(node).center());
+    QTest::mouseRelease(tree()->viewport(), button, {}, tree()->visualItemRect(node).center());
+}
+
+QString MainWindowFixture::treeDump() const
+{
+    return TreeDump::dump(*tree());
+}
+
+QString MainWindowFixture::treeDumpFromDisk() const
+{
+    TreeView fresh;
+    cTreeView filler;
+    filler.SetTree(&fresh, BookTreePictures::mainTree());
+    cSAXTreeBuilder builder;
+    builder.SetTreeView(&filler);
+    BookElements::readWholeBook(projectFolder() + QStringLiteral("book.xml"), builder);
+    return TreeDump::dump(fresh);
+}
+
+QString MainWindowFixture::projectText(const QString &file) const
+{
+    return TestSupport::readUtf16(projectFolder() + file);
 }

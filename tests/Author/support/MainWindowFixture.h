@@ -47,6 +47,15 @@ public:
     int treeNodes() const;
     // The project file's anchor counter as it is on disk.
     int anchorCounter() const;
+    // The node of a topic or subchapter by its identifier.
+    TreeNode *node(const QString &key) const;
+    // A mouse press on node in the book tree, as the user gives it.
+    void press(TreeNode *node, Qt::MouseButton button = Qt::LeftButton) const;
+    // The book tree as it is, and as the project's files on disk build it.
+    QString treeDump() const;
+    QString treeDumpFromDisk() const;
+    // The text of a file of the project folder ("chapter2.xml").
+    QString projectText(const QString &file) const;
 
 private:
     QTemporaryDir m_folder;

@@ -1,0 +1,131 @@
+// Saving the shown topic: the title checks, the conversion of the page, its
+// validation, and the merge of the current language into the stored topic,
+// whose other languages and context records stay as they are.
+#include "Author/frmMain.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/error/VellumorError.h"
+#include "platform/htmledit/HtmlEditControl.h"
+#include "platform/htmledit/HtmlNode.h"
+#include "platform/ui/StatusPanel.h"
+#include "platform/xml/XmlDocument.h"
+#include "store/mCommon.h"
+#include "store/mTemplates.h"
+
+namespace author {
+
+namespace {
+
+const QString Title = QStringLiteral("title");
+const QString Onelang = QStringLiteral("onelang");
+const QString Lang = QStringLiteral("lang");
+
+// The excerpt's width and how far it reaches back before the error.
+constexpr int ExcerptLength = 80;
+constexpr int ExcerptLead = 40;
+
+XmlNode childNamed(const XmlNode &root, const QString &name)
+{
+    for (const XmlNode &child : root.childNodes())
+        if (child.nodeType() == XmlNode::Element && child.localName() == name)
+            return child;
+    return {};
+}
+
+} // namespace
+
+bool frmMain::TakeTitle(QString &title)
+{
+    HtmlNode *heading = dEdit->document().body() ? dEdit->document().body()->firstChild() : nullptr;
+    if (!heading || !heading->hasChildNodes() || heading->nodeName() != QLatin1String("H1")) {
+        dialogs().msgBox(QStringLiteral("Topic without title can not be saved!"), Dialogs::Exclamation);
+        return false;
+    }
+    HtmlNode *first = heading->firstChild();
+    while (first->nodeType() == HtmlNode::Text && first->nextSibling()
+           && first->nextSibling()->nodeType() == HtmlNode::Text) {
+        HtmlNode *next = first->nextSibling();
+        first->setNodeValue(first->nodeValue() + next->nodeValue());
+        next->removeNode(true);
+    }
+    // The text the converter writes, also when the heading starts with an element.
+    title = heading->innerText();
+    return true;
+}
+
+bool frmMain::SaveShownTopic(const QString &chapterFile)
+{
+    Q_UNUSED(chapterFile);
+    TreeNode *node = CurrentTopic.TreeNode();
+    QString title;
+    if (!TakeTitle(title))
+        return false;
+    if (title != node->text() && SiblingTitleExists(title, node)) {
+        dialogs().msgBox(QStringLiteral("Topic with same name already exists! Topic may not be saved!"),
+                         Dialogs::Exclamation);
+        return false;
+    }
+    if (!mCommon::CheckMarkupChars(title, QStringLiteral("Topic title")))
+        return false;
+    // The new stamp goes into the converted topic; the descriptor keeps the
+    // old one until the file holds the new.
+    const QString stamp = mCommon::CurrentStamp();
+    const QString oldStamp = CurrentTopic.Stamp();
+    CurrentTopic.setStamp(stamp);
+    QString editorTopic;
+    const bool converted = EditorToXml(editorTopic);
+    CurrentTopic.setStamp(oldStamp);
+    if (!converted)
+        return false;
+    XmlDocument validated;
+    if (!mTemplates::ValidateTopic(editorTopic, validated)) {
+        dialogs().msgBox(ValidationMessage(validated), Dialogs::Exclamation);
+        return false;
+    }
+    const QString merged = MergedTopic(validated);
+    WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
+    if (!Rewritten(m_storedTopic.replace(work, merged), work))
+        return false;
+    CurrentTopic.setStamp(stamp);
+    sbrStatus->Panels(3)->setText(stamp);
+    SaveEditorToTemp();
+    node->setText(title);
+    return true;
+}
+
+QString frmMain::MergedTopic(const XmlDocument &editorTopic)
+{
+    if (!m_storedTopic.update())
+        throw VellumorError(VellumorError::FileError, QStringLiteral("The chapter file can not be read."));
+    XmlDocument stored;
+    stored.setValidateOnParse(false);
+    stored.setResolveExternals(false);
+    if (m_storedTopic.xml().isEmpty() || !stored.loadXML(m_storedTopic.xml()))
+        throw VellumorError(VellumorError::ObjectNotSet, QStringLiteral("The topic is no longer in its chapter file."));
+    XmlNode root = stored.documentElement();
+    const XmlNode title = stored.importNode(childNamed(editorTopic.documentElement(), Title), true);
+    const XmlNode block = stored.importNode(childNamed(editorTopic.documentElement(), Onelang), true);
+    for (XmlNode child : root.childNodes()) {
+        const QString name = child.localName();
+        if (child.nodeType() != XmlNode::Element || (name != Title && name != Onelang))
+            continue;
+        if (child.getAttribute(Lang) == mCommon::CurrentLanguage)
+            root.replaceChild(name == Title ? title : block, child);
+        else if (name == Title)
+            child.setAttribute(QStringLiteral("state"), QString());
+    }
+    return root.xml();
+}
+
+QString frmMain::ValidationMessage(const XmlDocument &document)
+{
+    const XmlParseError &error = document.parseError();
+    // An error near the line's start shows the line from its first character.
+    const int start = qMax(0, error.linepos - 1 - ExcerptLead);
+    return QStringLiteral("Topic is not valid! Please rewrite or delete problem part.\r\n\r\nError on line ")
+           + QString::number(error.line) + QStringLiteral(", column ") + QString::number(error.linepos)
+           + QStringLiteral("\r\n\r\n...") + error.srcText.mid(start, ExcerptLength) + QStringLiteral("...\r\n\r\n")
+           + error.reason;
+}
+
+} // namespace author

@@ -1,0 +1,236 @@
+// The topic commands of Author's main window: delete, insert before, after
+// and into a chapter, the lock toggle and the topic pop-up's items. Each
+// rewrites the chapter file once through the work file and changes the tree
+// only after the rewrite replaced the file.
+#include "Author/frmMain.h"
+
+#include "Author/frmTopicTitle.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/error/VellumorError.h"
+#include "platform/htmledit/HtmlEditControl.h"
+#include "platform/sys/ProgramProfile.h"
+#include "platform/ui/StatusPanel.h"
+#include "store/StructureCommand.h"
+#include "store/cOKorCancel.h"
+#include "store/cSAXFileChangeTopic.h"
+#include "store/cStack.h"
+#include "store/cString.h"
+#include "store/mCommon.h"
+#include "store/mTemplates.h"
+#include "store/tree/cTreeView.h"
+
+namespace author {
+
+namespace {
+
+const QString Complete = QStringLiteral("complete");
+const QString TopicTag = QStringLiteral("topic");
+
+} // namespace
+
+bool frmMain::TopicCommand(qint32 command, const QString &fragment, const QString &fragmentTitle,
+                           const QString &fragmentId)
+{
+    try {
+        const QString projectFile = CurrentProject.GetProjectFile();
+        if (!mCommon::HasFreeSpace(projectFile)) {
+            dialogs().msgBox(mCommon::FreeSpaceMessage(projectFile), Dialogs::Exclamation);
+            return false;
+        }
+        TreeNode *node = command == InsertTopicInto ? CurrentChapter.TreeNode() : CurrentTopic.TreeNode();
+        if (!node)
+            return false;
+        if (command != InsertTopicInto)
+            trvBook->setCurrentItem(node);
+        const QString chapterFile = ChapterFile(cTreeView::ChapterTitle(node));
+        switch (command) {
+        case SaveTopic: return SaveShownTopic(chapterFile);
+        case DeleteTopic: return DeleteShownTopic(chapterFile);
+        case InsertTopicBefore:
+        case InsertTopicAfter:
+        case InsertTopicInto: return InsertTopic(command, chapterFile, fragment, fragmentTitle, fragmentId);
+        default: return false;
+        }
+    } catch (const VellumorError &error) {
+        dialogs().msgBox(QStringLiteral("Error! The command can not be carried out.\r\n\r\n") + error.description(),
+                         Dialogs::Critical);
+        return false;
+    }
+}
+
+bool frmMain::Rewritten(WorkFile::Result result, const WorkFile &work)
+{
+    if (result == WorkFile::Replaced)
+        return true;
+    QString message = result == WorkFile::NotFound
+                          ? QStringLiteral("The topic has not been found in its chapter file!")
+                          : QStringLiteral("The chapter file can not be rewritten!");
+    if (!work.errorString().isEmpty())
+        message += QStringLiteral("\r\n\r\n") + work.errorString();
+    dialogs().msgBox(message + QStringLiteral("\r\n\r\nNothing has been changed."), Dialogs::Exclamation);
+    return false;
+}
+
+bool frmMain::DeleteShownTopic(const QString &chapterFile)
+{
+    TreeNode *node = CurrentTopic.TreeNode();
+    cSAXFileChangeTopic filter;
+    filter.TopicID(CurrentTopic.ID());
+    filter.Action(DeleteTopic);
+    filter.CutElement(TopicTag);
+    filter.xmlIn(QString());
+    WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
+    if (!Rewritten(work.rewrite(chapterFile, filter), work))
+        return false;
+    // The only child leaves its parent; the first its next sibling; any other its previous one.
+    TreeNode *successor = node->Previous() ? node->Previous() : node->Next();
+    if (!successor)
+        successor = node->Parent();
+    if (DragNode == node)
+        DragNode = nullptr;
+    trvBook->Remove(node);
+    // No topic is shown until the successor's is; a chapter shows none.
+    ShowNoTopic();
+    trvBook->setCurrentItem(successor);
+    clickOnTopic(successor);
+    return true;
+}
+
+bool frmMain::AskNewTopicTitle(qint32 command, QString &title)
+{
+    cString box;
+    cOKorCancel answer;
+    frmTopicTitle form(this);
+    form.TopicTitle(box);
+    form.OKorCancel(answer);
+    dialogs().showModal(form);
+    if (!answer.Change())
+        return false;
+    title = box.TextString();
+    // The passed node's own text is compared too: SiblingTitleExists passes it over.
+    TreeNode *passed = command == InsertTopicInto ? CurrentChapter.TreeNode()->Child(0) : CurrentTopic.TreeNode();
+    if (passed && (passed->text().toLower() == title.toLower() || SiblingTitleExists(title, passed))) {
+        dialogs().msgBox(QStringLiteral("Topic with same name already exists! Topic can not be inserted!"),
+                         Dialogs::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+bool frmMain::InsertTopic(qint32 command, const QString &chapterFile, const QString &fragment,
+                          const QString &fragmentTitle, const QString &fragmentId)
+{
+    QString title = fragmentTitle;
+    QString id = fragmentId;
+    QString text = fragment;
+    if (fragment.isEmpty()) {
+        if (!AskNewTopicTitle(command, title))
+            return false;
+        cStack languages;
+        CurrentProject.getLanguages(languages);
+        // Taken only now, so a cancelled or refused insertion uses no identifier.
+        id = CurrentProject.getNewTopicID();
+        text = mTemplates::NewTopicText(id, title, languages);
+    }
+    cSAXFileChangeTopic filter;
+    filter.Action(command);
+    filter.xmlIn(text);
+    if (command == InsertTopicInto) {
+        TreeNode *chapter = CurrentChapter.TreeNode();
+        filter.TopicID(chapter->Key());
+        const bool subchapter = chapter->Parent() && chapter->Parent()->Tag == QLatin1String("chapter");
+        filter.CutElement(subchapter ? QStringLiteral("subchapter") : QStringLiteral("chapter"));
+    } else {
+        filter.TopicID(CurrentTopic.ID());
+        filter.CutElement(TopicTag);
+    }
+    WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
+    if (!Rewritten(work.rewrite(chapterFile, filter), work))
+        return false;
+    TreeNode *added = AddTopicNode(command, id, title);
+    if (!fragment.contains(QLatin1String("<subchapter")))
+        clickOnTopic(added);
+    return true;
+}
+
+TreeNode *frmMain::AddTopicNode(qint32 command, const QString &id, const QString &title)
+{
+    TreeNode *relative = command == InsertTopicInto ? CurrentChapter.TreeNode() : CurrentTopic.TreeNode();
+    const TreeView::Relationship relationship = command == InsertTopicBefore  ? TreeView::Previous
+                                                : command == InsertTopicAfter ? TreeView::Next
+                                                                              : TreeView::Child;
+    TreeNode *node = trvBook->Add(relative, relationship, id, title);
+    node->Tag = TopicTag;
+    SetTopicPictures(node, false);
+    trvBook->setCurrentItem(node);
+    return node;
+}
+
+void frmMain::SetTopicPictures(TreeNode *node, bool complete)
+{
+    const ProgramProfile::TreePictures &pictures = ProgramProfile::author().treePictures;
+    node->setImage(complete ? pictures.topicComplete : pictures.topicUncomplete);
+    node->setSelectedImage(complete ? pictures.topicCompleteSelected : pictures.topicUncompleteSelected);
+}
+
+bool frmMain::mnuSave_Click()
+{
+    if (!mnuSave->isEnabled())
+        return false;
+    return TopicCommand(SaveTopic);
+}
+
+void frmMain::mnuInsertTopicBefore_Click()
+{
+    TopicCommand(InsertTopicBefore);
+}
+
+void frmMain::mnuInsertTopicAfter_Click()
+{
+    TopicCommand(InsertTopicAfter);
+}
+
+void frmMain::mnuInsertTopic_Click()
+{
+    TopicCommand(InsertTopicInto);
+}
+
+void frmMain::mnuDeleteTopic_Click()
+{
+    const TreeNode *node = CurrentTopic.TreeNode();
+    if (!node)
+        return;
+    if (dialogs().msgBox(QStringLiteral("Delete topic \"") + node->text() + QStringLiteral("\"?"),
+                         Dialogs::YesNo | Dialogs::Exclamation)
+        == Dialogs::Yes)
+        TopicCommand(DeleteTopic);
+}
+
+void frmMain::mnuComplete_Click()
+{
+    TreeNode *node = CurrentTopic.TreeNode();
+    if (!node)
+        return;
+    StateChanged = !StateChanged;
+    // The item checks itself when chosen: the topic's state tells which way to go.
+    const bool lock = CurrentTopic.State() != Complete;
+    mnuComplete->setChecked(lock);
+    CurrentTopic.setState(lock ? Complete : QStringLiteral("uncomplete"));
+    SetTopicPictures(node, lock);
+    ShowTopicState();
+    dEdit->setBrowseMode(lock);
+    if (lock) {
+        DisableEditing();
+        EnableBrowsing();
+        EnableSave();
+    } else {
+        EnableEditing();
+    }
+}
+
+void frmMain::mnuIndex_Click()
+{
+    IndexRequested = true;
+}
+
+} // namespace author

@@ -1,0 +1,395 @@
+#include "common/TestSupport.h"
+#include "platform/htmledit/HtmlEditControl.h"
+#include "platform/htmledit/HtmlNode.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/StatusPanel.h"
+#include "platform/ui/TreeView.h"
+#include "platform/xml/XmlDocument.h"
+#include "store/cSAXTopicExtractor.h"
+#include "store/tree/cTreeView.h"
+#include "support/MainWindowFixture.h"
+
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+const QString Chapter2 = QStringLiteral("chapter2.xml");
+
+// The editing items a read-only topic leaves usable.
+const QStringList EditingItems{QStringLiteral("mnuSave"),     QStringLiteral("mnuUndo"),   QStringLiteral("mnuRedo"),
+                               QStringLiteral("mnuCopy"),     QStringLiteral("mnuPaste"),  QStringLiteral("mnuCut"),
+                               QStringLiteral("mnuFind"),     QStringLiteral("mnuSpelling"),
+                               QStringLiteral("mnuSynonyms"), QStringLiteral("mnuAntonyms")};
+
+QString question(const QString &title)
+{
+    return QStringLiteral("Topic \"") + title + QStringLiteral("\" has been changed. Save?");
+}
+
+HtmlNode *heading(author::frmMain &window)
+{
+    return window.dEdit->document().body()->firstChild();
+}
+
+HtmlNode *firstParagraph(author::frmMain &window)
+{
+    for (HtmlNode *node = heading(window); node; node = node->nextSibling())
+        if (node->nodeName() == QLatin1String("P"))
+            return node;
+    return nullptr;
+}
+
+// A change the user makes on the page.
+void edit(author::frmMain &window, const std::function<void(HtmlDocument &)> &change)
+{
+    change(window.dEdit->document());
+    QTRY_VERIFY(window.dEdit->isChanged());
+}
+
+void setTitle(author::frmMain &window, const QString &title)
+{
+    edit(window, [&](HtmlDocument &) { heading(window)->firstChild()->setNodeValue(title); });
+}
+
+// A topic as its chapter file stores it.
+QString storedTopic(const MainWindowFixture &fixture, const QString &file, const QString &id)
+{
+    cSAXTopicExtractor extractor;
+    extractor.TopicID(id);
+    extractor.CutElement(QStringLiteral("topic"));
+    extractor.Parse(fixture.projectFolder() + file);
+    return extractor.xmlOutput();
+}
+
+// The attribute of the topic's title in a language, as stored.
+QString titleAttribute(const QString &topic, const QString &lang, const QString &attribute)
+{
+    const QRegularExpression title(QStringLiteral("<title lang=\"%1\"[^>]* %2=\"([^\"]*)\"").arg(lang, attribute));
+    return title.match(topic).captured(1);
+}
+
+// The other topics of the topic's chapter file, as stored.
+QStringList otherTopics(const MainWindowFixture &fixture, const QString &file, const QString &key)
+{
+    QStringList topics;
+    const QString chapter = cTreeView::ChapterTitle(fixture.node(key));
+    for (QTreeWidgetItemIterator it(fixture.tree()); *it; ++it) {
+        auto *node = static_cast<TreeNode *>(*it);
+        if (node->Tag == QLatin1String("topic") && node->Key() != key && cTreeView::ChapterTitle(node) == chapter)
+            topics << storedTopic(fixture, file, node->Key());
+    }
+    return topics;
+}
+
+// The element's text with the attributes of each element in name order.
+QString canonical(const XmlNode &node)
+{
+    if (node.nodeType() != XmlNode::Element)
+        return node.nodeValue();
+    QString text = QLatin1Char('<') + node.nodeName();
+    QStringList names = node.attributeNames();
+    names.sort();
+    for (const QString &name : names)
+        // The converter derives column widths from the cells' text anew.
+        if (node.nodeName() != QLatin1String("col"))
+            text += QLatin1Char(' ') + name + QStringLiteral("=\"") + node.getAttribute(name) + QLatin1Char('"');
+    text += QLatin1Char('>');
+    for (const XmlNode &child : node.childNodes())
+        text += canonical(child);
+    return text + QStringLiteral("</") + node.nodeName() + QLatin1Char('>');
+}
+
+QString canonical(const QString &xml)
+{
+    XmlDocument document;
+    document.setValidateOnParse(false);
+    if (!document.loadXML(xml))
+        return {};
+    return canonical(document.documentElement());
+}
+
+} // namespace
+
+// Showing a topic of the book tree in the editor and saving it back.
+class tst_maintopics : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        Dialogs::setProgramTitle(QStringLiteral("Author"));
+    }
+
+    void treeOfTheSample()
+    {
+        MainWindowFixture fixture;
+        fixture.start({fixture.projectFile()});
+        const QString wanted =
+            QString::fromUtf8(TestSupport::readAll(TestSupport::fixture(QStringLiteral("trees/sample.en.dump"))));
+        QCOMPARE(fixture.treeDump(), wanted);
+    }
+
+    void clickShowsTheTopic()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        window.show();
+        TreeNode *topic = fixture.node(QStringLiteral("topic4"));
+        fixture.press(topic);
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QCOMPARE(window.CurrentTopic.ID(), QStringLiteral("topic4"));
+        QCOMPARE(window.CurrentTopic.TreeNode(), topic);
+        QCOMPARE(fixture.tree()->currentItem(), topic);
+        QCOMPARE(heading(window)->nodeName(), QStringLiteral("H1"));
+        QCOMPARE(heading(window)->innerText(), QStringLiteral("Creating an Account"));
+        QVERIFY(firstParagraph(window)->innerText().startsWith(QLatin1String("An account stands for")));
+        QVERIFY(!window.dEdit->isChanged());
+        QVERIFY(!window.dEdit->browseMode());
+        QCOMPARE(fixture.statusText(1), topic->FullPath());
+        QCOMPARE(fixture.statusText(2), QString());
+        QVERIFY(fixture.statusBar()->Panels(2)->Picture().isNull());
+        QCOMPARE(fixture.statusText(3), QStringLiteral("5/15/2025 10:03:55 AM"));
+        for (const QString &item : EditingItems)
+            QVERIFY2(fixture.available(item), qPrintable(item));
+        QVERIFY(window.CurrentTopic.index().contains(QLatin1String("opening balance")));
+    }
+
+    // The shown topic is not shown again: no question, the edits stay.
+    void clickOnTheShownTopic()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        window.show();
+        TreeNode *topic = fixture.node(QStringLiteral("topic4"));
+        fixture.press(topic);
+        setTitle(window, QStringLiteral("Edited"));
+        fixture.press(topic);
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QVERIFY(window.dEdit->isChanged());
+        QCOMPARE(heading(window)->innerText(), QStringLiteral("Edited"));
+    }
+
+    // A complete topic, and every topic of a locked project, can be read and
+    // copied only.
+    void readOnlyTopics_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("complete topic") << "topic1" << false << "locked";
+        QTest::newRow("topic of a locked project") << "topic4" << true << "";
+        QTest::newRow("complete topic of a locked project") << "topic1" << true << "locked";
+    }
+    void readOnlyTopics()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, locked);
+        QFETCH(QString, state);
+        MainWindowFixture fixture;
+        if (locked)
+            fixture.lockProject(QStringLiteral("L1"), QStringLiteral("1.2.2024"), QStringLiteral("German"));
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        window.show();
+        fixture.script().clear();
+        fixture.press(fixture.node(key));
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QCOMPARE(window.CurrentTopic.ID(), key);
+        QVERIFY(window.dEdit->browseMode());
+        for (const QString &item : EditingItems) {
+            const bool usable = item == QLatin1String("mnuCopy") || item == QLatin1String("mnuFind");
+            QVERIFY2(fixture.available(item) == usable, qPrintable(item));
+        }
+        QCOMPARE(fixture.statusText(2), state);
+        QCOMPARE(fixture.statusBar()->Panels(2)->Picture().isNull(), state.isEmpty());
+    }
+
+    // Saved unchanged, the topic stays as stored but for its new stamp (the
+    // converter may order attributes its own way); the other language's
+    // title loses its state; nothing else in the file changes.
+    void saveUnchanged_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("file");
+        for (int i = 2; i <= 13; ++i)
+            QTest::addRow("topic%d", i) << QStringLiteral("topic%1").arg(i) << (i <= 3 ? "chapter1.xml" : i <= 9 ? "chapter2.xml" : "chapter3.xml");
+    }
+    void saveUnchanged()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, file);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        window.show();
+        const QString fileBefore = fixture.projectText(file);
+        const QString before = storedTopic(fixture, file, key);
+        const QStringList othersBefore = otherTopics(fixture, file, key);
+        const QString oldStamp = titleAttribute(before, QStringLiteral("en"), QStringLiteral("stamp"));
+        const QString oldState = titleAttribute(before, QStringLiteral("de"), QStringLiteral("state"));
+        fixture.press(fixture.node(key));
+        QVERIFY(window.mnuSave_Click());
+        QCOMPARE(fixture.script().messages(), QStringList());
+        const QString stamp = window.CurrentTopic.Stamp();
+        QVERIFY(stamp != oldStamp);
+        QCOMPARE(fixture.statusText(3), stamp);
+        const QString after = storedTopic(fixture, file, key);
+        QCOMPARE(titleAttribute(after, QStringLiteral("en"), QStringLiteral("stamp")), stamp);
+        QCOMPARE(titleAttribute(after, QStringLiteral("de"), QStringLiteral("state")), QString());
+        QString expected = before;
+        expected.replace(QStringLiteral("<title lang=\"en\" state=\"uncomplete\" stamp=\"") + oldStamp,
+                         QStringLiteral("<title lang=\"en\" state=\"uncomplete\" stamp=\"") + stamp);
+        expected.replace(QStringLiteral("<title lang=\"de\" state=\"") + oldState, QStringLiteral("<title lang=\"de\" state=\""));
+        QCOMPARE(canonical(after), canonical(expected));
+        QCOMPARE(otherTopics(fixture, file, key), othersBefore);
+        QVERIFY(!window.dEdit->isChanged());
+        QVERIFY(!QFile::exists(fixture.projectFolder() + QStringLiteral("vellumor.xml")));
+        QCOMPARE(fixture.treeDump(), fixture.treeDumpFromDisk());
+    }
+
+    // An edited title and paragraph reach the current language only.
+    void saveEdited()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        window.show();
+        const QString before = storedTopic(fixture, Chapter2, QStringLiteral("topic4"));
+        TreeNode *topic = fixture.node(QStringLiteral("topic4"));
+        fixture.press(topic);
+        setTitle(window, QStringLiteral("Opening an Account"));
+        edit(window, [&](HtmlDocument &) {
+            firstParagraph(window)->firstChild()->setNodeValue(QStringLiteral("An account is a pot of money."));
+        });
+        QVERIFY(window.mnuSave_Click());
+        QCOMPARE(topic->text(), QStringLiteral("Opening an Account"));
+        const QString after = storedTopic(fixture, Chapter2, QStringLiteral("topic4"));
+        QVERIFY(after.contains(QLatin1String(">Opening an Account</title>")));
+        QVERIFY(after.contains(QLatin1String("<p transid=\"3trans\">An account is a pot of money.</p>")));
+        // The German title's text and stamp, the context record and the
+        // German block are as they were.
+        const auto part = [](const QString &text, const QString &from, const QString &to) {
+            const qsizetype start = text.indexOf(from);
+            return text.mid(start, text.indexOf(to, start) + to.size() - start);
+        };
+        QCOMPARE(part(after, QStringLiteral("<title lang=\"de\""), QStringLiteral("</title>")),
+                 QStringLiteral("<title lang=\"de\" state=\"\" stamp=\"5/28/2025 2:47:30 PM\">Ein Konto anlegen</title>"));
+        QCOMPARE(part(after, QStringLiteral("<context>"), QStringLiteral("</context>")),
+                 part(before, QStringLiteral("<context>"), QStringLiteral("</context>")));
+        QCOMPARE(part(after, QStringLiteral("<onelang lang=\"de\""), QStringLiteral("</onelang>")),
+                 part(before, QStringLiteral("<onelang lang=\"de\""), QStringLiteral("</onelang>")));
+        QVERIFY(after.indexOf(QLatin1String("<context>")) < after.indexOf(QLatin1String("<onelang lang=\"en\"")));
+        QCOMPARE(fixture.treeDump(), fixture.treeDumpFromDisk());
+    }
+
+    // Refused saves write nothing and keep the changes, the stamp and the node.
+    void refusedSaves_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no title") << "no title" << "Topic without title can not be saved!";
+        QTest::newRow("sibling's title in other case") << "RECORDING transactions"
+                                                       << "Topic with same name already exists! Topic may not be saved!";
+        QTest::newRow("markup") << "Income > Spending" << "Topic title may not include \"&\", \"<\", \">\" characters!";
+        QTest::newRow("not valid") << "bold title" << "Topic is not valid! Please rewrite or delete problem part.";
+    }
+    void refusedSaves()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        window.show();
+        const QByteArray before = TestSupport::readAll(fixture.projectFolder() + Chapter2);
+        TreeNode *topic = fixture.node(QStringLiteral("topic4"));
+        fixture.press(topic);
+        if (change == QLatin1String("no title")) {
+            edit(window, [&](HtmlDocument &) { heading(window)->firstChild()->removeNode(true); });
+        } else if (change == QLatin1String("bold title")) {
+            edit(window, [&](HtmlDocument &page) {
+                HtmlNode *bold = page.createElement(QStringLiteral("B"));
+                bold->appendChild(page.createTextNode(QStringLiteral(" now")));
+                heading(window)->appendChild(bold);
+            });
+        } else {
+            setTitle(window, change);
+        }
+        QVERIFY(!window.mnuSave_Click());
+        QCOMPARE(fixture.script().messages().size(), 1);
+        QVERIFY2(fixture.script().messages().first().startsWith(message), qPrintable(fixture.script().messages().first()));
+        QCOMPARE(TestSupport::readAll(fixture.projectFolder() + Chapter2), before);
+        QVERIFY(window.dEdit->isChanged());
+        QCOMPARE(topic->text(), QStringLiteral("Creating an Account"));
+        QCOMPARE(window.CurrentTopic.Stamp(), QStringLiteral("5/15/2025 10:03:55 AM"));
+        QCOMPARE(fixture.statusText(3), QStringLiteral("5/15/2025 10:03:55 AM"));
+        QVERIFY(!QFile::exists(fixture.projectFolder() + QStringLiteral("vellumor.xml")));
+    }
+
+    // The validation message shows the line around the error, from its first
+    // character when the error lies near the start.
+    void validationExcerpt()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        window.show();
+        fixture.press(fixture.node(QStringLiteral("topic4")));
+        edit(window, [&](HtmlDocument &page) {
+            HtmlNode *bold = page.createElement(QStringLiteral("B"));
+            bold->appendChild(page.createTextNode(QStringLiteral("x")));
+            heading(window)->appendChild(bold);
+        });
+        QVERIFY(!window.mnuSave_Click());
+        const QString message = fixture.script().messages().first();
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("Error on line (\\d+), column (\\d+)\r\n\r\n\\.\\.\\.(.*)\\.\\.\\.\r\n\r\n(.+)"),
+                               QRegularExpression::DotMatchesEverythingOption)
+                .match(message);
+        QVERIFY2(match.hasMatch(), qPrintable(message));
+        const int column = match.captured(2).toInt();
+        const QString excerpt = match.captured(3);
+        QVERIFY(excerpt.size() <= 80);
+        QVERIFY(!excerpt.isEmpty());
+        if (column <= 41)
+            QVERIFY(excerpt.startsWith(QLatin1String("<?xml")));
+        QVERIFY(!match.captured(4).isEmpty());
+    }
+
+    // The save question when another topic is clicked: Yes saves, a refused
+    // save keeps the topic; No drops the edits; Cancel keeps them.
+    void saveQuestionOnClick_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("Yes") << int(Dialogs::Yes) << false << "topic5" << true;
+        QTest::newRow("Yes, save refused") << int(Dialogs::Yes) << true << "topic4" << false;
+        QTest::newRow("No") << int(Dialogs::No) << false << "topic5" << false;
+        QTest::newRow("Cancel") << int(Dialogs::Cancel) << false << "topic4" << false;
+    }
+    void saveQuestionOnClick()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, refused);
+        QFETCH(QString, shown);
+        QFETCH(bool, saved);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        window.show();
+        fixture.press(fixture.node(QStringLiteral("topic4")));
+        setTitle(window, refused ? QStringLiteral("A < B") : QStringLiteral("Opening an Account"));
+        fixture.script().answer(answer);
+        fixture.press(fixture.node(QStringLiteral("topic5")));
+        QCOMPARE(fixture.script().messages().first(), question(QStringLiteral("Creating an Account")));
+        QCOMPARE(window.CurrentTopic.ID(), shown);
+        QCOMPARE(fixture.tree()->currentItem(), fixture.node(shown));
+        QCOMPARE(storedTopic(fixture, Chapter2, QStringLiteral("topic4")).contains(QLatin1String("Opening an Account")),
+                 saved);
+        if (shown == QLatin1String("topic4"))
+            QVERIFY(window.dEdit->isChanged());
+        QCOMPARE(fixture.treeDump(), fixture.treeDumpFromDisk());
+    }
+};
+
+QTEST_MAIN(tst_maintopics)
+#include "tst_maintopics.moc"
