@@ -22,6 +22,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class TreeNode;
+class VellumorError;
 class XmlDocument;
 
 namespace author {
@@ -315,20 +316,51 @@ private:
     static cTopic Described(const QString &id, const QString &xml);
     // Empty page, read-only, no topic current, editing off.
     void ShowNoTopic();
+    // The node that takes over from node when it goes: its previous sibling,
+    // else its next one, else its parent.
+    static TreeNode *Successor(TreeNode *node);
+    // Whether node is ancestor or lies below it.
+    static bool Holds(const TreeNode *ancestor, const TreeNode *node);
+    // Removes node with its subtree after its element left the files; its
+    // successor is clicked. A shown topic inside it is no longer shown.
+    void RemoveNode(TreeNode *node);
     void ShowTopicState();
 
-    // frmMain_topics.cpp
+    // frmMain_topics.cpp, shared by the structure commands
+    // False, after the message, when the project file's file system is full.
+    bool FreeSpaceLeft();
+    void ShowCommandError(const VellumorError &error);
+    // The title dialog offering title, with the given captions (empty: the
+    // dialog's own); false when cancelled. title receives the confirmed text.
+    bool AskTitle(QString &title, const QString &caption = {}, const QString &description = {},
+                  const QString &button = {});
+    // Whether passed or a sibling of it bears title in any letter case.
+    bool TitleTaken(const QString &title, TreeNode *passed) const;
     bool DeleteShownTopic(const QString &chapterFile);
     bool InsertTopic(qint32 command, const QString &chapterFile, const QString &fragment, const QString &fragmentTitle,
                      const QString &fragmentId);
-    // The title dialog and the duplicate check of an insertion; false when
-    // cancelled or refused.
-    bool AskNewTopicTitle(qint32 command, QString &title);
     // The tree node of a topic inserted by command, selected.
     TreeNode *AddTopicNode(qint32 command, const QString &id, const QString &title);
     // True when the rewrite replaced the file; otherwise the user is told.
-    bool Rewritten(WorkFile::Result result, const WorkFile &work);
+    bool Rewritten(WorkFile::Result result, const WorkFile &work, const QString &file = QStringLiteral("chapter file"));
     void SetTopicPictures(TreeNode *node, bool complete);
+
+    // frmMain_chapters.cpp
+    // Deletes (6) the current chapter, inserts one before (7), after (8) it
+    // or into it (9), or inserts the fragment of a subchapter; true when the
+    // files were changed.
+    bool ChapterCommand(qint32 command, const QString &fragment = {}, const QString &title = {},
+                        const QString &id = {});
+    bool DeleteSubchapter(const QString &chapterFile);
+    bool InsertSubchapter(qint32 command, const QString &chapterFile, const QString &fragment,
+                          const QString &fragmentTitle, const QString &fragmentId);
+    TreeNode *AddChapterNode(qint32 command, TreeNode *relative, const QString &id, const QString &title);
+    // False, after a message, when the project holds as many chapters as it can.
+    bool CheckChapterRoom();
+    bool InsertBookChapter(qint32 command);
+    bool DeleteBookChapter();
+    // Deletes a plain file of the project folder, read-only or not; nothing else.
+    void RemoveProjectFile(const QString &path);
 
     // frmMain_save.cpp
     bool SaveShownTopic(const QString &chapterFile);

@@ -7,13 +7,8 @@
 namespace author {
 
 // Chapter and book pop-ups.
-void frmMain::mnuInsertChapterBefore_Click() {}
-void frmMain::mnuInsertChapterAfter_Click() {}
-void frmMain::mnuInsertChapter_Click() {}
-void frmMain::mnuDeleteChapter_Click() {}
 void frmMain::mnuChapterProperties_Click() {}
 void frmMain::mnuInsertBook_Click() {}
-void frmMain::mnuInsertChapterToBook_Click() {}
 void frmMain::mnuDeleteBook_Click() {}
 void frmMain::mnuBookProperties_Click() {}
 

@@ -32,13 +32,8 @@ bool frmMain::TopicCommand(qint32 command, const QString &fragment, const QStrin
                            const QString &fragmentId)
 {
     try {
-        const QString projectFile = CurrentProject.GetProjectFile();
-        if (!mCommon::HasFreeSpace(projectFile)) {
-            dialogs().msgBox(mCommon::FreeSpaceMessage(projectFile), Dialogs::Exclamation);
-            return false;
-        }
         TreeNode *node = command == InsertTopicInto ? CurrentChapter.TreeNode() : CurrentTopic.TreeNode();
-        if (!node)
+        if (!node || !FreeSpaceLeft())
             return false;
         if (command != InsertTopicInto)
             trvBook->setCurrentItem(node);
@@ -52,19 +47,60 @@ bool frmMain::TopicCommand(qint32 command, const QString &fragment, const QStrin
         default: return false;
         }
     } catch (const VellumorError &error) {
-        dialogs().msgBox(QStringLiteral("Error! The command can not be carried out.\r\n\r\n") + error.description(),
-                         Dialogs::Critical);
+        ShowCommandError(error);
         return false;
     }
 }
 
-bool frmMain::Rewritten(WorkFile::Result result, const WorkFile &work)
+bool frmMain::FreeSpaceLeft()
+{
+    const QString projectFile = CurrentProject.GetProjectFile();
+    if (mCommon::HasFreeSpace(projectFile))
+        return true;
+    dialogs().msgBox(mCommon::FreeSpaceMessage(projectFile), Dialogs::Exclamation);
+    return false;
+}
+
+void frmMain::ShowCommandError(const VellumorError &error)
+{
+    dialogs().msgBox(QStringLiteral("Error! The command can not be carried out.\r\n\r\n") + error.description(),
+                     Dialogs::Critical);
+}
+
+bool frmMain::AskTitle(QString &title, const QString &caption, const QString &description, const QString &button)
+{
+    cString box;
+    box.setTextString(title);
+    cOKorCancel answer;
+    frmTopicTitle form(this);
+    if (!caption.isEmpty())
+        form.setWindowTitle(caption);
+    if (!description.isEmpty())
+        form.setDescription(description);
+    if (!button.isEmpty())
+        form.setInsertCaption(button);
+    form.TopicTitle(box);
+    form.OKorCancel(answer);
+    dialogs().showModal(form);
+    if (!answer.Change())
+        return false;
+    title = box.TextString();
+    return true;
+}
+
+bool frmMain::TitleTaken(const QString &title, TreeNode *passed) const
+{
+    // SiblingTitleExists passes over the node's own text: it is compared here.
+    return passed && (passed->text().toLower() == title.toLower() || SiblingTitleExists(title, passed));
+}
+
+bool frmMain::Rewritten(WorkFile::Result result, const WorkFile &work, const QString &file)
 {
     if (result == WorkFile::Replaced)
         return true;
     QString message = result == WorkFile::NotFound
-                          ? QStringLiteral("The topic has not been found in its chapter file!")
-                          : QStringLiteral("The chapter file can not be rewritten!");
+                          ? QStringLiteral("What was to be changed has not been found in the ") + file + QStringLiteral("!")
+                          : QStringLiteral("The ") + file + QStringLiteral(" can not be rewritten!");
     if (!work.errorString().isEmpty())
         message += QStringLiteral("\r\n\r\n") + work.errorString();
     dialogs().msgBox(message + QStringLiteral("\r\n\r\nNothing has been changed."), Dialogs::Exclamation);
@@ -82,38 +118,7 @@ bool frmMain::DeleteShownTopic(const QString &chapterFile)
     WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
     if (!Rewritten(work.rewrite(chapterFile, filter), work))
         return false;
-    // The only child leaves its parent; the first its next sibling; any other its previous one.
-    TreeNode *successor = node->Previous() ? node->Previous() : node->Next();
-    if (!successor)
-        successor = node->Parent();
-    if (DragNode == node)
-        DragNode = nullptr;
-    trvBook->Remove(node);
-    // No topic is shown until the successor's is; a chapter shows none.
-    ShowNoTopic();
-    trvBook->setCurrentItem(successor);
-    clickOnTopic(successor);
-    return true;
-}
-
-bool frmMain::AskNewTopicTitle(qint32 command, QString &title)
-{
-    cString box;
-    cOKorCancel answer;
-    frmTopicTitle form(this);
-    form.TopicTitle(box);
-    form.OKorCancel(answer);
-    dialogs().showModal(form);
-    if (!answer.Change())
-        return false;
-    title = box.TextString();
-    // The passed node's own text is compared too: SiblingTitleExists passes it over.
-    TreeNode *passed = command == InsertTopicInto ? CurrentChapter.TreeNode()->Child(0) : CurrentTopic.TreeNode();
-    if (passed && (passed->text().toLower() == title.toLower() || SiblingTitleExists(title, passed))) {
-        dialogs().msgBox(QStringLiteral("Topic with same name already exists! Topic can not be inserted!"),
-                         Dialogs::Exclamation);
-        return false;
-    }
+    RemoveNode(node);
     return true;
 }
 
@@ -124,8 +129,13 @@ bool frmMain::InsertTopic(qint32 command, const QString &chapterFile, const QStr
     QString id = fragmentId;
     QString text = fragment;
     if (fragment.isEmpty()) {
-        if (!AskNewTopicTitle(command, title))
+        if (!AskTitle(title))
             return false;
+        if (TitleTaken(title, command == InsertTopicInto ? CurrentChapter.TreeNode()->Child(0) : CurrentTopic.TreeNode())) {
+            dialogs().msgBox(QStringLiteral("Topic with same name already exists! Topic can not be inserted!"),
+                             Dialogs::Exclamation);
+            return false;
+        }
         cStack languages;
         CurrentProject.getLanguages(languages);
         // Taken only now, so a cancelled or refused insertion uses no identifier.

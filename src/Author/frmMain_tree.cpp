@@ -236,6 +236,37 @@ void frmMain::ShowNoTopic()
     labActElement->setText(QString());
 }
 
+TreeNode *frmMain::Successor(TreeNode *node)
+{
+    if (TreeNode *previous = node->Previous())
+        return previous;
+    if (TreeNode *next = node->Next())
+        return next;
+    return node->Parent();
+}
+
+bool frmMain::Holds(const TreeNode *ancestor, const TreeNode *node)
+{
+    for (; node; node = node->Parent())
+        if (node == ancestor)
+            return true;
+    return false;
+}
+
+void frmMain::RemoveNode(TreeNode *node)
+{
+    TreeNode *successor = Successor(node);
+    if (Holds(node, CurrentTopic.TreeNode()))
+        ShowNoTopic();
+    if (Holds(node, DragNode))
+        DragNode = nullptr;
+    if (Holds(node, CurrentChapter.TreeNode()))
+        CurrentChapter.setTreeNode(nullptr);
+    trvBook->Remove(node);
+    trvBook->setCurrentItem(successor);
+    clickOnTopic(successor);
+}
+
 bool frmMain::SiblingTitleExists(const QString &title, TreeNode *node) const
 {
     if (!node)

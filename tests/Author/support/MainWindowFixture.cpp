@@ -14,7 +14,10 @@
 #include "store/tree/cSAXTreeBuilder.h"
 #include "store/tree/cTreeView.h"
 
+#include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -33,9 +36,15 @@ author::frmMain &MainWindowFixture::start(const QStringList &commandLine)
 
 author::frmMain &MainWindowFixture::startEditing()
 {
+    open();
+    m_window->EnableEditing();
+    return *m_window;
+}
+
+author::frmMain &MainWindowFixture::open()
+{
     start({projectFile()});
     m_window->show();
-    m_window->EnableEditing();
     return *m_window;
 }
 
@@ -127,8 +136,10 @@ TreeNode *MainWindowFixture::node(const QString &key) const
 void MainWindowFixture::press(TreeNode *node, Qt::MouseButton button) const
 {
     tree()->scrollToItem(node);
-    QTest::mousePress(tree()->viewport(), button, {}, tree()->visualItemRect(node).center());
-    QTest::mouseRelease(tree()->viewport(), button, {}, tree()->visualItemRect(node).center());
+    // The press may remove the node (Delete Topic from its pop-up).
+    const QPoint position = tree()->visualItemRect(node).center();
+    QTest::mousePress(tree()->viewport(), button, {}, position);
+    QTest::mouseRelease(tree()->viewport(), button, {}, position);
 }
 
 QString MainWindowFixture::treeDump() const
@@ -150,4 +161,31 @@ QString MainWindowFixture::treeDumpFromDisk() const
 QString MainWindowFixture::projectText(const QString &file) const
 {
     return TestSupport::readUtf16(projectFolder() + file);
+}
+
+TreeNode *MainWindowFixture::named(const QString &text) const
+{
+    const QList<QTreeWidgetItem *> found = tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : static_cast<TreeNode *>(found.first());
+}
+
+QStringList MainWindowFixture::childTexts(const TreeNode *node)
+{
+    QStringList texts;
+    for (int i = 0; i < node->Children(); ++i)
+        texts << node->Child(i)->text();
+    return texts;
+}
+
+void MainWindowFixture::typeTitle(const QString &title)
+{
+    m_script.onForm([title](QDialog &form) {
+        form.findChild<QLineEdit *>(QStringLiteral("txtTitle"))->setText(title);
+        form.findChild<QPushButton *>(QStringLiteral("cmdInsert"))->click();
+    });
+}
+
+void MainWindowFixture::cancelTitle()
+{
+    m_script.onForm([](QDialog &form) { form.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click(); });
 }

@@ -25,6 +25,8 @@ public:
     author::frmMain &start(const QStringList &commandLine = {});
     // The window on the sample project, shown, its editing commands on.
     author::frmMain &startEditing();
+    // Starts the window on the sample project and shows it.
+    author::frmMain &open();
     author::frmMain &window() { return *m_window; }
     ScriptedDialogs &script() { return m_script; }
 
@@ -49,6 +51,12 @@ public:
     int anchorCounter() const;
     // The node of a topic or subchapter by its identifier.
     TreeNode *node(const QString &key) const;
+    // The first node bearing text, or null.
+    TreeNode *named(const QString &text) const;
+    static QStringList childTexts(const TreeNode *node);
+    // The next title dialog gets title typed and confirmed, or is cancelled.
+    void typeTitle(const QString &title);
+    void cancelTitle();
     // A mouse press on node in the book tree, as the user gives it.
     void press(TreeNode *node, Qt::MouseButton button = Qt::LeftButton) const;
     // The book tree as it is, and as the project's files on disk build it.

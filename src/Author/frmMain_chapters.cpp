@@ -1,0 +1,236 @@
+// The chapter commands of Author's main window: subchapters inserted and
+// deleted inside their chapter file, top-level chapters inserted and deleted
+// with their chapter file, the book file's entity and the chapter list. The
+// tree and the chapter list change only after the files did.
+#include "Author/frmMain.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/error/VellumorError.h"
+#include "platform/fs/FileAttributes.h"
+#include "platform/sys/ProgramProfile.h"
+#include "store/StructureCommand.h"
+#include "store/cSAXBookHandler.h"
+#include "store/cSAXFileChangeChapter.h"
+#include "store/cStack.h"
+#include "store/mTemplates.h"
+#include "store/tree/cTreeView.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace author {
+
+namespace {
+
+const QString ChapterTag = QStringLiteral("chapter");
+const QString BookTag = QStringLiteral("book");
+const QString ChapterCaption = QStringLiteral("Chapter Title");
+const QString NewChapterLabel = QStringLiteral("Insert new chapter title");
+// The project's chapter list is a stack of at most this many entries.
+constexpr int MostChapters = 20;
+
+bool isTopLevelChapter(const TreeNode *node)
+{
+    return node->Parent() && node->Parent()->Tag == BookTag;
+}
+
+} // namespace
+
+bool frmMain::ChapterCommand(qint32 command, const QString &fragment, const QString &title, const QString &id)
+{
+    try {
+        TreeNode *node = CurrentChapter.TreeNode();
+        if (!node || !FreeSpaceLeft())
+            return false;
+        if (node->Tag == BookTag)
+            return command == InsertChapterInto && InsertBookChapter(command);
+        if (isTopLevelChapter(node) && (command == InsertChapterBefore || command == InsertChapterAfter))
+            return InsertBookChapter(command);
+        if (isTopLevelChapter(node) && command == DeleteChapter)
+            return DeleteBookChapter();
+        const QString chapterFile = ChapterFile(cTreeView::ChapterTitle(node));
+        if (command == DeleteChapter)
+            return DeleteSubchapter(chapterFile);
+        return InsertSubchapter(command, chapterFile, fragment, title, id);
+    } catch (const VellumorError &error) {
+        ShowCommandError(error);
+        return false;
+    }
+}
+
+bool frmMain::DeleteSubchapter(const QString &chapterFile)
+{
+    TreeNode *node = CurrentChapter.TreeNode();
+    cSAXFileChangeChapter filter;
+    filter.Action(DeleteChapter);
+    filter.SubID(node->Key());
+    filter.CutElement(QStringLiteral("subchapter"));
+    filter.xmlIn(QString());
+    WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
+    if (!Rewritten(work.rewrite(chapterFile, filter), work))
+        return false;
+    RemoveNode(node);
+    return true;
+}
+
+bool frmMain::InsertSubchapter(qint32 command, const QString &chapterFile, const QString &fragment,
+                               const QString &fragmentTitle, const QString &fragmentId)
+{
+    TreeNode *node = CurrentChapter.TreeNode();
+    QString title = fragmentTitle;
+    QString id = fragmentId;
+    QString text = fragment;
+    if (fragment.isEmpty()) {
+        if (!AskTitle(title, ChapterCaption, NewChapterLabel))
+            return false;
+        if (TitleTaken(title, command == InsertChapterInto ? node->Child(0) : node)) {
+            dialogs().msgBox(QStringLiteral("Chapter with same name already exists! Chapter can not be inserted!"),
+                             Dialogs::Exclamation);
+            return false;
+        }
+        cStack languages;
+        CurrentProject.getLanguages(languages);
+        id = CurrentProject.getNewSubchapterID();
+        text = mTemplates::NewSubchapterText(id, title, languages);
+    }
+    cSAXFileChangeChapter filter;
+    filter.Action(command);
+    filter.SubID(node->Key());
+    filter.CutElement(command == InsertChapterInto && isTopLevelChapter(node) ? ChapterTag : QStringLiteral("subchapter"));
+    filter.xmlIn(text);
+    WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
+    if (!Rewritten(work.rewrite(chapterFile, filter), work))
+        return false;
+    clickOnTopic(AddChapterNode(command, node, id, title));
+    return true;
+}
+
+TreeNode *frmMain::AddChapterNode(qint32 command, TreeNode *relative, const QString &id, const QString &title)
+{
+    const TreeView::Relationship relationship = command == InsertChapterBefore  ? TreeView::Previous
+                                                : command == InsertChapterAfter ? TreeView::Next
+                                                                                : TreeView::Child;
+    const ProgramProfile::TreePictures &pictures = ProgramProfile::author().treePictures;
+    TreeNode *node = trvBook->Add(relative, relationship, id, title, pictures.chapter);
+    node->setExpandedImage(pictures.chapterOpen);
+    node->Tag = ChapterTag;
+    trvBook->setCurrentItem(node);
+    return node;
+}
+
+bool frmMain::CheckChapterRoom()
+{
+    cStack chapters;
+    CurrentProject.getChapterFiles(chapters);
+    if (chapters.Count() < MostChapters)
+        return true;
+    dialogs().msgBox(QStringLiteral("A book can not hold more than %1 chapters! Chapter can not be inserted!")
+                         .arg(MostChapters),
+                     Dialogs::Exclamation);
+    return false;
+}
+
+bool frmMain::InsertBookChapter(qint32 command)
+{
+    TreeNode *node = CurrentChapter.TreeNode();
+    if (!CheckChapterRoom())
+        return false;
+    QString title;
+    if (!AskTitle(title, ChapterCaption, NewChapterLabel))
+        return false;
+    if (TitleTaken(title, command == InsertChapterInto ? node->Child(0) : node)) {
+        dialogs().msgBox(QStringLiteral("Chapter with same title already exists! Chapter can not be inserted!"),
+                         Dialogs::Exclamation);
+        return false;
+    }
+    cStack languages;
+    CurrentProject.getLanguages(languages);
+    const QString text = mTemplates::NewChapterText(title, languages);
+    const QString id = CurrentProject.getNewChapterID();
+    const QString fileName = id + QStringLiteral(".xml");
+    const QString chapterFile = CurrentProject.GetProjectFolder() + fileName;
+    mTemplates::WriteNewFile(chapterFile, text);
+    cSAXBookHandler handler;
+    handler.NewChapterID(id);
+    if (command != InsertChapterInto)
+        handler.CurrentChapterID(CurrentProject.getChapterID(node->text()));
+    handler.FileName(fileName);
+    handler.Command(command);
+    WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
+    if (!Rewritten(work.rewrite(CurrentProject.getBookFile(), handler), work, QStringLiteral("book file"))) {
+        // No book refers to it: the new file goes again.
+        QFile::remove(chapterFile);
+        return false;
+    }
+    CurrentProject.InsertChapter(title, id, fileName);
+    clickOnTopic(AddChapterNode(command, node, QString(), title));
+    return true;
+}
+
+bool frmMain::DeleteBookChapter()
+{
+    TreeNode *node = CurrentChapter.TreeNode();
+    const QString title = node->text();
+    const QString chapterFile = ChapterFile(title);
+    cSAXBookHandler handler;
+    handler.NewChapterID(CurrentProject.getChapterID(title));
+    handler.Command(DeleteChapter);
+    WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
+    if (!Rewritten(work.rewrite(CurrentProject.getBookFile(), handler), work, QStringLiteral("book file")))
+        return false;
+    CurrentProject.RemoveChapter(title);
+    // Last: a book and a chapter list that no longer name the file.
+    RemoveProjectFile(chapterFile);
+    RemoveNode(node);
+    return true;
+}
+
+void frmMain::RemoveProjectFile(const QString &path)
+{
+    const QFileInfo file(path);
+    // Only a plain file of the project folder itself.
+    if (!file.isFile() || file.isSymLink()
+        || file.absolutePath() != QFileInfo(CurrentProject.GetProjectFolder()).absolutePath())
+        return;
+    FileAttributes::setNormal(path);
+    QFile::remove(path);
+}
+
+void frmMain::mnuInsertChapterBefore_Click()
+{
+    ChapterCommand(InsertChapterBefore);
+}
+
+void frmMain::mnuInsertChapterAfter_Click()
+{
+    ChapterCommand(InsertChapterAfter);
+}
+
+void frmMain::mnuInsertChapter_Click()
+{
+    ChapterCommand(InsertChapterInto);
+}
+
+void frmMain::mnuInsertChapterToBook_Click()
+{
+    ChapterCommand(InsertChapterInto);
+}
+
+void frmMain::mnuDeleteChapter_Click()
+{
+    const TreeNode *node = CurrentChapter.TreeNode();
+    if (!node)
+        return;
+    const QString quoted = QStringLiteral("\"") + node->text() + QStringLiteral("\"");
+    if (node->Children() > 0) {
+        dialogs().msgBox(QStringLiteral("Chapter ") + quoted + QStringLiteral(" is not empty and may be not deleted!"),
+                         Dialogs::Exclamation);
+        return;
+    }
+    if (dialogs().msgBox(QStringLiteral("Delete chapter ") + quoted + QStringLiteral("?"),
+                         Dialogs::YesNo | Dialogs::Exclamation)
+        == Dialogs::Yes)
+        ChapterCommand(DeleteChapter);
+}
+
+} // namespace author
