@@ -38,6 +38,7 @@ namespace author {
 // display-changed pass), frmMain_elements.cpp (the element and table toolbars),
 // frmMain_contextmenu.cpp (the editor's context menu), frmMain_output.cpp (Create Output),
 // frmMain_topics.cpp (the topic commands), frmMain_save.cpp (saving a topic),
+// frmMain_chapters.cpp (chapter commands), frmMain_retitle.cpp (titles and book properties),
 // frmMain_pending.cpp (handlers of commands not built yet).
 class frmMain : public QMainWindow, private Ui::frmMain
 {
@@ -361,6 +362,14 @@ private:
     bool DeleteBookChapter();
     // Deletes a plain file of the project folder, read-only or not; nothing else.
     void RemoveProjectFile(const QString &path);
+
+    // frmMain_retitle.cpp
+    void RenameSubchapter();
+    void RetitleBookChapter();
+    void EditBookProperties();
+    // The current language's title of the subchapter id (action 10) or of
+    // the file's chapter (11) becomes title; false after a message.
+    bool RetitleIn(const QString &chapterFile, qint32 action, const QString &id, const QString &title);
 
     // frmMain_save.cpp
     bool SaveShownTopic(const QString &chapterFile);

@@ -7,9 +7,7 @@
 namespace author {
 
 // Chapter and book pop-ups.
-void frmMain::mnuChapterProperties_Click() {}
 void frmMain::mnuInsertBook_Click() {}
 void frmMain::mnuDeleteBook_Click() {}
-void frmMain::mnuBookProperties_Click() {}
 
 } // namespace author

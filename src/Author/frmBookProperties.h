@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui_frmBookProperties.h"
+
+#include <QDialog>
+
+class cBook;
+class cOKorCancel;
+
+// The book's title (in the current language), author, version, date and
+// time. The caller owns both boxes; Change tells whether the book received
+// changed values.
+class frmBookProperties : public QDialog, private Ui::frmBookProperties
+{
+    Q_OBJECT
+public:
+    explicit frmBookProperties(QWidget *owner = nullptr);
+
+    void BookProperties(cBook &book);
+    void OKorCancel(cOKorCancel &answer);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void cmdInsert_Click();
+    void cmdCancel_Click();
+
+private:
+    void Form_Load();
+    void Form_Activate();
+
+    cBook *m_book = nullptr;
+    cOKorCancel *m_answer = nullptr;
+};

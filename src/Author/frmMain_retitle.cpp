@@ -1,0 +1,127 @@
+// Retitling chapters and subchapters, and the book's properties, in
+// Author's main window: the current language's title in the chapter file,
+// the chapter list's entry of a top-level chapter, the book file's values.
+#include "Author/frmMain.h"
+
+#include "Author/frmBookProperties.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/error/VellumorError.h"
+#include "store/StructureCommand.h"
+#include "store/cBook.h"
+#include "store/cBookFile.h"
+#include "store/cOKorCancel.h"
+#include "store/cSAXFileChangeChapterUpdate.h"
+#include "store/mCommon.h"
+#include "store/tree/cTreeView.h"
+
+namespace author {
+
+namespace {
+
+const QString ChapterCaption = QStringLiteral("Chapter Title");
+const QString ChapterLabel = QStringLiteral("Chapter title");
+const QString OK = QStringLiteral("OK");
+
+} // namespace
+
+bool frmMain::RetitleIn(const QString &chapterFile, qint32 action, const QString &id, const QString &title)
+{
+    cSAXFileChangeChapterUpdate filter;
+    filter.Action(action);
+    filter.SubID(id);
+    filter.xmlIn(title);
+    filter.Lang(mCommon::CurrentLanguage);
+    filter.CutElement(action == RetitleSubchapter ? QStringLiteral("subchapter") : QStringLiteral("chapter"));
+    WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
+    return Rewritten(work.rewrite(chapterFile, filter), work);
+}
+
+void frmMain::RenameSubchapter()
+{
+    TreeNode *node = CurrentChapter.TreeNode();
+    if (!node || !FreeSpaceLeft())
+        return;
+    QString title = node->text();
+    if (!AskTitle(title, ChapterCaption, ChapterLabel, OK) || title.isEmpty() || title == node->text())
+        return;
+    if (SiblingTitleExists(title, node)) {
+        dialogs().msgBox(QStringLiteral("Chapter with same name already exists! Chapter can not be renamed!"),
+                         Dialogs::Exclamation);
+        return;
+    }
+    if (!RetitleIn(ChapterFile(cTreeView::ChapterTitle(node)), RetitleSubchapter, node->Key(), title))
+        return;
+    node->setText(title);
+    clickOnTopic(node);
+}
+
+void frmMain::RetitleBookChapter()
+{
+    TreeNode *node = CurrentChapter.TreeNode();
+    if (!node || !FreeSpaceLeft())
+        return;
+    const QString chapterFile = ChapterFile(node->text());
+    const QString id = CurrentProject.getChapterID(node->text());
+    QString title = node->text();
+    if (!AskTitle(title, ChapterCaption, ChapterLabel, OK) || title.isEmpty())
+        return;
+    if (title != node->text() && SiblingTitleExists(title, node)) {
+        dialogs().msgBox(QStringLiteral("Chapter with same title already exists! Properties can not be changed!"),
+                         Dialogs::Exclamation);
+        return;
+    }
+    if (!RetitleIn(chapterFile, RetitleChapter, QString(), title))
+        return;
+    CurrentProject.RetitleChapter(id, title);
+    node->setText(title);
+    clickOnTopic(node);
+}
+
+void frmMain::EditBookProperties()
+{
+    TreeNode *node = CurrentChapter.TreeNode();
+    if (!node || !FreeSpaceLeft())
+        return;
+    cBookFile bookFile;
+    // The load has shown why it failed: there is nothing to edit.
+    if (!bookFile.Load(CurrentProject.getBookFile()))
+        return;
+    cBook book;
+    bookFile.getProperties(book, QString());
+    cOKorCancel answer;
+    frmBookProperties form(this);
+    form.BookProperties(book);
+    form.OKorCancel(answer);
+    dialogs().showModal(form);
+    if (!answer.Change())
+        return;
+    bookFile.setProperties(book, QString());
+    node->setText(book.Title());
+    clickOnTopic(node);
+}
+
+void frmMain::mnuChapterProperties_Click()
+{
+    const TreeNode *node = CurrentChapter.TreeNode();
+    if (!node || !node->Parent())
+        return;
+    try {
+        if (node->Parent()->Tag == QLatin1String("book"))
+            RetitleBookChapter();
+        else if (node->Parent()->Tag == QLatin1String("chapter"))
+            RenameSubchapter();
+    } catch (const VellumorError &error) {
+        ShowCommandError(error);
+    }
+}
+
+void frmMain::mnuBookProperties_Click()
+{
+    try {
+        EditBookProperties();
+    } catch (const VellumorError &error) {
+        ShowCommandError(error);
+    }
+}
+
+} // namespace author
