@@ -363,6 +363,10 @@ private:
     // Deletes a plain file of the project folder, read-only or not; nothing else.
     void RemoveProjectFile(const QString &path);
 
+    // frmMain_book.cpp
+    // The files of the empty book that was open: book file and project file.
+    void DeleteBook();
+
     // frmMain_retitle.cpp
     void RenameSubchapter();
     void RetitleBookChapter();

@@ -8,6 +8,5 @@ namespace author {
 
 // Chapter and book pop-ups.
 void frmMain::mnuInsertBook_Click() {}
-void frmMain::mnuDeleteBook_Click() {}
 
 } // namespace author

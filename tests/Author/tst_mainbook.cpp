@@ -1,0 +1,98 @@
+#include "common/TestSupport.h"
+#include "platform/fs/FileAttributes.h"
+#include "platform/ui/TreeView.h"
+#include "support/MainWindowFixture.h"
+
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+void writeText(const QString &path, const QString &text)
+{
+    QByteArray bytes("\xFF\xFE");
+    bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    QVERIFY(TestSupport::writeAll(path, bytes));
+}
+
+// The sample without chapters in its book file and, unless kept, in its
+// project file's chapter list.
+void emptyTheBook(const MainWindowFixture &fixture, bool keepList)
+{
+    QString book = fixture.projectText(QStringLiteral("book.xml"));
+    book.remove(QRegularExpression(QStringLiteral("<!ENTITY chapter\\d SYSTEM \"chapter\\d.xml\">|&chapter\\d;")));
+    writeText(fixture.projectFolder() + QStringLiteral("book.xml"), book);
+    if (keepList)
+        return;
+    QString project = TestSupport::readUtf16(fixture.projectFile());
+    project.remove(QRegularExpression(QStringLiteral("<chapter><title>[^<]*</title><id>[^<]*</id><file>[^<]*</file></chapter>")));
+    writeText(fixture.projectFile(), project);
+}
+
+} // namespace
+
+// Delete Book on the book node.
+class tst_mainbook : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        Dialogs::setProgramTitle(QStringLiteral("Author"));
+    }
+
+    // A book with chapters, in the tree or only in the chapter list, stays.
+    void notEmpty_data()
+    {
+        QTest::addColumn<bool>("emptyTree");
+        QTest::newRow("chapters in the tree") << false;
+        QTest::newRow("chapters in the list only") << true;
+    }
+    void notEmpty()
+    {
+        QFETCH(bool, emptyTree);
+        MainWindowFixture fixture;
+        if (emptyTree)
+            emptyTheBook(fixture, true);
+        author::frmMain &window = fixture.open();
+        QCOMPARE(fixture.treeNodes() == 1, emptyTree);
+        fixture.script().choosePopupItem(QStringLiteral("mnuDeleteBook"));
+        fixture.press(static_cast<TreeNode *>(fixture.tree()->topLevelItem(0)), Qt::RightButton);
+        QCOMPARE(fixture.script().messages(), QStringList{QStringLiteral("Book is not empty and may be not deleted!")});
+        QVERIFY(window.ProjectIsOpen());
+        QVERIFY(QFile::exists(fixture.projectFile()));
+        QVERIFY(QFile::exists(fixture.projectFolder() + QStringLiteral("book.xml")));
+    }
+
+    // Yes deletes the book and project files; the folder stays. No keeps all.
+    void emptyBook_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes") << int(Dialogs::Yes);
+        QTest::newRow("No") << int(Dialogs::No);
+    }
+    void emptyBook()
+    {
+        QFETCH(int, answer);
+        MainWindowFixture fixture;
+        emptyTheBook(fixture, false);
+        author::frmMain &window = fixture.open();
+        QCOMPARE(fixture.treeNodes(), 1);
+        fixture.script().choosePopupItem(QStringLiteral("mnuDeleteBook")).answer(answer);
+        fixture.press(static_cast<TreeNode *>(fixture.tree()->topLevelItem(0)), Qt::RightButton);
+        QCOMPARE(fixture.script().messages(), QStringList{QStringLiteral("Delete book?")});
+        const bool deleted = answer == Dialogs::Yes;
+        QCOMPARE(window.ProjectIsOpen(), !deleted);
+        QCOMPARE(QFile::exists(fixture.projectFile()), !deleted);
+        QCOMPARE(QFile::exists(fixture.projectFolder() + QStringLiteral("book.xml")), !deleted);
+        QVERIFY(QFile::exists(fixture.projectFolder() + QStringLiteral("chapter1.xml")));
+        QVERIFY(QFileInfo(fixture.projectFolder() + QStringLiteral("img/en")).isDir());
+        QCOMPARE(fixture.treeNodes(), deleted ? 0 : 1);
+        QVERIFY(!fixture.available(QStringLiteral("mnuOutput")) || !deleted);
+    }
+};
+
+QTEST_MAIN(tst_mainbook)
+#include "tst_mainbook.moc"
