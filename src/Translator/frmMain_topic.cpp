@@ -6,7 +6,7 @@
 #include "Translator/BilingualView.h"
 #include "Translator/EmptyUnits.h"
 #include "Translator/TextBox.h"
-#include "Translator/UnitPieces.h"
+#include "Translator/UnitWriter.h"
 #include "Translator/cXMLToTextTree.h"
 #include "Translator/cXMLTopic.h"
 #include "platform/dialogs/Dialogs.h"
@@ -183,7 +183,7 @@ void frmMain::PrepareTopic()
 
 std::function<void()> frmMain::StoreBox(TextBox *box)
 {
-    auto unit = std::make_shared<UnitPieces>(TopicDocument, TextNodeMap.value(box->Tag), box->Runs());
+    auto unit = std::make_shared<UnitWriter>(TopicDocument, TextNodeMap.value(box->Tag), box->Runs());
     return [unit] { unit->Place(); };
 }
 

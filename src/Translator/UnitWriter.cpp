@@ -1,4 +1,4 @@
-#include "Translator/UnitPieces.h"
+#include "Translator/UnitWriter.h"
 
 #include "platform/error/VellumorError.h"
 #include "platform/xml/XmlDocument.h"
@@ -14,9 +14,9 @@ bool isNamed(const XmlNode &node, QLatin1String name)
 
 } // namespace
 
-UnitPieces::UnitPieces(XmlDocument &document, const XmlNode &firstPiece, const QList<TextRun> &runs)
-    : m_parent(firstPiece.parentNode())
-    , m_first(firstPiece)
+UnitWriter::UnitWriter(XmlDocument &document, const XmlNode &firstNode, const QList<TextRun> &runs)
+    : m_parent(firstNode.parentNode())
+    , m_first(firstNode)
 {
     if (m_parent.nodeType() != XmlNode::Element)
         throw VellumorError(VellumorError::ObjectNotSet, QStringLiteral("The text of the box has no place in the topic."));
@@ -26,34 +26,34 @@ UnitPieces::UnitPieces(XmlDocument &document, const XmlNode &firstPiece, const Q
         m_parent = m_parent.parentNode();
     }
     for (const TextRun &run : runs) {
-        Piece piece{run.kind, {}, run.text};
+        Item item{run.kind, {}, run.text};
         if (run.kind == TextRun::Plain) {
-            piece.node = document.createTextNode(run.text);
+            item.node = document.createTextNode(run.text);
         } else if (run.kind == TextRun::Bold) {
-            piece.node = document.createElement(QStringLiteral("sign"));
-            piece.node.appendChild(document.createTextNode(run.text));
+            item.node = document.createElement(QStringLiteral("sign"));
+            item.node.appendChild(document.createTextNode(run.text));
         }
-        m_pieces << piece;
+        m_items << item;
     }
 }
 
-bool UnitPieces::isOldPiece(const XmlNode &node)
+bool UnitWriter::isReplaced(const XmlNode &node)
 {
     const XmlNode::NodeType type = node.nodeType();
     return type == XmlNode::Text || type == XmlNode::CDATASection || isNamed(node, QLatin1String("sign"));
 }
 
-bool UnitPieces::isLink(const XmlNode &node)
+bool UnitWriter::isLink(const XmlNode &node)
 {
     return isNamed(node, QLatin1String("link"));
 }
 
-bool UnitPieces::isWebLink(const XmlNode &node)
+bool UnitWriter::isWebLink(const XmlNode &node)
 {
     return isLink(node) && node.hasAttribute(WebLabel);
 }
 
-bool UnitPieces::matchLabel(const Piece &label, XmlNode reached)
+bool UnitWriter::matchLabel(const Item &label, XmlNode reached)
 {
     if (label.kind == TextRun::InternalLink)
         return !isWebLink(reached);
@@ -65,13 +65,13 @@ bool UnitPieces::matchLabel(const Piece &label, XmlNode reached)
     return true;
 }
 
-void UnitPieces::Place()
+void UnitWriter::Place()
 {
     XmlNode old = m_first; // the next old node not yet passed
-    XmlNode before;        // where new pieces go; null: at the end
-    qsizetype next = 0;    // the next new piece
+    XmlNode before;        // where new nodes go; null: at the end
+    qsizetype next = 0;    // the next new item
     while (true) {
-        // Clear old pieces up to the next link, which new pieces go before.
+        // Clear old text up to the next link, which new nodes go before.
         while (!old.isNull()) {
             const XmlNode following = old.nextSibling();
             if (isLink(old)) {
@@ -79,29 +79,29 @@ void UnitPieces::Place()
                 old = following;
                 break;
             }
-            if (isOldPiece(old))
+            if (isReplaced(old))
                 m_parent.removeChild(old);
             old = before = following;
         }
-        while (next < m_pieces.size()) {
-            const Piece &piece = m_pieces.at(next);
-            if (piece.kind == TextRun::Link || piece.kind == TextRun::InternalLink) {
-                if (matchLabel(piece, before))
+        while (next < m_items.size()) {
+            const Item &item = m_items.at(next);
+            if (item.kind == TextRun::Link || item.kind == TextRun::InternalLink) {
+                if (matchLabel(item, before))
                     ++next;
                 if (old.isNull())
                     before = XmlNode();
                 break;
             }
-            m_parent.insertBefore(piece.node, before);
+            m_parent.insertBefore(item.node, before);
             ++next;
         }
-        if (next >= m_pieces.size())
+        if (next >= m_items.size())
             break;
     }
-    // The old text after the last new piece goes too.
+    // The old text after the last new node goes too.
     for (XmlNode node = before; !node.isNull();) {
         const XmlNode following = node.nextSibling();
-        if (isOldPiece(node))
+        if (isReplaced(node))
             m_parent.removeChild(node);
         node = following;
     }

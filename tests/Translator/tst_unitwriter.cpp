@@ -1,5 +1,5 @@
 #include "Translator/EmptyUnits.h"
-#include "Translator/UnitPieces.h"
+#include "Translator/UnitWriter.h"
 #include "platform/error/VellumorError.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -38,9 +38,9 @@ XmlDocument load(const QString &xml)
     return document;
 }
 
-// The first node of the element's children that holds a piece of text, a
-// link or a bold run's text (the node a box's key leads to).
-XmlNode firstPiece(const XmlNode &element)
+// The first node of the element's children that holds text, a link or a
+// bold run's text (the node a box's key leads to).
+XmlNode firstNode(const XmlNode &element)
 {
     for (const XmlNode &child : element.childNodes()) {
         if (child.nodeType() == XmlNode::Text || child.localName() == QLatin1String("link"))
@@ -54,7 +54,7 @@ XmlNode firstPiece(const XmlNode &element)
 } // namespace
 
 // One target box's edited runs written back into its unit's element.
-class tst_unitpieces : public QObject
+class tst_unitwriter : public QObject
 {
     Q_OBJECT
 
@@ -93,7 +93,7 @@ private slots:
         QTest::newRow("label without a link dropped")
             << QStringLiteral("<p>a</p>") << QList<TextRun>{plain(QStringLiteral("A")), label(QStringLiteral("L")), internal()}
             << QStringLiteral("<p>A</p>");
-        QTest::newRow("anchor among the pieces stays")
+        QTest::newRow("anchor among the text stays")
             << QStringLiteral(R"(<p>before<anchor id="a1" name="n"></anchor>after</p>)")
             << QList<TextRun>{plain(QStringLiteral("new"))} << QStringLiteral(R"(<p><anchor id="a1" name="n"></anchor>new</p>)");
         QTest::newRow("cell paragraph and image stay")
@@ -118,8 +118,8 @@ private slots:
         // An empty unit's box is bound to an empty text node of its element.
         if (!element.hasChildNodes())
             element.appendChild(document.createTextNode(QString()));
-        UnitPieces pieces(document, firstPiece(element), runs);
-        pieces.Place();
+        UnitWriter writer(document, firstNode(element), runs);
+        writer.Place();
         QCOMPARE(element.xml(), expected);
     }
 
@@ -170,16 +170,16 @@ private slots:
         QCOMPARE(blocks, expected);
     }
 
-    // Nothing changes before Place; a piece with no element to hold it is refused.
+    // Nothing changes before Place; a node with no element to hold the text is refused.
     void builtBeforeTouched()
     {
         XmlDocument document = load(QStringLiteral("<p>a<sign>b</sign></p>"));
         const QString before = document.xml();
-        UnitPieces pieces(document, document.documentElement().firstChild(), {plain(QStringLiteral("x"))});
+        UnitWriter writer(document, document.documentElement().firstChild(), {plain(QStringLiteral("x"))});
         QCOMPARE(document.xml(), before);
-        QVERIFY_THROWS_EXCEPTION(VellumorError, UnitPieces(document, XmlNode(), {plain(QStringLiteral("x"))}));
+        QVERIFY_THROWS_EXCEPTION(VellumorError, UnitWriter(document, XmlNode(), {plain(QStringLiteral("x"))}));
     }
 };
 
-QTEST_GUILESS_MAIN(tst_unitpieces)
-#include "tst_unitpieces.moc"
+QTEST_GUILESS_MAIN(tst_unitwriter)
+#include "tst_unitwriter.moc"
