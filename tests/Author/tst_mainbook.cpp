@@ -1,3 +1,4 @@
+#include "common/ProjectFiles.h"
 #include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/ui/TreeView.h"
@@ -11,9 +12,7 @@ namespace {
 
 void writeText(const QString &path, const QString &text)
 {
-    QByteArray bytes("\xFF\xFE");
-    bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    QVERIFY(TestSupport::writeAll(path, bytes));
+    QVERIFY(TestSupport::writeAll(path, ProjectFiles::utf16Bytes(text)));
 }
 
 // The sample without chapters in its book file and, unless kept, in its

@@ -1,3 +1,4 @@
+#include "common/ProjectFiles.h"
 #include "common/TestSupport.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
@@ -142,9 +143,7 @@ private slots:
         QCOMPARE(counter(fixture, QStringLiteral("chapterid")), next);
         const QString id = QStringLiteral("chapter%1").arg(next);
         const QString text = QStringLiteral("<chapter><title lang=\"en\">Basics</title><title lang=\"de\">Basics</title></chapter>\r\n");
-        QByteArray bytes("\xFF\xFE");
-        bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-        QCOMPARE(TestSupport::readAll(fixture.projectFolder() + id + QStringLiteral(".xml")), bytes);
+        QCOMPARE(TestSupport::readAll(fixture.projectFolder() + id + QStringLiteral(".xml")), ProjectFiles::utf16Bytes(text));
         const QString book = fixture.projectText(QStringLiteral("book.xml"));
         QVERIFY(book.contains(QStringLiteral("<!ENTITY %1 SYSTEM \"%1.xml\">").arg(id)));
         QVERIFY(book.contains(QStringLiteral("&%1;").arg(id)));

@@ -1,3 +1,4 @@
+#include "common/ProjectFiles.h"
 #include "common/TestSupport.h"
 #include "platform/fs/ReplaceSteps.h"
 #include "platform/htmledit/HtmlEditControl.h"
@@ -51,9 +52,7 @@ QList<ScriptedDialogs::Shown> shownPopups(const ScriptedDialogs &script)
 // Rewrites a chapter file of the project as the programs write it.
 void writeChapter(const MainWindowFixture &fixture, const QString &file, const QString &text)
 {
-    QByteArray bytes("\xFF\xFE");
-    bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    QVERIFY(TestSupport::writeAll(fixture.projectFolder() + file, bytes));
+    QVERIFY(TestSupport::writeAll(fixture.projectFolder() + file, ProjectFiles::utf16Bytes(text)));
 }
 
 } // namespace

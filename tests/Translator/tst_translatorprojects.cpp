@@ -1,3 +1,4 @@
+#include "common/ProjectFiles.h"
 #include "support/TranslatorFixture.h"
 
 #include "common/TestSupport.h"
@@ -291,9 +292,7 @@ private:
         if (!from.isEmpty() && !text.contains(from))
             return false;
         text = from.isEmpty() ? to : text.replace(from, to);
-        QByteArray written("\xFF\xFE", 2);
-        written.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-        return TestSupport::writeAll(path, written);
+        return TestSupport::writeAll(path, ProjectFiles::utf16Bytes(text));
     }
 
     static QStringList commandNames()

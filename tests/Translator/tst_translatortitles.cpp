@@ -1,5 +1,6 @@
 #include "support/FailingSync.h"
 #include "support/ProjectFiles.h"
+#include "common/TestSupport.h"
 #include "support/TranslatorFixture.h"
 
 #include "Translator/frmTitle.h"
@@ -163,7 +164,7 @@ private slots:
         start(fixture);
         const QString path = file(fixture, fileName);
         const QString before = textOf(path);
-        const QByteArray project = bytesOf(fixture.projectFile());
+        const QByteArray project = TestSupport::readAll(fixture.projectFile());
         const QString newTitle = u"Neuer Titel \u00fcber alles"_s;
         Seen seen;
         
@@ -181,8 +182,8 @@ private slots:
         QString expected = before;
         expected.replace(expected.indexOf(german + oldTitle + u"</title>"_s, at) + german.size(), oldTitle.size(), newTitle);
         QCOMPARE(textOf(path), expected);
-        QCOMPARE(bytesOf(path), fileName == u"book.xml"_s ? utf16(expected + u"\r\n"_s) : utf16(expected));
-        QCOMPARE(bytesOf(fixture.projectFile()), project);
+        QCOMPARE(TestSupport::readAll(path), fileName == u"book.xml"_s ? utf16Bytes(expected + u"\r\n"_s) : utf16Bytes(expected));
+        QCOMPARE(TestSupport::readAll(fixture.projectFile()), project);
         QCOMPARE(workFiles(fixture.projectFolder()), QStringList());
         treesMatchFiles(fixture);
     }
@@ -212,7 +213,7 @@ private slots:
         QVERIFY(window.SaveTopic({}));
         const QString retitled = QString(before).replace(u">Tastenk\u00fcrzel</title>"_s, u">Tastaturbefehle</title>"_s);
         const QString stamp = window.TopicTitle(u"de"_s).getAttribute(u"stamp"_s);
-        QCOMPARE(bytesOf(path), utf16(withStamp(retitled, u"topic10"_s, u"de"_s, stamp)));
+        QCOMPARE(TestSupport::readAll(path), utf16Bytes(withStamp(retitled, u"topic10"_s, u"de"_s, stamp)));
         treesMatchFiles(fixture);
     }
 
@@ -230,7 +231,7 @@ private slots:
         QFETCH(int, retitles);
         TranslatorFixture fixture;
         translator::frmMain &window = start(fixture, u"English (en)"_s);
-        const QByteArray before = bytesOf(file(fixture, u"chapter3.xml"_s));
+        const QByteArray before = TestSupport::readAll(file(fixture, u"chapter3.xml"_s));
         for (int i = 1; i <= retitles; ++i) {
             choose(fixture, u"topic10"_s, u"mnuTopicProperties"_s, typeTitle(u"Shortcuts %1"_s.arg(i)));
         }
@@ -245,7 +246,7 @@ private slots:
         QCOMPARE(fixture.script().messages(), QStringList{u"Topic \""_s + last + u"\" (en) has been changed. Save?"_s});
         QCOMPARE(node(fixture, u"topic10"_s)->text(), u"Keyboard Shortcuts"_s);
         QCOMPARE(node(fixture, u"topic10"_s, u"trvEnglish"_s)->text(), u"Keyboard Shortcuts"_s);
-        QCOMPARE(bytesOf(file(fixture, u"chapter3.xml"_s)), before);
+        QCOMPARE(TestSupport::readAll(file(fixture, u"chapter3.xml"_s)), before);
         treesMatchFiles(fixture);
     }
 
@@ -285,7 +286,7 @@ private slots:
         TranslatorFixture fixture;
         translator::frmMain &window = start(fixture, u"English (en)"_s);
         const QString project = textOf(fixture.projectFile());
-        const QByteArray projectBytes = bytesOf(fixture.projectFile());
+        const QByteArray projectBytes = TestSupport::readAll(fixture.projectFile());
         
         choose(fixture, key, u"mnuChapterProperties"_s, typeTitle(u"First Steps"_s));
 
@@ -293,7 +294,7 @@ private slots:
         QCOMPARE(node(fixture, key)->text(), u"First Steps"_s);
         QCOMPARE(node(fixture, key, u"trvEnglish"_s)->text(), u"First Steps"_s);
         if (chapters.isEmpty()) {
-            QCOMPARE(bytesOf(fixture.projectFile()), projectBytes);
+            QCOMPARE(TestSupport::readAll(fixture.projectFile()), projectBytes);
         } else {
             const qsizetype from = project.indexOf(u"<chapter>"_s);
             const qsizetype to = project.indexOf(u"</files>"_s);
@@ -369,13 +370,13 @@ private slots:
         const QStringList names{u"book.xml"_s, u"chapter1.xml"_s, u"chapter2.xml"_s, u"chapter3.xml"_s};
         QList<QByteArray> before;
         for (const QString &name : names)
-            before << bytesOf(folder + name);
+            before << TestSupport::readAll(folder + name);
         // A file written anew, even with the same bytes, gets a new time.
         const QDateTime written = QFileInfo(folder + u"book.xml"_s).lastModified();
         QFile book(folder + u"book.xml"_s);
         QVERIFY(book.open(QIODevice::ReadOnly) && book.setFileTime(written.addSecs(-100), QFileDevice::FileModificationTime));
         book.close();
-        const QByteArray project = bytesOf(fixture.projectFile());
+        const QByteArray project = TestSupport::readAll(fixture.projectFile());
         const QStringList source = TranslatorFixture::dump(*fixture.tree(u"trvEnglish"_s));
         const QStringList target = TranslatorFixture::dump(*fixture.tree(u"trvOther"_s));
         
@@ -385,9 +386,9 @@ private slots:
         if (!message.isEmpty())
             QCOMPARE(fixture.script().shown().last().style, int(Dialogs::Exclamation));
         for (int i = 0; i < names.size(); ++i)
-            QCOMPARE(bytesOf(folder + names[i]), before[i]);
+            QCOMPARE(TestSupport::readAll(folder + names[i]), before[i]);
         QCOMPARE(QFileInfo(folder + u"book.xml"_s).lastModified(), written.addSecs(-100));
-        QCOMPARE(bytesOf(fixture.projectFile()), project);
+        QCOMPARE(TestSupport::readAll(fixture.projectFile()), project);
         QCOMPARE(TranslatorFixture::dump(*fixture.tree(u"trvEnglish"_s)), source);
         QCOMPARE(TranslatorFixture::dump(*fixture.tree(u"trvOther"_s)), target);
         QVERIFY(!window.TopicChanged);
@@ -414,7 +415,7 @@ private slots:
         const QString before = textOf(path);
         choose(fixture, u"chapter3"_s, u"mnuChapterProperties"_s, typeTitle(u"Referenz"_s));
         QCOMPARE(fixture.script().messages().join(u"|"_s), QString());
-        QCOMPARE(bytesOf(path), utf16(before));
+        QCOMPARE(TestSupport::readAll(path), utf16Bytes(before));
     }
 
     void failures_data()
@@ -453,8 +454,8 @@ private slots:
             writeText(path, QString(text).replace(u"<title lang=\"de\">Kategorien und Budgets</title>"_s, QString()));
         else if (failure == u"notext"_s)
             writeText(path, QString(text).replace(key.isEmpty() ? u">HomeLedger Help<"_s : u">Categories and Budgets<"_s, u"><"_s));
-        const QByteArray before = bytesOf(path);
-        const QByteArray project = bytesOf(fixture.projectFile());
+        const QByteArray before = TestSupport::readAll(path);
+        const QByteArray project = TestSupport::readAll(fixture.projectFile());
         const QStringList source = TranslatorFixture::dump(*fixture.tree(u"trvEnglish"_s));
         const QStringList target = TranslatorFixture::dump(*fixture.tree(u"trvOther"_s));
         // No dialog after a parse error or a title without text.
@@ -473,8 +474,8 @@ private slots:
         else
             QCOMPARE(shown.last(), u"Error! Title was not changed!"_s);
         QCOMPARE(fixture.script().shown().last().style, int(Dialogs::Critical));
-        QCOMPARE(bytesOf(path), before);
-        QCOMPARE(bytesOf(fixture.projectFile()), project);
+        QCOMPARE(TestSupport::readAll(path), before);
+        QCOMPARE(TestSupport::readAll(fixture.projectFile()), project);
         QCOMPARE(workFiles(fixture.projectFolder()), QStringList());
         QCOMPARE(TranslatorFixture::dump(*fixture.tree(u"trvEnglish"_s)), source);
         QCOMPARE(TranslatorFixture::dump(*fixture.tree(u"trvOther"_s)), target);

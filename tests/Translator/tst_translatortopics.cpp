@@ -1,5 +1,6 @@
 #include "support/FailingSync.h"
 #include "support/ProjectFiles.h"
+#include "common/TestSupport.h"
 #include "support/TranslatorFixture.h"
 
 #include "Translator/BilingualView.h"
@@ -103,7 +104,7 @@ private slots:
             QVERIFY(window.SaveTopic({}));
             QCOMPARE(textOf(file), withStamp(before, id, QStringLiteral("de"), stampOf(window, QStringLiteral("de"))));
         }
-        QCOMPARE(bytesOf(file).left(2), QByteArray("\xff\xfe"));
+        QCOMPARE(TestSupport::readAll(file).left(2), QByteArray("\xff\xfe"));
         QVERIFY(fixture.script().messages().isEmpty());
         QVERIFY(workFiles(fixture.projectFolder()).isEmpty());
     }
@@ -241,12 +242,12 @@ private slots:
             writeText(file, textOf(file).left(500));
         else if (failure == QLatin1String("gone"))
             writeText(file, textOf(file).replace(QStringLiteral("id=\"topic10\""), QStringLiteral("id=\"topic99\"")));
-        const QByteArray before = bytesOf(file);
+        const QByteArray before = TestSupport::readAll(file);
         std::unique_ptr<FailingSync> failing(failure == QLatin1String("write") ? new FailingSync : nullptr);
         QVERIFY(!window.SaveTopic({}));
         QCOMPARE(fixture.script().messages().size(), messages);
         QCOMPARE(fixture.script().messages().last(), QStringLiteral("Error! Saving of topic failed!"));
-        QCOMPARE(bytesOf(file), before);
+        QCOMPARE(TestSupport::readAll(file), before);
         QVERIFY(workFiles(fixture.projectFolder()).isEmpty());
         QVERIFY(window.TopicChanged);
         QCOMPARE(window.GetTopicID(), QStringLiteral("topic10"));

@@ -1,34 +1,25 @@
 #include "support/ProjectFiles.h"
 
+#include "common/TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 
 namespace ProjectFiles {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString textOf(const QString &path)
 {
-    const QByteArray bytes = bytesOf(path);
+    const QByteArray bytes = TestSupport::readAll(path);
     QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
     if (text.endsWith(QStringLiteral("\r\n")))
         text.chop(2);
     return text;
 }
 
-QByteArray utf16(const QString &text)
-{
-    return QByteArray("\xff\xfe", 2) + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-}
-
 void writeText(const QString &path, const QString &text)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(utf16(text)) < 0)
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(utf16Bytes(text)) < 0)
         qFatal("cannot write %s", qPrintable(path));
 }
 
