@@ -5,6 +5,7 @@
 // run, the two taking turns place by place.
 #include "Author/frmMain.h"
 #include "common/Turns.h"
+#include "common/WindowBench.h"
 #include "htmledit/PassTiming.h"
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditControl.h"
@@ -76,8 +77,7 @@ const Place Places[] = {
 int main(int argc, char **argv)
 {
     PassTiming::prepareEnvironment();
-    if (qEnvironmentVariableIsEmpty("VELLUMOR_PROGRAM_DIR"))
-        qputenv("VELLUMOR_PROGRAM_DIR", VELLUMOR_BUILD_PROGRAM_DIR);
+    WindowBench::prepareEnvironment();
     QApplication application(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
 

@@ -4,6 +4,7 @@
 #include "Author/frmMain.h"
 #include "common/BookGenerator.h"
 #include "common/Turns.h"
+#include "common/WindowBench.h"
 #include "common/XercesBaseline.h"
 
 #include <QApplication>
@@ -22,10 +23,7 @@ constexpr int Rounds = 7;
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("VELLUMOR_PROGRAM_DIR"))
-        qputenv("VELLUMOR_PROGRAM_DIR", VELLUMOR_BUILD_PROGRAM_DIR);
+    WindowBench::prepareEnvironment();
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QTextStream out(stdout);

@@ -8,6 +8,7 @@
 #include "common/ScriptedDialogs.h"
 #include "common/TimedSync.h"
 #include "common/Turns.h"
+#include "common/WindowBench.h"
 #include "common/XercesBaseline.h"
 #include "platform/ui/TreeView.h"
 #include "store/StoredTopic.h"
@@ -41,10 +42,7 @@ StoredTopic largestTopic(const QString &file, const QStringList &ids)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("VELLUMOR_PROGRAM_DIR"))
-        qputenv("VELLUMOR_PROGRAM_DIR", VELLUMOR_BUILD_PROGRAM_DIR);
+    WindowBench::prepareEnvironment();
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     // Nothing may ask: a question would stop the run.
