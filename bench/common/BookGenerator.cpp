@@ -10,9 +10,9 @@
 namespace BookGenerator {
 namespace {
 
-const QStringList kAbbrevs = {"en", "de", "fr", "es", "it", "nl", "pt", "sv", "fi", "da"};
-const QStringList kNames = {"English", "German", "French", "Spanish", "Italian",
-                            "Dutch", "Portuguese", "Swedish", "Finnish", "Danish"};
+const QStringList kAbbrevs = {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("es"), QStringLiteral("it"), QStringLiteral("nl"), QStringLiteral("pt"), QStringLiteral("sv"), QStringLiteral("fi"), QStringLiteral("da")};
+const QStringList kNames = {QStringLiteral("English"), QStringLiteral("German"), QStringLiteral("French"), QStringLiteral("Spanish"), QStringLiteral("Italian"),
+                            QStringLiteral("Dutch"), QStringLiteral("Portuguese"), QStringLiteral("Swedish"), QStringLiteral("Finnish"), QStringLiteral("Danish")};
 
 void writeUtf16(const QString &path, const QString &text)
 {
@@ -20,7 +20,7 @@ void writeUtf16(const QString &path, const QString &text)
     QFile file(path);
     const QByteArray bytes = encoder.encode(text + QStringLiteral("\r\n"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        throw std::runtime_error(("cannot write " + path).toStdString());
+        throw std::runtime_error((QStringLiteral("cannot write ") + path).toStdString());
 }
 
 QString q(const QString &value)
@@ -51,7 +51,7 @@ QString titles(const QStringList &languages, const QString &text)
 {
     QString out;
     for (const QString &lang : languages)
-        out += "<title lang=" + q(lang) + '>' + text + " (" + lang + ")</title>";
+        out += QStringLiteral("<title lang=") + q(lang) + QLatin1Char('>') + text + QStringLiteral(" (") + lang + QStringLiteral(")</title>");
     return out;
 }
 
@@ -60,35 +60,35 @@ QString languageBlock(int topic, const QString &lang)
 {
     const QString n = QString::number(topic);
     const QString other = QString::number(topic % 7 + 1);
-    return "<onelang lang=" + q(lang) + '>'
-        + "<index transid=\"1trans\"><primary>Keyword " + n + "</primary><secondary>detail</secondary></index>"
-        + "<p transid=\"2trans\">Paragraph " + n + " (" + lang + ") with <sign>bold words</sign>, a link"
-          " <link ref=\"topic" + other + "\"></link>, a web link <link ref=\"https://example.org/" + n
-        + "\" weblabel=\"site\"></link> and &amp;, &lt;, &gt; written as references.</p>"
-        + "<p output=\"online\" transid=\"3trans\"><title>Header " + n + "</title>Online only.<anchor id=\"anchor" + n
-        + "\" name=\"Anchor " + n + "\"></anchor></p>"
-        + "<notice output=\"print\" transid=\"4trans\"><title>Note</title><p>Save the project first.</p></notice>"
-        + "<list format=\"bullet\" transid=\"5trans\"><item>First</item><item>Second <sign>item</sign></item>"
-          "<item>See <link ref=\"topic" + other + "\"></link></item></list>"
-        + "<image file=\"img\\" + lang + "\\picture" + n + ".png\" format=\"PNG\" scale=\"100\" transid=\"6trans\">"
-          "Picture " + n + "</image>"
-        + "<table border=\"all\" colnumber=\"2\" transid=\"7trans\"><col width=\"1\"></col><col width=\"2\"></col>"
+    return QStringLiteral("<onelang lang=") + q(lang) + QLatin1Char('>')
+        + QStringLiteral("<index transid=\"1trans\"><primary>Keyword ") + n + QStringLiteral("</primary><secondary>detail</secondary></index>")
+        + QStringLiteral("<p transid=\"2trans\">Paragraph ") + n + QStringLiteral(" (") + lang + QStringLiteral(") with <sign>bold words</sign>, a link"
+          " <link ref=\"topic") + other + QStringLiteral("\"></link>, a web link <link ref=\"https://example.org/") + n
+        + QStringLiteral("\" weblabel=\"site\"></link> and &amp;, &lt;, &gt; written as references.</p>")
+        + QStringLiteral("<p output=\"online\" transid=\"3trans\"><title>Header ") + n + QStringLiteral("</title>Online only.<anchor id=\"anchor") + n
+        + QStringLiteral("\" name=\"Anchor ") + n + QStringLiteral("\"></anchor></p>")
+        + QStringLiteral("<notice output=\"print\" transid=\"4trans\"><title>Note</title><p>Save the project first.</p></notice>")
+        + QStringLiteral("<list format=\"bullet\" transid=\"5trans\"><item>First</item><item>Second <sign>item</sign></item>"
+          "<item>See <link ref=\"topic") + other + QStringLiteral("\"></link></item></list>")
+        + QStringLiteral("<image file=\"img\\") + lang + QStringLiteral("\\picture") + n + QStringLiteral(".png\" format=\"PNG\" scale=\"100\" transid=\"6trans\">"
+          "Picture ") + n + QStringLiteral("</image>")
+        + QStringLiteral("<table border=\"all\" colnumber=\"2\" transid=\"7trans\"><col width=\"1\"></col><col width=\"2\"></col>"
           "<header><cell>Name</cell><cell>Value</cell></header>"
           "<row><cell align=\"left\">Width</cell><cell><p>in pixels</p></cell></row>"
-          "<title>Table " + n + "</title></table>"
-        + "</onelang>";
+          "<title>Table ") + n + QStringLiteral("</title></table>")
+        + QStringLiteral("</onelang>");
 }
 
 QString topicXml(int topic, const QStringList &languages)
 {
     const QString n = QString::number(topic);
-    QString out = "<topic id=" + q("topic" + n) + '>';
+    QString out = QStringLiteral("<topic id=") + q(QStringLiteral("topic") + n) + QLatin1Char('>');
     for (const QString &lang : languages)
-        out += "<title lang=" + q(lang) + " state=" + q(topic % 3 ? "uncomplete" : "complete")
-            + " stamp=\"01.02.2024 10:00:00\">Topic " + n + " (" + lang + ")</title>";
+        out += QStringLiteral("<title lang=") + q(lang) + QStringLiteral(" state=") + q(topic % 3 ? QStringLiteral("uncomplete") : QStringLiteral("complete"))
+            + QStringLiteral(" stamp=\"01.02.2024 10:00:00\">Topic ") + n + QStringLiteral(" (") + lang + QStringLiteral(")</title>");
     for (const QString &lang : languages)
         out += languageBlock(topic, lang);
-    return out + "</topic>";
+    return out + QStringLiteral("</topic>");
 }
 
 } // namespace
@@ -109,19 +109,19 @@ Book generate(const QString &folder, const Size &size)
 
     Book book;
     book.projectFile = QDir(folder).filePath(QStringLiteral("Bench.vlp"));
-    book.projectFolder = QDir(folder).filePath(QStringLiteral("Bench")) + '/';
-    book.bookFile = book.projectFolder + "book.xml";
+    book.projectFolder = QDir(folder).filePath(QStringLiteral("Bench")) + QLatin1Char('/');
+    book.bookFile = book.projectFolder + QStringLiteral("book.xml");
     book.languages = kAbbrevs.mid(0, size.languages);
     for (const QString &lang : book.languages)
-        QDir().mkpath(book.projectFolder + "img/" + lang);
+        QDir().mkpath(book.projectFolder + QStringLiteral("img/") + lang);
 
     int topic = 0;
     int sub = 0;
     QString entities, references, projectChapters;
     const QList<int> counts = topicsPerChapter(size);
     for (int c = 1; c <= size.chapters; ++c) {
-        const QString id = "chapter" + QString::number(c);
-        QString text = "<chapter>" + titles(book.languages, "Chapter " + QString::number(c));
+        const QString id = QStringLiteral("chapter") + QString::number(c);
+        QString text = QStringLiteral("<chapter>") + titles(book.languages, QStringLiteral("Chapter ") + QString::number(c));
         book.chapterTopics << QStringList();
         // Groups of topics, every second group nested in the group before it.
         for (int group = 0, left = counts[c - 1]; left > 0; ++group) {
@@ -129,38 +129,38 @@ Book generate(const QString &folder, const Size &size)
             if (nested)
                 text.chop(QStringLiteral("</subchapter>").size());
             const QString subNumber = QString::number(++sub);
-            text += "<subchapter id=" + q("sub" + subNumber) + '>' + titles(book.languages, "Section " + subNumber);
+            text += QStringLiteral("<subchapter id=") + q(QStringLiteral("sub") + subNumber) + QLatin1Char('>') + titles(book.languages, QStringLiteral("Section ") + subNumber);
             for (int i = 0; i < size.topicsPerSubchapter && left > 0; ++i, --left) {
                 text += topicXml(++topic, book.languages);
-                book.topicIds << "topic" + QString::number(topic);
+                book.topicIds << QStringLiteral("topic") + QString::number(topic);
                 book.chapterTopics.last() << book.topicIds.last();
             }
-            text += nested ? "</subchapter></subchapter>" : "</subchapter>";
+            text += nested ? QStringLiteral("</subchapter></subchapter>") : QStringLiteral("</subchapter>");
         }
-        text += "</chapter>";
-        const QString file = book.projectFolder + id + ".xml";
+        text += QStringLiteral("</chapter>");
+        const QString file = book.projectFolder + id + QStringLiteral(".xml");
         writeUtf16(file, text);
         book.chapterFiles << file;
         book.chapterBytes += QFileInfo(file).size();
-        entities += "<!ENTITY " + id + " SYSTEM " + q(id + ".xml") + '>';
-        references += '&' + id + ';';
-        projectChapters += "<chapter><title>Chapter " + QString::number(c) + " (en)</title><id>" + id
-            + "</id><file>" + id + ".xml</file></chapter>";
+        entities += QStringLiteral("<!ENTITY ") + id + QStringLiteral(" SYSTEM ") + q(id + QStringLiteral(".xml")) + QLatin1Char('>');
+        references += QLatin1Char('&') + id + QLatin1Char(';');
+        projectChapters += QStringLiteral("<chapter><title>Chapter ") + QString::number(c) + QStringLiteral(" (en)</title><id>") + id
+            + QStringLiteral("</id><file>") + id + QStringLiteral(".xml</file></chapter>");
     }
 
     writeUtf16(book.bookFile,
-               "<?xml version=\"1.0\"?><!DOCTYPE book [<!ELEMENT book (title*,author,version,date,time)>"
+               QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE book [<!ELEMENT book (title*,author,version,date,time)>"
                "<!ELEMENT title (#PCDATA)><!ELEMENT author (#PCDATA)><!ELEMENT version (#PCDATA)>"
-               "<!ELEMENT date (#PCDATA)><!ELEMENT time (#PCDATA)><!ATTLIST title lang CDATA #REQUIRED>"
-               + entities + "]><book>" + titles(book.languages, "Benchmark Book")
-               + "<author>Bench</author><version>1.0</version><date>01.02.2024</date><time>10:00</time>"
-               + references + "</book>");
+               "<!ELEMENT date (#PCDATA)><!ELEMENT time (#PCDATA)><!ATTLIST title lang CDATA #REQUIRED>")
+               + entities + QStringLiteral("]><book>") + titles(book.languages, QStringLiteral("Benchmark Book"))
+               + QStringLiteral("<author>Bench</author><version>1.0</version><date>01.02.2024</date><time>10:00</time>")
+               + references + QStringLiteral("</book>"));
 
-    QString languages = "<main><name>" + kNames[0] + "</name><abrev>" + kAbbrevs[0] + "</abrev></main>";
+    QString languages = QStringLiteral("<main><name>") + kNames[0] + QStringLiteral("</name><abrev>") + kAbbrevs[0] + QStringLiteral("</abrev></main>");
     for (int i = 1; i < size.languages; ++i)
-        languages += "<language><name>" + kNames[i] + "</name><abrev>" + kAbbrevs[i] + "</abrev></language>";
+        languages += QStringLiteral("<language><name>") + kNames[i] + QStringLiteral("</name><abrev>") + kAbbrevs[i] + QStringLiteral("</abrev></language>");
     writeUtf16(book.projectFile,
-               "<?xml version=\"1.0\"?><!DOCTYPE project [<!ELEMENT project (version, files, languages,topicid,"
+               QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE project [<!ELEMENT project (version, files, languages,topicid,"
                "subchapterid,chapterid,anchorid,lock?)><!ELEMENT version (#PCDATA)><!ELEMENT files (book, chapter*)>"
                "<!ELEMENT book (#PCDATA)><!ELEMENT chapter (title, id, file)><!ELEMENT title (#PCDATA)>"
                "<!ELEMENT id (#PCDATA)><!ELEMENT file (#PCDATA)><!ELEMENT languages (main, language*)>"
@@ -168,10 +168,10 @@ Book generate(const QString &folder, const Size &size)
                "<!ELEMENT language (name, abrev)><!ELEMENT topicid (#PCDATA)><!ELEMENT subchapterid (#PCDATA)>"
                "<!ELEMENT chapterid (#PCDATA)><!ELEMENT anchorid (#PCDATA)><!ELEMENT lock (id, stamp, description)>"
                "<!ELEMENT stamp (#PCDATA)><!ELEMENT description (#PCDATA)>]><project><version>1.0</version>"
-               "<files><book>book.xml</book>" + projectChapters + "</files><languages>" + languages
-               + "</languages><topicid>" + QString::number(topic) + "</topicid><subchapterid>" + QString::number(sub)
-               + "</subchapterid><chapterid>" + QString::number(size.chapters) + "</chapterid><anchorid>"
-               + QString::number(topic) + "</anchorid></project>");
+               "<files><book>book.xml</book>") + projectChapters + QStringLiteral("</files><languages>") + languages
+               + QStringLiteral("</languages><topicid>") + QString::number(topic) + QStringLiteral("</topicid><subchapterid>") + QString::number(sub)
+               + QStringLiteral("</subchapterid><chapterid>") + QString::number(size.chapters) + QStringLiteral("</chapterid><anchorid>")
+               + QString::number(topic) + QStringLiteral("</anchorid></project>"));
     return book;
 }
 

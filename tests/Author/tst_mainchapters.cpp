@@ -67,22 +67,30 @@ private slots:
         QTest::addColumn<QStringList>("siblings");
         QTest::newRow("before the first") << "Categories and Budgets" << "mnuInsertChapterBefore"
                                           << "Working with Accounts"
-                                          << QStringList{"Creating an Account", "Recording Transactions", "Basics",
-                                                         "Categories and Budgets", "Importing Bank Statements"};
+                                          << QStringList{QStringLiteral("Creating an Account"),
+                                                         QStringLiteral("Recording Transactions"), QStringLiteral("Basics"),
+                                                         QStringLiteral("Categories and Budgets"),
+                                                         QStringLiteral("Importing Bank Statements")};
         QTest::newRow("after") << "Categories and Budgets" << "mnuInsertChapterAfter" << "Working with Accounts"
-                               << QStringList{"Creating an Account", "Recording Transactions",
-                                              "Categories and Budgets", "Basics", "Importing Bank Statements"};
+                               << QStringList{QStringLiteral("Creating an Account"),
+                                              QStringLiteral("Recording Transactions"),
+                                              QStringLiteral("Categories and Budgets"), QStringLiteral("Basics"),
+                                              QStringLiteral("Importing Bank Statements")};
         QTest::newRow("into a top-level chapter") << "Working with Accounts" << "mnuInsertChapter"
                                                   << "Working with Accounts"
-                                                  << QStringList{"Creating an Account", "Recording Transactions",
-                                                                 "Categories and Budgets", "Importing Bank Statements",
-                                                                 "Basics"};
+                                                  << QStringList{QStringLiteral("Creating an Account"),
+                                                                 QStringLiteral("Recording Transactions"),
+                                                                 QStringLiteral("Categories and Budgets"),
+                                                                 QStringLiteral("Importing Bank Statements"),
+                                                                 QStringLiteral("Basics")};
         QTest::newRow("into a subchapter holding one") << "Categories and Budgets" << "mnuInsertChapter"
                                                        << "Categories and Budgets"
-                                                       << QStringList{"Managing Categories", "Budgets", "Basics"};
+                                                       << QStringList{QStringLiteral("Managing Categories"),
+                                                                      QStringLiteral("Budgets"), QStringLiteral("Basics")};
         QTest::newRow("before a subchapter's subchapter") << "Budgets" << "mnuInsertChapterBefore"
                                                           << "Categories and Budgets"
-                                                          << QStringList{"Managing Categories", "Basics", "Budgets"};
+                                                          << QStringList{QStringLiteral("Managing Categories"),
+                                                                         QStringLiteral("Basics"), QStringLiteral("Budgets")};
     }
     void subchapterInsertions()
     {
@@ -102,7 +110,7 @@ private slots:
         });
         fixture.press(fixture.named(node), Qt::RightButton);
         QCOMPARE(fixture.script().messages(), QStringList());
-        QCOMPARE(captions, (QStringList{"Chapter Title", "Insert new chapter title"}));
+        QCOMPARE(captions, (QStringList{QStringLiteral("Chapter Title"), QStringLiteral("Insert new chapter title")}));
         QCOMPARE(MainWindowFixture::childTexts(fixture.named(parent)), siblings);
         const QString id = QStringLiteral("sub%1").arg(subchapters + 1);
         QCOMPARE(counter(fixture, QStringLiteral("subchapterid")), subchapters + 1);
@@ -123,11 +131,16 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QStringList>("chapters");
         QTest::newRow("before the first") << "Getting Started" << "mnuInsertChapterBefore"
-                                          << QStringList{"Basics", "Getting Started", "Working with Accounts", "Reference"};
+                                          << QStringList{QStringLiteral("Basics"), QStringLiteral("Getting Started"),
+                                                         QStringLiteral("Working with Accounts"), QStringLiteral("Reference")};
         QTest::newRow("after a middle one") << "Working with Accounts" << "mnuInsertChapterAfter"
-                                            << QStringList{"Getting Started", "Working with Accounts", "Basics", "Reference"};
+                                            << QStringList{QStringLiteral("Getting Started"),
+                                                           QStringLiteral("Working with Accounts"), QStringLiteral("Basics"),
+                                                           QStringLiteral("Reference")};
         QTest::newRow("into the book") << "HomeLedger Help" << "mnuInsertChapterToBook"
-                                       << QStringList{"Getting Started", "Working with Accounts", "Reference", "Basics"};
+                                       << QStringList{QStringLiteral("Getting Started"),
+                                                      QStringLiteral("Working with Accounts"), QStringLiteral("Reference"),
+                                                      QStringLiteral("Basics")};
     }
     void chapterInsertions()
     {

@@ -92,7 +92,8 @@ private slots:
         const QString project = chapterEntries(fixture);
         QStringList seen;
         retitle(fixture, QStringLiteral("Budgets"), title, &seen);
-        QCOMPARE(seen, (QStringList{"Chapter Title", "Chapter title", "OK", "Budgets"}));
+        QCOMPARE(seen, (QStringList{QStringLiteral("Chapter Title"), QStringLiteral("Chapter title"), QStringLiteral("OK"),
+                                    QStringLiteral("Budgets")}));
         QCOMPARE(fixture.script().messages(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(TestSupport::readAll(fixture.projectFolder() + Chapter2) != before, written);
         QCOMPARE(fixture.node(QStringLiteral("sub2"))->text(), written ? title : QStringLiteral("Budgets"));
@@ -125,7 +126,8 @@ private slots:
         author::frmMain &window = fixture.open();
         QStringList seen;
         retitle(fixture, QStringLiteral("Reference"), title, &seen);
-        QCOMPARE(seen, (QStringList{"Chapter Title", "Chapter title", "OK", "Reference"}));
+        QCOMPARE(seen, (QStringList{QStringLiteral("Chapter Title"), QStringLiteral("Chapter title"), QStringLiteral("OK"),
+                                    QStringLiteral("Reference")}));
         QCOMPARE(fixture.script().messages(), QStringList());
         QCOMPARE(chapterEntries(fixture), entries);
         QVERIFY(fixture.projectText(Chapter3).startsWith(

@@ -244,22 +244,33 @@ private slots:
         QTest::addColumn<QStringList>("siblings");
         const QString accounts = QStringLiteral("Working with Accounts");
         QTest::newRow("before the first") << "Creating an Account" << "mnuInsertTopicBefore" << accounts
-                                          << QStringList{"New", "Creating an Account", "Recording Transactions",
-                                                         "Categories and Budgets", "Importing Bank Statements"};
+                                          << QStringList{QStringLiteral("New"), QStringLiteral("Creating an Account"),
+                                                         QStringLiteral("Recording Transactions"),
+                                                         QStringLiteral("Categories and Budgets"),
+                                                         QStringLiteral("Importing Bank Statements")};
         QTest::newRow("before a middle one") << "Recording Transactions" << "mnuInsertTopicBefore" << accounts
-                                             << QStringList{"Creating an Account", "New", "Recording Transactions",
-                                                            "Categories and Budgets", "Importing Bank Statements"};
+                                             << QStringList{QStringLiteral("Creating an Account"), QStringLiteral("New"),
+                                                            QStringLiteral("Recording Transactions"),
+                                                            QStringLiteral("Categories and Budgets"),
+                                                            QStringLiteral("Importing Bank Statements")};
         QTest::newRow("after a middle one") << "Recording Transactions" << "mnuInsertTopicAfter" << accounts
-                                            << QStringList{"Creating an Account", "Recording Transactions", "New",
-                                                           "Categories and Budgets", "Importing Bank Statements"};
+                                            << QStringList{QStringLiteral("Creating an Account"),
+                                                           QStringLiteral("Recording Transactions"), QStringLiteral("New"),
+                                                           QStringLiteral("Categories and Budgets"),
+                                                           QStringLiteral("Importing Bank Statements")};
         QTest::newRow("after the last") << "Importing Bank Statements" << "mnuInsertTopicAfter" << accounts
-                                        << QStringList{"Creating an Account", "Recording Transactions",
-                                                       "Categories and Budgets", "Importing Bank Statements", "New"};
+                                        << QStringList{QStringLiteral("Creating an Account"),
+                                                       QStringLiteral("Recording Transactions"),
+                                                       QStringLiteral("Categories and Budgets"),
+                                                       QStringLiteral("Importing Bank Statements"), QStringLiteral("New")};
         QTest::newRow("into a chapter") << "Reference" << "mnuInsertTopic" << "Reference"
-                                        << QStringList{"Keyboard Shortcuts", "Printing Reports",
-                                                       "Frequently Asked Questions", "About This Manual", "New"};
+                                        << QStringList{QStringLiteral("Keyboard Shortcuts"),
+                                                       QStringLiteral("Printing Reports"),
+                                                       QStringLiteral("Frequently Asked Questions"),
+                                                       QStringLiteral("About This Manual"), QStringLiteral("New")};
         QTest::newRow("into a subchapter") << "Budgets" << "mnuInsertTopic" << "Budgets"
-                                           << QStringList{"Setting a Monthly Budget", "Budget Warnings", "New"};
+                                           << QStringList{QStringLiteral("Setting a Monthly Budget"),
+                                                          QStringLiteral("Budget Warnings"), QStringLiteral("New")};
     }
     void insertions()
     {
@@ -347,12 +358,13 @@ private slots:
         QTest::addColumn<QStringList>("deleted");
         QTest::addColumn<QString>("successor");
         QTest::addColumn<bool>("topicShown");
-        QTest::newRow("first") << QStringList{"Creating an Account"} << "Recording Transactions" << true;
-        QTest::newRow("middle") << QStringList{"Recording Transactions"} << "Creating an Account" << true;
-        QTest::newRow("last, after a subchapter") << QStringList{"Importing Bank Statements"} << "Categories and Budgets"
-                                                  << false;
-        QTest::newRow("last of a subchapter") << QStringList{"Budget Warnings"} << "Setting a Monthly Budget" << true;
-        QTest::newRow("only") << QStringList{"Setting a Monthly Budget", "Budget Warnings"} << "Budgets" << false;
+        QTest::newRow("first") << QStringList{QStringLiteral("Creating an Account")} << "Recording Transactions" << true;
+        QTest::newRow("middle") << QStringList{QStringLiteral("Recording Transactions")} << "Creating an Account" << true;
+        QTest::newRow("last, after a subchapter") << QStringList{QStringLiteral("Importing Bank Statements")}
+                                                  << "Categories and Budgets" << false;
+        QTest::newRow("last of a subchapter") << QStringList{QStringLiteral("Budget Warnings")} << "Setting a Monthly Budget" << true;
+        QTest::newRow("only") << QStringList{QStringLiteral("Setting a Monthly Budget"), QStringLiteral("Budget Warnings")}
+                              << "Budgets" << false;
     }
     void deletions()
     {
@@ -511,7 +523,8 @@ private slots:
         fixture.script().choosePopupItem(QStringLiteral("mnuDeleteTopic")).answer(Dialogs::Yes);
         fixture.press(fixture.node(QStringLiteral("topic2")), Qt::RightButton);
         QCOMPARE(MainWindowFixture::childTexts(fixture.named(QStringLiteral("Getting Started"))),
-                 (QStringList{"Welcome to HomeLedger", "Second, renamed", "First new", "The Main Window"}));
+                 (QStringList{QStringLiteral("Welcome to HomeLedger"), QStringLiteral("Second, renamed"),
+                              QStringLiteral("First new"), QStringLiteral("The Main Window")}));
         QCOMPARE(fixture.treeDump(), fixture.treeDumpFromDisk());
     }
 };

@@ -226,17 +226,17 @@ private slots:
         // an anchor gives no pair, its anchor one of its own.
         QTest::newRow("every kind of unit")
             << english << german << true
-            << QStringList{"id3 Dr\u00fccke <BOLD_mark>OK</BOLD_mark>", "id5 Ende #ccffcc", "picture", "id6 Bild italic",
-                           "table", "row", "cell", "id7 b", "endcell", "endrow", "endtable", "id8 Titel italic",
-                           "id9 eins 500", "line", "Topic index words", "id1 Druck &amp; mehr #ffffb7",
-                           "id2 Seite #ffffb7 500"};
+            << QStringList{QStringLiteral("id3 Dr\u00fccke <BOLD_mark>OK</BOLD_mark>"), QStringLiteral("id5 Ende #ccffcc"), QStringLiteral("picture"), QStringLiteral("id6 Bild italic"),
+                           QStringLiteral("table"), QStringLiteral("row"), QStringLiteral("cell"), QStringLiteral("id7 b"), QStringLiteral("endcell"), QStringLiteral("endrow"), QStringLiteral("endtable"), QStringLiteral("id8 Titel italic"),
+                           QStringLiteral("id9 eins 500"), QStringLiteral("line"), QStringLiteral("Topic index words"), QStringLiteral("id1 Druck &amp; mehr #ffffb7"),
+                           QStringLiteral("id2 Seite #ffffb7 500")};
         QTest::newRow("only index words") << "<index><primary>Print</primary></index>"
                                           << "<index><primary>Druck</primary></index>" << true
-                                          << QStringList{"line", "Topic index words", "id1 Druck #ffffb7"};
+                                          << QStringList{QStringLiteral("line"), QStringLiteral("Topic index words"), QStringLiteral("id1 Druck #ffffb7")};
         QTest::newRow("target with fewer units") << "<p>one</p><p>two</p>" << "<p>eins</p>" << false
-                                                 << QStringList{"id1 eins"};
+                                                 << QStringList{QStringLiteral("id1 eins")};
         QTest::newRow("target unit without pieces") << "<p>one</p><p>two</p>" << "<p>eins</p><p></p>" << false
-                                                    << QStringList{"id1 eins"};
+                                                    << QStringList{QStringLiteral("id1 eins")};
     }
 
     void buildBoxes()

@@ -44,21 +44,21 @@ private slots:
 
         const QStringList three{QStringLiteral("alpha beta alpha"), QStringLiteral("Beta gamma"), QStringLiteral("delta alphabet")};
         QTest::newRow("goes on after the selection")
-            << three << 1 << 0 << 5 << "alpha" << 0 << QStringList{"1:11-16", "3:6-11", "1:0-5"};
+            << three << 1 << 0 << 5 << "alpha" << 0 << QStringList{QStringLiteral("1:11-16"), QStringLiteral("3:6-11"), QStringLiteral("1:0-5")};
         QTest::newRow("wraps round to the first box")
-            << three << 3 << 0 << 0 << "alpha" << 0 << QStringList{"3:6-11", "1:0-5", "1:11-16"};
+            << three << 3 << 0 << 0 << "alpha" << 0 << QStringList{QStringLiteral("3:6-11"), QStringLiteral("1:0-5"), QStringLiteral("1:11-16")};
         QTest::newRow("before the caret last")
             << QStringList{QStringLiteral("alpha one"), QStringLiteral("two"), QStringLiteral("three alpha")} << 1 << 9 << 9
-            << "alpha" << 0 << QStringList{"3:6-11", "1:0-5"};
+            << "alpha" << 0 << QStringList{QStringLiteral("3:6-11"), QStringLiteral("1:0-5")};
         QTest::newRow("one box") << QStringList{QStringLiteral("a b a")} << 1 << 5 << 5 << "a" << 0
-                                 << QStringList{"1:0-1", "1:4-5", "1:0-1"};
+                                 << QStringList{QStringLiteral("1:0-1"), QStringLiteral("1:4-5"), QStringLiteral("1:0-1")};
         QTest::newRow("whole word") << QStringList{QStringLiteral("Alpha alphabet alpha")} << 1 << 0 << 0 << "alpha" << 2
-                                    << QStringList{"1:0-5", "1:15-20"};
+                                    << QStringList{QStringLiteral("1:0-5"), QStringLiteral("1:15-20")};
         QTest::newRow("case") << QStringList{QStringLiteral("Alpha alphabet alpha")} << 1 << 0 << 0 << "alpha" << 4
-                              << QStringList{"1:6-11", "1:15-20"};
+                              << QStringList{QStringLiteral("1:6-11"), QStringLiteral("1:15-20")};
         QTest::newRow("whole word and case") << QStringList{QStringLiteral("Alpha alphabet alpha")} << 1 << 0 << 0 << "alpha"
-                                             << 6 << QStringList{"1:15-20", "1:15-20"};
-        QTest::newRow("not found") << three << 2 << 0 << 0 << "omega" << 0 << QStringList{"not found", "not found"};
+                                             << 6 << QStringList{QStringLiteral("1:15-20"), QStringLiteral("1:15-20")};
+        QTest::newRow("not found") << three << 2 << 0 << 0 << "omega" << 0 << QStringList{QStringLiteral("not found"), QStringLiteral("not found")};
     }
 
     void findNext()

@@ -91,14 +91,14 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QStringList>("asked");
 
-        QTest::newRow("misspelt word replaced") << "a wrld b" << 2 << 6 << "world" << "a world b" << QStringList{"wrld"};
-        QTest::newRow("blank at the end left out") << "a wrld b" << 2 << 7 << "world" << "a world b" << QStringList{"wrld"};
+        QTest::newRow("misspelt word replaced") << "a wrld b" << 2 << 6 << "world" << "a world b" << QStringList{QStringLiteral("wrld")};
+        QTest::newRow("blank at the end left out") << "a wrld b" << 2 << 7 << "world" << "a world b" << QStringList{QStringLiteral("wrld")};
         QTest::newRow("several words as one piece") << "hello wrld fox" << 0 << 10 << "hello world" << "hello world fox"
-                                                    << QStringList{"hello wrld"};
+                                                    << QStringList{QStringLiteral("hello wrld")};
         QTest::newRow("bold word stays bold") << "<BOLD_mark>wrld</BOLD_mark>!" << 0 << 5 << "world"
-                                              << "<BOLD_mark>world</BOLD_mark>!" << QStringList{"wrld"};
+                                              << "<BOLD_mark>world</BOLD_mark>!" << QStringList{QStringLiteral("wrld")};
         QTest::newRow("correct selection asks nothing") << "hello world" << 0 << 5 << "" << "hello world" << QStringList();
-        QTest::newRow("skipped") << "a wrld" << 2 << 6 << "" << "a wrld" << QStringList{"wrld"};
+        QTest::newRow("skipped") << "a wrld" << 2 << 6 << "" << "a wrld" << QStringList{QStringLiteral("wrld")};
     }
 
     void selection()

@@ -116,7 +116,7 @@ QString ScriptedDialogs::browseFolder(const QString &title, const QString &folde
 
 int ScriptedDialogs::showModal(QDialog &form)
 {
-    const QString name = form.metaObject()->className();
+    const QString name = QString::fromLatin1(form.metaObject()->className());
     m_shown.append({Kind::Form, name, form.windowTitle(), 0, {}});
     form.setResult(QDialog::Rejected);
     form.show();

@@ -357,19 +357,19 @@ private slots:
             return text + QStringLiteral("</tr>");
         };
         QTest::newRow("averages 5, 15, 40: mean 20, half 10") << row({4, 10, 30}) + row({6, 20, 50})
-                                                             << QStringList{"3", "1*", "2*", "5*"};
-        QTest::newRow("mean 17: half 8") << row({8, 26}) << QStringList{"2", "2*", "5*"};
-        QTest::newRow("mean 19: half 10") << row({9, 29}) << QStringList{"2", "1*", "5*"};
-        QTest::newRow("above twice the mean") << row({1, 1, 40}) << QStringList{"3", "1*", "1*", "10*"};
-        QTest::newRow("average 2.5 rounds to 2") << row({2, 9}) + row({3, 9}) << QStringList{"2", "1*", "5*"};
-        QTest::newRow("header row only") << row({1, 2}, "header") << QStringList{"2"};
-        QTest::newRow("header above the data rows not counted") << row({24, 1}, "header") + row({1, 1})
-                                                                << QStringList{"2", "2*", "2*"};
-        QTest::newRow("header below a data row counted") << row({1, 1}) + row({10, 1}, "header")
-                                                         << QStringList{"2", "5*", "1*"};
-        QTest::newRow("longer row than the first data row") << row({2}) + row({2, 4}) << QStringList{"2", "5*"};
-        QTest::newRow("last row without cells") << row({1}) + row({}) << QStringList{"1", "2*"};
-        QTest::newRow("no cells at all") << row({}) << QStringList{"0"};
+                                                             << QStringList{QStringLiteral("3"), QStringLiteral("1*"), QStringLiteral("2*"), QStringLiteral("5*")};
+        QTest::newRow("mean 17: half 8") << row({8, 26}) << QStringList{QStringLiteral("2"), QStringLiteral("2*"), QStringLiteral("5*")};
+        QTest::newRow("mean 19: half 10") << row({9, 29}) << QStringList{QStringLiteral("2"), QStringLiteral("1*"), QStringLiteral("5*")};
+        QTest::newRow("above twice the mean") << row({1, 1, 40}) << QStringList{QStringLiteral("3"), QStringLiteral("1*"), QStringLiteral("1*"), QStringLiteral("10*")};
+        QTest::newRow("average 2.5 rounds to 2") << row({2, 9}) + row({3, 9}) << QStringList{QStringLiteral("2"), QStringLiteral("1*"), QStringLiteral("5*")};
+        QTest::newRow("header row only") << row({1, 2}, QStringLiteral("header")) << QStringList{QStringLiteral("2")};
+        QTest::newRow("header above the data rows not counted") << row({24, 1}, QStringLiteral("header")) + row({1, 1})
+                                                                << QStringList{QStringLiteral("2"), QStringLiteral("2*"), QStringLiteral("2*")};
+        QTest::newRow("header below a data row counted") << row({1, 1}) + row({10, 1}, QStringLiteral("header"))
+                                                         << QStringList{QStringLiteral("2"), QStringLiteral("5*"), QStringLiteral("1*")};
+        QTest::newRow("longer row than the first data row") << row({2}) + row({2, 4}) << QStringList{QStringLiteral("2"), QStringLiteral("5*")};
+        QTest::newRow("last row without cells") << row({1}) + row({}) << QStringList{QStringLiteral("1"), QStringLiteral("2*")};
+        QTest::newRow("no cells at all") << row({}) << QStringList{QStringLiteral("0")};
     }
     void columnWidths()
     {

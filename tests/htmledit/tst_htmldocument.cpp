@@ -75,7 +75,7 @@ void tst_HtmlDocument::parse()
     QFETCH(QString, html);
     QFETCH(QString, expected);
     HtmlDocument document(html);
-    QCOMPARE(html.startsWith("<html>") ? document.html() : document.body()->innerHTML(), expected);
+    QCOMPARE(html.startsWith(QStringLiteral("<html>")) ? document.html() : document.body()->innerHTML(), expected);
 }
 
 void tst_HtmlDocument::paragraphHoldsTableOnlyInQuirksMode_data()
@@ -103,13 +103,13 @@ void tst_HtmlDocument::paragraphHoldsTableOnlyInQuirksMode()
 void tst_HtmlDocument::deepNestingFlattened()
 {
     const int levels = 2000;
-    HtmlDocument document(QString("<div>").repeated(levels) + "x");
+    HtmlDocument document(QStringLiteral("<div>").repeated(levels) + QStringLiteral("x"));
     int divs = 0;
     int deepest = 0;
     QList<QPair<HtmlNode *, int>> pending{{document.documentNode(), 0}};
     while (!pending.isEmpty()) {
         const auto [node, depth] = pending.takeLast();
-        divs += node->tagName() == "DIV";
+        divs += node->tagName() == QStringLiteral("DIV");
         deepest = std::max(deepest, depth);
         for (int i = 0; i < node->childCount(); ++i)
             pending.append({node->childAt(i), depth + 1});
@@ -121,7 +121,7 @@ void tst_HtmlDocument::deepNestingFlattened()
 
 void tst_HtmlDocument::nodeProperties()
 {
-    HtmlDocument document("<!DOCTYPE html><p class=\"x\">a<!--c--></p>");
+    HtmlDocument document(QStringLiteral("<!DOCTYPE html><p class=\"x\">a<!--c--></p>"));
     HtmlNode *doctype = document.documentNode()->childAt(0);
     HtmlNode *paragraph = document.body()->firstChild();
     HtmlNode *text = paragraph->firstChild();
@@ -129,11 +129,11 @@ void tst_HtmlDocument::nodeProperties()
 
     struct Expected { HtmlNode *node; HtmlNode::Type type; QString name; QString tag; QString value; };
     const QList<Expected> rows = {
-        {document.documentNode(), HtmlNode::Document, "#document", "", ""},
-        {doctype, HtmlNode::DocumentType, "html", "", ""},
-        {paragraph, HtmlNode::Element, "P", "P", ""},
-        {text, HtmlNode::Text, "#text", "", "a"},
-        {comment, HtmlNode::Comment, "#comment", "", "c"},
+        {document.documentNode(), HtmlNode::Document, QStringLiteral("#document"), QStringLiteral(""), QStringLiteral("")},
+        {doctype, HtmlNode::DocumentType, QStringLiteral("html"), QStringLiteral(""), QStringLiteral("")},
+        {paragraph, HtmlNode::Element, QStringLiteral("P"), QStringLiteral("P"), QStringLiteral("")},
+        {text, HtmlNode::Text, QStringLiteral("#text"), QStringLiteral(""), QStringLiteral("a")},
+        {comment, HtmlNode::Comment, QStringLiteral("#comment"), QStringLiteral(""), QStringLiteral("c")},
     };
     for (const Expected &row : rows) {
         QCOMPARE(row.node->nodeType(), row.type);
@@ -148,7 +148,7 @@ void tst_HtmlDocument::nodeProperties()
 
 void tst_HtmlDocument::navigation()
 {
-    HtmlDocument document("<p>a</p><ul><li>1</li><li>2</li><li>3</li></ul>");
+    HtmlDocument document(QStringLiteral("<p>a</p><ul><li>1</li><li>2</li><li>3</li></ul>"));
     HtmlNode *body = document.body();
     HtmlNode *list = body->childAt(1);
     QCOMPARE(body->childCount(), 2);
@@ -173,24 +173,24 @@ void tst_HtmlDocument::navigation()
 
 void tst_HtmlDocument::attributes()
 {
-    HtmlDocument document("<p class=\"print\" Title=\"image\">x</p>");
+    HtmlDocument document(QStringLiteral("<p class=\"print\" Title=\"image\">x</p>"));
     HtmlNode *paragraph = document.body()->firstChild();
-    QCOMPARE(paragraph->getAttribute("className"), QStringLiteral("print"));
-    QCOMPARE(paragraph->getAttribute("class"), QStringLiteral("print"));
-    QCOMPARE(paragraph->getAttribute("TITLE"), QStringLiteral("image"));
-    QVERIFY(paragraph->getAttribute("border").isEmpty());
-    QVERIFY(!paragraph->hasAttribute("border"));
-    QVERIFY(paragraph->hasAttribute("className"));
-    QCOMPARE(paragraph->attributes(), (QList<HtmlAttribute>{{"class", "print"}, {"title", "image"}}));
-    QCOMPARE(paragraph->firstChild()->getAttribute("title"), QString());
+    QCOMPARE(paragraph->getAttribute(QStringLiteral("className")), QStringLiteral("print"));
+    QCOMPARE(paragraph->getAttribute(QStringLiteral("class")), QStringLiteral("print"));
+    QCOMPARE(paragraph->getAttribute(QStringLiteral("TITLE")), QStringLiteral("image"));
+    QVERIFY(paragraph->getAttribute(QStringLiteral("border")).isEmpty());
+    QVERIFY(!paragraph->hasAttribute(QStringLiteral("border")));
+    QVERIFY(paragraph->hasAttribute(QStringLiteral("className")));
+    QCOMPARE(paragraph->attributes(), (QList<HtmlAttribute>{{QStringLiteral("class"), QStringLiteral("print")}, {QStringLiteral("title"), QStringLiteral("image")}}));
+    QCOMPARE(paragraph->firstChild()->getAttribute(QStringLiteral("title")), QString());
 }
 
 void tst_HtmlDocument::innerText()
 {
-    HtmlDocument document("<dl><dd><strong>Note</strong> one <u>two</u></dd></dl>");
+    HtmlDocument document(QStringLiteral("<dl><dd><strong>Note</strong> one <u>two</u></dd></dl>"));
     QCOMPARE(document.body()->firstChild()->innerText(), QStringLiteral("Note one two"));
     QCOMPARE(document.body()->firstChild()->firstChild()->firstChild()->firstChild()->innerText(), QStringLiteral("Note"));
-    QCOMPARE(HtmlDocument("<p></p>").body()->firstChild()->innerText(), QString());
+    QCOMPARE(HtmlDocument(QStringLiteral("<p></p>")).body()->firstChild()->innerText(), QString());
 }
 
 void tst_HtmlDocument::operations_data()
@@ -201,21 +201,21 @@ void tst_HtmlDocument::operations_data()
 
     QTest::newRow("append created element and text")
         << "" << Operation([](HtmlDocument &d, HtmlNode *body) {
-               HtmlNode *heading = body->appendChild(d.createElement("h1"));
-               heading->appendChild(d.createTextNode("Title"));
+               HtmlNode *heading = body->appendChild(d.createElement(QStringLiteral("h1")));
+               heading->appendChild(d.createTextNode(QStringLiteral("Title")));
            })
         << "<h1>Title</h1>";
     QTest::newRow("element name in any case")
-        << "" << Operation([](HtmlDocument &d, HtmlNode *body) { QCOMPARE(body->appendChild(d.createElement("P"))->tagName(), QStringLiteral("P")); })
+        << "" << Operation([](HtmlDocument &d, HtmlNode *body) { QCOMPARE(body->appendChild(d.createElement(QStringLiteral("P")))->tagName(), QStringLiteral("P")); })
         << "<p></p>";
     QTest::newRow("append moves an attached node")
         << "<p>a</p><p>b</p>" << Operation([](HtmlDocument &, HtmlNode *body) { body->appendChild(body->firstChild()); })
         << "<p>b</p><p>a</p>";
     QTest::newRow("insert before a child")
-        << "<p>b</p>" << Operation([](HtmlDocument &d, HtmlNode *body) { body->insertBefore(d.createElement("hr"), body->firstChild()); })
+        << "<p>b</p>" << Operation([](HtmlDocument &d, HtmlNode *body) { body->insertBefore(d.createElement(QStringLiteral("hr")), body->firstChild()); })
         << "<hr><p>b</p>";
     QTest::newRow("insert before nothing appends")
-        << "<p>b</p>" << Operation([](HtmlDocument &d, HtmlNode *body) { body->insertBefore(d.createElement("hr"), nullptr); })
+        << "<p>b</p>" << Operation([](HtmlDocument &d, HtmlNode *body) { body->insertBefore(d.createElement(QStringLiteral("hr")), nullptr); })
         << "<p>b</p><hr>";
     QTest::newRow("insert before itself changes nothing")
         << "<p>a</p><p>b</p>" << Operation([](HtmlDocument &, HtmlNode *body) { body->insertBefore(body->firstChild(), body->firstChild()); })
@@ -224,7 +224,7 @@ void tst_HtmlDocument::operations_data()
         << "<p title=\"image\"><em title=\"image\">cap</em></p>"
         << Operation([](HtmlDocument &d, HtmlNode *body) {
                HtmlNode *caption = body->firstChild()->firstChild();
-               HtmlNode *paragraph = d.createElement("p");
+               HtmlNode *paragraph = d.createElement(QStringLiteral("p"));
                paragraph->appendChild(caption->firstChild());
                caption->parentNode()->replaceNode(paragraph);
            })
@@ -242,62 +242,62 @@ void tst_HtmlDocument::operations_data()
         << "<p>ab<strong>c</strong>d</p>";
     QTest::newRow("remove a detached node does nothing")
         << "<p>a</p>"
-        << Operation([](HtmlDocument &d, HtmlNode *) { HtmlNode *p = d.createElement("p"); QCOMPARE(p->removeNode(false), p); })
+        << Operation([](HtmlDocument &d, HtmlNode *) { HtmlNode *p = d.createElement(QStringLiteral("p")); QCOMPARE(p->removeNode(false), p); })
         << "<p>a</p>";
     QTest::newRow("set class through className")
-        << "<p>a</p>" << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->setAttribute("className", "online"); })
+        << "<p>a</p>" << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->setAttribute(QStringLiteral("className"), QStringLiteral("online")); })
         << "<p class=\"online\">a</p>";
     QTest::newRow("set an existing attribute keeps its place")
         << "<p class=\"print\" title=\"image\">a</p>"
-        << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->setAttribute("CLASS", "online"); })
+        << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->setAttribute(QStringLiteral("CLASS"), QStringLiteral("online")); })
         << "<p class=\"online\" title=\"image\">a</p>";
     QTest::newRow("set an attribute node")
         << "<table></table>"
         << Operation([](HtmlDocument &d, HtmlNode *body) {
-               HtmlAttribute attribute = d.createAttribute("cellspacing");
-               attribute.value = "0";
+               HtmlAttribute attribute = d.createAttribute(QStringLiteral("cellspacing"));
+               attribute.value = QStringLiteral("0");
                body->firstChild()->setAttributeNode(attribute);
            })
         << "<table cellspacing=\"0\"></table>";
     QTest::newRow("attribute value escaped")
-        << "<a>x</a>" << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->setAttribute("href", "a\"&\u00a0<b>"); })
+        << "<a>x</a>" << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->setAttribute(QStringLiteral("href"), QStringLiteral("a\"&\u00a0<b>")); })
         << "<a href=\"a&quot;&amp;&nbsp;<b>\">x</a>";
     QTest::newRow("remove class through className")
-        << "<p class=\"print\" title=\"t\">a</p>" << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->removeAttribute("className"); })
+        << "<p class=\"print\" title=\"t\">a</p>" << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->removeAttribute(QStringLiteral("className")); })
         << "<p title=\"t\">a</p>";
     QTest::newRow("remove an absent attribute")
-        << "<p>a</p>" << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->removeAttribute("align"); })
+        << "<p>a</p>" << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->removeAttribute(QStringLiteral("align")); })
         << "<p>a</p>";
     QTest::newRow("text after begin replaced")
         << "<p><u>head<strong>x</strong></u>rest</p>"
         << Operation([](HtmlDocument &, HtmlNode *body) {
                HtmlNode *header = body->firstChild()->firstChild();
-               QCOMPARE(header->replaceAdjacentText("afterBegin", header->innerText()), QStringLiteral("head"));
+               QCOMPARE(header->replaceAdjacentText(QStringLiteral("afterBegin"), header->innerText()), QStringLiteral("head"));
            })
         << "<p><u>headx<strong>x</strong></u>rest</p>";
     QTest::newRow("empty text after begin removes the run")
         << "<p><a name=\"a1\">desc</a>b</p>"
         << Operation([](HtmlDocument &, HtmlNode *body) {
                HtmlNode *anchor = body->firstChild()->firstChild();
-               anchor->replaceAdjacentText("afterBegin", "");
+               anchor->replaceAdjacentText(QStringLiteral("afterBegin"), QStringLiteral(""));
                anchor->removeNode(false);
            })
         << "<p>b</p>";
     QTest::newRow("text after begin before an element")
         << "<p><strong>x</strong></p>"
-        << Operation([](HtmlDocument &, HtmlNode *body) { QCOMPARE(body->firstChild()->replaceAdjacentText("AfterBegin", "t"), QString()); })
+        << Operation([](HtmlDocument &, HtmlNode *body) { QCOMPARE(body->firstChild()->replaceAdjacentText(QStringLiteral("AfterBegin"), QStringLiteral("t")), QString()); })
         << "<p>t<strong>x</strong></p>";
     QTest::newRow("text node value set and escaped")
-        << "<p>a</p>" << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->firstChild()->setNodeValue("x < y & z\u00a0"); })
+        << "<p>a</p>" << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->firstChild()->setNodeValue(QStringLiteral("x < y & z\u00a0")); })
         << "<p>x &lt; y &amp; z&nbsp;</p>";
     QTest::newRow("node value of an element unchanged")
-        << "<p>a</p>" << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->setNodeValue("x"); })
+        << "<p>a</p>" << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->setNodeValue(QStringLiteral("x")); })
         << "<p>a</p>";
     QTest::newRow("children of a void element not written")
-        << "" << Operation([](HtmlDocument &d, HtmlNode *body) { body->appendChild(d.createElement("br"))->appendChild(d.createTextNode("x")); })
+        << "" << Operation([](HtmlDocument &d, HtmlNode *body) { body->appendChild(d.createElement(QStringLiteral("br")))->appendChild(d.createTextNode(QStringLiteral("x"))); })
         << "<br>";
     QTest::newRow("style text unescaped")
-        << "" << Operation([](HtmlDocument &d, HtmlNode *body) { body->appendChild(d.createElement("style"))->appendChild(d.createTextNode("a > b & c")); })
+        << "" << Operation([](HtmlDocument &d, HtmlNode *body) { body->appendChild(d.createElement(QStringLiteral("style")))->appendChild(d.createTextNode(QStringLiteral("a > b & c"))); })
         << "<style>a > b & c</style>";
 }
 
@@ -315,29 +315,29 @@ void tst_HtmlDocument::refusedOperations_data()
 {
     QTest::addColumn<Operation>("operation");
 
-    QTest::newRow("child of a text node") << Operation([](HtmlDocument &d, HtmlNode *body) { body->firstChild()->firstChild()->appendChild(d.createElement("b")); });
+    QTest::newRow("child of a text node") << Operation([](HtmlDocument &d, HtmlNode *body) { body->firstChild()->firstChild()->appendChild(d.createElement(QStringLiteral("b"))); });
     QTest::newRow("node into itself") << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->appendChild(body->firstChild()); });
     QTest::newRow("ancestor into descendant") << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->appendChild(body); });
     QTest::newRow("null child") << Operation([](HtmlDocument &, HtmlNode *body) { body->appendChild(nullptr); });
     QTest::newRow("node of another document") << Operation([](HtmlDocument &, HtmlNode *body) {
         HtmlDocument other;
-        body->appendChild(other.createElement("p"));
+        body->appendChild(other.createElement(QStringLiteral("p")));
     });
-    QTest::newRow("text into the document") << Operation([](HtmlDocument &d, HtmlNode *) { d.documentNode()->appendChild(d.createTextNode("x")); });
-    QTest::newRow("reference not a child") << Operation([](HtmlDocument &d, HtmlNode *body) { body->insertBefore(d.createElement("p"), body->firstChild()->firstChild()); });
-    QTest::newRow("replace a detached node") << Operation([](HtmlDocument &d, HtmlNode *body) { d.createElement("p")->replaceNode(body->firstChild()); });
+    QTest::newRow("text into the document") << Operation([](HtmlDocument &d, HtmlNode *) { d.documentNode()->appendChild(d.createTextNode(QStringLiteral("x"))); });
+    QTest::newRow("reference not a child") << Operation([](HtmlDocument &d, HtmlNode *body) { body->insertBefore(d.createElement(QStringLiteral("p")), body->firstChild()->firstChild()); });
+    QTest::newRow("replace a detached node") << Operation([](HtmlDocument &d, HtmlNode *body) { d.createElement(QStringLiteral("p"))->replaceNode(body->firstChild()); });
     QTest::newRow("replace by its own parent") << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->firstChild()->replaceNode(body->firstChild()); });
-    QTest::newRow("empty element name") << Operation([](HtmlDocument &d, HtmlNode *) { d.createElement(""); });
-    QTest::newRow("markup in element name") << Operation([](HtmlDocument &d, HtmlNode *) { d.createElement("p><script"); });
-    QTest::newRow("markup in attribute name") << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->setAttribute("a=\"1\" onclick", "x"); });
-    QTest::newRow("attribute on a text node") << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->firstChild()->setAttribute("title", "x"); });
-    QTest::newRow("text before the end") << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->replaceAdjacentText("beforeEnd", "x"); });
+    QTest::newRow("empty element name") << Operation([](HtmlDocument &d, HtmlNode *) { d.createElement(QStringLiteral("")); });
+    QTest::newRow("markup in element name") << Operation([](HtmlDocument &d, HtmlNode *) { d.createElement(QStringLiteral("p><script")); });
+    QTest::newRow("markup in attribute name") << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->setAttribute(QStringLiteral("a=\"1\" onclick"), QStringLiteral("x")); });
+    QTest::newRow("attribute on a text node") << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("x")); });
+    QTest::newRow("text before the end") << Operation([](HtmlDocument &, HtmlNode *body) { body->firstChild()->replaceAdjacentText(QStringLiteral("beforeEnd"), QStringLiteral("x")); });
 }
 
 void tst_HtmlDocument::refusedOperations()
 {
     QFETCH(Operation, operation);
-    HtmlDocument document("<p>a</p>");
+    HtmlDocument document(QStringLiteral("<p>a</p>"));
     const QString before = document.html();
     document.clearJournal();
     QVERIFY_THROWS_EXCEPTION(HtmlDomError, operation(document, document.body()));
@@ -348,7 +348,7 @@ void tst_HtmlDocument::refusedOperations()
 
 void tst_HtmlDocument::removedNodeKeepsIdentity()
 {
-    HtmlDocument document("<p>a</p><p>b</p>");
+    HtmlDocument document(QStringLiteral("<p>a</p><p>b</p>"));
     HtmlNode *first = document.body()->firstChild();
     const int id = first->id();
     first->removeNode(true);
@@ -384,7 +384,7 @@ void tst_HtmlDocument::releaseDetachedFreesOnlyWhatLeftTheTree()
 
 void tst_HtmlDocument::serialiseNode()
 {
-    HtmlDocument document("<p title=\"image\"><img src=\"a.gif\" alt=\"GIF\"><br><em title=\"image\">Caption</em></p>");
+    HtmlDocument document(QStringLiteral("<p title=\"image\"><img src=\"a.gif\" alt=\"GIF\"><br><em title=\"image\">Caption</em></p>"));
     HtmlNode *paragraph = document.body()->firstChild();
     QCOMPARE(paragraph->outerHTML(),
              QStringLiteral("<p title=\"image\"><img src=\"a.gif\" alt=\"GIF\"><br><em title=\"image\">Caption</em></p>"));

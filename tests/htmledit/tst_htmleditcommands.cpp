@@ -15,8 +15,8 @@ namespace {
 
 QString table(const QString &rows)
 {
-    return "<p title=\"table\"><table cellspacing=\"0\" cellpadding=\"5\" border=\"1\"><tbody>" + rows
-           + "</tbody></table><em title=\"table\">caption</em></p>";
+    return QStringLiteral("<p title=\"table\"><table cellspacing=\"0\" cellpadding=\"5\" border=\"1\"><tbody>") + rows
+           + QStringLiteral("</tbody></table><em title=\"table\">caption</em></p>");
 }
 
 } // namespace
@@ -78,84 +78,84 @@ void tst_HtmlEditCommands::execute_data()
     QTest::newRow("remove format") << "<p>a<strong>[b<u>c</u>]</strong>d</p>" << int(RemoveFormat) << QVariant()
                                    << "<p>abcd</p>";
 
-    QTest::newRow("heading 1") << "<p>a|b</p>" << int(SetBlockFormat) << QVariant("Heading 1") << "<h1>ab</h1>";
-    QTest::newRow("normal from heading") << "<h1>a|b</h1><p>c</p>" << int(SetBlockFormat) << QVariant("Normal")
+    QTest::newRow("heading 1") << "<p>a|b</p>" << int(SetBlockFormat) << QVariant(QStringLiteral("Heading 1")) << "<h1>ab</h1>";
+    QTest::newRow("normal from heading") << "<h1>a|b</h1><p>c</p>" << int(SetBlockFormat) << QVariant(QStringLiteral("Normal"))
                                          << "<p>ab</p><p>c</p>";
     QTest::newRow("normal keeps a paragraph") << "<p class=\"print\">a|b</p>" << int(SetBlockFormat)
-                                              << QVariant("Normal") << "<p class=\"print\">ab</p>";
-    QTest::newRow("normal wraps loose text") << "a|b<p>c</p>" << int(SetBlockFormat) << QVariant("Normal")
+                                              << QVariant(QStringLiteral("Normal")) << "<p class=\"print\">ab</p>";
+    QTest::newRow("normal wraps loose text") << "a|b<p>c</p>" << int(SetBlockFormat) << QVariant(QStringLiteral("Normal"))
                                              << "<p>ab</p><p>c</p>";
-    QTest::newRow("definition") << "<p>a|b</p>" << int(SetBlockFormat) << QVariant("Definition")
+    QTest::newRow("definition") << "<p>a|b</p>" << int(SetBlockFormat) << QVariant(QStringLiteral("Definition"))
                                 << "<dl><dd>ab</dd></dl>";
     QTest::newRow("definition joins the note before") << "<dl><dd>a</dd></dl><p>b|</p>" << int(SetBlockFormat)
-                                                      << QVariant("Definition") << "<dl><dd>a</dd><dd>b</dd></dl>";
+                                                      << QVariant(QStringLiteral("Definition")) << "<dl><dd>a</dd><dd>b</dd></dl>";
     QTest::newRow("definition over two paragraphs") << "<p>[a</p><p>b]</p>" << int(SetBlockFormat)
-                                                    << QVariant("Definition") << "<dl><dd>a</dd><dd>b</dd></dl>";
+                                                    << QVariant(QStringLiteral("Definition")) << "<dl><dd>a</dd><dd>b</dd></dl>";
     QTest::newRow("normal splits a note") << "<dl><dd>a</dd><dd>b|</dd><dd>c</dd></dl>" << int(SetBlockFormat)
-                                          << QVariant("Normal") << "<dl><dd>a</dd></dl><p>b</p><dl><dd>c</dd></dl>";
+                                          << QVariant(QStringLiteral("Normal")) << "<dl><dd>a</dd></dl><p>b</p><dl><dd>c</dd></dl>";
     QTest::newRow("normal ends a list") << "<ul><li>a|</li><li>b</li></ul>" << int(SetBlockFormat)
-                                        << QVariant("Normal") << "<p>a</p><ul><li>b</li></ul>";
+                                        << QVariant(QStringLiteral("Normal")) << "<p>a</p><ul><li>b</li></ul>";
     QTest::newRow("normal on a whole list") << "<ol><li>[a</li><li>b]</li></ol>" << int(SetBlockFormat)
-                                            << QVariant("Normal") << "<p>a</p><p>b</p>";
-    QTest::newRow("heading in a cell") << table("<tr><td>a|</td></tr>") << int(SetBlockFormat)
-                                       << QVariant("Heading 1") << table("<tr><td><h1>a</h1></td></tr>");
+                                            << QVariant(QStringLiteral("Normal")) << "<p>a</p><p>b</p>";
+    QTest::newRow("heading in a cell") << table(QStringLiteral("<tr><td>a|</td></tr>")) << int(SetBlockFormat)
+                                       << QVariant(QStringLiteral("Heading 1")) << table(QStringLiteral("<tr><td><h1>a</h1></td></tr>"));
 
     QTest::newRow("bulleted list") << "<p>a|b</p>" << int(BulletedList) << QVariant() << "<ul><li>ab</li></ul>";
     QTest::newRow("numbered list") << "<p>a|b</p>" << int(OrderedList) << QVariant() << "<ol><li>ab</li></ol>";
-    QTest::newRow("list in a cell") << table("<tr><td>a|</td></tr>") << int(BulletedList) << QVariant()
-                                    << table("<tr><td><ul><li>a</li></ul></td></tr>");
+    QTest::newRow("list in a cell") << table(QStringLiteral("<tr><td>a|</td></tr>")) << int(BulletedList) << QVariant()
+                                    << table(QStringLiteral("<tr><td><ul><li>a</li></ul></td></tr>"));
     QTest::newRow("list between paragraphs") << "<p>a</p><p>b|</p><p>c</p>" << int(OrderedList) << QVariant()
                                              << "<p>a</p><ol><li>b</li></ol><p>c</p>";
     QTest::newRow("bulleted list off") << "<ul><li>a|b</li></ul>" << int(BulletedList) << QVariant() << "<p>ab</p>";
     QTest::newRow("two paragraphs to a list") << "<p>[a</p><p>b]</p>" << int(BulletedList) << QVariant()
                                               << "<ul><li>a</li><li>b</li></ul>";
 
-    const QString header = "<tr class=\"header\"><td>h</td><td>i</td></tr>";
-    QTest::newRow("insert row above") << table(header + "<tr><td>a|</td><td>b</td></tr>") << int(InsertRow) << QVariant()
-                                      << table(header + "<tr><td></td><td></td></tr><tr><td>a</td><td>b</td></tr>");
+    const QString header = QStringLiteral("<tr class=\"header\"><td>h</td><td>i</td></tr>");
+    QTest::newRow("insert row above") << table(header + QStringLiteral("<tr><td>a|</td><td>b</td></tr>")) << int(InsertRow) << QVariant()
+                                      << table(header + QStringLiteral("<tr><td></td><td></td></tr><tr><td>a</td><td>b</td></tr>"));
     QTest::newRow("insert row keeps cell class")
-        << table("<tr><td class=\"dottedBorder\">a|</td></tr>") << int(InsertRow) << QVariant()
-        << table("<tr><td class=\"dottedBorder\"></td></tr><tr><td class=\"dottedBorder\">a</td></tr>");
-    QTest::newRow("delete row") << table(header + "<tr><td>a|</td><td>b</td></tr>") << int(DeleteRow) << QVariant()
+        << table(QStringLiteral("<tr><td class=\"dottedBorder\">a|</td></tr>")) << int(InsertRow) << QVariant()
+        << table(QStringLiteral("<tr><td class=\"dottedBorder\"></td></tr><tr><td class=\"dottedBorder\">a</td></tr>"));
+    QTest::newRow("delete row") << table(header + QStringLiteral("<tr><td>a|</td><td>b</td></tr>")) << int(DeleteRow) << QVariant()
                                 << table(header);
-    QTest::newRow("insert column left") << table(header + "<tr><td>a</td><td>b|</td></tr>") << int(InsertColumn)
+    QTest::newRow("insert column left") << table(header + QStringLiteral("<tr><td>a</td><td>b|</td></tr>")) << int(InsertColumn)
                                         << QVariant()
-                                        << table("<tr class=\"header\"><td>h</td><td></td><td>i</td></tr>"
-                                                 "<tr><td>a</td><td></td><td>b</td></tr>");
-    QTest::newRow("delete column") << table(header + "<tr><td>a|</td><td>b</td></tr>") << int(DeleteColumn) << QVariant()
-                                   << table("<tr class=\"header\"><td>i</td></tr><tr><td>b</td></tr>");
+                                        << table(QStringLiteral("<tr class=\"header\"><td>h</td><td></td><td>i</td></tr>"
+                                                 "<tr><td>a</td><td></td><td>b</td></tr>"));
+    QTest::newRow("delete column") << table(header + QStringLiteral("<tr><td>a|</td><td>b</td></tr>")) << int(DeleteColumn) << QVariant()
+                                   << table(QStringLiteral("<tr class=\"header\"><td>i</td></tr><tr><td>b</td></tr>"));
 
-    const QString onlyHeader = "<tr class=\"header\"><td>h|</td></tr>";
+    const QString onlyHeader = QStringLiteral("<tr class=\"header\"><td>h|</td></tr>");
     QTest::newRow("header-only: insert row") << table(onlyHeader) << int(InsertRow) << QVariant()
-                                             << table("<tr><td></td></tr><tr class=\"header\"><td>h</td></tr>");
+                                             << table(QStringLiteral("<tr><td></td></tr><tr class=\"header\"><td>h</td></tr>"));
     QTest::newRow("header-only: insert column") << table(onlyHeader) << int(InsertColumn) << QVariant()
-                                                << table("<tr class=\"header\"><td></td><td>h</td></tr>");
+                                                << table(QStringLiteral("<tr class=\"header\"><td></td><td>h</td></tr>"));
     QTest::newRow("header-only: delete row removes the table")
         << table(onlyHeader) << int(DeleteRow) << QVariant() << "<p title=\"table\"><em title=\"table\">caption</em></p>";
 
-    const QString oneCell = "<tr><td>x|</td></tr>";
+    const QString oneCell = QStringLiteral("<tr><td>x|</td></tr>");
     QTest::newRow("one cell: insert column") << table(oneCell) << int(InsertColumn) << QVariant()
-                                             << table("<tr><td></td><td>x</td></tr>");
+                                             << table(QStringLiteral("<tr><td></td><td>x</td></tr>"));
     QTest::newRow("one cell: delete column removes the table")
         << table(oneCell) << int(DeleteColumn) << QVariant() << "<p title=\"table\"><em title=\"table\">caption</em></p>";
     QTest::newRow("one cell: delete row removes the table")
         << table(oneCell) << int(DeleteRow) << QVariant() << "<p title=\"table\"><em title=\"table\">caption</em></p>";
 
-    const QString ragged = "<tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td></tr><tr><td>e</td><td>f|</td></tr>";
+    const QString ragged = QStringLiteral("<tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td></tr><tr><td>e</td><td>f|</td></tr>");
     QTest::newRow("ragged: insert column")
         << table(ragged) << int(InsertColumn) << QVariant()
-        << table("<tr><td>a</td><td></td><td>b</td><td>c</td></tr><tr><td>d</td><td></td></tr>"
-                 "<tr><td>e</td><td></td><td>f</td></tr>");
+        << table(QStringLiteral("<tr><td>a</td><td></td><td>b</td><td>c</td></tr><tr><td>d</td><td></td></tr>"
+                 "<tr><td>e</td><td></td><td>f</td></tr>"));
     QTest::newRow("ragged: delete column")
         << table(ragged) << int(DeleteColumn) << QVariant()
-        << table("<tr><td>a</td><td>c</td></tr><tr><td>d</td></tr><tr><td>e</td></tr>");
+        << table(QStringLiteral("<tr><td>a</td><td>c</td></tr><tr><td>d</td></tr><tr><td>e</td></tr>"));
     QTest::newRow("ragged: insert row copies the row's cells")
         << table(ragged) << int(InsertRow) << QVariant()
-        << table("<tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td></tr><tr><td></td><td></td></tr>"
-                 "<tr><td>e</td><td>f</td></tr>");
+        << table(QStringLiteral("<tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td></tr><tr><td></td><td></td></tr>"
+                 "<tr><td>e</td><td>f</td></tr>"));
     QTest::newRow("ragged: delete the short row")
-        << table("<tr><td>a</td><td>b</td></tr><tr><td>d|</td></tr>") << int(DeleteRow) << QVariant()
-        << table("<tr><td>a</td><td>b</td></tr>");
+        << table(QStringLiteral("<tr><td>a</td><td>b</td></tr><tr><td>d|</td></tr>")) << int(DeleteRow) << QVariant()
+        << table(QStringLiteral("<tr><td>a</td><td>b</td></tr>"));
 }
 
 void tst_HtmlEditCommands::execute()
@@ -186,8 +186,8 @@ void tst_HtmlEditCommands::status_data()
     QTest::newRow("not supported") << "<p>a|b</p>" << 5001 << int(NotSupported);
     QTest::newRow("set block format") << "<p>a|b</p>" << int(SetBlockFormat) << int(Available);
     QTest::newRow("insert row outside a table") << "<p>a|b</p>" << int(InsertRow) << int(Disabled);
-    QTest::newRow("insert row in a cell") << table("<tr><td>a|</td></tr>") << int(InsertRow) << int(Available);
-    QTest::newRow("delete column in a cell") << table("<tr><td>a|</td></tr>") << int(DeleteColumn) << int(Available);
+    QTest::newRow("insert row in a cell") << table(QStringLiteral("<tr><td>a|</td></tr>")) << int(InsertRow) << int(Available);
+    QTest::newRow("delete column in a cell") << table(QStringLiteral("<tr><td>a|</td></tr>")) << int(DeleteColumn) << int(Available);
     QTest::newRow("copy with a caret") << "<p>a|b</p>" << int(Copy) << int(Disabled);
     QTest::newRow("copy with text") << "<p>[ab]</p>" << int(Copy) << int(Available);
     QTest::newRow("undo with nothing done") << "<p>a|b</p>" << int(Undo) << int(Disabled);
@@ -213,7 +213,7 @@ void tst_HtmlEditCommands::blockFormatName_data()
     QTest::newRow("title, bold part") << "<h1>a<strong>b|</strong></h1>" << "Heading 1";
     QTest::newRow("note") << "<dl><dd>a|b</dd></dl>" << "Definition";
     QTest::newRow("list item") << "<ul><li>a|</li></ul>" << "Normal";
-    QTest::newRow("cell") << table("<tr><td>a|</td></tr>") << "Normal";
+    QTest::newRow("cell") << table(QStringLiteral("<tr><td>a|</td></tr>")) << "Normal";
     QTest::newRow("loose text") << "a|b" << "Normal";
 }
 
@@ -227,28 +227,28 @@ void tst_HtmlEditCommands::blockFormatName()
 
 void tst_HtmlEditCommands::unavailableCommandThrows()
 {
-    EditPage::load(*control, "<p>a|b</p>");
+    EditPage::load(*control, QStringLiteral("<p>a|b</p>"));
     QVERIFY_THROWS_EXCEPTION(HtmlDomError, control->execCommand(InsertRow));
     QVERIFY_THROWS_EXCEPTION(HtmlDomError, control->execCommand(5001));
-    QVERIFY_THROWS_EXCEPTION(HtmlDomError, control->execCommand(SetBlockFormat, DefaultOption, "Heading 9"));
-    QCOMPARE(EditPage::body(*control), QString("<p>ab</p>"));
+    QVERIFY_THROWS_EXCEPTION(HtmlDomError, control->execCommand(SetBlockFormat, DefaultOption, QStringLiteral("Heading 9")));
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>ab</p>"));
 }
 
 void tst_HtmlEditCommands::copyAndCut()
 {
-    EditPage::load(*control, "<p>a[b<strong>c]</strong>d</p>");
+    EditPage::load(*control, QStringLiteral("<p>a[b<strong>c]</strong>d</p>"));
     control->execCommand(Copy);
-    QCOMPARE(QApplication::clipboard()->text(), QString("bc"));
-    QCOMPARE(QApplication::clipboard()->mimeData()->html(), QString("b<strong>c</strong>"));
-    QCOMPARE(EditPage::body(*control), QString("<p>ab<strong>c</strong>d</p>"));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("bc"));
+    QCOMPARE(QApplication::clipboard()->mimeData()->html(), QStringLiteral("b<strong>c</strong>"));
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>ab<strong>c</strong>d</p>"));
 
     control->execCommand(Cut);
-    QCOMPARE(QApplication::clipboard()->text(), QString("bc"));
-    QCOMPARE(EditPage::body(*control), QString("<p>ad</p>"));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("bc"));
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>ad</p>"));
 
     QCOMPARE(control->queryStatus(Paste), int(Available));
     control->execCommand(Paste);
-    QCOMPARE(EditPage::body(*control), QString("<p>abcd</p>"));
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>abcd</p>"));
 }
 
 void tst_HtmlEditCommands::pasteStatusFollowsClipboard_data()
@@ -264,33 +264,33 @@ void tst_HtmlEditCommands::pasteStatusFollowsClipboard()
 {
     QFETCH(QString, content);
     QFETCH(int, status);
-    EditPage::load(*control, "<p>a|b</p>");
+    EditPage::load(*control, QStringLiteral("<p>a|b</p>"));
     QClipboard *clipboard = QApplication::clipboard();
     clipboard->clear();
-    if (content == "image") {
+    if (content == QStringLiteral("image")) {
         QImage image(2, 2, QImage::Format_RGB32);
         image.fill(Qt::red);
         clipboard->setImage(image);
-    } else if (content == "text") {
-        clipboard->setText("x");
+    } else if (content == QStringLiteral("text")) {
+        clipboard->setText(QStringLiteral("x"));
     }
     QCOMPARE(control->queryStatus(Paste), status);
     if (status == Disabled) {
         QVERIFY_THROWS_EXCEPTION(HtmlDomError, control->execCommand(Paste));
-        QCOMPARE(EditPage::body(*control), QString("<p>ab</p>"));
+        QCOMPARE(EditPage::body(*control), QStringLiteral("<p>ab</p>"));
     }
 }
 
 void tst_HtmlEditCommands::browseModeDisablesEditing()
 {
-    EditPage::load(*control, "<p>a|b</p>");
+    EditPage::load(*control, QStringLiteral("<p>a|b</p>"));
     control->setBrowseMode(true);
     QVERIFY(control->browseMode());
     QCOMPARE(control->queryStatus(Bold), int(Disabled));
     QCOMPARE(control->queryStatus(SetBlockFormat), int(Disabled));
-    QCOMPARE(EditPage::evaluate(*control, "document.designMode"), QString("off"));
-    EditPage::load(*control, "<p>a|b</p>");
-    QCOMPARE(EditPage::evaluate(*control, "document.designMode"), QString("off"));
+    QCOMPARE(EditPage::evaluate(*control, QStringLiteral("document.designMode")), QStringLiteral("off"));
+    EditPage::load(*control, QStringLiteral("<p>a|b</p>"));
+    QCOMPARE(EditPage::evaluate(*control, QStringLiteral("document.designMode")), QStringLiteral("off"));
     control->setBrowseMode(false);
     QCOMPARE(control->queryStatus(Bold), int(Available));
 }

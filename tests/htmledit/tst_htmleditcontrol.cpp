@@ -116,92 +116,92 @@ void tst_HtmlEditControl::type(const QString &text)
 
 void tst_HtmlEditControl::undoScriptChange()
 {
-    EditPage::load(*control, "<p>a|</p>");
+    EditPage::load(*control, QStringLiteral("<p>a|</p>"));
     HtmlDocument &document = control->document();
-    HtmlNode *paragraph = document.createElement("p");
-    paragraph->appendChild(document.createTextNode("b"));
+    HtmlNode *paragraph = document.createElement(QStringLiteral("p"));
+    paragraph->appendChild(document.createTextNode(QStringLiteral("b")));
     document.body()->appendChild(paragraph);
     QCOMPARE(control->queryStatus(Undo), int(Available));
-    QCOMPARE(EditPage::body(*control), QString("<p>a</p><p>b</p>"));
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>a</p><p>b</p>"));
 
     control->execCommand(Undo);
-    QCOMPARE(EditPage::marked(*control), QString("<p>a|</p>"));
-    QCOMPARE(control->document().body()->innerHTML(), QString("<p>a</p>"));
+    QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>a|</p>"));
+    QCOMPARE(control->document().body()->innerHTML(), QStringLiteral("<p>a</p>"));
     QCOMPARE(control->queryStatus(Undo), int(Disabled));
     QCOMPARE(control->queryStatus(Redo), int(Available));
 
     control->execCommand(Redo);
-    QCOMPARE(EditPage::body(*control), QString("<p>a</p><p>b</p>"));
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>a</p><p>b</p>"));
 }
 
 void tst_HtmlEditControl::undoTyping()
 {
-    EditPage::load(*control, "<p>a|</p>");
-    type("xy");
-    QTRY_COMPARE(EditPage::body(*control), QString("<p>axy</p>"));
+    EditPage::load(*control, QStringLiteral("<p>a|</p>"));
+    type(QStringLiteral("xy"));
+    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p>axy</p>"));
     control->execCommand(Undo);
-    QCOMPARE(EditPage::marked(*control), QString("<p>a|</p>"));
+    QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>a|</p>"));
     control->execCommand(Redo);
-    QCOMPARE(EditPage::body(*control), QString("<p>axy</p>"));
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>axy</p>"));
 }
 
 void tst_HtmlEditControl::undoTypingThenScriptChange()
 {
-    EditPage::load(*control, "<p>a|</p>");
-    type("x");
-    QTRY_COMPARE(EditPage::body(*control), QString("<p>ax</p>"));
-    control->document().body()->firstChild()->setAttribute("className", "print");
+    EditPage::load(*control, QStringLiteral("<p>a|</p>"));
+    type(QStringLiteral("x"));
+    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p>ax</p>"));
+    control->document().body()->firstChild()->setAttribute(QStringLiteral("className"), QStringLiteral("print"));
     QCOMPARE(control->queryStatus(Undo), int(Available));
-    QCOMPARE(EditPage::body(*control), QString("<p class=\"print\">ax</p>"));
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p class=\"print\">ax</p>"));
 
     control->execCommand(Undo);
-    QCOMPARE(EditPage::body(*control), QString("<p>ax</p>"));
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>ax</p>"));
     control->execCommand(Undo);
-    QCOMPARE(EditPage::body(*control), QString("<p>a</p>"));
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>a</p>"));
 }
 
 void tst_HtmlEditControl::caretMoveEndsTypingStep()
 {
-    EditPage::load(*control, "<p>a|</p>");
-    type("x");
-    QTRY_COMPARE(EditPage::body(*control), QString("<p>ax</p>"));
+    EditPage::load(*control, QStringLiteral("<p>a|</p>"));
+    type(QStringLiteral("x"));
+    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p>ax</p>"));
     QTest::keyClick(control->inputTarget(), Qt::Key_Left);
-    QTRY_COMPARE(EditPage::marked(*control), QString("<p>a|x</p>"));
-    type("y");
-    QTRY_COMPARE(EditPage::body(*control), QString("<p>ayx</p>"));
+    QTRY_COMPARE(EditPage::marked(*control), QStringLiteral("<p>a|x</p>"));
+    type(QStringLiteral("y"));
+    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p>ayx</p>"));
 
     control->execCommand(Undo);
-    QCOMPARE(EditPage::body(*control), QString("<p>ax</p>"));
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>ax</p>"));
     control->execCommand(Undo);
-    QCOMPARE(EditPage::body(*control), QString("<p>a</p>"));
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>a</p>"));
 }
 
 void tst_HtmlEditControl::undoNewParagraph()
 {
-    EditPage::load(*control, "<p>ab|</p>");
+    EditPage::load(*control, QStringLiteral("<p>ab|</p>"));
     EditPage::focus(*control);
     QTest::keyClick(control->inputTarget(), Qt::Key_Return);
-    QTRY_VERIFY(EditPage::body(*control).startsWith("<p>ab</p><p>"));
+    QTRY_VERIFY(EditPage::body(*control).startsWith(QStringLiteral("<p>ab</p><p>")));
     control->execCommand(Undo);
-    QCOMPARE(EditPage::marked(*control), QString("<p>ab|</p>"));
+    QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>ab|</p>"));
 }
 
 void tst_HtmlEditControl::pageUndoKeyUsesOwnStack()
 {
-    EditPage::load(*control, "<p>a|</p>");
-    type("x");
-    QTRY_COMPARE(EditPage::body(*control), QString("<p>ax</p>"));
+    EditPage::load(*control, QStringLiteral("<p>a|</p>"));
+    type(QStringLiteral("x"));
+    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p>ax</p>"));
     QTest::keyClick(control->inputTarget(), Qt::Key_Z, Qt::ControlModifier);
-    QTRY_COMPARE(EditPage::body(*control), QString("<p>a</p>"));
+    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p>a</p>"));
     QCOMPARE(control->queryStatus(Redo), int(Available));
 }
 
 void tst_HtmlEditControl::typingInEmptyParagraph()
 {
-    EditPage::load(*control, "<p>a</p><p></p>");
-    EditPage::evaluate(*control, "getSelection().collapse(document.body.lastChild, 0)");
-    type("x");
-    QTRY_COMPARE(EditPage::body(*control), QString("<p>a</p><p>x</p>"));
+    EditPage::load(*control, QStringLiteral("<p>a</p><p></p>"));
+    EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.lastChild, 0)"));
+    type(QStringLiteral("x"));
+    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p>a</p><p>x</p>"));
 }
 
 void tst_HtmlEditControl::formatAtCaretAppliesToTyping_data()
@@ -217,56 +217,56 @@ void tst_HtmlEditControl::formatAtCaretAppliesToTyping()
 {
     QFETCH(int, command);
     QFETCH(QString, typed);
-    EditPage::load(*control, "<p>a|</p>");
+    EditPage::load(*control, QStringLiteral("<p>a|</p>"));
     control->execCommand(command);
     QCOMPARE(control->queryStatus(command), int(Latched));
-    type("xy");
+    type(QStringLiteral("xy"));
     QTRY_COMPARE(EditPage::body(*control), typed);
     QCOMPARE(control->queryStatus(command), int(Latched));
     control->execCommand(Undo);
-    QCOMPARE(EditPage::body(*control), QString("<p>a</p>"));
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>a</p>"));
 }
 
 // Also with a doctype, so that a paragraph may hold a table.
 void tst_HtmlEditControl::pageIsInQuirksMode()
 {
-    control->setDocumentHtml("<!DOCTYPE html><html><head></head><body><p>a<table><tbody><tr><td>x</td></tr></tbody>"
-                             "</table></p></body></html>");
-    QCOMPARE(EditPage::evaluate(*control, "document.compatMode"), QString("BackCompat"));
-    QCOMPARE(EditPage::body(*control), QString("<p>a<table><tbody><tr><td>x</td></tr></tbody></table></p>"));
-    QCOMPARE(control->document().body()->firstChild()->lastChild()->tagName(), QString("TABLE"));
+    control->setDocumentHtml(QStringLiteral("<!DOCTYPE html><html><head></head><body><p>a<table><tbody><tr><td>x</td></tr></tbody>"
+                             "</table></p></body></html>"));
+    QCOMPARE(EditPage::evaluate(*control, QStringLiteral("document.compatMode")), QStringLiteral("BackCompat"));
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>a<table><tbody><tr><td>x</td></tr></tbody></table></p>"));
+    QCOMPARE(control->document().body()->firstChild()->lastChild()->tagName(), QStringLiteral("TABLE"));
 }
 
 void tst_HtmlEditControl::keyHookCancelsKey()
 {
-    EditPage::load(*control, "<p>-|</p>");
+    EditPage::load(*control, QStringLiteral("<p>-|</p>"));
     QList<int> seen;
     connect(control.get(), &HtmlEditControl::keyDown, receiver.get(),
             [&](int key, Qt::KeyboardModifiers, bool *cancel) {
                 seen.append(key);
                 *cancel = key == Qt::Key_X;
             });
-    type("axb");
-    QTRY_COMPARE(EditPage::body(*control), QString("<p>-ab</p>"));
+    type(QStringLiteral("axb"));
+    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p>-ab</p>"));
     QCOMPARE(seen, QList<int>({Qt::Key_A, Qt::Key_X, Qt::Key_B}));
 }
 
 void tst_HtmlEditControl::typingRaisesDisplayChanged()
 {
-    EditPage::load(*control, "<p>a|</p>");
+    EditPage::load(*control, QStringLiteral("<p>a|</p>"));
     QTRY_VERIFY(!control->isBusy());
     bool sawTyping = false;
     connect(control.get(), &HtmlEditControl::displayChanged, receiver.get(), [&] {
-        sawTyping = sawTyping || control->document().body()->innerText() == "ax";
+        sawTyping = sawTyping || control->document().body()->innerText() == QStringLiteral("ax");
     });
-    type("x");
+    type(QStringLiteral("x"));
     QTRY_VERIFY(sawTyping);
 }
 
 // A key pressed while a pass runs reaches the page only after the pass.
 void tst_HtmlEditControl::inputWaitsForPass()
 {
-    EditPage::load(*control, "<p>a|</p>");
+    EditPage::load(*control, QStringLiteral("<p>a|</p>"));
     EditPage::focus(*control);
     QStringList pageInPass;
     connect(control.get(), &HtmlEditControl::displayChanged, receiver.get(), [&] {
@@ -277,27 +277,27 @@ void tst_HtmlEditControl::inputWaitsForPass()
         pageInPass.append(control->document().body()->innerHTML());
     });
     QTest::keyClick(control->inputTarget(), Qt::Key_X);
-    QTRY_COMPARE(EditPage::body(*control), QString("<p>axy</p>"));
+    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p>axy</p>"));
     QCOMPARE(pageInPass.size(), 2);
-    QVERIFY(!pageInPass.at(0).contains('y'));
+    QVERIFY(!pageInPass.at(0).contains(QLatin1Char('y')));
     QCOMPARE(pageInPass.at(0), pageInPass.at(1));
 }
 
 void tst_HtmlEditControl::saveDocument()
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath("vellumor_temp.html");
-    EditPage::load(*control, "<p>a</p>");
+    const QString path = folder.filePath(QStringLiteral("vellumor_temp.html"));
+    EditPage::load(*control, QStringLiteral("<p>a</p>"));
     QVERIFY(!control->isChanged());
-    EditPage::evaluate(*control, "getSelection().collapse(document.body.firstChild.firstChild, 1)");
-    control->document().body()->firstChild()->setAttribute("title", "t");
+    EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 1)"));
+    control->document().body()->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("t"));
     QVERIFY(control->isChanged());
 
     QVERIFY(control->saveDocument(path));
     QCOMPARE(TestSupport::readAll(path),
              QByteArray("<html><head></head><body><p title=\"t\">a</p></body></html>"));
     QVERIFY(!control->isChanged());
-    type("b");
+    type(QStringLiteral("b"));
     QTRY_VERIFY(control->isChanged());
 }
 
@@ -305,21 +305,21 @@ void tst_HtmlEditControl::saveDocument()
 void tst_HtmlEditControl::undoStopsAtBuiltPage()
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath("vellumor_temp.html");
-    control->setDocumentHtml("<html><head></head><body></body></html>");
+    const QString path = folder.filePath(QStringLiteral("vellumor_temp.html"));
+    control->setDocumentHtml(QStringLiteral("<html><head></head><body></body></html>"));
     HtmlDocument &document = control->document();
-    HtmlNode *paragraph = document.createElement("p");
-    paragraph->appendChild(document.createTextNode("a"));
+    HtmlNode *paragraph = document.createElement(QStringLiteral("p"));
+    paragraph->appendChild(document.createTextNode(QStringLiteral("a")));
     document.body()->appendChild(paragraph);
     QVERIFY(control->saveDocument(path));
     QCOMPARE(control->queryStatus(Undo), int(Disabled));
 
-    EditPage::evaluate(*control, "getSelection().collapse(document.body.firstChild.firstChild, 1)");
-    type("b");
-    QTRY_COMPARE(EditPage::body(*control), QString("<p>ab</p>"));
+    EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 1)"));
+    type(QStringLiteral("b"));
+    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p>ab</p>"));
     QVERIFY(control->saveDocument(path));
     control->execCommand(Undo);
-    QCOMPARE(EditPage::body(*control), QString("<p>a</p>"));
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>a</p>"));
     QVERIFY(control->isChanged());
     QCOMPARE(control->queryStatus(Undo), int(Disabled));
 }
@@ -327,9 +327,9 @@ void tst_HtmlEditControl::undoStopsAtBuiltPage()
 void tst_HtmlEditControl::saveFailureKeepsChangedState()
 {
     QTemporaryDir folder;
-    EditPage::load(*control, "<p>a</p>");
-    control->document().body()->firstChild()->setAttribute("title", "t");
-    QVERIFY(!control->saveDocument(folder.filePath("missing/page.html")));
+    EditPage::load(*control, QStringLiteral("<p>a</p>"));
+    control->document().body()->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("t"));
+    QVERIFY(!control->saveDocument(folder.filePath(QStringLiteral("missing/page.html"))));
     QVERIFY(control->isChanged());
 }
 
@@ -338,27 +338,28 @@ void tst_HtmlEditControl::baseUrlResolvesImages()
     QTemporaryDir folder;
     QImage image(3, 2, QImage::Format_RGB32);
     image.fill(Qt::red);
-    QVERIFY(image.save(folder.filePath("a.png")));
+    QVERIFY(image.save(folder.filePath(QStringLiteral("a.png"))));
     control->setBaseUrl(folder.path());
     QCOMPARE(control->baseUrl(), folder.path());
-    EditPage::load(*control, "<p><img src=\"a.png\"></p>");
-    QTRY_COMPARE(EditPage::evaluate(*control, "String(document.images[0].naturalWidth)"), QString("3"));
-    QCOMPARE(control->document().body()->firstChild()->firstChild()->getAttribute("src"), QString("a.png"));
+    EditPage::load(*control, QStringLiteral("<p><img src=\"a.png\"></p>"));
+    QTRY_COMPARE(EditPage::evaluate(*control, QStringLiteral("String(document.images[0].naturalWidth)")), QStringLiteral("3"));
+    QCOMPARE(control->document().body()->firstChild()->firstChild()->getAttribute(QStringLiteral("src")), QStringLiteral("a.png"));
 
     // Setting the base again keeps the page.
-    control->document().body()->firstChild()->setAttribute("title", "image");
-    control->setBaseUrl(folder.path() + "/");
+    control->document().body()->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("image"));
+    control->setBaseUrl(folder.path() + QLatin1Char('/'));
     control->waitWhileBusy();
-    QCOMPARE(EditPage::body(*control), QString("<p title=\"image\"><img src=\"a.png\"></p>"));
-    QCOMPARE(EditPage::evaluate(*control, "document.baseURI"), QUrl::fromLocalFile(folder.path() + "/").toString());
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p title=\"image\"><img src=\"a.png\"></p>"));
+    QCOMPARE(EditPage::evaluate(*control, QStringLiteral("document.baseURI")),
+             QUrl::fromLocalFile(folder.path() + QLatin1Char('/')).toString());
 }
 
 void tst_HtmlEditControl::pageScriptDoesNotRun()
 {
-    EditPage::load(*control, "<p id=\"a\">x</p><script>document.getElementById('a').textContent = 'ran';</script>"
-                             "<img src=\"missing.png\" onerror=\"document.getElementById('a').textContent = 'ran';\">");
-    QTRY_COMPARE(EditPage::evaluate(*control, "String(document.images[0].complete)"), QString("true"));
-    QCOMPARE(EditPage::evaluate(*control, "document.getElementById('a').textContent"), QString("x"));
+    EditPage::load(*control, QStringLiteral("<p id=\"a\">x</p><script>document.getElementById('a').textContent = 'ran';</script>"
+                             "<img src=\"missing.png\" onerror=\"document.getElementById('a').textContent = 'ran';\">"));
+    QTRY_COMPARE(EditPage::evaluate(*control, QStringLiteral("String(document.images[0].complete)")), QStringLiteral("true"));
+    QCOMPARE(EditPage::evaluate(*control, QStringLiteral("document.getElementById('a').textContent")), QStringLiteral("x"));
 }
 
 // A request that got out would wait for an answer forever; a refused one fails at once.
@@ -366,10 +367,10 @@ void tst_HtmlEditControl::remoteLoadsAreRefused()
 {
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
-    const QString url = QString("http://127.0.0.1:%1/").arg(server.serverPort());
-    EditPage::load(*control, "<p><img src=\"" + url + "a.png\"></p>");
-    QTRY_COMPARE(EditPage::evaluate(*control, "String(document.images[0].complete)"), QString("true"));
-    QCOMPARE(EditPage::evaluate(*control, "String(document.images[0].naturalWidth)"), QString("0"));
+    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+    EditPage::load(*control, QStringLiteral("<p><img src=\"") + url + QStringLiteral("a.png\"></p>"));
+    QTRY_COMPARE(EditPage::evaluate(*control, QStringLiteral("String(document.images[0].complete)")), QStringLiteral("true"));
+    QCOMPARE(EditPage::evaluate(*control, QStringLiteral("String(document.images[0].naturalWidth)")), QStringLiteral("0"));
     QVERIFY(!server.hasPendingConnections());
 }
 
@@ -396,14 +397,14 @@ void tst_HtmlEditControl::navigationIsRefused()
 {
     QWebEngineProfile profile;
     NavigationProbe page(&profile, nullptr);
-    const QUrl data("data:text/html,x");
+    const QUrl data(QStringLiteral("data:text/html,x"));
     QVERIFY(!page.acceptNavigationRequest(data, QWebEnginePage::NavigationTypeTyped, true));
-    page.loadHtml("<p>x</p>", QUrl());
+    page.loadHtml(QStringLiteral("<p>x</p>"), QUrl());
     QVERIFY(!page.acceptNavigationRequest(data, QWebEnginePage::NavigationTypeTyped, false));
     QVERIFY(page.acceptNavigationRequest(data, QWebEnginePage::NavigationTypeTyped, true));
     QVERIFY(!page.acceptNavigationRequest(data, QWebEnginePage::NavigationTypeTyped, true));
-    QVERIFY(!page.acceptNavigationRequest(QUrl("file:///tmp/"), QWebEnginePage::NavigationTypeLinkClicked, true));
-    QVERIFY(!page.acceptNavigationRequest(QUrl("https://example.org/"), QWebEnginePage::NavigationTypeOther, true));
+    QVERIFY(!page.acceptNavigationRequest(QUrl(QStringLiteral("file:///tmp/")), QWebEnginePage::NavigationTypeLinkClicked, true));
+    QVERIFY(!page.acceptNavigationRequest(QUrl(QStringLiteral("https://example.org/")), QWebEnginePage::NavigationTypeOther, true));
     QVERIFY(!page.createWindow(QWebEnginePage::WebBrowserTab));
     QVERIFY(!page.createWindow(QWebEnginePage::WebDialog));
 }
@@ -413,11 +414,11 @@ void tst_HtmlEditControl::contextMenu()
     // The menu shows through the real dialogs, as in the programs.
     QtDialogs realDialogs;
     setDialogs(&realDialogs);
-    EditPage::load(*control, "<p>some text</p>");
+    EditPage::load(*control, QStringLiteral("<p>some text</p>"));
     EditPage::focus(*control);
     QStringList shown;
     connect(control.get(), &HtmlEditControl::showContextMenu, receiver.get(), [&] {
-        control->setContextMenu({"&Edit", "", "&Delete"}, {0, 0, 0});
+        control->setContextMenu({QStringLiteral("&Edit"), QStringLiteral(""), QStringLiteral("&Delete")}, {0, 0, 0});
         QTimer::singleShot(0, receiver.get(), [&] {
             QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -432,69 +433,69 @@ void tst_HtmlEditControl::contextMenu()
     QTest::mouseClick(control->inputTarget(), Qt::RightButton, {}, QPoint(20, 15));
     QTRY_COMPARE(chosen.size(), 1);
     QCOMPARE(chosen.at(0).at(0).toInt(), 2);
-    QCOMPARE(shown, QStringList({"&Edit", "", "&Delete"}));
+    QCOMPARE(shown, QStringList({QStringLiteral("&Edit"), QStringLiteral(""), QStringLiteral("&Delete")}));
     setDialogs(nullptr);
 }
 
 // Each search selects the next match from the selection on, round the page.
 void tst_HtmlEditControl::findBar()
 {
-    EditPage::load(*control, "<p>ab cd |AB <strong>a</strong>b</p>");
+    EditPage::load(*control, QStringLiteral("<p>ab cd |AB <strong>a</strong>b</p>"));
     control->execCommand(Find);
     QVERIFY(control->findBar()->isVisible());
     QLineEdit *text = control->findBar()->textBox();
-    QTest::keyClicks(text, "ab");
+    QTest::keyClicks(text, QStringLiteral("ab"));
     QTest::keyClick(text, Qt::Key_Return);
-    QCOMPARE(EditPage::marked(*control), QString("<p>ab cd [AB] <strong>a</strong>b</p>"));
+    QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>ab cd [AB] <strong>a</strong>b</p>"));
     QTest::keyClick(text, Qt::Key_Return);
-    QCOMPARE(EditPage::marked(*control), QString("<p>ab cd AB <strong>[a</strong>b]</p>"));
+    QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>ab cd AB <strong>[a</strong>b]</p>"));
     QTest::keyClick(text, Qt::Key_Return);
-    QCOMPARE(EditPage::marked(*control), QString("<p>[ab] cd AB <strong>a</strong>b</p>"));
+    QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>[ab] cd AB <strong>a</strong>b</p>"));
     control->findBar()->find(true);
-    QCOMPARE(EditPage::marked(*control), QString("<p>ab cd AB <strong>[a</strong>b]</p>"));
-    QTest::keyClicks(text, "x");
+    QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>ab cd AB <strong>[a</strong>b]</p>"));
+    QTest::keyClicks(text, QStringLiteral("x"));
     QTest::keyClick(text, Qt::Key_Return);
-    QCOMPARE(EditPage::marked(*control), QString("<p>ab cd AB <strong>[a</strong>b]</p>"));
+    QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>ab cd AB <strong>[a</strong>b]</p>"));
     QTest::keyClick(text, Qt::Key_Escape);
     QVERIFY(!control->findBar()->isVisible());
 
     // A page set right after a search keeps the caret it was given.
-    EditPage::load(*control, "<p>a|b</p>");
+    EditPage::load(*control, QStringLiteral("<p>a|b</p>"));
     QTest::qWait(100);
-    QCOMPARE(EditPage::marked(*control), QString("<p>a|b</p>"));
+    QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>a|b</p>"));
 }
 
 void tst_HtmlEditControl::pasteIsHandedOver()
 {
-    EditPage::load(*control, "<p>a|</p>");
+    EditPage::load(*control, QStringLiteral("<p>a|</p>"));
     int requests = 0;
     connect(control.get(), &HtmlEditControl::pasteRequested, receiver.get(), [&] { ++requests; });
     EditPage::paste(*control);
     QTRY_COMPARE(requests, 1);
-    QCOMPARE(EditPage::body(*control), QString("<p>a</p>"));
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>a</p>"));
 }
 
 void tst_HtmlEditControl::pasteWithoutReceiverInsertsText()
 {
-    EditPage::load(*control, "<p>a|</p>");
+    EditPage::load(*control, QStringLiteral("<p>a|</p>"));
     // After the load: the browser may put a page's selected text on the clipboard.
-    QApplication::clipboard()->setText("x <b>y</b>");
+    QApplication::clipboard()->setText(QStringLiteral("x <b>y</b>"));
     EditPage::paste(*control);
-    QTRY_COMPARE(EditPage::marked(*control), QString("<p>ax &lt;b&gt;y&lt;/b&gt;|</p>"));
+    QTRY_COMPARE(EditPage::marked(*control), QStringLiteral("<p>ax &lt;b&gt;y&lt;/b&gt;|</p>"));
 }
 
 void tst_HtmlEditControl::dropIsHandedOver()
 {
-    EditPage::load(*control, "<p>a|</p>");
+    EditPage::load(*control, QStringLiteral("<p>a|</p>"));
     QStringList dropped;
     connect(control.get(), &HtmlEditControl::dropRequested, receiver.get(),
             [&](const QString &text, const QString &html) { dropped << text << html; });
-    EditPage::evaluate(*control, "(function () { const data = new DataTransfer(); data.setData('text/plain', 'T');"
+    EditPage::evaluate(*control, QStringLiteral("(function () { const data = new DataTransfer(); data.setData('text/plain', 'T');"
                                  " data.setData('text/html', '<b>T</b>');"
                                  " document.body.firstChild.dispatchEvent(new DragEvent('drop', {dataTransfer: data,"
-                                 " bubbles: true, cancelable: true, clientX: 5, clientY: 5})); })()");
-    QTRY_COMPARE(dropped, QStringList({"T", "<b>T</b>"}));
-    QCOMPARE(EditPage::body(*control), QString("<p>a</p>"));
+                                 " bubbles: true, cancelable: true, clientX: 5, clientY: 5})); })()"));
+    QTRY_COMPARE(dropped, QStringList({QStringLiteral("T"), QStringLiteral("<b>T</b>")}));
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>a</p>"));
 }
 
 QTEST_MAIN(tst_HtmlEditControl)

@@ -66,21 +66,21 @@ void tst_HtmlEditMirror::cleanup()
 
 void tst_HtmlEditMirror::roundTrip()
 {
-    EditPage::load(*control, "<p>one</p><p title=\"x\">two</p>");
+    EditPage::load(*control, QStringLiteral("<p>one</p><p title=\"x\">two</p>"));
     HtmlDocument &document = control->document();
     HtmlNode *body = document.body();
     QVERIFY(body);
     QCOMPARE(body->childCount(), 2);
-    QCOMPARE(body->childAt(1)->getAttribute("title"), QString("x"));
+    QCOMPARE(body->childAt(1)->getAttribute(QStringLiteral("title")), QStringLiteral("x"));
 
-    HtmlNode *added = document.createElement("p");
-    added->appendChild(document.createTextNode("three"));
+    HtmlNode *added = document.createElement(QStringLiteral("p"));
+    added->appendChild(document.createTextNode(QStringLiteral("three")));
     body->appendChild(added);
-    body->childAt(0)->setAttribute("className", "print");
+    body->childAt(0)->setAttribute(QStringLiteral("className"), QStringLiteral("print"));
     body->childAt(1)->removeNode(true);
     const QString expected = document.html();
     QTRY_VERIFY(document.journal().isEmpty());
-    QCOMPARE(EditPage::body(*control), QString("<p class=\"print\">one</p><p>three</p>"));
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p class=\"print\">one</p><p>three</p>"));
 
     document.markStale();
     QCOMPARE(control->document().html(), expected);
@@ -89,20 +89,20 @@ void tst_HtmlEditMirror::roundTrip()
 
 void tst_HtmlEditMirror::pullKeepsNodes()
 {
-    EditPage::load(*control, "<p>one</p><p>two</p>");
+    EditPage::load(*control, QStringLiteral("<p>one</p><p>two</p>"));
     HtmlNode *second = control->document().body()->childAt(1);
-    EditPage::evaluate(*control, "document.body.insertBefore(document.createElement('hr'), document.body.firstChild)");
+    EditPage::evaluate(*control, QStringLiteral("document.body.insertBefore(document.createElement('hr'), document.body.firstChild)"));
     control->document().markStale();
     QCOMPARE(control->document().body()->childAt(2), second);
-    QCOMPARE(control->document().body()->firstChild()->tagName(), QString("HR"));
+    QCOMPARE(control->document().body()->firstChild()->tagName(), QStringLiteral("HR"));
 }
 
 void tst_HtmlEditMirror::pullKeepsTextAsItIs()
 {
-    EditPage::load(*control, "<p title='say \"hi\" \\ now'>x &lt;\"y\"&gt; \\ \u00e9\u2028<!-- note --></p>");
+    EditPage::load(*control, QStringLiteral("<p title='say \"hi\" \\ now'>x &lt;\"y\"&gt; \\ \u00e9\u2028<!-- note --></p>"));
     HtmlNode *paragraph = control->document().body()->firstChild();
-    QCOMPARE(paragraph->getAttribute("title"), QString("say \"hi\" \\ now"));
-    QCOMPARE(paragraph->firstChild()->nodeValue(), QString("x <\"y\"> \\ \u00e9\u2028"));
+    QCOMPARE(paragraph->getAttribute(QStringLiteral("title")), QStringLiteral("say \"hi\" \\ now"));
+    QCOMPARE(paragraph->firstChild()->nodeValue(), QStringLiteral("x <\"y\"> \\ \u00e9\u2028"));
     QCOMPARE(paragraph->lastChild()->nodeType(), HtmlNode::Comment);
     QCOMPARE(control->document().body()->innerHTML(), EditPage::body(*control));
 }
@@ -142,7 +142,7 @@ void tst_HtmlEditMirror::pullFollowsPageChanges()
 {
     QFETCH(QString, change);
     QFETCH(QString, later);
-    EditPage::load(*control, "<p>one</p><p class=\"c\">two <strong>2</strong><!--x--></p>");
+    EditPage::load(*control, QStringLiteral("<p>one</p><p class=\"c\">two <strong>2</strong><!--x--></p>"));
     HtmlNode *strong = control->document().body()->lastChild()->childAt(1);
     for (const QString &script : {change, later}) {
         if (script.isEmpty())
@@ -151,8 +151,8 @@ void tst_HtmlEditMirror::pullFollowsPageChanges()
         control->document().markStale();
         QCOMPARE(control->document().body()->innerHTML(), EditPage::body(*control));
     }
-    const QString pageStrong = EditPage::evaluate(*control, "String(document.body.contains(document.querySelector('strong'))"
-                                                            " && document.querySelector('strong').outerHTML)");
+    const QString pageStrong = EditPage::evaluate(*control, QStringLiteral("String(document.body.contains(document.querySelector('strong'))"
+                                                            " && document.querySelector('strong').outerHTML)"));
     if (pageStrong != QLatin1String("false")) {
         QVERIFY(control->document().body()->contains(strong));
         QCOMPARE(strong->outerHTML(), pageStrong);
@@ -162,10 +162,10 @@ void tst_HtmlEditMirror::pullFollowsPageChanges()
 // A pull of a mirror in step with the page carries only the changed node.
 void tst_HtmlEditMirror::pullSendsOnlyWhatChanged()
 {
-    EditPage::load(*control, "<p>one</p><p>two</p>");
+    EditPage::load(*control, QStringLiteral("<p>one</p><p>two</p>"));
     HtmlNode *text = control->document().body()->lastChild()->firstChild();
     const qint64 version = control->document().version();
-    EditPage::evaluate(*control, "document.body.lastChild.firstChild.data = 'TWO'");
+    EditPage::evaluate(*control, QStringLiteral("document.body.lastChild.firstChild.data = 'TWO'"));
     const QJsonObject reply = QJsonDocument::fromJson(
         EditPage::evaluate(*control, QStringLiteral("vellumorEdit.pull(%1, false, 0, [])").arg(version)).toUtf8()).object();
     QVERIFY(!reply.contains(QLatin1String("root")));
@@ -180,19 +180,19 @@ void tst_HtmlEditMirror::pullSendsOnlyWhatChanged()
 
 void tst_HtmlEditMirror::staleJournalIsRefused()
 {
-    EditPage::load(*control, "<p>one</p>");
+    EditPage::load(*control, QStringLiteral("<p>one</p>"));
     HtmlDocument &document = control->document();
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused"));
-    document.body()->firstChild()->setAttribute("title", "mine");
-    EditPage::evaluate(*control, "document.body.appendChild(document.createElement('hr'))");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused")));
+    document.body()->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("mine"));
+    EditPage::evaluate(*control, QStringLiteral("document.body.appendChild(document.createElement('hr'))"));
     QTRY_VERIFY(document.journal().isEmpty());
-    QCOMPARE(EditPage::body(*control), QString("<p>one</p><hr>"));
-    QCOMPARE(control->document().html(), QString("<html><head></head><body><p>one</p><hr></body></html>"));
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>one</p><hr>"));
+    QCOMPARE(control->document().html(), QStringLiteral("<html><head></head><body><p>one</p><hr></body></html>"));
 }
 
 void tst_HtmlEditMirror::staleJournalInPassIsRerun()
 {
-    EditPage::load(*control, "<p>one|</p>");
+    EditPage::load(*control, QStringLiteral("<p>one|</p>"));
     QTRY_VERIFY(!control->isBusy());
     receiver = std::make_unique<QObject>();
     int runs = 0;
@@ -202,32 +202,32 @@ void tst_HtmlEditMirror::staleJournalInPassIsRerun()
         HtmlNode *body = control->document().body();
         seen.append(body->lastChild()->tagName());
         if (runs == 1)
-            EditPage::evaluate(*control, "document.body.appendChild(document.createElement('hr'))");
-        body->firstChild()->setAttribute("className", "done");
+            EditPage::evaluate(*control, QStringLiteral("document.body.appendChild(document.createElement('hr'))"));
+        body->firstChild()->setAttribute(QStringLiteral("className"), QStringLiteral("done"));
     });
-    EditPage::evaluate(*control, "getSelection().collapse(document.body.firstChild, 0)");
+    EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.firstChild, 0)"));
     QTRY_VERIFY(runs >= 2);
-    QCOMPARE(seen.mid(0, 2), QStringList({"P", "HR"}));
-    QTRY_COMPARE(EditPage::body(*control), QString("<p class=\"done\">one</p><hr>"));
+    QCOMPARE(seen.mid(0, 2), QStringList({QStringLiteral("P"), QStringLiteral("HR")}));
+    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p class=\"done\">one</p><hr>"));
 }
 
 void tst_HtmlEditMirror::changesReachPageBeforeCommands()
 {
-    EditPage::load(*control, "<p>[one]</p>");
+    EditPage::load(*control, QStringLiteral("<p>[one]</p>"));
     HtmlNode *paragraph = control->document().body()->firstChild();
-    paragraph->setAttribute("title", "t");
+    paragraph->setAttribute(QStringLiteral("title"), QStringLiteral("t"));
     control->execCommand(HtmlEditCommand::Bold);
-    QCOMPARE(EditPage::body(*control), QString("<p title=\"t\"><strong>one</strong></p>"));
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p title=\"t\"><strong>one</strong></p>"));
 }
 
 void tst_HtmlEditMirror::selectionChangeRaisesDisplayChanged()
 {
-    EditPage::load(*control, "<p>one|</p>");
+    EditPage::load(*control, QStringLiteral("<p>one|</p>"));
     QTRY_VERIFY(!control->isBusy());
     QSignalSpy spy(control.get(), &HtmlEditControl::displayChanged);
     QVERIFY(spy.isEmpty() || spy.wait());
     spy.clear();
-    EditPage::evaluate(*control, "getSelection().collapse(document.body.firstChild.firstChild, 1)");
+    EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 1)"));
     QTRY_VERIFY(!spy.isEmpty());
     QCOMPARE(control->selection().createRange().start().offset, 1);
 }
@@ -247,27 +247,27 @@ void tst_HtmlEditMirror::selectionType()
     QFETCH(QString, type);
     EditPage::load(*control, page);
     QCOMPARE(control->selection().type(), type);
-    QCOMPARE(control->selection().createRange().isNull(), !page.contains('|') && !page.contains('['));
+    QCOMPARE(control->selection().createRange().isNull(), !page.contains(QLatin1Char('|')) && !page.contains(QLatin1Char('[')));
     QVERIFY(control->selection().createControlRange().isNull());
 }
 
 void tst_HtmlEditMirror::controlRange()
 {
-    EditPage::load(*control, "<p title=\"image\"><img src=\"a.png\"><br><em title=\"image\">c</em></p>");
-    EditPage::evaluate(*control, "(function () { const r = document.createRange(); r.selectNode(document.images[0]);"
-                                 " getSelection().removeAllRanges(); getSelection().addRange(r); })()");
+    EditPage::load(*control, QStringLiteral("<p title=\"image\"><img src=\"a.png\"><br><em title=\"image\">c</em></p>"));
+    EditPage::evaluate(*control, QStringLiteral("(function () { const r = document.createRange(); r.selectNode(document.images[0]);"
+                                 " getSelection().removeAllRanges(); getSelection().addRange(r); })()"));
     HtmlSelection selection = control->selection();
-    QCOMPARE(selection.type(), QString("Control"));
+    QCOMPARE(selection.type(), QStringLiteral("Control"));
     HtmlControlRange range = selection.createControlRange();
     QVERIFY(!range.isNull());
-    QCOMPARE(range.commonParentElement()->tagName(), QString("IMG"));
+    QCOMPARE(range.commonParentElement()->tagName(), QStringLiteral("IMG"));
 }
 
 void tst_HtmlEditMirror::emptySelection()
 {
-    EditPage::load(*control, "<p>[ab]</p>");
+    EditPage::load(*control, QStringLiteral("<p>[ab]</p>"));
     control->selection().empty();
-    QCOMPARE(control->selection().type(), QString("None"));
+    QCOMPARE(control->selection().type(), QStringLiteral("None"));
     QVERIFY(control->selection().createRange().isNull());
 }
 
@@ -313,38 +313,38 @@ void tst_HtmlEditMirror::rangeParentElement()
 
 void tst_HtmlEditMirror::rangeMove()
 {
-    EditPage::load(*control, "<p>one [two ]three</p><p>four</p>");
+    EditPage::load(*control, QStringLiteral("<p>one [two ]three</p><p>four</p>"));
     HtmlTextRange range = control->selection().createRange();
     QCOMPARE(range.moveEnd(-1), -1);
-    QCOMPARE(range.text(), QString("two"));
+    QCOMPARE(range.text(), QStringLiteral("two"));
     QCOMPARE(range.moveStart(-4), -4);
-    QCOMPARE(range.text(), QString("one two"));
+    QCOMPARE(range.text(), QStringLiteral("one two"));
     QCOMPARE(range.moveEnd(9), 9);
-    QCOMPARE(range.text(), QString("one two three\r\nfou"));
+    QCOMPARE(range.text(), QStringLiteral("one two three\r\nfou"));
     QCOMPARE(range.moveEnd(100), 1);
     QCOMPARE(range.moveStart(-100), 0);
     range.collapse(false);
     QCOMPARE(range.moveStart(-2), -2);
-    QCOMPARE(range.text(), QString("ur"));
+    QCOMPARE(range.text(), QStringLiteral("ur"));
 }
 
 void tst_HtmlEditMirror::rangeSetText()
 {
-    EditPage::load(*control, "<p>a[bc]d</p>");
+    EditPage::load(*control, QStringLiteral("<p>a[bc]d</p>"));
     HtmlTextRange range = control->selection().createRange();
-    range.setText("XYZ");
-    QCOMPARE(EditPage::marked(*control), QString("<p>aXYZ|d</p>"));
+    range.setText(QStringLiteral("XYZ"));
+    QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>aXYZ|d</p>"));
     QVERIFY(range.isCollapsed());
     QCOMPARE(range.moveStart(-3), -3);
-    QCOMPARE(range.text(), QString("XYZ"));
+    QCOMPARE(range.text(), QStringLiteral("XYZ"));
     range.select();
-    QCOMPARE(EditPage::marked(*control), QString("<p>a[XYZ]d</p>"));
+    QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>a[XYZ]d</p>"));
 }
 
 void tst_HtmlEditMirror::rangeHtmlText()
 {
-    EditPage::load(*control, "<p>a[b<a class=\"anchor\" name=\"anchor1\">cd]e</a></p>");
-    QCOMPARE(control->selection().createRange().htmlText(), QString("b<a class=\"anchor\" name=\"anchor1\">cd</a>"));
+    EditPage::load(*control, QStringLiteral("<p>a[b<a class=\"anchor\" name=\"anchor1\">cd]e</a></p>"));
+    QCOMPARE(control->selection().createRange().htmlText(), QStringLiteral("b<a class=\"anchor\" name=\"anchor1\">cd</a>"));
 }
 
 void tst_HtmlEditMirror::rangePasteHtml_data()
@@ -380,13 +380,13 @@ void tst_HtmlEditMirror::rangePasteHtml()
 
 void tst_HtmlEditMirror::rangeSelectElementText()
 {
-    EditPage::load(*control, "<p>a|</p><p>b<strong>c</strong></p>");
+    EditPage::load(*control, QStringLiteral("<p>a|</p><p>b<strong>c</strong></p>"));
     HtmlTextRange range = control->selection().createRange();
     range.moveToElementText(control->document().body()->childAt(1));
-    QCOMPARE(range.text(), QString("bc"));
+    QCOMPARE(range.text(), QStringLiteral("bc"));
     range.select();
-    QCOMPARE(control->selection().type(), QString("Text"));
-    QCOMPARE(control->selection().createRange().text(), QString("bc"));
+    QCOMPARE(control->selection().type(), QStringLiteral("Text"));
+    QCOMPARE(control->selection().createRange().text(), QStringLiteral("bc"));
 }
 
 QTEST_MAIN(tst_HtmlEditMirror)

@@ -24,28 +24,28 @@ void replay(HtmlDocument &document, const QJsonObject &journal)
 {
     QHash<int, HtmlNode *> created;
     const auto node = [&](const QJsonObject &entry, const char *key) {
-        const int id = entry.value(key).toInt();
+        const int id = entry.value(QLatin1String(key)).toInt();
         return created.value(id, document.nodeById(id));
     };
-    for (const QJsonValue &value : journal.value("ops").toArray()) {
+    for (const QJsonValue &value : journal.value(QStringLiteral("ops")).toArray()) {
         const QJsonObject entry = value.toObject();
-        const QString op = entry.value("op").toString();
-        if (op == "create")
-            created.insert(entry.value("id").toInt(), entry.value("type").toInt() == 1
-                                                          ? document.createElement(entry.value("tag").toString())
-                                                          : document.createTextNode(entry.value("text").toString()));
-        else if (op == "append")
+        const QString op = entry.value(QStringLiteral("op")).toString();
+        if (op == QStringLiteral("create"))
+            created.insert(entry.value(QStringLiteral("id")).toInt(), entry.value(QStringLiteral("type")).toInt() == 1
+                                                          ? document.createElement(entry.value(QStringLiteral("tag")).toString())
+                                                          : document.createTextNode(entry.value(QStringLiteral("text")).toString()));
+        else if (op == QStringLiteral("append"))
             node(entry, "parent")->appendChild(node(entry, "node"));
-        else if (op == "insert")
+        else if (op == QStringLiteral("insert"))
             node(entry, "parent")->insertBefore(node(entry, "node"), node(entry, "before"));
-        else if (op == "remove")
+        else if (op == QStringLiteral("remove"))
             node(entry, "node")->removeNode(true);
-        else if (op == "setAttribute")
-            node(entry, "node")->setAttribute(entry.value("name").toString(), entry.value("value").toString());
-        else if (op == "removeAttribute")
-            node(entry, "node")->removeAttribute(entry.value("name").toString());
-        else if (op == "setText")
-            node(entry, "node")->setNodeValue(entry.value("text").toString());
+        else if (op == QStringLiteral("setAttribute"))
+            node(entry, "node")->setAttribute(entry.value(QStringLiteral("name")).toString(), entry.value(QStringLiteral("value")).toString());
+        else if (op == QStringLiteral("removeAttribute"))
+            node(entry, "node")->removeAttribute(entry.value(QStringLiteral("name")).toString());
+        else if (op == QStringLiteral("setText"))
+            node(entry, "node")->setNodeValue(entry.value(QStringLiteral("text")).toString());
         else
             QFAIL("unknown journal entry");
     }
@@ -143,29 +143,29 @@ void tst_HtmlMirror::idsAreUniqueAndStable()
             pending.append(node->childAt(i));
     }
     QVERIFY(document.nextId() > *std::max_element(ids.begin(), ids.end()));
-    HtmlNode *created = document.createElement("p");
+    HtmlNode *created = document.createElement(QStringLiteral("p"));
     QVERIFY(!ids.contains(created->id()));
 }
 
 void tst_HtmlMirror::snapshotForm()
 {
-    HtmlDocument document("<p class=\"a\" title=\"b\">x<!--c--></p>");
+    HtmlDocument document(QStringLiteral("<p class=\"a\" title=\"b\">x<!--c--></p>"));
     document.setVersion(7);
     const QJsonObject snapshot = document.snapshot();
-    QCOMPARE(snapshot.value("version").toInteger(), 7);
-    QCOMPARE(snapshot.value("nextId").toInt(), document.nextId());
-    const QJsonObject root = snapshot.value("root").toObject();
-    QCOMPARE(root.value("type").toInt(), 9);
-    QCOMPARE(root.value("id").toInt(), document.documentNode()->id());
+    QCOMPARE(snapshot.value(QStringLiteral("version")).toInteger(), 7);
+    QCOMPARE(snapshot.value(QStringLiteral("nextId")).toInt(), document.nextId());
+    const QJsonObject root = snapshot.value(QStringLiteral("root")).toObject();
+    QCOMPARE(root.value(QStringLiteral("type")).toInt(), 9);
+    QCOMPARE(root.value(QStringLiteral("id")).toInt(), document.documentNode()->id());
     HtmlNode *paragraph = document.body()->firstChild();
     const QJsonObject expected{
-        {"id", paragraph->id()}, {"type", 1}, {"tag", "p"},
-        {"attrs", QJsonArray{QJsonArray{"class", "a"}, QJsonArray{"title", "b"}}},
-        {"children", QJsonArray{QJsonObject{{"id", paragraph->firstChild()->id()}, {"type", 3}, {"text", "x"}},
-                                QJsonObject{{"id", paragraph->lastChild()->id()}, {"type", 8}, {"text", "c"}}}}};
-    const QJsonObject html = root.value("children").toArray().at(0).toObject();
-    const QJsonObject body = html.value("children").toArray().at(1).toObject();
-    QCOMPARE(body.value("children").toArray().at(0).toObject(), expected);
+        {QStringLiteral("id"), paragraph->id()}, {QStringLiteral("type"), 1}, {QStringLiteral("tag"), QStringLiteral("p")},
+        {QStringLiteral("attrs"), QJsonArray{QJsonArray{QStringLiteral("class"), QStringLiteral("a")}, QJsonArray{QStringLiteral("title"), QStringLiteral("b")}}},
+        {QStringLiteral("children"), QJsonArray{QJsonObject{{QStringLiteral("id"), paragraph->firstChild()->id()}, {QStringLiteral("type"), 3}, {QStringLiteral("text"), QStringLiteral("x")}},
+                                QJsonObject{{QStringLiteral("id"), paragraph->lastChild()->id()}, {QStringLiteral("type"), 8}, {QStringLiteral("text"), QStringLiteral("c")}}}}};
+    const QJsonObject html = root.value(QStringLiteral("children")).toArray().at(0).toObject();
+    const QJsonObject body = html.value(QStringLiteral("children")).toArray().at(1).toObject();
+    QCOMPARE(body.value(QStringLiteral("children")).toArray().at(0).toObject(), expected);
 }
 
 void tst_HtmlMirror::snapshotRoundTrip()
@@ -187,7 +187,7 @@ void tst_HtmlMirror::snapshotRoundTrip()
 // The page edited the paragraphs: code that held a node sees the new state.
 void tst_HtmlMirror::reloadKeepsNodeObjects()
 {
-    HtmlDocument page("<p>a</p><p>b<strong>c</strong></p>");
+    HtmlDocument page(QStringLiteral("<p>a</p><p>b<strong>c</strong></p>"));
     HtmlDocument document;
     document.loadSnapshot(page.snapshot());
     HtmlNode *first = document.body()->firstChild();
@@ -197,7 +197,7 @@ void tst_HtmlMirror::reloadKeepsNodeObjects()
     // On the page: the first paragraph's text changes, the paragraphs swap,
     // and the second paragraph is removed.
     HtmlNode *pageFirst = page.body()->firstChild();
-    pageFirst->firstChild()->setNodeValue("A");
+    pageFirst->firstChild()->setNodeValue(QStringLiteral("A"));
     page.body()->appendChild(pageFirst);
     page.body()->firstChild()->removeNode(true);
     page.setVersion(9);
@@ -232,8 +232,8 @@ void tst_HtmlMirror::malformedSnapshotRefused_data()
 void tst_HtmlMirror::malformedSnapshotRefused()
 {
     QFETCH(QByteArray, snapshot);
-    HtmlDocument document("<p>a</p>");
-    document.body()->setAttribute("class", "x");
+    HtmlDocument document(QStringLiteral("<p>a</p>"));
+    document.body()->setAttribute(QStringLiteral("class"), QStringLiteral("x"));
     const QJsonObject before = document.snapshot();
     QVERIFY_THROWS_EXCEPTION(HtmlDomError, document.loadSnapshot(QJsonDocument::fromJson(snapshot).object()));
     QCOMPARE(document.snapshot(), before);
@@ -245,10 +245,10 @@ void tst_HtmlMirror::createdIdsFollowSnapshot()
     HtmlDocument document;
     document.loadSnapshot(json(R"({"version":4,"nextId":500,"root":{"id":1,"type":9,"children":[
         {"id":2,"type":1,"tag":"html","children":[{"id":3,"type":1,"tag":"head"},{"id":4,"type":1,"tag":"body"}]}]}})"));
-    QCOMPARE(document.createElement("p")->id(), 500);
+    QCOMPARE(document.createElement(QStringLiteral("p"))->id(), 500);
     const QJsonObject journal = document.journalJson();
-    QCOMPARE(journal.value("nextId").toInt(), 501);
-    QCOMPARE(journal.value("version").toInteger(), 4);
+    QCOMPARE(journal.value(QStringLiteral("nextId")).toInt(), 501);
+    QCOMPARE(journal.value(QStringLiteral("version")).toInteger(), 4);
     QCOMPARE(document.body()->id(), 4);
 }
 
@@ -372,7 +372,7 @@ void tst_HtmlMirror::unconfirmedIdsFollowJournal()
 
 void tst_HtmlMirror::journalListsMutationsInOrder()
 {
-    HtmlDocument document("<p>a<font>b</font></p>");
+    HtmlDocument document(QStringLiteral("<p>a<font>b</font></p>"));
     QVERIFY(document.journal().isEmpty());
     HtmlNode *body = document.body();
     HtmlNode *paragraph = body->firstChild();
@@ -380,36 +380,36 @@ void tst_HtmlMirror::journalListsMutationsInOrder()
     HtmlNode *font = paragraph->lastChild();
     HtmlNode *bold = font->firstChild();
 
-    HtmlNode *heading = document.createElement("H1");
+    HtmlNode *heading = document.createElement(QStringLiteral("H1"));
     body->insertBefore(heading, paragraph);
-    HtmlNode *title = heading->appendChild(document.createTextNode("T"));
-    paragraph->setAttribute("className", "print");
-    paragraph->removeAttribute("title");
+    HtmlNode *title = heading->appendChild(document.createTextNode(QStringLiteral("T")));
+    paragraph->setAttribute(QStringLiteral("className"), QStringLiteral("print"));
+    paragraph->removeAttribute(QStringLiteral("title"));
     font->removeNode(false);
-    paragraph->replaceAdjacentText("afterBegin", "A");
-    HtmlNode *replacement = document.createElement("p");
+    paragraph->replaceAdjacentText(QStringLiteral("afterBegin"), QStringLiteral("A"));
+    HtmlNode *replacement = document.createElement(QStringLiteral("p"));
     heading->replaceNode(replacement);
-    paragraph->removeAttribute("className");
-    replacement->replaceAdjacentText("afterBegin", "new");
+    paragraph->removeAttribute(QStringLiteral("className"));
+    replacement->replaceAdjacentText(QStringLiteral("afterBegin"), QStringLiteral("new"));
     HtmlNode *added = replacement->firstChild();
 
     const QJsonArray expected{
-        QJsonObject{{"op", "create"}, {"id", heading->id()}, {"type", 1}, {"tag", "h1"}},
-        QJsonObject{{"op", "insert"}, {"parent", body->id()}, {"node", heading->id()}, {"before", paragraph->id()}},
-        QJsonObject{{"op", "create"}, {"id", title->id()}, {"type", 3}, {"text", "T"}},
-        QJsonObject{{"op", "append"}, {"parent", heading->id()}, {"node", title->id()}},
-        QJsonObject{{"op", "setAttribute"}, {"node", paragraph->id()}, {"name", "class"}, {"value", "print"}},
-        QJsonObject{{"op", "insert"}, {"parent", paragraph->id()}, {"node", bold->id()}, {"before", font->id()}},
-        QJsonObject{{"op", "remove"}, {"node", font->id()}},
-        QJsonObject{{"op", "setText"}, {"node", text->id()}, {"text", "A"}},
-        QJsonObject{{"op", "create"}, {"id", replacement->id()}, {"type", 1}, {"tag", "p"}},
-        QJsonObject{{"op", "insert"}, {"parent", body->id()}, {"node", replacement->id()}, {"before", heading->id()}},
-        QJsonObject{{"op", "remove"}, {"node", heading->id()}},
-        QJsonObject{{"op", "removeAttribute"}, {"node", paragraph->id()}, {"name", "class"}},
-        QJsonObject{{"op", "create"}, {"id", added->id()}, {"type", 3}, {"text", "new"}},
-        QJsonObject{{"op", "append"}, {"parent", replacement->id()}, {"node", added->id()}},
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("create")}, {QStringLiteral("id"), heading->id()}, {QStringLiteral("type"), 1}, {QStringLiteral("tag"), QStringLiteral("h1")}},
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("insert")}, {QStringLiteral("parent"), body->id()}, {QStringLiteral("node"), heading->id()}, {QStringLiteral("before"), paragraph->id()}},
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("create")}, {QStringLiteral("id"), title->id()}, {QStringLiteral("type"), 3}, {QStringLiteral("text"), QStringLiteral("T")}},
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("append")}, {QStringLiteral("parent"), heading->id()}, {QStringLiteral("node"), title->id()}},
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("setAttribute")}, {QStringLiteral("node"), paragraph->id()}, {QStringLiteral("name"), QStringLiteral("class")}, {QStringLiteral("value"), QStringLiteral("print")}},
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("insert")}, {QStringLiteral("parent"), paragraph->id()}, {QStringLiteral("node"), bold->id()}, {QStringLiteral("before"), font->id()}},
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("remove")}, {QStringLiteral("node"), font->id()}},
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("setText")}, {QStringLiteral("node"), text->id()}, {QStringLiteral("text"), QStringLiteral("A")}},
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("create")}, {QStringLiteral("id"), replacement->id()}, {QStringLiteral("type"), 1}, {QStringLiteral("tag"), QStringLiteral("p")}},
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("insert")}, {QStringLiteral("parent"), body->id()}, {QStringLiteral("node"), replacement->id()}, {QStringLiteral("before"), heading->id()}},
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("remove")}, {QStringLiteral("node"), heading->id()}},
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("removeAttribute")}, {QStringLiteral("node"), paragraph->id()}, {QStringLiteral("name"), QStringLiteral("class")}},
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("create")}, {QStringLiteral("id"), added->id()}, {QStringLiteral("type"), 3}, {QStringLiteral("text"), QStringLiteral("new")}},
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("append")}, {QStringLiteral("parent"), replacement->id()}, {QStringLiteral("node"), added->id()}},
     };
-    QCOMPARE(document.journalJson().value("ops").toArray(), expected);
+    QCOMPARE(document.journalJson().value(QStringLiteral("ops")).toArray(), expected);
     QCOMPARE(document.journal().size(), expected.size());
     QCOMPARE(document.body()->innerHTML(), QStringLiteral("<p>new</p><p>Ab</p>"));
 }
@@ -422,50 +422,50 @@ void tst_HtmlMirror::journalReplayGivesSameDocument()
 
     HtmlNode *body = document.body();
     HtmlNode *tableParagraph = body->lastChild();
-    HtmlNode *paragraph = document.createElement("p");
+    HtmlNode *paragraph = document.createElement(QStringLiteral("p"));
     paragraph->appendChild(tableParagraph->lastChild()->firstChild());
     tableParagraph->lastChild()->removeNode(true);
     body->insertBefore(paragraph, body->firstChild());
     body->childAt(2)->removeNode(false);
-    body->firstChild()->setAttribute("className", "online");
-    tableParagraph->firstChild()->setAttribute("border", "0");
-    body->childAt(1)->replaceAdjacentText("afterBegin", "Heading");
+    body->firstChild()->setAttribute(QStringLiteral("className"), QStringLiteral("online"));
+    tableParagraph->firstChild()->setAttribute(QStringLiteral("border"), QStringLiteral("0"));
+    body->childAt(1)->replaceAdjacentText(QStringLiteral("afterBegin"), QStringLiteral("Heading"));
 
     replay(page, document.takeJournal());
     QCOMPARE(page.html(), document.html());
-    QCOMPARE(page.snapshot().value("root"), document.snapshot().value("root"));
+    QCOMPARE(page.snapshot().value(QStringLiteral("root")), document.snapshot().value(QStringLiteral("root")));
 }
 
 void tst_HtmlMirror::journalTakenAndCleared()
 {
-    HtmlDocument document("<p>a</p>");
+    HtmlDocument document(QStringLiteral("<p>a</p>"));
     document.setVersion(12);
-    document.body()->firstChild()->setAttribute("title", "x");
+    document.body()->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("x"));
     const QJsonObject journal = document.takeJournal();
-    QCOMPARE(journal.value("version").toInteger(), 12);
-    QCOMPARE(journal.value("nextId").toInt(), document.nextId());
-    QCOMPARE(journal.value("ops").toArray().size(), 1);
+    QCOMPARE(journal.value(QStringLiteral("version")).toInteger(), 12);
+    QCOMPARE(journal.value(QStringLiteral("nextId")).toInt(), document.nextId());
+    QCOMPARE(journal.value(QStringLiteral("ops")).toArray().size(), 1);
     QVERIFY(document.journal().isEmpty());
-    QVERIFY(document.takeJournal().value("ops").toArray().isEmpty());
+    QVERIFY(document.takeJournal().value(QStringLiteral("ops")).toArray().isEmpty());
 
     document.body()->firstChild()->removeNode(true);
     document.clearJournal();
     QVERIFY(document.journal().isEmpty());
-    document.body()->appendChild(document.createElement("p"));
-    document.setHtml("<p>b</p>");
+    document.body()->appendChild(document.createElement(QStringLiteral("p")));
+    document.setHtml(QStringLiteral("<p>b</p>"));
     QVERIFY(document.journal().isEmpty());
-    document.body()->appendChild(document.createElement("p"));
+    document.body()->appendChild(document.createElement(QStringLiteral("p")));
     document.loadSnapshot(HtmlDocument().snapshot());
     QVERIFY(document.journal().isEmpty());
 }
 
 void tst_HtmlMirror::staleDocumentRefreshedOnFirstUse()
 {
-    HtmlDocument page("<p>new page</p>");
+    HtmlDocument page(QStringLiteral("<p>new page</p>"));
     page.setVersion(2);
     FakeMirror mirror;
     mirror.page = page.snapshot();
-    HtmlDocument document("<p>old</p>");
+    HtmlDocument document(QStringLiteral("<p>old</p>"));
     document.setMirror(&mirror);
     HtmlNode *body = document.body();
 
@@ -480,8 +480,8 @@ void tst_HtmlMirror::staleDocumentRefreshedOnFirstUse()
 
     // A change made while stale goes onto the refreshed page.
     document.markStale();
-    mirror.page = HtmlDocument("<p>again</p>").snapshot();
-    body->firstChild()->setAttribute("title", "t");
+    mirror.page = HtmlDocument(QStringLiteral("<p>again</p>")).snapshot();
+    body->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("t"));
     QCOMPARE(mirror.refreshes, 2);
     QCOMPARE(document.body()->innerHTML(), QStringLiteral("<p title=\"t\">again</p>"));
     QCOMPARE(document.journal().size(), 1);
@@ -490,18 +490,18 @@ void tst_HtmlMirror::staleDocumentRefreshedOnFirstUse()
 void tst_HtmlMirror::journalStartReported()
 {
     FakeMirror mirror;
-    HtmlDocument document("<p>a</p>");
+    HtmlDocument document(QStringLiteral("<p>a</p>"));
     document.setMirror(&mirror);
     HtmlNode *paragraph = document.body()->firstChild();
-    paragraph->setAttribute("title", "x");
-    paragraph->setAttribute("class", "y");
+    paragraph->setAttribute(QStringLiteral("title"), QStringLiteral("x"));
+    paragraph->setAttribute(QStringLiteral("class"), QStringLiteral("y"));
     QCOMPARE(mirror.starts, 1);
     document.takeJournal();
-    paragraph->removeAttribute("class");
+    paragraph->removeAttribute(QStringLiteral("class"));
     QCOMPARE(mirror.starts, 2);
     document.setMirror(nullptr);
     document.takeJournal();
-    paragraph->removeAttribute("title");
+    paragraph->removeAttribute(QStringLiteral("title"));
     QCOMPARE(mirror.starts, 2);
     QCOMPARE(mirror.refreshes, 0);
 }

@@ -81,7 +81,7 @@ void tst_Fs::readOnlyRoundTrips()
 {
     QFETCH(int, mode);
     QTemporaryDir folder;
-    const QString path = folder.filePath("Manual.vlp");
+    const QString path = folder.filePath(QStringLiteral("Manual.vlp"));
     QVERIFY(TestSupport::writeAll(path, "x"));
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
     QCOMPARE(FileAttributes::isReadOnly(path), (mode & 0222) == 0);
@@ -99,7 +99,7 @@ void tst_Fs::readOnlyRoundTrips()
 void tst_Fs::attributesOfMissingFile()
 {
     QTemporaryDir folder;
-    const QString missing = folder.filePath("missing.vlp");
+    const QString missing = folder.filePath(QStringLiteral("missing.vlp"));
     QVERIFY(!FileAttributes::isReadOnly(missing));
     QVERIFY(!FileAttributes::setReadOnly(missing));
     QVERIFY(!FileAttributes::setNormal(missing));
@@ -109,14 +109,14 @@ void tst_Fs::attributesOfMissingFile()
 void tst_Fs::freeSpace()
 {
     QTemporaryDir folder;
-    const QString file = folder.filePath("Manual.vlp");
+    const QString file = folder.filePath(QStringLiteral("Manual.vlp"));
     QVERIFY(TestSupport::writeAll(file, "x"));
     const FreeSpace space = FreeSpace::of(file);
     QVERIFY(space.valid);
     QVERIFY(space.bytesAvailable > 0);
     QVERIFY(QFileInfo(file).canonicalFilePath().startsWith(space.mountPoint));
 
-    const FreeSpace planned = FreeSpace::of(folder.filePath("new/Book.vlp"));
+    const FreeSpace planned = FreeSpace::of(folder.filePath(QStringLiteral("new/Book.vlp")));
     QVERIFY(planned.valid);
     QCOMPARE(planned.mountPoint, space.mountPoint);
 
@@ -127,7 +127,7 @@ void tst_Fs::systemTempFolder()
 {
     QTemporaryDir folder;
     const TemporaryTmpDir tmp(folder.path());
-    QCOMPARE(TempFolders::system(), QDir(folder.path()).path() + "/");
+    QCOMPARE(TempFolders::system(), QDir(folder.path()).path() + QStringLiteral("/"));
 }
 
 void tst_Fs::privateTempFolder()
@@ -135,7 +135,7 @@ void tst_Fs::privateTempFolder()
     QTemporaryDir folder;
     const TemporaryTmpDir tmp(folder.path());
     const QString first = TempFolders::privateFolder();
-    QCOMPARE(first, TempFolders::system() + "vellumor-" + QString::number(::getuid()) + "/");
+    QCOMPARE(first, TempFolders::system() + QStringLiteral("vellumor-") + QString::number(::getuid()) + QStringLiteral("/"));
     QCOMPARE(modeOf(first), mode_t(0700));
     QCOMPARE(TempFolders::privateFolder(), first);
 }
@@ -153,7 +153,7 @@ void tst_Fs::privateTempFolderRefusesForeignFolder()
     QTemporaryDir folder;
     QTemporaryDir elsewhere;
     const TemporaryTmpDir tmp(folder.path());
-    const QString squatted = TempFolders::system() + "vellumor-" + QString::number(::getuid());
+    const QString squatted = TempFolders::system() + QStringLiteral("vellumor-") + QString::number(::getuid());
     if (asLink) {
         QVERIFY(QFile::link(elsewhere.path(), squatted));
     } else {
@@ -162,7 +162,7 @@ void tst_Fs::privateTempFolderRefusesForeignFolder()
     }
     const QString chosen = TempFolders::privateFolder();
     QVERIFY(!chosen.isEmpty());
-    QVERIFY(chosen != squatted + "/");
+    QVERIFY(chosen != squatted + QStringLiteral("/"));
     QVERIFY(chosen.startsWith(TempFolders::system()));
     QCOMPARE(modeOf(chosen), mode_t(0700));
     QVERIFY(!QFileInfo(chosen).isSymLink());
@@ -171,23 +171,23 @@ void tst_Fs::privateTempFolderRefusesForeignFolder()
 void tst_Fs::writerWritesUtf16WithBom()
 {
     QTemporaryDir folder;
-    const QString target = folder.filePath("chapter1.xml");
-    Utf16Writer writer(folder.filePath("vellumor.xml"));
+    const QString target = folder.filePath(QStringLiteral("chapter1.xml"));
+    Utf16Writer writer(folder.filePath(QStringLiteral("vellumor.xml")));
     QVERIFY(writer.open());
     QVERIFY(writer.write(u"<a>"));
     QVERIFY(writer.write(QString::fromUtf8("\xc3\xa4</a>")));
     QVERIFY(writer.commitTo(target));
     QCOMPARE(TestSupport::readAll(target), QByteArray("\xff\xfe<\0a\0>\0\xe4\0<\0/\0a\0>\0", 18));
-    QVERIFY(!QFile::exists(folder.filePath("vellumor.xml")));
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("vellumor.xml"))));
 }
 
 void tst_Fs::writerReplacesReadOnlyTarget()
 {
     QTemporaryDir folder;
-    const QString target = folder.filePath("chapter1.xml");
+    const QString target = folder.filePath(QStringLiteral("chapter1.xml"));
     QVERIFY(TestSupport::writeAll(target, "old"));
     QVERIFY(FileAttributes::setReadOnly(target));
-    Utf16Writer writer(folder.filePath("vellumor.xml"));
+    Utf16Writer writer(folder.filePath(QStringLiteral("vellumor.xml")));
     QVERIFY(writer.open());
     QVERIFY(writer.write(u"new"));
     QVERIFY2(writer.commitTo(target), qPrintable(writer.errorString()));
@@ -197,12 +197,12 @@ void tst_Fs::writerReplacesReadOnlyTarget()
 void tst_Fs::failedCommitLeavesTarget()
 {
     QTemporaryDir folder;
-    const QString target = folder.filePath("chapter1.xml");
+    const QString target = folder.filePath(QStringLiteral("chapter1.xml"));
     const QByteArray old("\xff\xfe<\0a\0/\0>\0", 10);
     QVERIFY(TestSupport::writeAll(target, old));
 
     // The disk fills up while the work file is written.
-    Utf16Writer full("/dev/full");
+    Utf16Writer full(QStringLiteral("/dev/full"));
     QVERIFY(full.open());
     full.write(QString(100000, u'x'));
     QVERIFY(!full.commitTo(target));
@@ -210,57 +210,57 @@ void tst_Fs::failedCommitLeavesTarget()
     QCOMPARE(TestSupport::readAll(target), old);
 
     // The work file cannot be made at all.
-    Utf16Writer nowhere(folder.filePath("missing/vellumor.xml"));
+    Utf16Writer nowhere(folder.filePath(QStringLiteral("missing/vellumor.xml")));
     QVERIFY(!nowhere.open());
     QVERIFY(!nowhere.write(u"x"));
     QVERIFY(!nowhere.commitTo(target));
-    QVERIFY(nowhere.errorString().contains("missing/vellumor.xml"));
+    QVERIFY(nowhere.errorString().contains(QStringLiteral("missing/vellumor.xml")));
     QCOMPARE(TestSupport::readAll(target), old);
 
     // The rename itself fails: a folder stands where the target should go.
-    const QString occupied = folder.filePath("occupied");
-    QVERIFY(QDir().mkpath(occupied + "/inside"));
-    Utf16Writer blocked(folder.filePath("vellumor.xml"));
+    const QString occupied = folder.filePath(QStringLiteral("occupied"));
+    QVERIFY(QDir().mkpath(occupied + QStringLiteral("/inside")));
+    Utf16Writer blocked(folder.filePath(QStringLiteral("vellumor.xml")));
     QVERIFY(blocked.open());
     QVERIFY(blocked.write(u"x"));
     QVERIFY(!blocked.commitTo(occupied));
     QVERIFY(blocked.errorString().contains(occupied));
-    QVERIFY(QFileInfo(occupied + "/inside").isDir());
+    QVERIFY(QFileInfo(occupied + QStringLiteral("/inside")).isDir());
 }
 
 void tst_Fs::closeWithoutCommitLeavesTarget()
 {
     QTemporaryDir folder;
-    const QString target = folder.filePath("chapter1.xml");
+    const QString target = folder.filePath(QStringLiteral("chapter1.xml"));
     QVERIFY(TestSupport::writeAll(target, "old"));
     {
-        Utf16Writer writer(folder.filePath("vellumor.xml"));
+        Utf16Writer writer(folder.filePath(QStringLiteral("vellumor.xml")));
         QVERIFY(writer.open());
         QVERIFY(writer.write(u"half"));
     }
     QCOMPARE(TestSupport::readAll(target), QByteArray("old"));
-    QCOMPARE(TestSupport::readAll(folder.filePath("vellumor.xml")), QByteArray("\xff\xfeh\0a\0l\0f\0", 10));
+    QCOMPARE(TestSupport::readAll(folder.filePath(QStringLiteral("vellumor.xml"))), QByteArray("\xff\xfeh\0a\0l\0f\0", 10));
 }
 
 void tst_Fs::replaceCreatesOrReplaces()
 {
     QTemporaryDir folder;
-    const QString target = folder.filePath("book.xml");
-    QVERIFY(Utf16Writer::replace(target, "a\r\n"));
+    const QString target = folder.filePath(QStringLiteral("book.xml"));
+    QVERIFY(Utf16Writer::replace(target, QStringLiteral("a\r\n")));
     QCOMPARE(TestSupport::readAll(target), QByteArray("\xff\xfe" "a\0\r\0\n\0", 8));
     QCOMPARE(modeOf(target), mode_t(0644));
-    QVERIFY(Utf16Writer::replace(target, "b"));
+    QVERIFY(Utf16Writer::replace(target, QStringLiteral("b")));
     QCOMPARE(TestSupport::readAll(target), QByteArray("\xff\xfe" "b\0", 4));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList("book.xml"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList(QStringLiteral("book.xml")));
 }
 
 void tst_Fs::replaceIntoMissingFolderFails()
 {
     QTemporaryDir folder;
     QString error;
-    QVERIFY(!Utf16Writer::replace(folder.filePath("missing/book.xml"), "a", &error));
+    QVERIFY(!Utf16Writer::replace(folder.filePath(QStringLiteral("missing/book.xml")), QStringLiteral("a"), &error));
     QVERIFY(!error.isEmpty());
-    QVERIFY(!QFileInfo::exists(folder.filePath("missing")));
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("missing"))));
 }
 
 void tst_Fs::stampOfMissingFile()

@@ -31,9 +31,9 @@ void tst_Process::returnsExitCode_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("output");
-    QTest::newRow("success") << "/bin/echo" << QStringList{"done"} << 0 << "done\n";
+    QTest::newRow("success") << "/bin/echo" << QStringList{QStringLiteral("done")} << 0 << "done\n";
     QTest::newRow("failure") << "/bin/false" << QStringList() << 1 << "";
-    QTest::newRow("exit code and error output") << "/bin/sh" << QStringList{"-c", "echo oops >&2; exit 3"} << 3 << "oops\n";
+    QTest::newRow("exit code and error output") << "/bin/sh" << QStringList{QStringLiteral("-c"), QStringLiteral("echo oops >&2; exit 3")} << 3 << "oops\n";
 }
 
 void tst_Process::returnsExitCode()
@@ -52,14 +52,14 @@ void tst_Process::returnsExitCode()
 void tst_Process::passesArgumentsWithoutShell()
 {
     QTemporaryDir folder;
-    const QString marker = folder.filePath("touched");
-    const QStringList arguments{"a b", "$HOME", "\"q\"", "; touch " + marker, "`touch " + marker + "`"};
-    const ExternalProcess::Result result = ExternalProcess::run("/usr/bin/printf", {"[%s]\\n", arguments[0], arguments[1],
+    const QString marker = folder.filePath(QStringLiteral("touched"));
+    const QStringList arguments{QStringLiteral("a b"), QStringLiteral("$HOME"), QStringLiteral("\"q\""), QStringLiteral("; touch ") + marker, QStringLiteral("`touch ") + marker + QStringLiteral("`")};
+    const ExternalProcess::Result result = ExternalProcess::run(QStringLiteral("/usr/bin/printf"), {QStringLiteral("[%s]\\n"), arguments[0], arguments[1],
                                                                                     arguments[2], arguments[3], arguments[4]});
     QCOMPARE(result.exitCode, 0);
     QString expected;
     for (const QString &argument : arguments)
-        expected += "[" + argument + "]\n";
+        expected += QStringLiteral("[") + argument + QStringLiteral("]\n");
     QCOMPARE(result.output, expected);
     QVERIFY(!QFile::exists(marker));
 }
@@ -67,14 +67,14 @@ void tst_Process::passesArgumentsWithoutShell()
 void tst_Process::runsInWorkingFolder()
 {
     QTemporaryDir folder;
-    const ExternalProcess::Result result = ExternalProcess::run("/bin/pwd", {}, folder.path());
+    const ExternalProcess::Result result = ExternalProcess::run(QStringLiteral("/bin/pwd"), {}, folder.path());
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(QDir(result.output.trimmed()).canonicalPath(), QDir(folder.path()).canonicalPath());
 }
 
 void tst_Process::reportsProgramThatCannotStart()
 {
-    const ExternalProcess::Result result = ExternalProcess::run("/nonexistent/chmcmd", {"book.hhp"});
+    const ExternalProcess::Result result = ExternalProcess::run(QStringLiteral("/nonexistent/chmcmd"), {QStringLiteral("book.hhp")});
     QVERIFY(!result.started);
     QVERIFY(!result.errorString.isEmpty());
     QCOMPARE(result.exitCode, -1);
@@ -82,7 +82,7 @@ void tst_Process::reportsProgramThatCannotStart()
 
 void tst_Process::reportsCrash()
 {
-    const ExternalProcess::Result result = ExternalProcess::run("/bin/sh", {"-c", "kill -9 $$"});
+    const ExternalProcess::Result result = ExternalProcess::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("kill -9 $$")});
     QVERIFY(result.started);
     QVERIFY(result.crashed);
     QCOMPARE(result.exitCode, -1);
@@ -92,7 +92,7 @@ void tst_Process::keepsEventLoopRunning()
 {
     bool ranMeanwhile = false;
     QTimer::singleShot(0, this, [&] { ranMeanwhile = true; });
-    const ExternalProcess::Result result = ExternalProcess::run("/bin/sleep", {"0.3"});
+    const ExternalProcess::Result result = ExternalProcess::run(QStringLiteral("/bin/sleep"), {QStringLiteral("0.3")});
     QCOMPARE(result.exitCode, 0);
     QVERIFY(ranMeanwhile);
 }

@@ -22,36 +22,36 @@ public:
 
     void startElement(const QString &, const QString &localName, const QString &qName, const SaxAttributes &attributes) override
     {
-        QString event = "<" + localName;
+        QString event = QStringLiteral("<") + localName;
         if (qName != localName)
-            event += "(" + qName + ")";
+            event += QStringLiteral("(") + qName + QStringLiteral(")");
         for (int i = 0; i < attributes.length(); ++i)
-            event += " " + attributes.localName(i).toString() + "=" + attributes.value(i).toString();
+            event += QStringLiteral(" ") + attributes.localName(i).toString() + QStringLiteral("=") + attributes.value(i).toString();
         events << event;
     }
-    void endElement(const QString &, const QString &localName, const QString &) override { events << "/" + localName; }
-    void characters(QStringView chars) override { events << "'" + chars.toString() + "'"; }
-    void skippedEntity(const QString &name) override { events << "skipped " + name; }
-    void processingInstruction(const QString &target, const QString &data) override { events << "pi " + target + " " + data; }
-    void startDTD(const QString &name, const QString &, const QString &) override { events << "dtd " + name; }
-    void endDTD() override { events << "/dtd"; }
-    void startEntity(const QString &name) override { events << "entity " + name; }
-    void endEntity(const QString &name) override { events << "/entity " + name; }
-    void startCDATA() override { events << "cdata"; }
-    void endCDATA() override { events << "/cdata"; }
-    void comment(QStringView chars) override { events << "!" + chars.toString(); }
-    void elementDecl(const QString &name, const QString &model) override { events << "element " + name + " " + model; }
+    void endElement(const QString &, const QString &localName, const QString &) override { events << QStringLiteral("/") + localName; }
+    void characters(QStringView chars) override { events << QStringLiteral("'") + chars.toString() + QStringLiteral("'"); }
+    void skippedEntity(const QString &name) override { events << QStringLiteral("skipped ") + name; }
+    void processingInstruction(const QString &target, const QString &data) override { events << QStringLiteral("pi ") + target + QStringLiteral(" ") + data; }
+    void startDTD(const QString &name, const QString &, const QString &) override { events << QStringLiteral("dtd ") + name; }
+    void endDTD() override { events << QStringLiteral("/dtd"); }
+    void startEntity(const QString &name) override { events << QStringLiteral("entity ") + name; }
+    void endEntity(const QString &name) override { events << QStringLiteral("/entity ") + name; }
+    void startCDATA() override { events << QStringLiteral("cdata"); }
+    void endCDATA() override { events << QStringLiteral("/cdata"); }
+    void comment(QStringView chars) override { events << QStringLiteral("!") + chars.toString(); }
+    void elementDecl(const QString &name, const QString &model) override { events << QStringLiteral("element ") + name + QStringLiteral(" ") + model; }
     void attributeDecl(const QString &elementName, const QString &attributeName, const QString &type,
                        const QString &mode, const QString &value) override
     {
-        QString event = "attlist " + elementName + " " + attributeName + " " + type + " " + mode;
+        QString event = QStringLiteral("attlist ") + elementName + QStringLiteral(" ") + attributeName + QStringLiteral(" ") + type + QStringLiteral(" ") + mode;
         if (!value.isNull())
-            event += " \"" + value + "\"";
+            event += QStringLiteral(" \"") + value + QStringLiteral("\"");
         events << event;
     }
     void externalEntityDecl(const QString &name, const QString &, const QString &systemId) override
     {
-        events << "declared " + name + " " + systemId;
+        events << QStringLiteral("declared ") + name + QStringLiteral(" ") + systemId;
     }
     void fatalError(const SaxLocator &locator, const QString &message, int errorCode) override
     {
@@ -176,28 +176,28 @@ void tst_SaxReader::reportsEvents_data()
     QTest::addColumn<QStringList>("events");
     QTest::newRow("elements and attributes")
         << QByteArray("<chapter><topic id=\"t1\" output=\"print\"><link ref=\"x\"/></topic></chapter>")
-        << QStringList{"<chapter", "<topic id=t1 output=print", "<link ref=x", "/link", "/topic", "/chapter"};
+        << QStringList{QStringLiteral("<chapter"), QStringLiteral("<topic id=t1 output=print"), QStringLiteral("<link ref=x"), QStringLiteral("/link"), QStringLiteral("/topic"), QStringLiteral("/chapter")};
     QTest::newRow("comments, processing instructions, CDATA")
         << QByteArray("<?xml version=\"1.0\"?><a><!--note--><?go now?><![CDATA[<b>]]></a>")
-        << QStringList{"<a", "!note", "pi go now", "cdata", "'<b>'", "/cdata", "/a"};
+        << QStringList{QStringLiteral("<a"), QStringLiteral("!note"), QStringLiteral("pi go now"), QStringLiteral("cdata"), QStringLiteral("'<b>'"), QStringLiteral("/cdata"), QStringLiteral("/a")};
     QTest::newRow("document type and declarations")
         << QByteArray("<!DOCTYPE book [<!ELEMENT book (title*,author)><!ATTLIST title lang CDATA #REQUIRED>"
                       "<!ENTITY chapter1 SYSTEM \"chapter1.xml\">]><book/>")
-        << QStringList{"dtd book", "element book (title*,author)", "attlist title lang CDATA #REQUIRED",
-                       "declared chapter1 chapter1.xml", "/dtd", "<book", "/book"};
+        << QStringList{QStringLiteral("dtd book"), QStringLiteral("element book (title*,author)"), QStringLiteral("attlist title lang CDATA #REQUIRED"),
+                       QStringLiteral("declared chapter1 chapter1.xml"), QStringLiteral("/dtd"), QStringLiteral("<book"), QStringLiteral("/book")};
     QTest::newRow("attribute defaults")
         << QByteArray("<!DOCTYPE a [<!ATTLIST a x CDATA \"d\" y CDATA #FIXED \"f\" z (p|q) #IMPLIED>]><a/>")
-        << QStringList{"dtd a", "attlist a x CDATA  \"d\"", "attlist a y CDATA #FIXED \"f\"",
-                       "attlist a z (p|q) #IMPLIED", "/dtd", "<a x=d y=f", "/a"};
+        << QStringList{QStringLiteral("dtd a"), QStringLiteral("attlist a x CDATA  \"d\""), QStringLiteral("attlist a y CDATA #FIXED \"f\""),
+                       QStringLiteral("attlist a z (p|q) #IMPLIED"), QStringLiteral("/dtd"), QStringLiteral("<a x=d y=f"), QStringLiteral("/a")};
     QTest::newRow("internal entity") << QByteArray("<!DOCTYPE a [<!ENTITY co \"Vellum &amp; Co\">]><a>x &co; y</a>")
-                                     << QStringList{"dtd a", "/dtd", "<a", "'x '", "entity co", "'Vellum & Co'",
-                                                    "/entity co", "' y'", "/a"};
+                                     << QStringList{QStringLiteral("dtd a"), QStringLiteral("/dtd"), QStringLiteral("<a"), QStringLiteral("'x '"), QStringLiteral("entity co"), QStringLiteral("'Vellum & Co'"),
+                                                    QStringLiteral("/entity co"), QStringLiteral("' y'"), QStringLiteral("/a")};
     QTest::newRow("namespaces are not attributes")
-        << QByteArray("<v:a xmlns:v=\"urn:v\" v:x=\"1\" y=\"2\"/>") << QStringList{"<a(v:a) x=1 y=2", "/a"};
+        << QByteArray("<v:a xmlns:v=\"urn:v\" v:x=\"1\" y=\"2\"/>") << QStringList{QStringLiteral("<a(v:a) x=1 y=2"), QStringLiteral("/a")};
     QTest::newRow("external document type not read")
-        << QByteArray("<!DOCTYPE a SYSTEM \"a.dtd\"><a>&#x26;</a>") << QStringList{"dtd a", "/dtd", "<a", "'&'", "/a"};
+        << QByteArray("<!DOCTYPE a SYSTEM \"a.dtd\"><a>&#x26;</a>") << QStringList{QStringLiteral("dtd a"), QStringLiteral("/dtd"), QStringLiteral("<a"), QStringLiteral("'&'"), QStringLiteral("/a")};
     QTest::newRow("UTF-16 with BOM") << QByteArray("\xff\xfe<\0a\0>\0\xe4\0<\0/\0a\0>\0", 20)
-                                     << QStringList{"<a", "'\u00e4'", "/a"};
+                                     << QStringList{QStringLiteral("<a"), QStringLiteral("'\u00e4'"), QStringLiteral("/a")};
 }
 
 void tst_SaxReader::reportsEvents()
@@ -205,24 +205,24 @@ void tst_SaxReader::reportsEvents()
     QFETCH(QByteArray, xml);
     QFETCH(QStringList, events);
     QTemporaryDir folder;
-    const QString path = folder.filePath("doc.xml");
+    const QString path = folder.filePath(QStringLiteral("doc.xml"));
     QVERIFY(TestSupport::writeAll(path, xml));
-    QVERIFY(TestSupport::writeAll(folder.filePath("a.dtd"), "<!ELEMENT broken"));
+    QVERIFY(TestSupport::writeAll(folder.filePath(QStringLiteral("a.dtd")), "<!ELEMENT broken"));
     Recorder recorder;
     QVERIFY(parse(recorder, path));
-    QCOMPARE(recorder.events.join('|'), events.join('|'));
+    QCOMPARE(recorder.events.join(QLatin1Char('|')), events.join(QLatin1Char('|')));
     QVERIFY(recorder.fatalErrors.isEmpty());
 }
 
 void tst_SaxReader::gathersTextRuns()
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath("doc.xml");
+    const QString path = folder.filePath(QStringLiteral("doc.xml"));
     QString big(100000, u'x');
-    QVERIFY(TestSupport::writeAll(path, QString("<p>a &lt;b&gt; &amp; c&#65;\r\nd<b/>" + big + "</p>").toUtf8()));
+    QVERIFY(TestSupport::writeAll(path, QString(QStringLiteral("<p>a &lt;b&gt; &amp; c&#65;\r\nd<b/>") + big + QStringLiteral("</p>")).toUtf8()));
     Recorder recorder;
     QVERIFY(parse(recorder, path));
-    QCOMPARE(recorder.events, QStringList({"<p", "'a <b> & cA\nd'", "<b", "/b", "'" + big + "'", "/p"}));
+    QCOMPARE(recorder.events, QStringList({QStringLiteral("<p"), QStringLiteral("'a <b> & cA\nd'"), QStringLiteral("<b"), QStringLiteral("/b"), QStringLiteral("'") + big + QStringLiteral("'"), QStringLiteral("/p")}));
 }
 
 // A handler may keep a name for the price of a reference count: every
@@ -292,27 +292,27 @@ void tst_SaxReader::filterFixturesReadAsBefore()
 void tst_SaxReader::skipsExternalEntitiesByDefault()
 {
     QTemporaryDir folder;
-    QVERIFY(TestSupport::copyTree(TestSupport::fixture("xml"), folder.path()));
-    QVERIFY(QFile::remove(folder.filePath("chapter1.xml"))); // not even looked for
+    QVERIFY(TestSupport::copyTree(TestSupport::fixture(QStringLiteral("xml")), folder.path()));
+    QVERIFY(QFile::remove(folder.filePath(QStringLiteral("chapter1.xml")))); // not even looked for
     SaxReader reader;
     QVERIFY(!reader.externalGeneralEntities());
     Recorder recorder;
-    QVERIFY(parse(recorder, folder.filePath("book-utf8.xml")));
-    QCOMPARE(recorder.events.mid(recorder.events.indexOf("/time")),
-             QStringList({"/time", "skipped chapter1", "skipped chapter2", "/book"}));
-    QVERIFY(recorder.events.contains("declared chapter1 chapter1.xml"));
+    QVERIFY(parse(recorder, folder.filePath(QStringLiteral("book-utf8.xml"))));
+    QCOMPARE(recorder.events.mid(recorder.events.indexOf(QStringLiteral("/time"))),
+             QStringList({QStringLiteral("/time"), QStringLiteral("skipped chapter1"), QStringLiteral("skipped chapter2"), QStringLiteral("/book")}));
+    QVERIFY(recorder.events.contains(QStringLiteral("declared chapter1 chapter1.xml")));
 }
 
 void tst_SaxReader::expandsExternalEntitiesInsideFolder()
 {
     Recorder recorder;
-    QVERIFY(parse(recorder, TestSupport::fixture("xml/book-utf8.xml"), true));
-    const QStringList tail = recorder.events.mid(recorder.events.indexOf("/time"));
-    QCOMPARE(tail.mid(0, 4), QStringList({"/time", "entity chapter1", "<chapter", "<title lang=en"}));
-    QVERIFY(tail.contains("'a <b> & c'"));
-    QCOMPARE(tail.mid(tail.indexOf("entity chapter2")),
-             QStringList({"entity chapter2", "<chapter", "<title lang=en", "'Second'", "/title", "/chapter", "'\n'",
-                          "/entity chapter2", "/book"}));
+    QVERIFY(parse(recorder, TestSupport::fixture(QStringLiteral("xml/book-utf8.xml")), true));
+    const QStringList tail = recorder.events.mid(recorder.events.indexOf(QStringLiteral("/time")));
+    QCOMPARE(tail.mid(0, 4), QStringList({QStringLiteral("/time"), QStringLiteral("entity chapter1"), QStringLiteral("<chapter"), QStringLiteral("<title lang=en")}));
+    QVERIFY(tail.contains(QStringLiteral("'a <b> & c'")));
+    QCOMPARE(tail.mid(tail.indexOf(QStringLiteral("entity chapter2"))),
+             QStringList({QStringLiteral("entity chapter2"), QStringLiteral("<chapter"), QStringLiteral("<title lang=en"), QStringLiteral("'Second'"), QStringLiteral("/title"), QStringLiteral("/chapter"), QStringLiteral("'\n'"),
+                          QStringLiteral("/entity chapter2"), QStringLiteral("/book")}));
 }
 
 void tst_SaxReader::refusesEntitiesOutsideFolder_data()
@@ -330,12 +330,12 @@ void tst_SaxReader::refusesEntitiesOutsideFolder()
     Recorder recorder;
     QVERIFY(!parse(recorder, path, true));
     QCOMPARE(recorder.fatalErrors.size(), 1);
-    QVERIFY2(recorder.fatalErrors.first().contains("refused"), qPrintable(recorder.fatalErrors.first()));
+    QVERIFY2(recorder.fatalErrors.first().contains(QStringLiteral("refused")), qPrintable(recorder.fatalErrors.first()));
     QVERIFY(recorder.fatalErrors.first().contains(trap.systemId()));
     QCOMPARE(recorder.fatalLocator.lineNumber, 3);
     QVERIFY(recorder.fatalCode < 0);
-    QVERIFY(!recorder.events.join(' ').contains("SECRET"));
-    QVERIFY(!recorder.events.contains("/book"));
+    QVERIFY(!recorder.events.join(QLatin1Char(' ')).contains(QStringLiteral("SECRET")));
+    QVERIFY(!recorder.events.contains(QStringLiteral("/book")));
 
     SaxReader reader;
     QVERIFY(reader.parseURL(path)); // without expansion nothing is opened
@@ -348,7 +348,7 @@ void tst_SaxReader::refusesEntitiesOutsideFolder()
 void tst_SaxReader::reportsFatalErrorWithPosition()
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath("chapter1.xml");
+    const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
     QVERIFY(TestSupport::writeAll(path, "<chapter>\n<topic id=\"t1\">\n</chapter>"));
     Recorder recorder;
     QVERIFY(!parse(recorder, path));
@@ -356,43 +356,43 @@ void tst_SaxReader::reportsFatalErrorWithPosition()
     QCOMPARE(recorder.fatalLocator.lineNumber, 3);
     QVERIFY(recorder.fatalLocator.columnNumber > 0);
     QVERIFY(recorder.fatalCode < 0);
-    QCOMPARE(recorder.events.first(), "<chapter");
-    QVERIFY(!recorder.events.contains("/chapter"));
+    QCOMPARE(recorder.events.first(), QStringLiteral("<chapter"));
+    QVERIFY(!recorder.events.contains(QStringLiteral("/chapter")));
 }
 
 void tst_SaxReader::reportsMissingFile()
 {
     Recorder recorder;
-    QVERIFY(!parse(recorder, "/nonexistent/chapter1.xml"));
+    QVERIFY(!parse(recorder, QStringLiteral("/nonexistent/chapter1.xml")));
     QCOMPARE(recorder.fatalErrors.size(), 1);
     QVERIFY(recorder.events.isEmpty());
 }
 
 void tst_SaxReader::stopsBillionLaughs()
 {
-    QString entities = "<!ENTITY l0 \"lol\">";
+    QString entities = QStringLiteral("<!ENTITY l0 \"lol\">");
     for (int level = 1; level < 10; ++level) {
-        entities += QString("<!ENTITY l%1 \"").arg(level);
+        entities += QStringLiteral("<!ENTITY l%1 \"").arg(level);
         for (int i = 0; i < 10; ++i)
-            entities += QString("&l%1;").arg(level - 1);
-        entities += "\">";
+            entities += QStringLiteral("&l%1;").arg(level - 1);
+        entities += QStringLiteral("\">");
     }
     QTemporaryDir folder;
-    const QString path = folder.filePath("laughs.xml");
-    QVERIFY(TestSupport::writeAll(path, ("<!DOCTYPE a [" + entities + "]><a>&l9;</a>").toUtf8()));
+    const QString path = folder.filePath(QStringLiteral("laughs.xml"));
+    QVERIFY(TestSupport::writeAll(path, (QStringLiteral("<!DOCTYPE a [") + entities + QStringLiteral("]><a>&l9;</a>")).toUtf8()));
     Recorder recorder;
     QVERIFY(!parse(recorder, path));
     QCOMPARE(recorder.fatalErrors.size(), 1);
-    QVERIFY2(recorder.fatalErrors.first().contains("entity expansions"), qPrintable(recorder.fatalErrors.first()));
+    QVERIFY2(recorder.fatalErrors.first().contains(QStringLiteral("entity expansions")), qPrintable(recorder.fatalErrors.first()));
 }
 
 void tst_SaxReader::readsWithoutHandlers()
 {
     SaxReader reader;
     reader.setExternalGeneralEntities(true);
-    QVERIFY(reader.parseURL(TestSupport::fixture("xml/book-utf8.xml")));
+    QVERIFY(reader.parseURL(TestSupport::fixture(QStringLiteral("xml/book-utf8.xml"))));
     QCOMPARE(reader.lastError().errorCode, 0);
-    QVERIFY(!reader.parseURL("/nonexistent/book.xml"));
+    QVERIFY(!reader.parseURL(QStringLiteral("/nonexistent/book.xml")));
     QVERIFY(reader.lastError().errorCode < 0);
 }
 
@@ -402,17 +402,17 @@ void tst_SaxReader::handlerExceptionReachesCaller()
     {
         void startElement(const QString &, const QString &localName, const QString &, const SaxAttributes &) override
         {
-            if (localName == "topic")
+            if (localName == QStringLiteral("topic"))
                 throw std::runtime_error("missing attribute");
         }
     } thrower;
     SaxReader reader;
     reader.setContentHandler(&thrower);
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, reader.parseURL(TestSupport::fixture("xml/chapter1.xml")));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, reader.parseURL(TestSupport::fixture(QStringLiteral("xml/chapter1.xml"))));
     // The reader is usable again afterwards.
     SaxContentHandler quiet;
     reader.setContentHandler(&quiet);
-    QVERIFY(reader.parseURL(TestSupport::fixture("xml/chapter1.xml")));
+    QVERIFY(reader.parseURL(TestSupport::fixture(QStringLiteral("xml/chapter1.xml"))));
 }
 
 QTEST_GUILESS_MAIN(tst_SaxReader)

@@ -82,7 +82,7 @@ void tst_XmlDocument::loadsEncodings()
     QFETCH(QString, value);
     XmlDocument document;
     document.setResolveExternals(false);
-    QVERIFY2(document.load(TestSupport::fixture("xml/" + file)), qPrintable(document.parseError().reason));
+    QVERIFY2(document.load(TestSupport::fixture(QStringLiteral("xml/") + file)), qPrintable(document.parseError().reason));
     QCOMPARE(document.parseError().errorCode, 0);
     QCOMPARE(document.documentElement().localName(), root);
     QVERIFY(document.xml().contains(value));
@@ -112,7 +112,7 @@ void tst_XmlDocument::reportsParseErrors()
     QFETCH(QString, srcText);
     QFETCH(QString, reasonPart);
     QTemporaryDir folder;
-    const QString path = folder.filePath("bad.xml");
+    const QString path = folder.filePath(QStringLiteral("bad.xml"));
     QVERIFY(TestSupport::writeAll(path, utf16WithBom(text)));
 
     XmlDocument document;
@@ -135,39 +135,39 @@ void tst_XmlDocument::reportsParseErrors()
 void tst_XmlDocument::reportsMissingFile()
 {
     XmlDocument document;
-    QVERIFY(!document.load("/nonexistent/folder/project.vlp"));
+    QVERIFY(!document.load(QStringLiteral("/nonexistent/folder/project.vlp")));
     QVERIFY(document.parseError().errorCode < 0);
-    QVERIFY(document.parseError().reason.contains("project.vlp"));
+    QVERIFY(document.parseError().reason.contains(QStringLiteral("project.vlp")));
     QCOMPARE(document.parseError().line, 0);
 }
 
 void tst_XmlDocument::failedLoadLeavesDocumentEmpty()
 {
     XmlDocument document;
-    QVERIFY(document.loadXML("<a><b/></a>"));
-    QVERIFY(!document.loadXML("<a>"));
+    QVERIFY(document.loadXML(QStringLiteral("<a><b/></a>")));
+    QVERIFY(!document.loadXML(QStringLiteral("<a>")));
     QVERIFY(document.documentElement().isNull());
-    QVERIFY(document.loadXML("<c/>"));
+    QVERIFY(document.loadXML(QStringLiteral("<c/>")));
     QCOMPARE(document.parseError().errorCode, 0);
-    QCOMPARE(document.documentElement().nodeName(), "c");
+    QCOMPARE(document.documentElement().nodeName(), QStringLiteral("c"));
 }
 
 void tst_XmlDocument::validationIsOptional()
 {
-    const QString invalid = "<!DOCTYPE a [<!ELEMENT a (b)><!ELEMENT b (#PCDATA)>]><a><c/></a>";
+    const QString invalid = QStringLiteral("<!DOCTYPE a [<!ELEMENT a (b)><!ELEMENT b (#PCDATA)>]><a><c/></a>");
     XmlDocument document;
     QVERIFY(document.validateOnParse());
     QVERIFY(!document.loadXML(invalid));
     document.setValidateOnParse(false);
     QVERIFY(document.loadXML(invalid));
-    QVERIFY(!document.loadXML("<a><b></a>")); // well-formedness still counts
+    QVERIFY(!document.loadXML(QStringLiteral("<a><b></a>"))); // well-formedness still counts
 }
 
 void tst_XmlDocument::saveKeepsProjectFileBytes()
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath("Manual.vlp");
-    const QByteArray created = TestSupport::readAll(TestSupport::fixture("xml/project-utf16.vlp"));
+    const QString path = folder.filePath(QStringLiteral("Manual.vlp"));
+    const QByteArray created = TestSupport::readAll(TestSupport::fixture(QStringLiteral("xml/project-utf16.vlp")));
     QVERIFY(TestSupport::writeAll(path, created));
 
     XmlDocument document;
@@ -182,8 +182,8 @@ void tst_XmlDocument::saveKeepsProjectFileBytes()
 void tst_XmlDocument::saveKeepsEntityReferences()
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath("book.xml");
-    QVERIFY(QFile::copy(TestSupport::fixture("xml/book-utf8.xml"), path));
+    const QString path = folder.filePath(QStringLiteral("book.xml"));
+    QVERIFY(QFile::copy(TestSupport::fixture(QStringLiteral("xml/book-utf8.xml")), path));
 
     XmlDocument document;
     document.setResolveExternals(false); // the chapter files are not beside this copy
@@ -195,12 +195,12 @@ void tst_XmlDocument::saveKeepsEntityReferences()
             references.append(child);
     }
     QCOMPARE(references.size(), 2);
-    QCOMPARE(references.at(0).nodeName(), "chapter1");
-    QCOMPARE(references.at(1).nodeName(), "chapter2");
+    QCOMPARE(references.at(0).nodeName(), QStringLiteral("chapter1"));
+    QCOMPARE(references.at(1).nodeName(), QStringLiteral("chapter2"));
     QVERIFY(!references.at(0).hasChildNodes());
 
     QVERIFY(document.save(path));
-    const QString original = QString::fromUtf8(TestSupport::readAll(TestSupport::fixture("xml/book-utf8.xml")));
+    const QString original = QString::fromUtf8(TestSupport::readAll(TestSupport::fixture(QStringLiteral("xml/book-utf8.xml"))));
     const QByteArray saved = TestSupport::readAll(path);
     QCOMPARE(QString::fromUtf16(reinterpret_cast<const char16_t *>(saved.constData() + 2), (saved.size() - 2) / 2),
              original);
@@ -208,7 +208,7 @@ void tst_XmlDocument::saveKeepsEntityReferences()
     XmlDocument reloaded;
     reloaded.setResolveExternals(false);
     QVERIFY2(reloaded.load(path), qPrintable(reloaded.parseError().reason));
-    QCOMPARE(reloaded.xml() + "\r\n", original);
+    QCOMPARE(reloaded.xml() + QStringLiteral("\r\n"), original);
 }
 
 void tst_XmlDocument::keepsDoctypeAsWritten_data()
@@ -235,48 +235,48 @@ void tst_XmlDocument::keepsDoctypeAsWritten()
 void tst_XmlDocument::saveWritesUtf16WithBom()
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath("conf.xml");
+    const QString path = folder.filePath(QStringLiteral("conf.xml"));
     XmlDocument document;
-    QVERIFY(document.loadXML("<conf><mshhw>C:\\hhc.exe</mshhw></conf>"));
+    QVERIFY(document.loadXML(QStringLiteral("<conf><mshhw>C:\\hhc.exe</mshhw></conf>")));
     QVERIFY(document.save(path));
-    QCOMPARE(TestSupport::readAll(path), utf16WithBom("<conf><mshhw>C:\\hhc.exe</mshhw></conf>\r\n"));
+    QCOMPARE(TestSupport::readAll(path), utf16WithBom(QStringLiteral("<conf><mshhw>C:\\hhc.exe</mshhw></conf>\r\n")));
 }
 
 void tst_XmlDocument::saveFailureLeavesTargetAndReportsError()
 {
     QTemporaryDir folder;
     XmlDocument document;
-    QVERIFY(document.loadXML("<a/>"));
+    QVERIFY(document.loadXML(QStringLiteral("<a/>")));
     QString error;
-    QVERIFY(!document.save(folder.filePath("missing/a.xml"), &error));
+    QVERIFY(!document.save(folder.filePath(QStringLiteral("missing/a.xml")), &error));
     QVERIFY(!error.isEmpty());
 
     // A folder in the target's place cannot be replaced by a file.
-    const QString occupied = folder.filePath("occupied");
-    QVERIFY(QDir().mkpath(occupied + "/inside"));
+    const QString occupied = folder.filePath(QStringLiteral("occupied"));
+    QVERIFY(QDir().mkpath(occupied + QStringLiteral("/inside")));
     error.clear();
     QVERIFY(!document.save(occupied, &error));
     QVERIFY(!error.isEmpty());
-    QVERIFY(QFileInfo(occupied + "/inside").isDir());
+    QVERIFY(QFileInfo(occupied + QStringLiteral("/inside")).isDir());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 
     XmlDocument empty;
-    QVERIFY(!empty.save(folder.filePath("b.xml"), &error));
-    QVERIFY(!QFile::exists(folder.filePath("b.xml")));
+    QVERIFY(!empty.save(folder.filePath(QStringLiteral("b.xml")), &error));
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("b.xml"))));
 }
 
 void tst_XmlDocument::expandsEntityInsideFolder()
 {
     QTemporaryDir folder;
-    QVERIFY(TestSupport::copyTree(TestSupport::fixture("xml"), folder.path()));
+    QVERIFY(TestSupport::copyTree(TestSupport::fixture(QStringLiteral("xml")), folder.path()));
     XmlDocument document;
     document.setValidateOnParse(false); // the book's content model lists no chapters
-    QVERIFY2(document.load(folder.filePath("book-utf8.xml")), qPrintable(document.parseError().reason));
+    QVERIFY2(document.load(folder.filePath(QStringLiteral("book-utf8.xml"))), qPrintable(document.parseError().reason));
     const XmlNode reference = document.documentElement().lastChild().previousSibling();
     QCOMPARE(reference.nodeType(), XmlNode::EntityReference);
-    QCOMPARE(reference.firstChild().nodeName(), "chapter");
-    QCOMPARE(reference.firstChild().firstChild().text(), "First");
-    QVERIFY(document.documentElement().xml().endsWith("&chapter1;&chapter2;</book>"));
+    QCOMPARE(reference.firstChild().nodeName(), QStringLiteral("chapter"));
+    QCOMPARE(reference.firstChild().firstChild().text(), QStringLiteral("First"));
+    QVERIFY(document.documentElement().xml().endsWith(QStringLiteral("&chapter1;&chapter2;</book>")));
 }
 
 void tst_XmlDocument::refusesEntityOutsideFolder_data()
@@ -293,25 +293,25 @@ void tst_XmlDocument::refusesEntityOutsideFolder()
     XmlDocument document;
     document.setValidateOnParse(false);
     QVERIFY(!document.load(trap.path()));
-    QVERIFY2(document.parseError().reason.contains("refused"), qPrintable(document.parseError().reason));
+    QVERIFY2(document.parseError().reason.contains(QStringLiteral("refused")), qPrintable(document.parseError().reason));
     QVERIFY(document.parseError().reason.contains(trap.systemId()));
     QCOMPARE(document.parseError().line, 3);
     QVERIFY(document.documentElement().isNull());
 
     document.setResolveExternals(false);
     QVERIFY(document.load(trap.path()));
-    QVERIFY(!document.xml().contains("SECRET"));
+    QVERIFY(!document.xml().contains(QStringLiteral("SECRET")));
 }
 
 void tst_XmlDocument::loadXmlReadsNoFiles()
 {
     XmlDocument document;
     document.setValidateOnParse(false);
-    QVERIFY(!document.loadXML("<!DOCTYPE a [<!ENTITY c SYSTEM \"c.xml\">]><a>&c;</a>"));
-    QVERIFY(document.parseError().reason.contains("refused"));
+    QVERIFY(!document.loadXML(QStringLiteral("<!DOCTYPE a [<!ENTITY c SYSTEM \"c.xml\">]><a>&c;</a>")));
+    QVERIFY(document.parseError().reason.contains(QStringLiteral("refused")));
     XmlDocument validating;
-    QVERIFY(!validating.loadXML("<!DOCTYPE a SYSTEM \"a.dtd\"><a/>"));
-    QVERIFY2(validating.parseError().reason.contains("document type"), qPrintable(validating.parseError().reason));
+    QVERIFY(!validating.loadXML(QStringLiteral("<!DOCTYPE a SYSTEM \"a.dtd\"><a/>")));
+    QVERIFY2(validating.parseError().reason.contains(QStringLiteral("document type")), qPrintable(validating.parseError().reason));
 }
 
 void tst_XmlDocument::stopsBillionLaughs()
@@ -319,130 +319,130 @@ void tst_XmlDocument::stopsBillionLaughs()
     XmlDocument document;
     document.setValidateOnParse(false);
     QVERIFY(!document.loadXML(QString::fromLatin1(kBillionLaughs)));
-    QVERIFY2(document.parseError().reason.contains("entity expansions"), qPrintable(document.parseError().reason));
+    QVERIFY2(document.parseError().reason.contains(QStringLiteral("entity expansions")), qPrintable(document.parseError().reason));
 }
 
 void tst_XmlDocument::editsNodes()
 {
     XmlDocument document;
-    QVERIFY(document.loadXML("<files><book>book.xml</book></files>"));
+    QVERIFY(document.loadXML(QStringLiteral("<files><book>book.xml</book></files>")));
     XmlNode files = document.documentElement();
-    XmlNode chapter = files.appendChild(document.createElement("chapter"));
-    chapter.appendChild(document.createElement("title")).appendChild(document.createTextNode("T1"));
-    XmlNode first = files.insertBefore(document.createElement("first"), files.firstChild());
-    QCOMPARE(files.xml(), "<files><first></first><book>book.xml</book><chapter><title>T1</title></chapter></files>");
+    XmlNode chapter = files.appendChild(document.createElement(QStringLiteral("chapter")));
+    chapter.appendChild(document.createElement(QStringLiteral("title"))).appendChild(document.createTextNode(QStringLiteral("T1")));
+    XmlNode first = files.insertBefore(document.createElement(QStringLiteral("first")), files.firstChild());
+    QCOMPARE(files.xml(), QStringLiteral("<files><first></first><book>book.xml</book><chapter><title>T1</title></chapter></files>"));
     QCOMPARE(first.parentNode(), files);
     QCOMPARE(files.childNodes().size(), 3);
 
     files.removeChild(first);
-    QCOMPARE(files.firstChild().nodeName(), "book");
-    QCOMPARE(files.firstChild().firstChild().nodeValue(), "book.xml");
+    QCOMPARE(files.firstChild().nodeName(), QStringLiteral("book"));
+    QCOMPARE(files.firstChild().firstChild().nodeValue(), QStringLiteral("book.xml"));
     QCOMPARE(files.firstChild().firstChild().nodeType(), XmlNode::Text);
-    QCOMPARE(files.lastChild().firstChild().text(), "T1");
+    QCOMPARE(files.lastChild().firstChild().text(), QStringLiteral("T1"));
 
     XmlNode copy = chapter.cloneNode(true);
     files.replaceChild(copy, files.firstChild());
-    QCOMPARE(files.xml(), "<files><chapter><title>T1</title></chapter><chapter><title>T1</title></chapter></files>");
+    QCOMPARE(files.xml(), QStringLiteral("<files><chapter><title>T1</title></chapter><chapter><title>T1</title></chapter></files>"));
 
     // Null handles answer empty, so lookups chain safely.
     QVERIFY(files.firstChild().firstChild().firstChild().firstChild().isNull());
     QCOMPARE(XmlNode().text(), QString());
     QCOMPARE(XmlNode().nodeType(), XmlNode::Null);
-    QVERIFY_THROWS_EXCEPTION(XmlDomError, files.removeChild(document.createElement("stranger")));
+    QVERIFY_THROWS_EXCEPTION(XmlDomError, files.removeChild(document.createElement(QStringLiteral("stranger"))));
 }
 
 void tst_XmlDocument::setTextReplacesContent()
 {
     XmlDocument document;
-    QVERIFY(document.loadXML("<p><book>old<b>x</b></book><version></version></p>"));
+    QVERIFY(document.loadXML(QStringLiteral("<p><book>old<b>x</b></book><version></version></p>")));
     XmlNode book = document.documentElement().firstChild();
-    book.setText("new.xml");
-    QCOMPARE(book.xml(), "<book>new.xml</book>");
+    book.setText(QStringLiteral("new.xml"));
+    QCOMPARE(book.xml(), QStringLiteral("<book>new.xml</book>"));
     XmlNode version = book.nextSibling();
     QCOMPARE(version.text(), QString());
     QVERIFY(version.firstChild().isNull());
-    version.setText("1.0");
-    QCOMPARE(version.firstChild().nodeValue(), "1.0");
-    version.firstChild().setNodeValue("2.0");
-    QCOMPARE(version.text(), "2.0");
+    version.setText(QStringLiteral("1.0"));
+    QCOMPARE(version.firstChild().nodeValue(), QStringLiteral("1.0"));
+    version.firstChild().setNodeValue(QStringLiteral("2.0"));
+    QCOMPARE(version.text(), QStringLiteral("2.0"));
 }
 
 void tst_XmlDocument::attributes()
 {
     XmlDocument document;
-    QVERIFY(document.loadXML("<title lang=\"en\" state=\"\" stamp=\"1\"/>"));
+    QVERIFY(document.loadXML(QStringLiteral("<title lang=\"en\" state=\"\" stamp=\"1\"/>")));
     XmlNode title = document.documentElement();
-    QCOMPARE(title.attributeNames(), QStringList({"lang", "state", "stamp"}));
-    QCOMPARE(title.getAttribute("lang"), "en");
-    QVERIFY(title.hasAttribute("state"));
-    QVERIFY(!title.hasAttribute("missing"));
-    QCOMPARE(title.getAttribute("missing"), QString());
-    title.setAttribute("state", "complete");
-    title.removeAttribute("stamp");
-    title.setAttribute("output", "print");
-    QCOMPARE(title.xml(), "<title lang=\"en\" state=\"complete\" output=\"print\"></title>");
-    XmlNode added = title.appendChild(document.createElement("image"));
-    added.setAttribute("scale", "100");
-    added.setAttribute("file", "img\\en\\a.png");
-    QCOMPARE(added.attributeNames(), QStringList({"scale", "file"}));
-    QVERIFY_THROWS_EXCEPTION(XmlDomError, document.createTextNode("x").setAttribute("a", "b"));
+    QCOMPARE(title.attributeNames(), QStringList({QStringLiteral("lang"), QStringLiteral("state"), QStringLiteral("stamp")}));
+    QCOMPARE(title.getAttribute(QStringLiteral("lang")), QStringLiteral("en"));
+    QVERIFY(title.hasAttribute(QStringLiteral("state")));
+    QVERIFY(!title.hasAttribute(QStringLiteral("missing")));
+    QCOMPARE(title.getAttribute(QStringLiteral("missing")), QString());
+    title.setAttribute(QStringLiteral("state"), QStringLiteral("complete"));
+    title.removeAttribute(QStringLiteral("stamp"));
+    title.setAttribute(QStringLiteral("output"), QStringLiteral("print"));
+    QCOMPARE(title.xml(), QStringLiteral("<title lang=\"en\" state=\"complete\" output=\"print\"></title>"));
+    XmlNode added = title.appendChild(document.createElement(QStringLiteral("image")));
+    added.setAttribute(QStringLiteral("scale"), QStringLiteral("100"));
+    added.setAttribute(QStringLiteral("file"), QStringLiteral("img\\en\\a.png"));
+    QCOMPARE(added.attributeNames(), QStringList({QStringLiteral("scale"), QStringLiteral("file")}));
+    QVERIFY_THROWS_EXCEPTION(XmlDomError, document.createTextNode(QStringLiteral("x")).setAttribute(QStringLiteral("a"), QStringLiteral("b")));
 }
 
 void tst_XmlDocument::elementXmlHasNoDeclaration()
 {
     XmlDocument document;
-    QVERIFY(document.loadXML("<?xml version=\"1.0\"?><!DOCTYPE topic [<!ELEMENT topic (title)><!ATTLIST topic id ID "
-                             "#REQUIRED><!ELEMENT title (#PCDATA)>]><topic id=\"topic1\"><title>T</title></topic>"));
-    QCOMPARE(document.documentElement().xml(), "<topic id=\"topic1\"><title>T</title></topic>");
-    QVERIFY(document.xml().startsWith("<?xml version=\"1.0\"?><!DOCTYPE topic [<!ELEMENT topic (title)>"));
+    QVERIFY(document.loadXML(QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE topic [<!ELEMENT topic (title)><!ATTLIST topic id ID "
+                             "#REQUIRED><!ELEMENT title (#PCDATA)>]><topic id=\"topic1\"><title>T</title></topic>")));
+    QCOMPARE(document.documentElement().xml(), QStringLiteral("<topic id=\"topic1\"><title>T</title></topic>"));
+    QVERIFY(document.xml().startsWith(QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE topic [<!ELEMENT topic (title)>")));
 
     XmlDocument plain;
-    QVERIFY(plain.loadXML("<topic id=\"t\"/>"));
-    QCOMPARE(plain.xml(), "<topic id=\"t\"></topic>");
+    QVERIFY(plain.loadXML(QStringLiteral("<topic id=\"t\"/>")));
+    QCOMPARE(plain.xml(), QStringLiteral("<topic id=\"t\"></topic>"));
 }
 
 void tst_XmlDocument::escapesOnSerialise()
 {
     XmlDocument document;
-    QVERIFY(document.loadXML("<p a=\"x &quot;q&quot; &amp; &lt;\">a &lt;b&gt; &amp; c<!--n--><![CDATA[<raw>]]></p>"));
+    QVERIFY(document.loadXML(QStringLiteral("<p a=\"x &quot;q&quot; &amp; &lt;\">a &lt;b&gt; &amp; c<!--n--><![CDATA[<raw>]]></p>")));
     QCOMPARE(document.documentElement().xml(),
-             "<p a=\"x &quot;q&quot; &amp; &lt;\">a &lt;b&gt; &amp; c<!--n--><![CDATA[<raw>]]></p>");
+             QStringLiteral("<p a=\"x &quot;q&quot; &amp; &lt;\">a &lt;b&gt; &amp; c<!--n--><![CDATA[<raw>]]></p>"));
     XmlDocument again;
     QVERIFY(again.loadXML(document.xml()));
-    QCOMPARE(again.documentElement().getAttribute("a"), "x \"q\" & <");
-    QCOMPARE(again.documentElement().firstChild().nodeValue(), "a <b> & c");
+    QCOMPARE(again.documentElement().getAttribute(QStringLiteral("a")), QStringLiteral("x \"q\" & <"));
+    QCOMPARE(again.documentElement().firstChild().nodeValue(), QStringLiteral("a <b> & c"));
 }
 
 void tst_XmlDocument::importsNodesFromAnotherDocument()
 {
     XmlDocument stored;
-    QVERIFY(stored.loadXML("<topic id=\"t1\"><title lang=\"en\">Old</title><title lang=\"de\">Alt</title></topic>"));
+    QVERIFY(stored.loadXML(QStringLiteral("<topic id=\"t1\"><title lang=\"en\">Old</title><title lang=\"de\">Alt</title></topic>")));
     XmlDocument edited;
-    QVERIFY(edited.loadXML("<topic id=\"t1\"><title lang=\"en\" state=\"\" stamp=\"s\">New</title></topic>"));
+    QVERIFY(edited.loadXML(QStringLiteral("<topic id=\"t1\"><title lang=\"en\" state=\"\" stamp=\"s\">New</title></topic>")));
 
     XmlNode topic = stored.documentElement();
     topic.replaceChild(stored.importNode(edited.documentElement().firstChild(), true), topic.firstChild());
-    QCOMPARE(topic.xml(), "<topic id=\"t1\"><title lang=\"en\" state=\"\" stamp=\"s\">New</title>"
-                          "<title lang=\"de\">Alt</title></topic>");
-    QCOMPARE(topic.firstChild().cloneNode(false).xml(), "<title lang=\"en\" state=\"\" stamp=\"s\"></title>");
+    QCOMPARE(topic.xml(), QStringLiteral("<topic id=\"t1\"><title lang=\"en\" state=\"\" stamp=\"s\">New</title>"
+                                         "<title lang=\"de\">Alt</title></topic>"));
+    QCOMPARE(topic.firstChild().cloneNode(false).xml(), QStringLiteral("<title lang=\"en\" state=\"\" stamp=\"s\"></title>"));
 }
 
 void tst_XmlDocument::refusesForeignNode()
 {
     XmlDocument one;
     XmlDocument two;
-    QVERIFY(one.loadXML("<a/>"));
-    QVERIFY(two.loadXML("<b/>"));
+    QVERIFY(one.loadXML(QStringLiteral("<a/>")));
+    QVERIFY(two.loadXML(QStringLiteral("<b/>")));
     XmlNode root = one.documentElement();
-    QVERIFY_THROWS_EXCEPTION(XmlDomError, root.appendChild(two.createElement("c")));
-    QCOMPARE(root.xml(), "<a></a>");
+    QVERIFY_THROWS_EXCEPTION(XmlDomError, root.appendChild(two.createElement(QStringLiteral("c"))));
+    QCOMPARE(root.xml(), QStringLiteral("<a></a>"));
 }
 
 void tst_XmlDocument::movesEntityReference()
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath("book.xml");
-    QVERIFY(QFile::copy(TestSupport::fixture("xml/book-utf8.xml"), path));
+    const QString path = folder.filePath(QStringLiteral("book.xml"));
+    QVERIFY(QFile::copy(TestSupport::fixture(QStringLiteral("xml/book-utf8.xml")), path));
     XmlDocument document;
     document.setResolveExternals(false);
     QVERIFY(document.load(path));
@@ -450,20 +450,20 @@ void tst_XmlDocument::movesEntityReference()
     XmlNode second = book.lastChild();
     XmlNode first = second.previousSibling();
     book.removeChild(second);
-    book.insertBefore(document.createEntityReference("chapter2"), first);
-    QVERIFY(document.xml().endsWith("<time>12:00</time>&chapter2;&chapter1;</book>"));
+    book.insertBefore(document.createEntityReference(QStringLiteral("chapter2")), first);
+    QVERIFY(document.xml().endsWith(QStringLiteral("<time>12:00</time>&chapter2;&chapter1;</book>")));
     QVERIFY(document.save(path));
     QVERIFY(document.load(path));
-    QCOMPARE(document.documentElement().lastChild().nodeName(), "chapter1");
+    QCOMPARE(document.documentElement().lastChild().nodeName(), QStringLiteral("chapter1"));
 }
 
 void tst_XmlDocument::nodesOutliveReload()
 {
     XmlDocument document;
-    QVERIFY(document.loadXML("<a><b>kept</b></a>"));
+    QVERIFY(document.loadXML(QStringLiteral("<a><b>kept</b></a>")));
     const XmlNode old = document.documentElement().firstChild();
-    QVERIFY(document.loadXML("<c/>"));
-    QCOMPARE(old.text(), "kept");
+    QVERIFY(document.loadXML(QStringLiteral("<c/>")));
+    QCOMPARE(old.text(), QStringLiteral("kept"));
 }
 
 QTEST_GUILESS_MAIN(tst_XmlDocument)

@@ -89,13 +89,13 @@ void tst_XmlEcho::trimsText()
 void tst_XmlEcho::writesTags()
 {
     SaxAttributeList attributes;
-    attributes.append({QString(), "ref", "v:ref", "a\"b&c"});
-    attributes.append({QString(), "weblabel", "weblabel", "<x>"});
-    QCOMPARE(XmlEcho::startTag(u"link", attributes), "<link ref=\"a&quot;b&amp;c\" weblabel=\"&lt;x&gt;\">");
-    QCOMPARE(XmlEcho::startTag(u"p", SaxAttributeList()), "<p>");
-    QCOMPARE(XmlEcho::endTag(u"link"), "</link>");
-    QCOMPARE(XmlEcho::entityReference(u"chapter1"), "&chapter1;");
-    QCOMPARE(attributes.value(u"weblabel").toString(), "<x>");
+    attributes.append({QString(), QStringLiteral("ref"), QStringLiteral("v:ref"), QStringLiteral("a\"b&c")});
+    attributes.append({QString(), QStringLiteral("weblabel"), QStringLiteral("weblabel"), QStringLiteral("<x>")});
+    QCOMPARE(XmlEcho::startTag(u"link", attributes), QStringLiteral("<link ref=\"a&quot;b&amp;c\" weblabel=\"&lt;x&gt;\">"));
+    QCOMPARE(XmlEcho::startTag(u"p", SaxAttributeList()), QStringLiteral("<p>"));
+    QCOMPARE(XmlEcho::endTag(u"link"), QStringLiteral("</link>"));
+    QCOMPARE(XmlEcho::entityReference(u"chapter1"), QStringLiteral("&chapter1;"));
+    QCOMPARE(attributes.value(u"weblabel").toString(), QStringLiteral("<x>"));
     QVERIFY(attributes.value(u"missing").isNull());
     QCOMPARE(attributes.indexOf(u"ref"), 0);
 }
@@ -127,7 +127,7 @@ void tst_XmlEcho::echoReparsesToSameText()
     QFETCH(QString, text);
     QFETCH(QString, attribute);
     QTemporaryDir folder;
-    const QString path = folder.filePath("chapter.xml");
+    const QString path = folder.filePath(QStringLiteral("chapter.xml"));
     QVERIFY(TestSupport::writeAll(path, stored));
 
     Echo filter;
@@ -139,7 +139,7 @@ void tst_XmlEcho::echoReparsesToSameText()
     XmlDocument reparsed;
     QVERIFY2(reparsed.loadXML(filter.output), qPrintable(reparsed.parseError().reason));
     QCOMPARE(reparsed.documentElement().text(), text);
-    QCOMPARE(reparsed.documentElement().getAttribute("t"), attribute);
+    QCOMPARE(reparsed.documentElement().getAttribute(QStringLiteral("t")), attribute);
 }
 
 QTEST_GUILESS_MAIN(tst_XmlEcho)

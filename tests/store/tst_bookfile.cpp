@@ -54,7 +54,7 @@ private slots:
 
     void newBookFileBytes()
     {
-        StoreFixture fixture({"German=de"});
+        StoreFixture fixture({QStringLiteral("German=de")});
         const QByteArray bytes = TestSupport::readAll(fixture.bookFile());
         QVERIFY(bytes.startsWith("\xFF\xFE<\0?\0x\0m\0l\0"));
         QVERIFY(bytes.endsWith(QByteArray("\r\0\n\0", 4)));
@@ -79,7 +79,7 @@ private slots:
     {
         QFETCH(QString, lang);
         QFETCH(QString, title);
-        StoreFixture fixture({"German=de"});
+        StoreFixture fixture({QStringLiteral("German=de")});
         cBookFile file;
         QVERIFY(file.Load(fixture.bookFile()));
         cBook german;
@@ -97,7 +97,7 @@ private slots:
 
     void setPropertiesChangesOneTitleAndSharedValues()
     {
-        StoreFixture fixture({"German=de"});
+        StoreFixture fixture({QStringLiteral("German=de")});
         addChapters(fixture);
         cBookFile file;
         QVERIFY(file.Load(fixture.bookFile()));
@@ -110,8 +110,8 @@ private slots:
         book.setBookTime(QStringLiteral("11:12:13"));
         file.setProperties(book, QStringLiteral("de"));
 
-        QCOMPARE(titles(fixture.bookFile()), (QStringList{"en=Manual", "de=Handbuch"}));
-        QCOMPARE(references(fixture.bookFile()), (QStringList{"chapter1", "chapter2", "chapter3"}));
+        QCOMPARE(titles(fixture.bookFile()), (QStringList{QStringLiteral("en=Manual"), QStringLiteral("de=Handbuch")}));
+        QCOMPARE(references(fixture.bookFile()), (QStringList{QStringLiteral("chapter1"), QStringLiteral("chapter2"), QStringLiteral("chapter3")}));
         const QString text = StoreFixture::text(fixture.bookFile());
         QVERIFY(text.contains(Declarations));
         QVERIFY(text.contains(QLatin1String("<author>Smith &amp; &lt;Sons&gt;</author>")));
@@ -130,7 +130,7 @@ private slots:
 
     void addLangTitleCopiesCurrentTitle()
     {
-        StoreFixture fixture({"German=de"});
+        StoreFixture fixture({QStringLiteral("German=de")});
         addChapters(fixture);
         cBookFile file;
         QVERIFY(file.Load(fixture.bookFile()));
@@ -138,8 +138,8 @@ private slots:
         german.setTitle(QStringLiteral("Handbuch"));
         file.setProperties(german, QStringLiteral("de"));
         file.addLangTitle(QStringLiteral("fi"));
-        QCOMPARE(titles(fixture.bookFile()), (QStringList{"en=Manual", "de=Handbuch", "fi=Manual"}));
-        QCOMPARE(references(fixture.bookFile()), (QStringList{"chapter1", "chapter2", "chapter3"}));
+        QCOMPARE(titles(fixture.bookFile()), (QStringList{QStringLiteral("en=Manual"), QStringLiteral("de=Handbuch"), QStringLiteral("fi=Manual")}));
+        QCOMPARE(references(fixture.bookFile()), (QStringList{QStringLiteral("chapter1"), QStringLiteral("chapter2"), QStringLiteral("chapter3")}));
         cBookFile reloaded;
         QVERIFY(reloaded.Load(fixture.bookFile()));
     }
@@ -199,9 +199,9 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QStringList>("order");
         QTest::addColumn<bool>("saves");
-        const QStringList unchanged{"chapter1", "chapter2", "chapter3"};
-        QTest::newRow("last to first") << "chapter3" << "chapter1" << QStringList{"chapter3", "chapter1", "chapter2"} << true;
-        QTest::newRow("first before last") << "chapter1" << "chapter3" << QStringList{"chapter2", "chapter1", "chapter3"} << true;
+        const QStringList unchanged{QStringLiteral("chapter1"), QStringLiteral("chapter2"), QStringLiteral("chapter3")};
+        QTest::newRow("last to first") << "chapter3" << "chapter1" << QStringList{QStringLiteral("chapter3"), QStringLiteral("chapter1"), QStringLiteral("chapter2")} << true;
+        QTest::newRow("first before last") << "chapter1" << "chapter3" << QStringList{QStringLiteral("chapter2"), QStringLiteral("chapter1"), QStringLiteral("chapter3")} << true;
         QTest::newRow("before its successor") << "chapter1" << "chapter2" << unchanged << true;
         QTest::newRow("before itself") << "chapter2" << "chapter2" << unchanged << false;
         QTest::newRow("unknown entity") << "chapter9" << "chapter1" << unchanged << false;

@@ -26,8 +26,8 @@ QString body(const QString &fixture)
                               "<author>Smith &amp; Jones &lt;docs&gt;</author><version>1.0</version>"
                               "<date>01.02.2024</date><time>10:00</time>");
     const QString title = fixture == QLatin1String("book_one.xml") ? QStringLiteral("One") : QStringLiteral("Empty");
-    return "]><book><title lang=\"en\">" + title + "</title><author>A</author><version>1</version><date>d</date>"
-           "<time>t</time>";
+    return QStringLiteral("]><book><title lang=\"en\">") + title + QStringLiteral("</title><author>A</author><version>1</version><date>d</date>"
+           "<time>t</time>");
 }
 
 // The rewritten book file holding these chapters in this order.
@@ -35,10 +35,10 @@ QString book(const QString &fixture, const QStringList &chapters)
 {
     QString declarations, references;
     for (const QString &id : chapters) {
-        declarations += "<!ENTITY " + id + " SYSTEM \"" + id + ".xml\">";
-        references += '&' + id + ';';
+        declarations += QStringLiteral("<!ENTITY ") + id + QStringLiteral(" SYSTEM \"") + id + QStringLiteral(".xml\">");
+        references += QLatin1Char('&') + id + QLatin1Char(';');
     }
-    return Prolog + declarations + body(fixture) + references + "</book>\r\n";
+    return Prolog + declarations + body(fixture) + references + QStringLiteral("</book>\r\n");
 }
 
 // Counts the chapters a parse with expanded entities reads.
@@ -67,7 +67,7 @@ private slots:
         QTest::addColumn<QString>("current");
         QTest::addColumn<QStringList>("chapters");
 
-        const QString c1 = "chapter1", c2 = "chapter2", c3 = "chapter3", n = "chapter9";
+        const QString c1 = QStringLiteral("chapter1"), c2 = QStringLiteral("chapter2"), c3 = QStringLiteral("chapter3"), n = QStringLiteral("chapter9");
         QTest::newRow("append after the last chapter") << "book.xml" << int(InsertChapterInto) << "" << QStringList{c1, c2, c3, n};
         QTest::newRow("append to a book without chapters") << "book_none.xml" << int(InsertChapterInto) << "" << QStringList{n};
         QTest::newRow("before first") << "book.xml" << int(InsertChapterBefore) << c1 << QStringList{n, c1, c2, c3};
@@ -94,7 +94,7 @@ private slots:
         QFETCH(int, command);
         QFETCH(QString, current);
         QFETCH(QStringList, chapters);
-        run(fixture, command, "chapter9", current, chapters.isEmpty() ? std::nullopt : std::optional(chapters));
+        run(fixture, command, QStringLiteral("chapter9"), current, chapters.isEmpty() ? std::nullopt : std::optional(chapters));
     }
 
     void removesChapter_data()
@@ -103,9 +103,9 @@ private slots:
         QTest::addColumn<QString>("removed");
         QTest::addColumn<QStringList>("chapters");
         QTest::addColumn<bool>("found");
-        QTest::newRow("first") << "book.xml" << "chapter1" << QStringList{"chapter2", "chapter3"} << true;
-        QTest::newRow("middle") << "book.xml" << "chapter2" << QStringList{"chapter1", "chapter3"} << true;
-        QTest::newRow("last") << "book.xml" << "chapter3" << QStringList{"chapter1", "chapter2"} << true;
+        QTest::newRow("first") << "book.xml" << "chapter1" << QStringList{QStringLiteral("chapter2"), QStringLiteral("chapter3")} << true;
+        QTest::newRow("middle") << "book.xml" << "chapter2" << QStringList{QStringLiteral("chapter1"), QStringLiteral("chapter3")} << true;
+        QTest::newRow("last") << "book.xml" << "chapter3" << QStringList{QStringLiteral("chapter1"), QStringLiteral("chapter2")} << true;
         QTest::newRow("only") << "book_one.xml" << "chapter1" << QStringList{} << true;
         QTest::newRow("unknown") << "book.xml" << "chapter7" << QStringList() << false;
     }
@@ -125,13 +125,13 @@ private slots:
     void attributeDefaultsWrittenBack()
     {
         FilterFixture project;
-        const QString file = project.file("book.xml");
+        const QString file = project.file(QStringLiteral("book.xml"));
         QVERIFY(TestSupport::writeAll(file, "<?xml version=\"1.0\"?><!DOCTYPE book [<!ELEMENT book ANY>"
                                             "<!ATTLIST book x CDATA \"a&amp;b\" y CDATA #FIXED 'f'>]><book></book>"));
         cSAXBookHandler handler;
         handler.Command(InsertChapterInto);
-        handler.NewChapterID("chapter1");
-        handler.FileName("chapter1.xml");
+        handler.NewChapterID(QStringLiteral("chapter1"));
+        handler.FileName(QStringLiteral("chapter1.xml"));
         QCOMPARE(WorkFile::inProjectFolder(project.projectFolder()).rewrite(file, handler), WorkFile::Replaced);
         QCOMPARE(FilterFixture::text(file),
                  QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE book [<!ELEMENT book ANY>"
@@ -143,14 +143,14 @@ private slots:
     void parseErrorLeavesBookUntouched()
     {
         FilterFixture project;
-        const QString file = project.file("book.xml");
+        const QString file = project.file(QStringLiteral("book.xml"));
         QVERIFY(TestSupport::writeAll(file, "<?xml version=\"1.0\"?><book><title>x</book>"));
         const QByteArray before = TestSupport::readAll(file);
         ScopedScriptedDialogs script;
         cSAXBookHandler handler;
         handler.Command(InsertChapterInto);
-        handler.NewChapterID("chapter9");
-        handler.FileName("chapter9.xml");
+        handler.NewChapterID(QStringLiteral("chapter9"));
+        handler.FileName(QStringLiteral("chapter9.xml"));
         QCOMPARE(WorkFile::inProjectFolder(project.projectFolder()).rewrite(file, handler), WorkFile::Failed);
         QCOMPARE(TestSupport::readAll(file), before);
         QCOMPARE(script.shown().size(), 1);
@@ -163,11 +163,11 @@ private:
     {
         FilterFixture project;
         const QString file = project.file(fixture);
-        QVERIFY(QFile::copy(project.file("chapter1.xml"), project.file("chapter9.xml")));
+        QVERIFY(QFile::copy(project.file(QStringLiteral("chapter1.xml")), project.file(QStringLiteral("chapter9.xml"))));
         const QByteArray before = TestSupport::readAll(file);
 
         cSAXBookHandler handler;
-        handler.FileName(newId + ".xml");
+        handler.FileName(newId + QStringLiteral(".xml"));
         handler.Command(command);
         handler.NewChapterID(newId);
         handler.CurrentChapterID(current);

@@ -208,14 +208,14 @@ private slots:
         QTest::addColumn<QString>("tree");
         const QString before = QStringLiteral("<chapter><title lang=\"en\">C</title>");
         const QString built = QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\n");
-        QTest::newRow("topic without id") << int(Build::Author) << before + "<topic><title lang=\"en\" state=\"\">T</title></topic></chapter>" << built;
-        QTest::newRow("subchapter without id") << int(Build::Author) << before + "<subchapter><title lang=\"en\">S</title></subchapter></chapter>" << built;
-        QTest::newRow("title without lang") << int(Build::Author) << before + "<topic id=\"topic1\"><title state=\"\">T</title></topic></chapter>" << built;
-        QTest::newRow("topic title without state") << int(Build::Author) << before + "<topic id=\"topic1\"><title lang=\"de\">T</title></topic></chapter>" << built;
-        QTest::newRow("link: onelang without lang") << int(Build::Link) << before + "<topic id=\"topic1\"><title lang=\"en\" state=\"\">T</title><onelang></onelang></topic></chapter>"
-                                                   << built + "topic topic1 5/6 Book\\C\\T\n";
-        QTest::newRow("link: anchor without name") << int(Build::Link) << before + "<topic id=\"topic1\"><title lang=\"en\" state=\"\">T</title><onelang lang=\"en\"><p><anchor id=\"anchor1\"></anchor></p></onelang></topic></chapter>"
-                                                  << built + "topic topic1 5/6 Book\\C\\T\n";
+        QTest::newRow("topic without id") << int(Build::Author) << before + QStringLiteral("<topic><title lang=\"en\" state=\"\">T</title></topic></chapter>") << built;
+        QTest::newRow("subchapter without id") << int(Build::Author) << before + QStringLiteral("<subchapter><title lang=\"en\">S</title></subchapter></chapter>") << built;
+        QTest::newRow("title without lang") << int(Build::Author) << before + QStringLiteral("<topic id=\"topic1\"><title state=\"\">T</title></topic></chapter>") << built;
+        QTest::newRow("topic title without state") << int(Build::Author) << before + QStringLiteral("<topic id=\"topic1\"><title lang=\"de\">T</title></topic></chapter>") << built;
+        QTest::newRow("link: onelang without lang") << int(Build::Link) << before + QStringLiteral("<topic id=\"topic1\"><title lang=\"en\" state=\"\">T</title><onelang></onelang></topic></chapter>")
+                                                   << built + QStringLiteral("topic topic1 5/6 Book\\C\\T\n");
+        QTest::newRow("link: anchor without name") << int(Build::Link) << before + QStringLiteral("<topic id=\"topic1\"><title lang=\"en\" state=\"\">T</title><onelang lang=\"en\"><p><anchor id=\"anchor1\"></anchor></p></onelang></topic></chapter>")
+                                                  << built + QStringLiteral("topic topic1 5/6 Book\\C\\T\n");
     }
 
     void missingAttribute()

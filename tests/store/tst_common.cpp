@@ -172,7 +172,7 @@ private slots:
         mCommon::ShowHelp(0, 1);
         mCommon::ShowHelp(0);
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QCOMPARE(catcher.urls, (QList<QUrl>{QUrl::fromLocalFile("/opt/vellumor/author.chm"), QUrl::fromLocalFile("/opt/vellumor/author.chm")}));
+        QCOMPARE(catcher.urls, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/opt/vellumor/author.chm")), QUrl::fromLocalFile(QStringLiteral("/opt/vellumor/author.chm"))}));
     }
 
     void helpCompilerIsChmcmdOnPath_data()

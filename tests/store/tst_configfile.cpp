@@ -61,10 +61,10 @@ private slots:
         const QString &path = fixture.path;
         cConfigFile config;
         QVERIFY(config.Load(path));
-        const QHash<QString, QString> values{{"mshhw", config.getHHWFile()},
-                                             {"onlinecolor", config.getOnlineColor()},
-                                             {"printcolor", config.getPrintColor()},
-                                             {"anchorcolor", config.getAnchorColor()}};
+        const QHash<QString, QString> values{{QStringLiteral("mshhw"), config.getHHWFile()},
+                                             {QStringLiteral("onlinecolor"), config.getOnlineColor()},
+                                             {QStringLiteral("printcolor"), config.getPrintColor()},
+                                             {QStringLiteral("anchorcolor"), config.getAnchorColor()}};
         QCOMPARE(values.value(element), value);
     }
 

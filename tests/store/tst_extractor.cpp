@@ -35,17 +35,17 @@ private slots:
         QFETCH(QString, id);
         QFETCH(QString, expected);
         FilterFixture fixture;
-        const QByteArray before = TestSupport::readAll(fixture.file("chapter.xml"));
+        const QByteArray before = TestSupport::readAll(fixture.file(QStringLiteral("chapter.xml")));
 
         cSAXTopicExtractor extractor;
         extractor.TopicID(id);
         extractor.CutElement(element);
-        QVERIFY(extractor.Parse(fixture.file("chapter.xml")));
+        QVERIFY(extractor.Parse(fixture.file(QStringLiteral("chapter.xml"))));
 
         QCOMPARE(extractor.xmlOutput(), expected);
         if (!expected.isEmpty())
             QVERIFY(FilterFixture::reparsesText(extractor.xmlOutput()));
-        QCOMPARE(TestSupport::readAll(fixture.file("chapter.xml")), before);
+        QCOMPARE(TestSupport::readAll(fixture.file(QStringLiteral("chapter.xml"))), before);
     }
 
     // Several identifiers in one pass give each what a cut of one gives;
@@ -121,14 +121,14 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, expected);
         FilterFixture fixture;
-        const QString path = fixture.file("trim.xml");
+        const QString path = fixture.file(QStringLiteral("trim.xml"));
         QVERIFY(TestSupport::writeAll(path, "<chapter><topic id=\"t\">" + content + "</topic></chapter>"));
 
         cSAXTopicExtractor extractor;
-        extractor.TopicID("t");
-        extractor.CutElement("topic");
+        extractor.TopicID(QStringLiteral("t"));
+        extractor.CutElement(QStringLiteral("topic"));
         QVERIFY(extractor.Parse(path));
-        QCOMPARE(extractor.xmlOutput(), "<topic id=\"t\">" + expected + "</topic>");
+        QCOMPARE(extractor.xmlOutput(), QStringLiteral("<topic id=\"t\">") + expected + QStringLiteral("</topic>"));
         QVERIFY(FilterFixture::reparsesText(extractor.xmlOutput()));
     }
 
@@ -137,12 +137,12 @@ private slots:
     void entityTextEchoedInPlace()
     {
         FilterFixture fixture;
-        const QString path = fixture.file("entity.xml");
+        const QString path = fixture.file(QStringLiteral("entity.xml"));
         QVERIFY(TestSupport::writeAll(path, "<!DOCTYPE chapter [<!ENTITY prod \"Ledger &amp; Co\">]>"
                                             "<chapter><topic id=\"t\"><p>&prod; rules</p></topic></chapter>"));
         cSAXTopicExtractor extractor;
-        extractor.TopicID("t");
-        extractor.CutElement("topic");
+        extractor.TopicID(QStringLiteral("t"));
+        extractor.CutElement(QStringLiteral("topic"));
         QVERIFY(extractor.Parse(path));
         QCOMPARE(extractor.xmlOutput(), QStringLiteral("<topic id=\"t\"><p>Ledger &amp; Co rules</p></topic>"));
         QVERIFY(FilterFixture::reparsesText(extractor.xmlOutput()));
@@ -151,13 +151,13 @@ private slots:
     void parseErrorIsShownAndFails()
     {
         FilterFixture fixture;
-        const QString path = fixture.file("broken.xml");
+        const QString path = fixture.file(QStringLiteral("broken.xml"));
         QVERIFY(TestSupport::writeAll(path, "<chapter>\n<topic id=\"t\"><p>x</topic>\n</chapter>"));
         ScopedScriptedDialogs script;
 
         cSAXTopicExtractor extractor;
-        extractor.TopicID("t");
-        extractor.CutElement("topic");
+        extractor.TopicID(QStringLiteral("t"));
+        extractor.CutElement(QStringLiteral("topic"));
         QVERIFY(!extractor.Parse(path));
 
         QCOMPARE(script.messages().size(), 1);

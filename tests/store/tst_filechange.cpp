@@ -190,10 +190,10 @@ private slots:
         QFETCH(int, command);
         QFETCH(QString, expected);
         FilterFixture fixture;
-        const QString file = fixture.file("chapter.xml");
+        const QString file = fixture.file(QStringLiteral("chapter.xml"));
         const QByteArray before = TestSupport::readAll(file);
 
-        const auto change = makeFilter(filter, element, id, command, filter == "topic" ? NewTopic : NewSub);
+        const auto change = makeFilter(filter, element, id, command, filter == QStringLiteral("topic") ? NewTopic : NewSub);
         WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
         const WorkFile::Result result = work.rewrite(file, *change);
 
@@ -202,7 +202,7 @@ private slots:
 
     void workFileIsInTheProjectFolder()
     {
-        QCOMPARE(WorkFile::inProjectFolder("/p/Book/").path(), QStringLiteral("/p/Book/vellumor.xml"));
+        QCOMPARE(WorkFile::inProjectFolder(QStringLiteral("/p/Book/")).path(), QStringLiteral("/p/Book/vellumor.xml"));
     }
 
     // Where the work file lies is the caller's choice (Translator draws a fresh name).
@@ -210,14 +210,14 @@ private slots:
     {
         FilterFixture fixture;
         cSAXFileChangeTopic filter;
-        filter.TopicID("topic2");
+        filter.TopicID(QStringLiteral("topic2"));
         filter.Action(DeleteTopic);
-        filter.CutElement("topic");
-        WorkFile work(fixture.file("fresh-name.tmp"));
-        QCOMPARE(work.rewrite(fixture.file("chapter.xml"), filter), WorkFile::Replaced);
-        QCOMPARE(FilterFixture::text(fixture.file("chapter.xml")),
+        filter.CutElement(QStringLiteral("topic"));
+        WorkFile work(fixture.file(QStringLiteral("fresh-name.tmp")));
+        QCOMPARE(work.rewrite(fixture.file(QStringLiteral("chapter.xml")), filter), WorkFile::Replaced);
+        QCOMPARE(FilterFixture::text(fixture.file(QStringLiteral("chapter.xml"))),
                  Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + Sub3 + Sub4 + End + Tail);
-        QVERIFY(!QFile::exists(fixture.file("fresh-name.tmp")));
+        QVERIFY(!QFile::exists(fixture.file(QStringLiteral("fresh-name.tmp"))));
     }
 
     void oldWorkFileIsOverwritten()
@@ -225,12 +225,12 @@ private slots:
         FilterFixture fixture;
         QVERIFY(TestSupport::writeAll(fixture.workFile(), "left over from an earlier rewrite"));
         cSAXFileChangeTopic filter;
-        filter.TopicID("topic1");
+        filter.TopicID(QStringLiteral("topic1"));
         filter.Action(DeleteTopic);
-        filter.CutElement("topic");
-        QCOMPARE(WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(fixture.file("chapter.xml"), filter),
+        filter.CutElement(QStringLiteral("topic"));
+        QCOMPARE(WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(fixture.file(QStringLiteral("chapter.xml")), filter),
                  WorkFile::Replaced);
-        QCOMPARE(FilterFixture::text(fixture.file("chapter.xml")),
+        QCOMPARE(FilterFixture::text(fixture.file(QStringLiteral("chapter.xml"))),
                  Head + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail);
         QVERIFY(!QFile::exists(fixture.workFile()));
     }
@@ -238,13 +238,13 @@ private slots:
     void readOnlyChapterFileIsReplaced()
     {
         FilterFixture fixture;
-        const QString file = fixture.file("chapter.xml");
+        const QString file = fixture.file(QStringLiteral("chapter.xml"));
         QVERIFY(FileAttributes::setReadOnly(file));
         cSAXFileChangeTopic filter;
-        filter.TopicID("topic3");
+        filter.TopicID(QStringLiteral("topic3"));
         filter.xmlIn(NewTopic);
         filter.Action(SaveTopic);
-        filter.CutElement("topic");
+        filter.CutElement(QStringLiteral("topic"));
         QCOMPARE(WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(file, filter), WorkFile::Replaced);
         QCOMPARE(FilterFixture::text(file),
                  Head + T1 + Sub1 + Sub2 + NewTopic + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail);
@@ -297,15 +297,15 @@ private slots:
     void parseErrorLeavesFileUntouched()
     {
         FilterFixture fixture;
-        const QString file = fixture.file("broken.xml");
+        const QString file = fixture.file(QStringLiteral("broken.xml"));
         const QByteArray broken = "<chapter><topic id=\"topic1\"><title lang=\"en\">A</title></chapter>";
         QVERIFY(TestSupport::writeAll(file, broken));
         ScopedScriptedDialogs script;
         cSAXFileChangeTopic filter;
-        filter.TopicID("topic1");
+        filter.TopicID(QStringLiteral("topic1"));
         filter.xmlIn(NewTopic);
         filter.Action(SaveTopic);
-        filter.CutElement("topic");
+        filter.CutElement(QStringLiteral("topic"));
 
         WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
         QCOMPARE(work.rewrite(file, filter), WorkFile::Failed);
@@ -321,12 +321,12 @@ private slots:
         FilterFixture fixture;
         ScopedScriptedDialogs script;
         cSAXFileChangeTopic filter;
-        filter.TopicID("topic1");
+        filter.TopicID(QStringLiteral("topic1"));
         filter.Action(DeleteTopic);
-        filter.CutElement("topic");
-        QCOMPARE(WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(fixture.file("nothing.xml"), filter),
+        filter.CutElement(QStringLiteral("topic"));
+        QCOMPARE(WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(fixture.file(QStringLiteral("nothing.xml")), filter),
                  WorkFile::Failed);
-        QVERIFY(!QFile::exists(fixture.file("nothing.xml")));
+        QVERIFY(!QFile::exists(fixture.file(QStringLiteral("nothing.xml"))));
     }
 
     // The document type is not carried over, so a declared entity's text
@@ -334,13 +334,13 @@ private slots:
     void declaredEntityTextIsWrittenInPlace()
     {
         FilterFixture fixture;
-        const QString file = fixture.file("entity.xml");
+        const QString file = fixture.file(QStringLiteral("entity.xml"));
         QVERIFY(TestSupport::writeAll(file, "<?xml version=\"1.0\"?><!DOCTYPE chapter [<!ENTITY prod \"Ledger &amp; Co\">]>"
                                             "<chapter><topic id=\"t1\"><p>&prod;</p></topic><topic id=\"t2\"></topic></chapter>"));
         cSAXFileChangeTopic filter;
-        filter.TopicID("t2");
+        filter.TopicID(QStringLiteral("t2"));
         filter.Action(DeleteTopic);
-        filter.CutElement("topic");
+        filter.CutElement(QStringLiteral("topic"));
         QCOMPARE(WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(file, filter), WorkFile::Replaced);
         QCOMPARE(FilterFixture::text(file), QStringLiteral("<chapter><topic id=\"t1\"><p>Ledger &amp; Co</p></topic></chapter>"));
         QVERIFY(FilterFixture::reparses(file));
@@ -350,7 +350,7 @@ private slots:
     void failedRenameLeavesFileUntouched()
     {
         FilterFixture fixture;
-        const QString file = fixture.file("chapter.xml");
+        const QString file = fixture.file(QStringLiteral("chapter.xml"));
         const QString other = QStringLiteral("/dev/shm");
         QT_STATBUF here, there;
         if (QT_STAT(QFile::encodeName(other).constData(), &there) != 0
@@ -358,9 +358,9 @@ private slots:
             QSKIP("needs /dev/shm on a file system of its own");
         const QByteArray before = TestSupport::readAll(file);
         cSAXFileChangeTopic filter;
-        filter.TopicID("topic1");
+        filter.TopicID(QStringLiteral("topic1"));
         filter.Action(DeleteTopic);
-        filter.CutElement("topic");
+        filter.CutElement(QStringLiteral("topic"));
 
         WorkFile work(other + QStringLiteral("/vellumor-filter-test.xml"));
         QCOMPARE(work.rewrite(file, filter), WorkFile::Failed);
@@ -372,13 +372,13 @@ private slots:
     void workFileThatCannotBeWrittenLeavesFileUntouched()
     {
         FilterFixture fixture;
-        const QString file = fixture.file("chapter.xml");
+        const QString file = fixture.file(QStringLiteral("chapter.xml"));
         const QByteArray before = TestSupport::readAll(file);
         QVERIFY(QDir().mkpath(fixture.workFile())); // a folder stands in the way
         cSAXFileChangeTopic filter;
-        filter.TopicID("topic1");
+        filter.TopicID(QStringLiteral("topic1"));
         filter.Action(DeleteTopic);
-        filter.CutElement("topic");
+        filter.CutElement(QStringLiteral("topic"));
 
         WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
         QCOMPARE(work.rewrite(file, filter), WorkFile::Failed);

@@ -17,12 +17,12 @@ const QString Stamp = QStringLiteral("<stamp>");
 // The copies of a title for the new language "fr".
 QString chapterCopy(const QString &text)
 {
-    return "<title lang=\"fr\">" + text + "</title>";
+    return QStringLiteral("<title lang=\"fr\">") + text + QStringLiteral("</title>");
 }
 
 QString topicCopy(const QString &text)
 {
-    return "<title lang=\"fr\" state=\"uncomplete\" stamp=\"" + Stamp + "\">" + text + "</title>";
+    return QStringLiteral("<title lang=\"fr\" state=\"uncomplete\" stamp=\"") + Stamp + QStringLiteral("\">") + text + QStringLiteral("</title>");
 }
 
 // A topic echo with its copy after the title that ends with lastTitle, and
@@ -31,8 +31,8 @@ QString withLanguage(const QString &topic, const QString &lastTitle, const QStri
 {
     QString out = topic;
     if (!lastTitle.isEmpty())
-        out.replace(lastTitle + "</title>", lastTitle + "</title>" + copy);
-    return out.replace("</topic>", "<onelang lang=\"fr\"></onelang></topic>");
+        out.replace(lastTitle + QStringLiteral("</title>"), lastTitle + QStringLiteral("</title>") + copy);
+    return out.replace(QStringLiteral("</topic>"), QStringLiteral("<onelang lang=\"fr\"></onelang></topic>"));
 }
 
 } // namespace
@@ -52,30 +52,30 @@ private slots:
         const QString sub4Open = Sub4.chopped(End.size());
         QTest::newRow("copies of the English titles")
             << "chapter.xml" << "en"
-            << Head + chapterCopy("Guide") + withLanguage(T1, "Anfang", topicCopy("Start")) + Sub1 + chapterCopy("Part")
-                   + Sub2 + chapterCopy("Deep") + withLanguage(T3, "Einzig", topicCopy("Only")) + End
-                   + withLanguage(T5, "Letzt", topicCopy("Last")) + End
-                   + withLanguage(T2, "Mitte", topicCopy("Middle")) + Sub3 + chapterCopy("Tail") + sub4Open
-                   + chapterCopy("Guide") + End + End + Tail;
+            << Head + chapterCopy(QStringLiteral("Guide")) + withLanguage(T1, QStringLiteral("Anfang"), topicCopy(QStringLiteral("Start"))) + Sub1 + chapterCopy(QStringLiteral("Part"))
+                   + Sub2 + chapterCopy(QStringLiteral("Deep")) + withLanguage(T3, QStringLiteral("Einzig"), topicCopy(QStringLiteral("Only"))) + End
+                   + withLanguage(T5, QStringLiteral("Letzt"), topicCopy(QStringLiteral("Last"))) + End
+                   + withLanguage(T2, QStringLiteral("Mitte"), topicCopy(QStringLiteral("Middle"))) + Sub3 + chapterCopy(QStringLiteral("Tail")) + sub4Open
+                   + chapterCopy(QStringLiteral("Guide")) + End + End + Tail;
         QTest::newRow("copies of the German titles, none of an empty one")
             << "chapter.xml" << "de"
-            << Head + chapterCopy("Handbuch") + withLanguage(T1, "Anfang", topicCopy("Anfang")) + Sub1
-                   + chapterCopy("Teil") + Sub2 + chapterCopy("Tief") + withLanguage(T3, "Einzig", topicCopy("Einzig"))
-                   + End + withLanguage(T5, "Letzt", topicCopy("Letzt")) + End
-                   + withLanguage(T2, "Mitte", topicCopy("Mitte")) + Sub3 + chapterCopy("Ende") + Sub4 + End + Tail;
+            << Head + chapterCopy(QStringLiteral("Handbuch")) + withLanguage(T1, QStringLiteral("Anfang"), topicCopy(QStringLiteral("Anfang"))) + Sub1
+                   + chapterCopy(QStringLiteral("Teil")) + Sub2 + chapterCopy(QStringLiteral("Tief")) + withLanguage(T3, QStringLiteral("Einzig"), topicCopy(QStringLiteral("Einzig")))
+                   + End + withLanguage(T5, QStringLiteral("Letzt"), topicCopy(QStringLiteral("Letzt"))) + End
+                   + withLanguage(T2, QStringLiteral("Mitte"), topicCopy(QStringLiteral("Mitte"))) + Sub3 + chapterCopy(QStringLiteral("Ende")) + Sub4 + End + Tail;
         QTest::newRow("no title to copy: blocks only")
             << "chapter.xml" << "xx"
             << Head + withLanguage(T1, {}, {}) + Sub1 + Sub2 + withLanguage(T3, {}, {}) + End + withLanguage(T5, {}, {})
                    + End + withLanguage(T2, {}, {}) + Sub3 + Sub4 + End + Tail;
         QTest::newRow("escaped copy, after every title, titles of blocks ignored")
             << "language.xml" << "en"
-            << R"(<chapter><title lang="en">Tools &amp; Tips</title>)" + chapterCopy("Tools &amp; Tips")
-                   + R"(<topic id="t1"><title lang="de" state="" stamp="x">Zwei</title>)"
-                     R"(<title lang="en" state="complete" stamp="x">Two</title>)"
-                   + topicCopy("Two")
-                   + R"(<onelang lang="en"><p><title>Header</title>text</p></onelang><onelang lang="fr"></onelang></topic>)"
+            << QStringLiteral(R"(<chapter><title lang="en">Tools &amp; Tips</title>)") + chapterCopy(QStringLiteral("Tools &amp; Tips"))
+                   + QStringLiteral(R"(<topic id="t1"><title lang="de" state="" stamp="x">Zwei</title>)"
+                     R"(<title lang="en" state="complete" stamp="x">Two</title>)")
+                   + topicCopy(QStringLiteral("Two"))
+                   + QStringLiteral(R"(<onelang lang="en"><p><title>Header</title>text</p></onelang><onelang lang="fr"></onelang></topic>)"
                      R"(<topic id="t2"><onelang lang="en"><notice><title>Note</title><p>n</p></notice></onelang>)"
-                     R"(<onelang lang="fr"></onelang></topic></chapter>)";
+                     R"(<onelang lang="fr"></onelang></topic></chapter>)");
     }
 
     void addsLanguage()
@@ -88,7 +88,7 @@ private slots:
         mCommon::CurrentLanguage = current;
 
         cSAXAddLanguage filter;
-        filter.Lang("fr");
+        filter.Lang(QStringLiteral("fr"));
         const QString before = mCommon::CurrentStamp();
         QCOMPARE(WorkFile::inProjectFolder(project.projectFolder()).rewrite(file, filter), WorkFile::Replaced);
         const QString after = mCommon::CurrentStamp();
@@ -103,24 +103,24 @@ private slots:
     void oneFilterForSeveralFiles()
     {
         FilterFixture project;
-        QVERIFY(TestSupport::writeAll(project.file("broken.xml"), "<chapter><title lang=\"en\">B</title><topic id=\"t\">"));
-        const QByteArray broken = TestSupport::readAll(project.file("broken.xml"));
-        mCommon::CurrentLanguage = "en";
+        QVERIFY(TestSupport::writeAll(project.file(QStringLiteral("broken.xml")), "<chapter><title lang=\"en\">B</title><topic id=\"t\">"));
+        const QByteArray broken = TestSupport::readAll(project.file(QStringLiteral("broken.xml")));
+        mCommon::CurrentLanguage = QStringLiteral("en");
         ScopedScriptedDialogs script;
         cSAXAddLanguage filter;
-        filter.Lang("fr");
+        filter.Lang(QStringLiteral("fr"));
         WorkFile work = WorkFile::inProjectFolder(project.projectFolder());
 
-        QCOMPARE(work.rewrite(project.file("broken.xml"), filter), WorkFile::Failed);
-        QCOMPARE(work.rewrite(project.file("chapter1.xml"), filter), WorkFile::Replaced);
-        QCOMPARE(work.rewrite(project.file("chapter2.xml"), filter), WorkFile::Replaced);
+        QCOMPARE(work.rewrite(project.file(QStringLiteral("broken.xml")), filter), WorkFile::Failed);
+        QCOMPARE(work.rewrite(project.file(QStringLiteral("chapter1.xml")), filter), WorkFile::Replaced);
+        QCOMPARE(work.rewrite(project.file(QStringLiteral("chapter2.xml")), filter), WorkFile::Replaced);
 
-        QCOMPARE(TestSupport::readAll(project.file("broken.xml")), broken);
+        QCOMPARE(TestSupport::readAll(project.file(QStringLiteral("broken.xml"))), broken);
         QCOMPARE(script.shown().size(), 1);
-        QCOMPARE(FilterFixture::text(project.file("chapter1.xml")),
-                 R"(<chapter><title lang="en">C1</title><title lang="de">K1</title>)" + chapterCopy("C1") + "</chapter>");
-        QCOMPARE(FilterFixture::text(project.file("chapter2.xml")),
-                 R"(<chapter><title lang="en">C2</title><title lang="de">K2</title>)" + chapterCopy("C2") + "</chapter>");
+        QCOMPARE(FilterFixture::text(project.file(QStringLiteral("chapter1.xml"))),
+                 QStringLiteral(R"(<chapter><title lang="en">C1</title><title lang="de">K1</title>)") + chapterCopy(QStringLiteral("C1")) + QStringLiteral("</chapter>"));
+        QCOMPARE(FilterFixture::text(project.file(QStringLiteral("chapter2.xml"))),
+                 QStringLiteral(R"(<chapter><title lang="en">C2</title><title lang="de">K2</title>)") + chapterCopy(QStringLiteral("C2")) + QStringLiteral("</chapter>"));
     }
 
 private:
@@ -134,7 +134,7 @@ private:
             if (value != before && value != after)
                 return QStringLiteral("unexpected stamp ") + value;
         }
-        return text.replace(stamp, "<title lang=\"fr\" state=\"uncomplete\" stamp=\"" + Stamp + "\">");
+        return text.replace(stamp, QStringLiteral("<title lang=\"fr\" state=\"uncomplete\" stamp=\"") + Stamp + QStringLiteral("\">"));
     }
 };
 

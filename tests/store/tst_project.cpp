@@ -66,7 +66,7 @@ private slots:
 
     void newProjectLoads()
     {
-        StoreFixture fixture({"German=de", "Finnish=fi"});
+        StoreFixture fixture({QStringLiteral("German=de"), QStringLiteral("Finnish=fi")});
         const QByteArray bytes = TestSupport::readAll(fixture.projectFile());
         QVERIFY(bytes.startsWith("\xFF\xFE<\0?\0x\0m\0l\0"));
         QCOMPARE(fixture.projectText().count(QLatin1String("\r\n")), 1);
@@ -82,10 +82,10 @@ private slots:
         QCOMPARE(project.GetMainLangAbbrev(), QStringLiteral("en"));
         cStack languages;
         project.getLanguages(languages);
-        QCOMPARE(popAll(languages), (QStringList{"en", "de", "fi"}));
+        QCOMPARE(popAll(languages), (QStringList{QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fi")}));
         cStack names;
         project.getAllLanguageNames(names);
-        QCOMPARE(popAll(names), (QStringList{"Finnish", "German", "English"}));
+        QCOMPARE(popAll(names), (QStringList{QStringLiteral("Finnish"), QStringLiteral("German"), QStringLiteral("English")}));
         cStack files;
         project.getChapterFiles(files);
         QCOMPARE(int(files.Count()), 0);
@@ -167,18 +167,18 @@ private slots:
         cStack files;
         project.getChapterFiles(files);
         const QString folder = fixture.projectFolder();
-        QCOMPARE(files.GetString(QStringLiteral(";")), folder + "chapter2.xml;" + folder + "chapter3.xml;" + folder + "chapter1.xml");
+        QCOMPARE(files.GetString(QStringLiteral(";")), folder + QStringLiteral("chapter2.xml;") + folder + QStringLiteral("chapter3.xml;") + folder + QStringLiteral("chapter1.xml"));
         cStack ids;
         project.getChapterIDs(ids);
         QCOMPARE(ids.GetString(QStringLiteral(";")), QStringLiteral("chapter2;chapter3;chapter1"));
-        QCOMPARE(project.getChapterFile(QStringLiteral("T3")), folder + "chapter3.xml");
+        QCOMPARE(project.getChapterFile(QStringLiteral("T3")), folder + QStringLiteral("chapter3.xml"));
         QCOMPARE(project.getChapterFile(QStringLiteral("t3")), folder);
         QCOMPARE(project.getChapterID(QStringLiteral("T2")), QStringLiteral("chapter2"));
         QCOMPARE(project.getChapterID(QStringLiteral("T9")), QString());
 
         cProject reopened;
         QVERIFY(reopened.Load(fixture.projectFile()));
-        QCOMPARE(reopened.getChapterFile(QStringLiteral("T1")), folder + "chapter1.xml");
+        QCOMPARE(reopened.getChapterFile(QStringLiteral("T1")), folder + QStringLiteral("chapter1.xml"));
     }
 
     // Translator's retitle of a top-level chapter: the entry moves last under
@@ -237,7 +237,7 @@ private slots:
                                                 "<chapter><title>T</title><id>chapter2</id><file>b.xml</file></chapter>"));
         cProject project;
         QVERIFY(project.Load(fixture.projectFile()));
-        QCOMPARE(project.getChapterFile(QStringLiteral("T")), fixture.projectFolder() + "b.xml");
+        QCOMPARE(project.getChapterFile(QStringLiteral("T")), fixture.projectFolder() + QStringLiteral("b.xml"));
         QCOMPARE(project.getChapterID(QStringLiteral("T")), QStringLiteral("chapter2"));
         project.RemoveChapter(QStringLiteral("T"));
         cStack ids;
@@ -256,10 +256,10 @@ private slots:
         QVERIFY(reopened.Load(fixture.projectFile()));
         cStack languages;
         reopened.getLanguages(languages);
-        QCOMPARE(popAll(languages), (QStringList{"en", "de", "fi"}));
+        QCOMPARE(popAll(languages), (QStringList{QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fi")}));
         cStack names;
         reopened.getAllLanguageNames(names);
-        QCOMPARE(popAll(names), (QStringList{"Finnish", "German", "English"}));
+        QCOMPARE(popAll(names), (QStringList{QStringLiteral("Finnish"), QStringLiteral("German"), QStringLiteral("English")}));
     }
 
     void twentyFirstChapterIsRefusedBeforeWriting()
@@ -282,7 +282,7 @@ private slots:
         cStack files;
         project.getChapterFiles(files);
         QCOMPARE(int(files.Count()), 20);
-        QVERIFY(!project.isFileNameRestricted(fixture.projectFolder() + "new.xml"));
+        QVERIFY(!project.isFileNameRestricted(fixture.projectFolder() + QStringLiteral("new.xml")));
     }
 
     void twentyFirstLanguageIsRefusedBeforeWriting()
@@ -310,8 +310,8 @@ private slots:
         using Change = std::function<void(cProject &, const QString &)>;
         QTest::addColumn<Change>("change");
         QTest::addColumn<QString>("name");
-        const Change chapter = [](cProject &p, const QString &name) { p.InsertChapter("T", "chapter1", name); };
-        const Change language = [](cProject &p, const QString &name) { p.InsertLanguage("Other", name); };
+        const Change chapter = [](cProject &p, const QString &name) { p.InsertChapter(QStringLiteral("T"), QStringLiteral("chapter1"), name); };
+        const Change language = [](cProject &p, const QString &name) { p.InsertLanguage(QStringLiteral("Other"), name); };
         const Change book = [](cProject &p, const QString &name) { p.setBookFile(name); };
         QTest::newRow("chapter in parent") << chapter << "../chapter1.xml";
         QTest::newRow("chapter absolute") << chapter << "/tmp/chapter1.xml";
@@ -486,19 +486,19 @@ private slots:
         using Change = std::function<void(cProject &)>;
         QTest::addColumn<Change>("change");
         QTest::newRow("setBookFile") << Change([](cProject &p) { p.setBookFile(QStringLiteral("book.xml")); });
-        QTest::newRow("InsertChapter") << Change([](cProject &p) { p.InsertChapter("T", "chapter1", "chapter1.xml"); });
+        QTest::newRow("InsertChapter") << Change([](cProject &p) { p.InsertChapter(QStringLiteral("T"), QStringLiteral("chapter1"), QStringLiteral("chapter1.xml")); });
         QTest::newRow("RemoveChapter") << Change([](cProject &p) {
-            p.InsertChapter("T", "chapter1", "chapter1.xml");
-            p.RemoveChapter("T");
+            p.InsertChapter(QStringLiteral("T"), QStringLiteral("chapter1"), QStringLiteral("chapter1.xml"));
+            p.RemoveChapter(QStringLiteral("T"));
         });
-        QTest::newRow("InsertLanguage") << Change([](cProject &p) { p.InsertLanguage("German", "de"); });
+        QTest::newRow("InsertLanguage") << Change([](cProject &p) { p.InsertLanguage(QStringLiteral("German"), QStringLiteral("de")); });
         QTest::newRow("getNewTopicID") << Change([](cProject &p) { p.getNewTopicID(); });
         QTest::newRow("getNewSubchapterID") << Change([](cProject &p) { p.getNewSubchapterID(); });
         QTest::newRow("getNewAnchorID") << Change([](cProject &p) { p.getNewAnchorID(); });
         QTest::newRow("getNewChapterID") << Change([](cProject &p) { p.getNewChapterID(); });
-        QTest::newRow("SetLock") << Change([](cProject &p) { p.SetLock("id", "stamp", "text"); });
+        QTest::newRow("SetLock") << Change([](cProject &p) { p.SetLock(QStringLiteral("id"), QStringLiteral("stamp"), QStringLiteral("text")); });
         QTest::newRow("RemoveLock") << Change([](cProject &p) {
-            p.SetLock("id", "stamp", "text");
+            p.SetLock(QStringLiteral("id"), QStringLiteral("stamp"), QStringLiteral("text"));
             p.RemoveLock();
         });
     }
@@ -537,12 +537,12 @@ private slots:
         author.InsertChapter(QStringLiteral("T"), QStringLiteral("chapter4"), QStringLiteral("chapter4.xml"));
         cProject translator(ProgramProfile::translator());
         QVERIFY(translator.Load(fixture.projectFile()));
-        QCOMPARE(translator.getChapterFile(QStringLiteral("chapter4")), fixture.projectFolder() + "chapter4.xml");
+        QCOMPARE(translator.getChapterFile(QStringLiteral("chapter4")), fixture.projectFolder() + QStringLiteral("chapter4.xml"));
         QCOMPARE(translator.getChapterFile(QStringLiteral("T")), fixture.projectFolder());
         QCOMPARE(author.getChapterFile(QStringLiteral("chapter4")), fixture.projectFolder());
-        QVERIFY(author.isFileNameRestricted(fixture.projectFolder() + "vellumor.xml"));
-        QVERIFY(!translator.isFileNameRestricted(fixture.projectFolder() + "vellumor.xml"));
-        QVERIFY(translator.isFileNameRestricted(fixture.projectFolder() + "helpcontextid.xml"));
+        QVERIFY(author.isFileNameRestricted(fixture.projectFolder() + QStringLiteral("vellumor.xml")));
+        QVERIFY(!translator.isFileNameRestricted(fixture.projectFolder() + QStringLiteral("vellumor.xml")));
+        QVERIFY(translator.isFileNameRestricted(fixture.projectFolder() + QStringLiteral("helpcontextid.xml")));
     }
 
     void translatorReportsMissingChild()
@@ -564,7 +564,7 @@ private slots:
     // language entries is no entry, so Translator reports no missing child.
     void translatorReadsIndentedLanguages()
     {
-        StoreFixture fixture({"German=de"});
+        StoreFixture fixture({QStringLiteral("German=de")});
         fixture.replaceInProject(QStringLiteral("<languages>"), QStringLiteral("<languages>\n  "));
         fixture.replaceInProject(QStringLiteral("</main>"), QStringLiteral("</main>\n  "));
         fixture.replaceInProject(QStringLiteral("</language>"), QStringLiteral("</language>\n"));
@@ -573,10 +573,10 @@ private slots:
         QVERIFY(translator.Load(fixture.projectFile()));
         cStack languages;
         translator.getLanguages(languages);
-        QCOMPARE(popAll(languages), (QStringList{"en", "de"}));
+        QCOMPARE(popAll(languages), (QStringList{QStringLiteral("en"), QStringLiteral("de")}));
         cStack names;
         translator.getAllLanguageNames(names);
-        QCOMPARE(popAll(names), (QStringList{"German", "English"}));
+        QCOMPARE(popAll(names), (QStringList{QStringLiteral("German"), QStringLiteral("English")}));
         QCOMPARE(translator.getLanguageName(QStringLiteral("de")), QStringLiteral("German"));
         QCOMPARE(translator.getLanguageAbrev(QStringLiteral("German")), QStringLiteral("de"));
         QCOMPARE(translator.GetMainLangAbbrev(), QStringLiteral("en"));

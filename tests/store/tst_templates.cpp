@@ -41,7 +41,7 @@ private slots:
         QTest::addColumn<QString>("languages");
         QTest::newRow("main only") << QStringList() << QStringList()
                                    << "<main><name>English</name><abrev>en</abrev></main>";
-        QTest::newRow("de then fr") << QStringList{"German", "French"} << QStringList{"de", "fr"}
+        QTest::newRow("de then fr") << QStringList{QStringLiteral("German"), QStringLiteral("French")} << QStringList{QStringLiteral("de"), QStringLiteral("fr")}
                                     << "<main><name>English</name><abrev>en</abrev></main>"
                                        "<language><name>German</name><abrev>de</abrev></language>"
                                        "<language><name>French</name><abrev>fr</abrev></language>";
@@ -54,8 +54,8 @@ private slots:
         QFETCH(QString, languages);
         const cBook book = StoreFixture::newBook(names, abbreviations);
         QCOMPARE(mTemplates::NewProjectText(book),
-                 ProjectDocType + "<project><version>1.0</version><files><book>book.xml</book></files><languages>" + languages
-                     + "</languages><topicid>0</topicid><subchapterid>0</subchapterid><chapterid>0</chapterid><anchorid>0</anchorid></project>");
+                 ProjectDocType + QStringLiteral("<project><version>1.0</version><files><book>book.xml</book></files><languages>") + languages
+                     + QStringLiteral("</languages><topicid>0</topicid><subchapterid>0</subchapterid><chapterid>0</chapterid><anchorid>0</anchorid></project>"));
         QCOMPARE(int(book.LangNames()->Count()), int(names.size()));
     }
 
@@ -92,22 +92,22 @@ private slots:
     {
         QFETCH(QString, bookFile);
         QFETCH(QString, abbreviation);
-        cBook book = StoreFixture::newBook({"German"}, {abbreviation});
+        cBook book = StoreFixture::newBook({QStringLiteral("German")}, {abbreviation});
         book.setBookFile(bookFile);
         QVERIFY_THROWS_EXCEPTION(StoreError, mTemplates::NewProjectText(book));
     }
 
     void newBookText()
     {
-        const cBook book = StoreFixture::newBook({"German", "French"}, {"de", "fr"});
+        const cBook book = StoreFixture::newBook({QStringLiteral("German"), QStringLiteral("French")}, {QStringLiteral("de"), QStringLiteral("fr")});
         QCOMPARE(mTemplates::NewBookText(book),
-                 BookDocType + "<book><title lang=\"en\">Manual</title><title lang=\"de\">Manual</title><title lang=\"fr\">Manual</title>"
-                               "<author>Ann</author><version>1.0</version><date>1.2.2024</date><time>10:00:00</time></book>");
+                 BookDocType + QStringLiteral("<book><title lang=\"en\">Manual</title><title lang=\"de\">Manual</title><title lang=\"fr\">Manual</title>"
+                               "<author>Ann</author><version>1.0</version><date>1.2.2024</date><time>10:00:00</time></book>"));
     }
 
     void newFilesEscapeValues()
     {
-        cBook book = StoreFixture::newBook({"Serbian & Croatian"}, {"sh"});
+        cBook book = StoreFixture::newBook({QStringLiteral("Serbian & Croatian")}, {QStringLiteral("sh")});
         book.setAuthor(QStringLiteral("Smith & <Sons>"));
         book.setVersion(QStringLiteral("1<2"));
         book.setBookDate(QStringLiteral("a&b"));
@@ -120,7 +120,7 @@ private slots:
 
     void newChapterAndSubchapterText()
     {
-        const cStack langs = languages({"en", "de"});
+        const cStack langs = languages({QStringLiteral("en"), QStringLiteral("de")});
         QCOMPARE(mTemplates::NewChapterText(QStringLiteral("Intro"), langs),
                  QStringLiteral("<chapter><title lang=\"en\">Intro</title><title lang=\"de\">Intro</title></chapter>"));
         QCOMPARE(mTemplates::NewSubchapterText(QStringLiteral("sub3"), QStringLiteral("Basics"), langs),
@@ -130,7 +130,7 @@ private slots:
 
     void newTopicTextHasTitlesThenEmptyBlocks()
     {
-        const QString text = mTemplates::NewTopicText(QStringLiteral("topic7"), QStringLiteral("Start"), languages({"en", "de", "fi"}));
+        const QString text = mTemplates::NewTopicText(QStringLiteral("topic7"), QStringLiteral("Start"), languages({QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fi")}));
         static const QRegularExpression shape(QStringLiteral(
             "^<topic id=\"topic7\">"
             "<title lang=\"en\" state=\"uncomplete\" stamp=\"([^\"]+)\">Start</title>"

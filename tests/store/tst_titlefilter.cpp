@@ -28,27 +28,27 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("expected");
 
-        const QString sub1 = QString(Sub1).replace(">Part<", ">Renamed<");
+        const QString sub1 = QString(Sub1).replace(QStringLiteral(">Part<"), QStringLiteral(">Renamed<"));
         QTest::newRow("subchapter holding subchapters, own title only")
             << "subchapter" << "sub1" << int(RetitleSubchapter) << "en" << "Renamed"
             << Head + T1 + sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail;
-        const QString sub2 = QString(Sub2).replace(">Deep<", ">Deeper<");
+        const QString sub2 = QString(Sub2).replace(QStringLiteral(">Deep<"), QStringLiteral(">Deeper<"));
         QTest::newRow("nested subchapter")
             << "subchapter" << "sub2" << int(RetitleSubchapter) << "en" << "Deeper"
             << Head + T1 + Sub1 + sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail;
-        const QString head = QString(Head).replace(">Guide<", ">Book<");
+        const QString head = QString(Head).replace(QStringLiteral(">Guide<"), QStringLiteral(">Book<"));
         QTest::newRow("top-level chapter, equal titles below stay")
             << "chapter" << "" << int(RetitleChapter) << "en" << "Book"
             << head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail;
-        const QString headDe = QString(Head).replace(">Handbuch<", ">Buch<");
+        const QString headDe = QString(Head).replace(QStringLiteral(">Handbuch<"), QStringLiteral(">Buch<"));
         QTest::newRow("the language's title")
             << "chapter" << "" << int(RetitleChapter) << "de" << "Buch"
             << headDe + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail;
-        const QString sub4 = QString(Sub4).replace("<title lang=\"de\"></title>", "<title lang=\"de\">Blatt</title>");
+        const QString sub4 = QString(Sub4).replace(QStringLiteral("<title lang=\"de\"></title>"), QStringLiteral("<title lang=\"de\">Blatt</title>"));
         QTest::newRow("empty title gets the text")
             << "subchapter" << "sub4" << int(RetitleSubchapter) << "de" << "Blatt"
             << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + sub4 + End + Tail;
-        const QString sub3 = QString(Sub3).replace(">Tail<", ">Q &amp; A<");
+        const QString sub3 = QString(Sub3).replace(QStringLiteral(">Tail<"), QStringLiteral(">Q &amp; A<"));
         QTest::newRow("title written as given")
             << "subchapter" << "sub3" << int(RetitleSubchapter) << "en" << "Q &amp; A"
             << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + sub3 + Sub4 + End + Tail;
@@ -67,7 +67,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, expected);
         FilterFixture fixture;
-        const QString file = fixture.file("chapter.xml");
+        const QString file = fixture.file(QStringLiteral("chapter.xml"));
         const QByteArray before = TestSupport::readAll(file);
         // The language is the filter's own parameter, whatever CurrentLanguage holds.
         mCommon::CurrentLanguage = QStringLiteral("xx");

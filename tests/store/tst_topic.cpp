@@ -52,24 +52,24 @@ private slots:
     {
         QTest::addColumn<QString>("xml");
         QTest::addColumn<QString>("index");
-        QTest::newRow("two entries") << topic(Titles + "<onelang lang=\"en\"><index transid=\"3trans\"><primary>P</primary><secondary>S</secondary></index>"
-                                                       "<index><primary>Q</primary></index><p>text</p></onelang>")
+        QTest::newRow("two entries") << topic(Titles + QStringLiteral("<onelang lang=\"en\"><index transid=\"3trans\"><primary>P</primary><secondary>S</secondary></index>"
+                                                       "<index><primary>Q</primary></index><p>text</p></onelang>"))
                                      << "<index transid=\"3trans\"><primary>P</primary><secondary>S</secondary></index><index><primary>Q</primary></index>";
-        QTest::newRow("markup characters stay escaped") << topic(Titles + "<onelang lang=\"en\"><index><primary>A &amp; B</primary><secondary>&lt;x&gt;</secondary></index></onelang>")
+        QTest::newRow("markup characters stay escaped") << topic(Titles + QStringLiteral("<onelang lang=\"en\"><index><primary>A &amp; B</primary><secondary>&lt;x&gt;</secondary></index></onelang>"))
                                                         << "<index><primary>A &amp; B</primary><secondary>&lt;x&gt;</secondary></index>";
         QTest::newRow("transid holding an ampersand")
             << topic(Titles + QStringLiteral(R"(<onelang lang="en"><index transid="1&amp;2"><primary>P</primary></index></onelang>)"))
             << QStringLiteral(R"(<index transid="1&amp;2"><primary>P</primary></index>)");
         QTest::newRow("transid holding a double quote")
-            << topic(Titles + QStringLiteral(R"(<onelang lang="en"><index transid='1"2'><primary>P</primary></index></onelang>)"))
+            << topic(Titles + QStringLiteral("<onelang lang=\"en\"><index transid='1\"2'><primary>P</primary></index></onelang>"))
             << QStringLiteral(R"(<index transid="1&quot;2"><primary>P</primary></index>)");
-        QTest::newRow("empty primary and secondary") << topic(Titles + "<onelang lang=\"en\"><index><primary></primary><secondary/></index></onelang>")
+        QTest::newRow("empty primary and secondary") << topic(Titles + QStringLiteral("<onelang lang=\"en\"><index><primary></primary><secondary/></index></onelang>"))
                                                      << "<index><primary></primary><secondary></secondary></index>";
-        QTest::newRow("only the current language") << topic(Titles + "<onelang lang=\"de\"><index><primary>D</primary></index></onelang>"
-                                                                      "<onelang lang=\"en\"><index><primary>E</primary></index></onelang>")
+        QTest::newRow("only the current language") << topic(Titles + QStringLiteral("<onelang lang=\"de\"><index><primary>D</primary></index></onelang>"
+                                                                      "<onelang lang=\"en\"><index><primary>E</primary></index></onelang>"))
                                                     << "<index><primary>E</primary></index>";
-        QTest::newRow("no index entries") << topic(Titles + "<onelang lang=\"en\"><p>text</p></onelang>") << "";
-        QTest::newRow("empty block") << topic(Titles + "<onelang lang=\"en\"></onelang>") << "";
+        QTest::newRow("no index entries") << topic(Titles + QStringLiteral("<onelang lang=\"en\"><p>text</p></onelang>")) << "";
+        QTest::newRow("empty block") << topic(Titles + QStringLiteral("<onelang lang=\"en\"></onelang>")) << "";
     }
 
     void extractIndexes()
@@ -93,10 +93,10 @@ private slots:
     {
         QTest::addColumn<QString>("xml");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("no block in the language") << topic(Titles + "<onelang lang=\"de\"></onelang>") << QStringList{notFound("onelang")};
-        QTest::newRow("text that does not parse") << "<topic><title>" << QStringList{notFound("topic")};
-        QTest::newRow("another element") << "<chapter></chapter>" << QStringList{notFound("topic")};
-        QTest::newRow("block without lang") << topic(Titles + "<onelang></onelang>") << QStringList{};
+        QTest::newRow("no block in the language") << topic(Titles + QStringLiteral("<onelang lang=\"de\"></onelang>")) << QStringList{notFound(QStringLiteral("onelang"))};
+        QTest::newRow("text that does not parse") << "<topic><title>" << QStringList{notFound(QStringLiteral("topic"))};
+        QTest::newRow("another element") << "<chapter></chapter>" << QStringList{notFound(QStringLiteral("topic"))};
+        QTest::newRow("block without lang") << topic(Titles + QStringLiteral("<onelang></onelang>")) << QStringList{};
     }
 
     void extractIndexesFails()
@@ -118,15 +118,15 @@ private slots:
         QTest::addColumn<QString>("stamp");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("current language") << topic(Titles) << "complete" << "3/1/2024 10:15:00" << QStringList{};
-        QTest::newRow("title without stamp") << topic("<title lang=\"en\" state=\"uncomplete\">T</title>") << "uncomplete" << "" << QStringList{};
+        QTest::newRow("title without stamp") << topic(QStringLiteral("<title lang=\"en\" state=\"uncomplete\">T</title>")) << "uncomplete" << "" << QStringList{};
         QTest::newRow("no title in the language")
-            << topic("<title lang=\"de\" state=\"complete\" stamp=\"s\">D</title>") << "" << ""
-            << QStringList{notFound("title"), notFound("title")};
+            << topic(QStringLiteral("<title lang=\"de\" state=\"complete\" stamp=\"s\">D</title>")) << "" << ""
+            << QStringList{notFound(QStringLiteral("title")), notFound(QStringLiteral("title"))};
         QTest::newRow("language in other letter case")
-            << topic("<title lang=\"EN\" state=\"complete\" stamp=\"s\">D</title>") << "" << ""
-            << QStringList{notFound("title"), notFound("title")};
-        QTest::newRow("title without lang") << topic("<title state=\"complete\" stamp=\"s\">D</title>") << "" << "" << QStringList{};
-        QTest::newRow("no topic") << "<p></p>" << "" << "" << QStringList{notFound("topic"), notFound("topic")};
+            << topic(QStringLiteral("<title lang=\"EN\" state=\"complete\" stamp=\"s\">D</title>")) << "" << ""
+            << QStringList{notFound(QStringLiteral("title")), notFound(QStringLiteral("title"))};
+        QTest::newRow("title without lang") << topic(QStringLiteral("<title state=\"complete\" stamp=\"s\">D</title>")) << "" << "" << QStringList{};
+        QTest::newRow("no topic") << "<p></p>" << "" << "" << QStringList{notFound(QStringLiteral("topic")), notFound(QStringLiteral("topic"))};
     }
 
     void extractStateAndStamp()

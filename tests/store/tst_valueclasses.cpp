@@ -45,9 +45,9 @@ private slots:
     {
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QString>("joined");
-        QTest::newRow("three") << QStringList{"P", "Q", "R"} << QStringLiteral("P;Q;R");
-        QTest::newRow("one") << QStringList{"P"} << QStringLiteral("P");
-        QTest::newRow("empty items") << QStringList{"", ""} << QStringLiteral(";");
+        QTest::newRow("three") << QStringList{QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")} << QStringLiteral("P;Q;R");
+        QTest::newRow("one") << QStringList{QStringLiteral("P")} << QStringLiteral("P");
+        QTest::newRow("empty items") << QStringList{QStringLiteral(""), QStringLiteral("")} << QStringLiteral(";");
     }
 
     void getStringJoinsBottomToTop()
@@ -59,17 +59,17 @@ private slots:
 
     void testLeavesTopAndPopRemovesIt()
     {
-        cStack stack = stackOf({"P", "Q", "R"});
+        cStack stack = stackOf({QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R")});
         QCOMPARE(stack.test(), QStringLiteral("R"));
         QCOMPARE(int(stack.Count()), 3);
-        QCOMPARE(popAll(stack), (QStringList{"R", "Q", "P"}));
+        QCOMPARE(popAll(stack), (QStringList{QStringLiteral("R"), QStringLiteral("Q"), QStringLiteral("P")}));
         QCOMPARE(stack.Pop(), QString());
     }
 
     void copyPushesBottomFirstOntoTarget()
     {
-        const cStack source = stackOf({"P", "Q"});
-        cStack target = stackOf({"Z"});
+        const cStack source = stackOf({QStringLiteral("P"), QStringLiteral("Q")});
+        cStack target = stackOf({QStringLiteral("Z")});
         source.Copy(target);
         QCOMPARE(target.GetString(QStringLiteral(",")), QStringLiteral("Z,P,Q"));
         QCOMPARE(target.Pop(), QStringLiteral("Q"));
@@ -78,7 +78,7 @@ private slots:
 
     void copyOntoItselfDoublesOnce()
     {
-        cStack stack = stackOf({"P", "Q"});
+        cStack stack = stackOf({QStringLiteral("P"), QStringLiteral("Q")});
         stack.Copy(stack);
         QCOMPARE(stack.GetString(QStringLiteral(",")), QStringLiteral("P,Q,P,Q"));
     }
@@ -103,7 +103,7 @@ private slots:
         cStack target;
         for (int i = 1; i <= 19; ++i)
             target.Push(QString::number(i));
-        const cStack source = stackOf({"A", "B"});
+        const cStack source = stackOf({QStringLiteral("A"), QStringLiteral("B")});
         QVERIFY_THROWS_EXCEPTION(StoreError, source.Copy(target));
         QCOMPARE(int(target.Count()), 20);
         QCOMPARE(target.test(), QStringLiteral("A"));

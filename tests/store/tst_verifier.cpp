@@ -72,19 +72,19 @@ private slots:
         QTest::addColumn<QStringList>("all");
         QTest::addColumn<QStringList>("missing");
         QTest::newRow("en") << false << "en" << 6
-                            << QStringList{"img/en/a.png", "img/en/b.png", "img/en/missing.png", "img/en/a.png",
-                                           "img/en/d.png", "img/../../outside.png", "img/en/dir.png", "img/en/b.png"}
-                            << QStringList{"img/en/missing.png", "img/../../outside.png", "img/en/dir.png"};
-        QTest::newRow("de") << false << "de" << 6 << QStringList{"img/de/c.png", "img/de/c.png"} << QStringList{};
+                            << QStringList{QStringLiteral("img/en/a.png"), QStringLiteral("img/en/b.png"), QStringLiteral("img/en/missing.png"), QStringLiteral("img/en/a.png"),
+                                           QStringLiteral("img/en/d.png"), QStringLiteral("img/../../outside.png"), QStringLiteral("img/en/dir.png"), QStringLiteral("img/en/b.png")}
+                            << QStringList{QStringLiteral("img/en/missing.png"), QStringLiteral("img/../../outside.png"), QStringLiteral("img/en/dir.png")};
+        QTest::newRow("de") << false << "de" << 6 << QStringList{QStringLiteral("img/de/c.png"), QStringLiteral("img/de/c.png")} << QStringList{};
         QTest::newRow("language the project lacks") << false << "fr" << 0 << QStringList{} << QStringList{};
         QTest::newRow("letter case counts") << false << "EN" << 0 << QStringList{} << QStringList{};
         QTest::newRow("sample en") << true << "en" << 12
-                                   << QStringList{"img/en/main_window.png", "img/en/main_window.png", "img/en/icon_new.png", "img/en/icon_import.png",
-                                                  "img/en/icon_reports.png", "img/en/account_dialog.png", "img/en/budget_chart.jpg"}
+                                   << QStringList{QStringLiteral("img/en/main_window.png"), QStringLiteral("img/en/main_window.png"), QStringLiteral("img/en/icon_new.png"), QStringLiteral("img/en/icon_import.png"),
+                                                  QStringLiteral("img/en/icon_reports.png"), QStringLiteral("img/en/account_dialog.png"), QStringLiteral("img/en/budget_chart.jpg")}
                                    << QStringList{};
         QTest::newRow("sample de") << true << "de" << 12
-                                   << QStringList{"img/de/main_window.png", "img/de/main_window.png", "img/de/icon_new.png", "img/de/icon_import.png",
-                                                  "img/de/icon_reports.png", "img/de/account_dialog.png"}
+                                   << QStringList{QStringLiteral("img/de/main_window.png"), QStringLiteral("img/de/main_window.png"), QStringLiteral("img/de/icon_new.png"), QStringLiteral("img/de/icon_import.png"),
+                                                  QStringLiteral("img/de/icon_reports.png"), QStringLiteral("img/de/account_dialog.png")}
                                    << QStringList{};
     }
 

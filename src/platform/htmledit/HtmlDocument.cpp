@@ -81,7 +81,7 @@ HtmlNode *HtmlDocument::createElement(const QString &name)
     sync();
     const QString tag = name.toLower();
     const bool valid = !tag.isEmpty() && tag.front().isLetter()
-                       && std::all_of(tag.begin(), tag.end(), [](QChar c) { return c.isLetterOrNumber() || c == '-'; });
+                       && std::all_of(tag.begin(), tag.end(), [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('-'); });
     if (!valid)
         throw HtmlDomError(QStringLiteral("Invalid element name \"%1\".").arg(name));
     HtmlNode *node = newNode(HtmlNode::Element);
@@ -122,7 +122,7 @@ QJsonObject HtmlDocument::journalJson() const
     QJsonArray ops;
     for (const HtmlMutation &mutation : m_journal)
         ops.append(mutation.toJson());
-    return {{"version", m_version}, {"nextId", m_nextId}, {"ops", ops}};
+    return {{QStringLiteral("version"), m_version}, {QStringLiteral("nextId"), m_nextId}, {QStringLiteral("ops"), ops}};
 }
 
 QJsonObject HtmlDocument::takeJournal()

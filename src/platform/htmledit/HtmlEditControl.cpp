@@ -156,7 +156,7 @@ void HtmlEditControl::setDocumentHtml(const QString &html)
     const QJsonObject reply = runScript(QStringLiteral("vellumorEdit.write(%1)").arg(argumentList(
         {contentPolicy.arg(m_loadNumber) + html, !m_browseMode, m_document.nextId(), m_document.version() + 1})));
     if (reply.contains(QLatin1String("error")))
-        throw HtmlDomError(QStringLiteral("The editing page could not be written: ") + reply.value("error").toString());
+        throw HtmlDomError(QStringLiteral("The editing page could not be written: ") + reply.value(QStringLiteral("error")).toString());
 }
 
 // Each load carries a number in its policy element, so that the end of a
@@ -183,12 +183,12 @@ void HtmlEditControl::pageLoaded()
         m_finishedMeanwhile = false;
         reply = runScript(QStringLiteral("vellumorEdit.start(%1)").arg(argumentList(
             {m_loadNumber, !m_browseMode, m_document.nextId(), m_document.version() + 1})));
-    } while (reply.value("stale").toBool() && m_finishedMeanwhile);
+    } while (reply.value(QStringLiteral("stale")).toBool() && m_finishedMeanwhile);
     m_starting = false;
-    if (reply.value("stale").toBool())
+    if (reply.value(QStringLiteral("stale")).toBool())
         return;
     if (reply.contains(QLatin1String("error"))) {
-        qWarning("The editing page did not start (%s); loading it again.", qPrintable(reply.value("error").toString()));
+        qWarning("The editing page did not start (%s); loading it again.", qPrintable(reply.value(QStringLiteral("error")).toString()));
         loadPage(m_loadingHtml);
         return;
     }
@@ -227,7 +227,7 @@ void HtmlEditControl::setBaseUrl(const QString &url)
         return;
     QString html = std::exchange(m_pendingHtml, QString());
     if (html.isNull())
-        html = m_loading ? m_loadingHtml : call(QStringLiteral("html")).value("html").toString();
+        html = m_loading ? m_loadingHtml : call(QStringLiteral("html")).value(QStringLiteral("html")).toString();
     m_baseUrl = url;
     loadPage(html);
 }
@@ -255,7 +255,7 @@ QJsonObject HtmlEditControl::invoke(const QString &function, const QJsonArray &a
     waitWhileBusy();
     const QJsonObject reply = runScript(QStringLiteral("vellumorEdit.%1(%2)").arg(function, argumentList(arguments)));
     if (reply.contains(QLatin1String("error")))
-        throw HtmlDomError(reply.value("error").toString());
+        throw HtmlDomError(reply.value(QStringLiteral("error")).toString());
     return reply;
 }
 
@@ -263,7 +263,7 @@ QJsonObject HtmlEditControl::runScript(const QString &script)
 {
     const QJsonObject reply = QJsonDocument::fromJson(evaluate(script).toUtf8()).object();
     if (reply.isEmpty())
-        return {{"error", QStringLiteral("The editing page did not answer.")}};
+        return {{QStringLiteral("error"), QStringLiteral("The editing page did not answer.")}};
     return reply;
 }
 
@@ -375,7 +375,7 @@ void HtmlEditControl::pull()
 bool HtmlEditControl::pushJournal()
 {
     const QJsonObject journal = m_document.takeJournal();
-    if (journal.value("ops").toArray().isEmpty())
+    if (journal.value(QStringLiteral("ops")).toArray().isEmpty())
         return true;
     QJsonObject reply;
     try {
@@ -384,11 +384,11 @@ bool HtmlEditControl::pushJournal()
         m_document.markStale();
         throw;
     }
-    if (!reply.value("applied").toBool()) {
+    if (!reply.value(QStringLiteral("applied")).toBool()) {
         m_document.markStale();
         return false;
     }
-    m_document.setVersion(reply.value("version").toInteger());
+    m_document.setVersion(reply.value(QStringLiteral("version")).toInteger());
     m_document.confirmChanges();
     if (m_inPass)
         m_seenVersion = m_document.version();
@@ -398,12 +398,12 @@ bool HtmlEditControl::pushJournal()
 
 void HtmlEditControl::readSelection(const QJsonObject &reply)
 {
-    const QJsonObject selection = reply.value("selection").toObject();
-    m_selectionVersion = reply.value("selVersion").toInteger();
+    const QJsonObject selection = reply.value(QStringLiteral("selection")).toObject();
+    m_selectionVersion = reply.value(QStringLiteral("selVersion")).toInteger();
     m_selection = {};
-    m_selection.type = selection.value("type").toString(QStringLiteral("None"));
-    const QJsonArray start = selection.value("start").toArray();
-    const QJsonArray end = selection.value("end").toArray();
+    m_selection.type = selection.value(QStringLiteral("type")).toString(QStringLiteral("None"));
+    const QJsonArray start = selection.value(QStringLiteral("start")).toArray();
+    const QJsonArray end = selection.value(QStringLiteral("end")).toArray();
     m_selection.start = {m_document.nodeById(start.at(0).toInt()), start.at(1).toInt()};
     m_selection.end = {m_document.nodeById(end.at(0).toInt()), end.at(1).toInt()};
     m_selection.hasRange = m_selection.start.node && m_selection.end.node;
@@ -526,7 +526,7 @@ QVariant HtmlEditControl::execCommand(int command, int, const QVariant &value)
         pastePlainText(QApplication::clipboard()->text());
         return {};
     default:
-        return call(QStringLiteral("execute"), {command, QJsonValue::fromVariant(value)}).value("value").toVariant();
+        return call(QStringLiteral("execute"), {command, QJsonValue::fromVariant(value)}).value(QStringLiteral("value")).toVariant();
     }
 }
 
@@ -534,7 +534,7 @@ int HtmlEditControl::queryStatus(int command)
 {
     if (command == HtmlEditCommand::Find)
         return HtmlEditCommand::Available;
-    const int status = call(QStringLiteral("status"), {command}).value("status").toInt();
+    const int status = call(QStringLiteral("status"), {command}).value(QStringLiteral("status")).toInt();
     // An empty clipboard may have no data at all.
     const QMimeData *clipboard = QApplication::clipboard()->mimeData();
     if (command == HtmlEditCommand::Paste && status == HtmlEditCommand::Available
@@ -547,8 +547,8 @@ void HtmlEditControl::copy(bool cut)
 {
     const QJsonObject reply = call(QStringLiteral("copy"), {cut});
     auto *data = new QMimeData;
-    data->setText(reply.value("text").toString());
-    data->setHtml(reply.value("html").toString());
+    data->setText(reply.value(QStringLiteral("text")).toString());
+    data->setHtml(reply.value(QStringLiteral("html")).toString());
     QApplication::clipboard()->setMimeData(data);
 }
 
@@ -588,15 +588,15 @@ bool HtmlEditControl::saveDocument(const QString &path)
 {
     const QJsonObject reply = call(QStringLiteral("html"));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(reply.value("html").toString().toUtf8()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(reply.value(QStringLiteral("html")).toString().toUtf8()) < 0 || !file.commit())
         return false;
-    call(QStringLiteral("markSaved"), {reply.value("version")});
+    call(QStringLiteral("markSaved"), {reply.value(QStringLiteral("version"))});
     return true;
 }
 
 bool HtmlEditControl::isChanged()
 {
-    return call(QStringLiteral("changed")).value("changed").toBool();
+    return call(QStringLiteral("changed")).value(QStringLiteral("changed")).toBool();
 }
 
 // --- context menu ----------------------------------------------------------

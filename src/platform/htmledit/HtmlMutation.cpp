@@ -4,39 +4,39 @@
 
 namespace {
 
-const QStringList kinds = {"create", "append", "insert", "remove", "setAttribute", "removeAttribute", "setText"};
+const QStringList kinds = {QStringLiteral("create"), QStringLiteral("append"), QStringLiteral("insert"), QStringLiteral("remove"), QStringLiteral("setAttribute"), QStringLiteral("removeAttribute"), QStringLiteral("setText")};
 
 } // namespace
 
 QJsonObject HtmlMutation::toJson() const
 {
-    QJsonObject entry{{"op", kinds.at(kind)}};
+    QJsonObject entry{{QStringLiteral("op"), kinds.at(kind)}};
     switch (kind) {
     case Create:
-        entry.insert("id", node);
-        entry.insert("type", nodeType);
-        entry.insert(nodeType == 1 ? "tag" : "text", nodeType == 1 ? name : value);
+        entry.insert(QStringLiteral("id"), node);
+        entry.insert(QStringLiteral("type"), nodeType);
+        entry.insert(nodeType == 1 ? QStringLiteral("tag") : QStringLiteral("text"), nodeType == 1 ? name : value);
         break;
     case Insert:
-        entry.insert("before", before);
+        entry.insert(QStringLiteral("before"), before);
         [[fallthrough]];
     case Append:
-        entry.insert("parent", parent);
-        entry.insert("node", node);
+        entry.insert(QStringLiteral("parent"), parent);
+        entry.insert(QStringLiteral("node"), node);
         break;
     case Remove:
-        entry.insert("node", node);
+        entry.insert(QStringLiteral("node"), node);
         break;
     case SetAttribute:
-        entry.insert("value", value);
+        entry.insert(QStringLiteral("value"), value);
         [[fallthrough]];
     case RemoveAttribute:
-        entry.insert("node", node);
-        entry.insert("name", name);
+        entry.insert(QStringLiteral("node"), node);
+        entry.insert(QStringLiteral("name"), name);
         break;
     case SetText:
-        entry.insert("node", node);
-        entry.insert("text", value);
+        entry.insert(QStringLiteral("node"), node);
+        entry.insert(QStringLiteral("text"), value);
         break;
     }
     return entry;

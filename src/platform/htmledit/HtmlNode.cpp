@@ -17,10 +17,10 @@ QString attributeKey(const QString &name)
 void requireName(const QString &name, const char *what)
 {
     const bool valid = !name.isEmpty() && std::none_of(name.begin(), name.end(), [](QChar c) {
-        return c.isSpace() || c < QChar(0x20) || c == '"' || c == '\'' || c == '>' || c == '<' || c == '/' || c == '=';
+        return c.isSpace() || c < QChar(0x20) || c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('/') || c == QLatin1Char('=');
     });
     if (!valid)
-        throw HtmlDomError(QStringLiteral("Invalid %1 name \"%2\".").arg(what, name));
+        throw HtmlDomError(QStringLiteral("Invalid %1 name \"%2\".").arg(QLatin1String(what), name));
 }
 
 } // namespace

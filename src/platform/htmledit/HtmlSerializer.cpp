@@ -8,31 +8,31 @@ namespace {
 
 bool isVoid(const QString &name)
 {
-    static const QSet<QString> names = {"area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr",
-                                        "img", "input", "keygen", "link", "meta", "param", "source", "track", "wbr"};
+    static const QSet<QString> names = {QStringLiteral("area"), QStringLiteral("base"), QStringLiteral("basefont"), QStringLiteral("bgsound"), QStringLiteral("br"), QStringLiteral("col"), QStringLiteral("embed"), QStringLiteral("frame"), QStringLiteral("hr"),
+                                        QStringLiteral("img"), QStringLiteral("input"), QStringLiteral("keygen"), QStringLiteral("link"), QStringLiteral("meta"), QStringLiteral("param"), QStringLiteral("source"), QStringLiteral("track"), QStringLiteral("wbr")};
     return names.contains(name);
 }
 
 // Children of these are written as they stand, unescaped.
 bool holdsRawText(const QString &name)
 {
-    static const QSet<QString> names = {"style", "script", "xmp", "iframe", "noembed", "noframes", "plaintext",
-                                        "noscript"};
+    static const QSet<QString> names = {QStringLiteral("style"), QStringLiteral("script"), QStringLiteral("xmp"), QStringLiteral("iframe"), QStringLiteral("noembed"), QStringLiteral("noframes"), QStringLiteral("plaintext"),
+                                        QStringLiteral("noscript")};
     return names.contains(name);
 }
 
 void writeEscaped(const QString &text, bool inAttribute, QString &out)
 {
     for (const QChar c : text) {
-        if (c == '&')
+        if (c == QLatin1Char('&'))
             out += QLatin1String("&amp;");
         else if (c == QChar(0xA0))
             out += QLatin1String("&nbsp;");
-        else if (inAttribute && c == '"')
+        else if (inAttribute && c == QLatin1Char('"'))
             out += QLatin1String("&quot;");
-        else if (!inAttribute && c == '<')
+        else if (!inAttribute && c == QLatin1Char('<'))
             out += QLatin1String("&lt;");
-        else if (!inAttribute && c == '>')
+        else if (!inAttribute && c == QLatin1Char('>'))
             out += QLatin1String("&gt;");
         else
             out += c;
@@ -74,7 +74,7 @@ void HtmlSerializer::writeNode(const HtmlNode &node, const HtmlNode *parent, QSt
         writeChildren(node, out);
         break;
     case HtmlNode::DocumentType:
-        out += QLatin1String("<!DOCTYPE ") + node.m_name + '>';
+        out += QLatin1String("<!DOCTYPE ") + node.m_name + QLatin1Char('>');
         break;
     }
 }
@@ -87,15 +87,15 @@ void HtmlSerializer::writeChildren(const HtmlNode &node, QString &out)
 
 void HtmlSerializer::writeElement(const HtmlNode &node, QString &out)
 {
-    out += '<' + node.m_name;
+    out += QLatin1Char('<') + node.m_name;
     for (const HtmlAttribute &attribute : node.m_attributes) {
-        out += ' ' + attribute.name + QLatin1String("=\"");
+        out += QLatin1Char(' ') + attribute.name + QLatin1String("=\"");
         writeEscaped(attribute.value, true, out);
-        out += '"';
+        out += QLatin1Char('"');
     }
-    out += '>';
+    out += QLatin1Char('>');
     if (isVoid(node.m_name))
         return;
     writeChildren(node, out);
-    out += QLatin1String("</") + node.m_name + '>';
+    out += QLatin1String("</") + node.m_name + QLatin1Char('>');
 }

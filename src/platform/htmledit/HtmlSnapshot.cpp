@@ -37,27 +37,27 @@ QList<HtmlAttribute> readAttributes(const QJsonValue &value)
 
 QJsonObject HtmlSnapshot::write(const HtmlDocument &document)
 {
-    return {{"version", document.version()}, {"nextId", document.nextId()}, {"root", writeNode(*document.m_root)}};
+    return {{QStringLiteral("version"), document.version()}, {QStringLiteral("nextId"), document.nextId()}, {QStringLiteral("root"), writeNode(*document.m_root)}};
 }
 
 QJsonObject HtmlSnapshot::writeNode(const HtmlNode &node)
 {
-    QJsonObject out{{"id", node.m_id}, {"type", int(node.m_type)}};
+    QJsonObject out{{QStringLiteral("id"), node.m_id}, {QStringLiteral("type"), int(node.m_type)}};
     switch (node.m_type) {
     case HtmlNode::Element: {
-        out.insert("tag", node.m_name);
+        out.insert(QStringLiteral("tag"), node.m_name);
         QJsonArray attributes;
         for (const HtmlAttribute &attribute : node.m_attributes)
             attributes.append(QJsonArray{attribute.name, attribute.value});
-        out.insert("attrs", attributes);
+        out.insert(QStringLiteral("attrs"), attributes);
         break;
     }
     case HtmlNode::Text:
     case HtmlNode::Comment:
-        out.insert("text", node.m_text);
+        out.insert(QStringLiteral("text"), node.m_text);
         break;
     case HtmlNode::DocumentType:
-        out.insert("name", node.m_name);
+        out.insert(QStringLiteral("name"), node.m_name);
         break;
     case HtmlNode::Document:
         break;
@@ -66,7 +66,7 @@ QJsonObject HtmlSnapshot::writeNode(const HtmlNode &node)
         QJsonArray children;
         for (const HtmlNode *child : node.m_children)
             children.append(writeNode(*child));
-        out.insert("children", children);
+        out.insert(QStringLiteral("children"), children);
     }
     return out;
 }

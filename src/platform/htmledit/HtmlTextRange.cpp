@@ -9,8 +9,8 @@
 
 namespace {
 
-const QSet<QString> blockTags = {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "li", "dd", "dt", "pre",
-                                 "address", "blockquote", "ul", "ol", "dl", "table", "tr", "br"};
+const QSet<QString> blockTags = {QStringLiteral("p"), QStringLiteral("div"), QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"), QStringLiteral("h5"), QStringLiteral("h6"), QStringLiteral("li"), QStringLiteral("dd"), QStringLiteral("dt"), QStringLiteral("pre"),
+                                 QStringLiteral("address"), QStringLiteral("blockquote"), QStringLiteral("ul"), QStringLiteral("ol"), QStringLiteral("dl"), QStringLiteral("table"), QStringLiteral("tr"), QStringLiteral("br")};
 
 int length(const HtmlNode *node)
 {
@@ -187,7 +187,7 @@ HtmlNode *HtmlTextRange::parentElement() const
 QString HtmlTextRange::htmlText() const
 {
     body();
-    return m_control->call(QStringLiteral("rangeHtml"), m_control->pointJson(m_start, m_end)).value("html").toString();
+    return m_control->call(QStringLiteral("rangeHtml"), m_control->pointJson(m_start, m_end)).value(QStringLiteral("html")).toString();
 }
 
 void HtmlTextRange::setText(const QString &text)
@@ -215,8 +215,8 @@ void HtmlTextRange::select()
 // Takes the boundaries the page reports after changing the range.
 void HtmlTextRange::adopt(const QJsonObject &boundaries)
 {
-    const QJsonArray start = boundaries.value("start").toArray();
-    const QJsonArray end = boundaries.value("end").toArray();
+    const QJsonArray start = boundaries.value(QStringLiteral("start")).toArray();
+    const QJsonArray end = boundaries.value(QStringLiteral("end")).toArray();
     HtmlDocument &document = m_control->document();
     m_start = {document.nodeById(start.at(0).toInt()), start.at(1).toInt()};
     m_end = {document.nodeById(end.at(0).toInt()), end.at(1).toInt()};

@@ -92,9 +92,9 @@ std::unique_ptr<Control> shownControl()
 
 void load(Control &control, const QString &body)
 {
-    control.setDocumentHtml("<html><head></head><body>" + body + "</body></html>");
+    control.setDocumentHtml(QStringLiteral("<html><head></head><body>") + body + QStringLiteral("</body></html>"));
     control.waitWhileBusy();
-    evaluate(control, selectMarks);
+    evaluate(control, QString::fromUtf8(selectMarks));
     control.document().markStale();
 }
 
@@ -106,12 +106,12 @@ QString evaluate(Control &control, const QString &expression)
 
 QString body(Control &control)
 {
-    return evaluate(control, "document.body.innerHTML");
+    return evaluate(control, QStringLiteral("document.body.innerHTML"));
 }
 
 QString marked(Control &control)
 {
-    return evaluate(control, markSelection);
+    return evaluate(control, QString::fromUtf8(markSelection));
 }
 
 void focus(Control &control)
@@ -120,7 +120,7 @@ void focus(Control &control)
     QApplication::setActiveWindow(control.window());
     control.inputTarget()->setFocus();
     QTRY_VERIFY(control.inputTarget()->hasFocus());
-    QTRY_COMPARE(evaluate(control, "String(document.hasFocus())"), QString("true"));
+    QTRY_COMPARE(evaluate(control, QStringLiteral("String(document.hasFocus())")), QStringLiteral("true"));
 }
 
 void paste(Control &control)

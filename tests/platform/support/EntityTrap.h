@@ -33,14 +33,14 @@ public:
     // reference stands on line 3.
     explicit EntityTrap(QString systemId)
     {
-        const QString secret = m_outside.filePath("secret.xml");
-        const QString folder = m_parent.filePath("project");
-        m_systemId = systemId.replace("@OUTSIDE@", m_outside.path());
-        m_path = folder + "/book.xml";
+        const QString secret = m_outside.filePath(QStringLiteral("secret.xml"));
+        const QString folder = m_parent.filePath(QStringLiteral("project"));
+        m_systemId = systemId.replace(QStringLiteral("@OUTSIDE@"), m_outside.path());
+        m_path = folder + QStringLiteral("/book.xml");
         // "project2" begins like "project": a folder beside it, not inside it.
         const QString sibling = m_parent.filePath(QStringLiteral("project2/secret.xml"));
-        m_ready = TestSupport::writeAll(secret, "<secret>SECRET</secret>") && QDir().mkpath(folder + "/sub")
-            && QFile::copy(secret, m_parent.filePath("secret.xml")) && QFile::link(secret, folder + "/link.xml")
+        m_ready = TestSupport::writeAll(secret, "<secret>SECRET</secret>") && QDir().mkpath(folder + QStringLiteral("/sub"))
+            && QFile::copy(secret, m_parent.filePath(QStringLiteral("secret.xml"))) && QFile::link(secret, folder + QStringLiteral("/link.xml"))
             && QDir().mkpath(m_parent.filePath(QStringLiteral("project2"))) && QFile::copy(secret, sibling)
             && QFile::link(sibling, folder + QStringLiteral("/sibling.xml"))
             && QFile::copy(secret, folder + QStringLiteral("/inside.ent"))
