@@ -39,7 +39,7 @@ namespace author {
 // frmMain_contextmenu.cpp (the editor's context menu), frmMain_output.cpp (Create Output),
 // frmMain_topics.cpp (the topic commands), frmMain_save.cpp (saving a topic),
 // frmMain_chapters.cpp (chapter commands), frmMain_retitle.cpp (titles and book properties),
-// frmMain_pending.cpp (handlers of commands not built yet).
+// frmMain_book.cpp (new and deleted books).
 class frmMain : public QMainWindow, private Ui::frmMain
 {
     Q_OBJECT
@@ -289,6 +289,8 @@ private:
     void ShowStartPage();
     // An open that failed after the load: the project is closed again.
     void AbandonOpen();
+    // "Vellumor Author - ", the project file and the current language.
+    void ShowProjectCaption();
     // "#" and each stored colour, for the editing style sheet.
     void ReadColors(const cConfigFile &settings);
 
@@ -364,6 +366,9 @@ private:
     void RemoveProjectFile(const QString &path);
 
     // frmMain_book.cpp
+    // A new project from frmBook's values, shown with its book node; a
+    // failure is told and leaves the empty state (what was written stays).
+    void CreateBook();
     // The files of the empty book that was open: book file and project file.
     void DeleteBook();
 

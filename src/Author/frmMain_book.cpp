@@ -1,14 +1,97 @@
-// The book node's Delete Book command in Author's main window: an empty
-// book's files go, the project folder stays.
+// The book pop-up's Insert Book and Delete Book in Author's main window: a
+// new project written from the new-book dialog, and an empty book's files
+// removed again (the project folder stays).
 #include "Author/frmMain.h"
 
+#include "Author/frmBook.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/error/VellumorError.h"
 #include "platform/fs/FileAttributes.h"
+#include "store/StoreError.h"
+#include "store/cBook.h"
+#include "store/cOKorCancel.h"
 #include "store/cStack.h"
+#include "store/mCommon.h"
+#include "store/mTemplates.h"
+#include "store/tree/BookTreePictures.h"
+#include "store/tree/cTreeView.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace author {
+
+namespace {
+
+void makeFolder(const QString &folder)
+{
+    if (!QDir().mkdir(folder))
+        throw StoreError(StoreError::FileError, QStringLiteral("Folder \"") + folder + QStringLiteral("\" can not be created!"));
+}
+
+// Both texts are made (and their names checked) before anything is written;
+// then the folders, the book file and last the project file, each file
+// complete or not there at all.
+void WriteNewProject(const cBook &book)
+{
+    const QString bookText = mTemplates::NewBookText(book);
+    const QString projectText = mTemplates::NewProjectText(book);
+    const QString folder = cProject::ProjectFolderOf(book.ProjectFile());
+    makeFolder(folder);
+    makeFolder(folder + QStringLiteral("img"));
+    for (const QString &language : QStringList{book.MainLangAbbrev()} + book.LangAbrevs()->popOrder())
+        makeFolder(folder + QStringLiteral("img/") + language);
+    const QString bookFile = book.BookFile().replace(QLatin1Char(' '), QLatin1Char('_')).toLower();
+    mTemplates::WriteNewFile(folder + bookFile, bookText);
+    mTemplates::WriteNewFile(book.ProjectFile(), projectText);
+}
+
+} // namespace
+
+void frmMain::mnuInsertBook_Click()
+{
+    CreateBook();
+    if (ProjectIsOpen())
+        EnableProject();
+}
+
+void frmMain::CreateBook()
+{
+    cBook book;
+    cOKorCancel answer;
+    frmBook form(this);
+    form.BookProperties(book);
+    form.OKorCancel(answer);
+    dialogs().showModal(form);
+    if (!answer.Change())
+        return;
+    const QString projectFile = book.ProjectFile();
+    if (!mCommon::HasFreeSpace(projectFile)) {
+        dialogs().msgBox(mCommon::FreeSpaceMessage(projectFile), Dialogs::Exclamation);
+        return;
+    }
+    try {
+        WriteNewProject(book);
+    } catch (const VellumorError &error) {
+        AbandonOpen();
+        dialogs().msgBox(QStringLiteral("Error! Project was not created!\r\n\r\n") + error.description(),
+                         Dialogs::Critical);
+        return;
+    }
+    // The load tells its own failure.
+    if (!CurrentProject.Load(projectFile)) {
+        AbandonOpen();
+        return;
+    }
+    m_projectOpen = true;
+    mCommon::CurrentLanguage = CurrentProject.GetMainLangAbbrev();
+    cTreeView filler;
+    filler.SetTree(trvBook, BookTreePictures::mainTree());
+    TreeNode *root = filler.AddBook(book.Title());
+    ShowProjectCaption();
+    SetEditorBaseFolder();
+    clickOnTopic(root);
+}
 
 void frmMain::mnuDeleteBook_Click()
 {

@@ -63,8 +63,7 @@ void frmMain::OpenProject(const QString &path)
     }
     EnableProject();
     SetEditorBaseFolder();
-    setWindowTitle(Caption + QStringLiteral(" - ") + path + QStringLiteral(" (") + mCommon::CurrentLanguage
-                   + QStringLiteral(")"));
+    ShowProjectCaption();
     ResetStatusBar();
     if (!CurrentProject.GetLockID().isEmpty()) {
         trvBook->setDragEnabled(false);
@@ -78,6 +77,12 @@ void frmMain::AbandonOpen()
 {
     CloseProject();
     ShowStartPage();
+}
+
+void frmMain::ShowProjectCaption()
+{
+    setWindowTitle(Caption + QStringLiteral(" - ") + CurrentProject.GetProjectFile() + QStringLiteral(" (")
+                   + mCommon::CurrentLanguage + QStringLiteral(")"));
 }
 
 void frmMain::mnuOpen_Click()

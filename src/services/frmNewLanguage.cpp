@@ -70,7 +70,7 @@ void frmNewLanguage::Form_Activate()
     }
     const QString path = LanguageList::path();
     if (!QFileInfo::exists(path)) {
-        tell(QStringLiteral("File with available languages is missing! Please reinstall application."));
+        tell(LanguageList::MissingMessage);
         return;
     }
     LoadLanguageList(path, cmbLangs);
@@ -84,11 +84,7 @@ void frmNewLanguage::LoadLanguageList(const QString &path, QComboBox *combo)
         tell(LanguageList::DamagedMessage);
         return;
     }
-    QStringList names;
-    for (const XmlNode &entry : m_list.entries())
-        for (const XmlNode &child : entry.childNodes())
-            if (child.nodeType() == XmlNode::Element && child.localName() == QLatin1String("name") && child.hasChildNodes())
-                names << child.firstChild().text();
+    QStringList names = m_list.names();
     std::stable_sort(names.begin(), names.end(),
                      [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     combo->addItems(names);
@@ -99,17 +95,7 @@ void frmNewLanguage::LoadLanguageList(const QString &path, QComboBox *combo)
 // refuses it rather than adding it under the code chosen before.
 void frmNewLanguage::cmbLangs_Click(int index)
 {
-    const QString name = cmbLangs->itemText(index);
-    for (const XmlNode &entry : m_list.entries()) {
-        if (LanguageList::FindChild(entry, QStringLiteral("name")).text() != name)
-            continue;
-        const QString abbreviation = LanguageList::FindChild(entry, QStringLiteral("abbrev")).text();
-        if (!abbreviation.isEmpty()) {
-            txtAbrev->setText(abbreviation);
-            return;
-        }
-    }
-    txtAbrev->clear();
+    txtAbrev->setText(m_list.abbreviation(cmbLangs->itemText(index)));
 }
 
 void frmNewLanguage::cmdAdd_Click()

@@ -2,6 +2,8 @@
 
 #include "platform/sys/ProgramFolder.h"
 
+const QString LanguageList::MissingMessage =
+    QStringLiteral("File with available languages is missing! Please reinstall application.");
 const QString LanguageList::DamagedMessage = QStringLiteral("File with available languages is damaged!");
 
 QString LanguageList::path()
@@ -31,5 +33,29 @@ XmlNode LanguageList::FindChild(const XmlNode &node, const QString &name)
     for (const XmlNode &child : node.childNodes())
         if (child.nodeType() == XmlNode::Element && child.localName() == name)
             return child;
+    return {};
+}
+
+QStringList LanguageList::names() const
+{
+    QStringList names;
+    for (const XmlNode &entry : entries())
+        for (const XmlNode &child : entry.childNodes())
+            if (child.nodeType() == XmlNode::Element && child.localName() == QLatin1String("name") && child.hasChildNodes())
+                names << child.firstChild().text();
+    return names;
+}
+
+// An entry whose name matches but has no abbreviation is passed over.
+QString LanguageList::abbreviation(const QString &name) const
+{
+    for (const XmlNode &entry : entries()) {
+        const XmlNode nameNode = FindChild(entry, QStringLiteral("name"));
+        if (!nameNode.hasChildNodes() || nameNode.firstChild().text() != name)
+            continue;
+        const XmlNode abbrev = FindChild(entry, QStringLiteral("abbrev"));
+        if (abbrev.hasChildNodes())
+            return abbrev.firstChild().text();
+    }
     return {};
 }

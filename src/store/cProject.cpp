@@ -347,6 +347,11 @@ void cProject::CheckLanguageRoom() const
                          QStringLiteral("The project already has %1 languages! No more languages can be added.").arg(MaxEntries));
 }
 
+QString cProject::LanguageLimitMessage()
+{
+    return QStringLiteral("A project may have at most %1 languages!").arg(MaxEntries);
+}
+
 QStringList cProject::GetRestrictedNames() const
 {
     // A plain list: with the six fixed names a cStack would overflow long

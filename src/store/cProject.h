@@ -71,6 +71,8 @@ public:
     // language: raise StoreError::TooManyEntries when there is no room.
     void CheckChapterRoom() const;
     void CheckLanguageRoom() const;
+    // "A project may have at most 20 languages!", for a new project's list.
+    static QString LanguageLimitMessage();
     // The project folder of a project file path, ending in "/".
     static QString ProjectFolderOf(const QString &projectFile);
     // Names of the project's files and language folders are single path

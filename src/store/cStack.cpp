@@ -49,3 +49,11 @@ QString cStack::GetString(const QString &separator) const
     }
     return joined;
 }
+
+QStringList cStack::popOrder() const
+{
+    QStringList items;
+    for (int i = m_count - 1; i >= 0; --i)
+        items << m_items[i];
+    return items;
+}

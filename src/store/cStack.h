@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -22,6 +23,8 @@ public:
     void Clear();
     // The items bottom to top, joined with separator.
     QString GetString(const QString &separator) const;
+    // The items in the order popping would give them; the stack stays as it is.
+    QStringList popOrder() const;
 
 private:
     std::array<QString, Capacity> m_items;

@@ -202,13 +202,22 @@ QString GetFontsFolder()
     return found;
 }
 
-QString CurrentStamp()
+QString CurrentDate()
+{
+    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+}
+
+QString CurrentTime()
 {
     const QLocale locale = QLocale::system();
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     timeFormat.remove(QLatin1Char('t')); // no time zone
-    return locale.toString(QDate::currentDate(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + locale.toString(QTime::currentTime(), timeFormat.trimmed());
+    return locale.toString(QTime::currentTime(), timeFormat.trimmed());
+}
+
+QString CurrentStamp()
+{
+    return CurrentDate() + QLatin1Char(' ') + CurrentTime();
 }
 
 } // namespace mCommon

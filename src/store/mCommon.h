@@ -53,7 +53,11 @@ QString FindFontFile(const QString &faceName);
 // The first of fontconfig's font folders that holds anything, ending in "/";
 // "" when there is none.
 QString GetFontsFolder();
-// The current date (short form), a blank and the current time (with seconds).
+// The current date in the system's short form.
+QString CurrentDate();
+// The current time in the system's form, with seconds.
+QString CurrentTime();
+// The current date, a blank and the current time.
 QString CurrentStamp();
 
 } // namespace mCommon

@@ -51,17 +51,6 @@ const QString BookDocType = QStringLiteral(
     "<!ATTLIST title lang CDATA #REQUIRED>"
     "]>");
 
-// A stack's items in the order popping gives them; the stack stays as it is.
-QStringList popOrder(const cStack &stack)
-{
-    cStack copy;
-    stack.Copy(copy);
-    QStringList items;
-    while (copy.Count() > 0)
-        items << copy.Pop();
-    return items;
-}
-
 QString element(const QString &name, const QString &text)
 {
     return QLatin1Char('<') + name + QLatin1Char('>') + EscapeXml(text) + QStringLiteral("</") + name + QLatin1Char('>');
@@ -76,7 +65,7 @@ QString langAttribute(const QString &abbreviation)
 QString chapterTitles(const QString &title, const cStack &languages)
 {
     QString titles;
-    for (const QString &language : popOrder(languages))
+    for (const QString &language : languages.popOrder())
         titles += QStringLiteral("<title") + langAttribute(language) + QLatin1Char('>') + EscapeXml(title) + QStringLiteral("</title>");
     return titles;
 }
@@ -85,11 +74,10 @@ QString chapterTitles(const QString &title, const cStack &languages)
 
 QString NewProjectText(const cBook &book)
 {
-    const QStringList names = popOrder(*book.LangNames());
-    const QStringList abbreviations = popOrder(*book.LangAbrevs());
+    const QStringList names = book.LangNames()->popOrder();
+    const QStringList abbreviations = book.LangAbrevs()->popOrder();
     if (names.size() + 1 > cProject::MaxEntries)
-        throw StoreError(StoreError::TooManyEntries,
-                         QStringLiteral("A project may have at most %1 languages!").arg(cProject::MaxEntries));
+        throw StoreError(StoreError::TooManyEntries, cProject::LanguageLimitMessage());
     cProject::CheckName(book.BookFile());
     for (const QString &abbreviation : QStringList{book.MainLangAbbrev()} + abbreviations)
         cProject::CheckName(abbreviation);
@@ -107,7 +95,7 @@ QString NewProjectText(const cBook &book)
 
 QString NewBookText(const cBook &book)
 {
-    const QStringList languages = QStringList{book.MainLangAbbrev()} + popOrder(*book.LangAbrevs());
+    const QStringList languages = QStringList{book.MainLangAbbrev()} + book.LangAbrevs()->popOrder();
     QString text = BookDocType + QStringLiteral("<book>");
     for (const QString &language : languages)
         text += QStringLiteral("<title") + langAttribute(language) + QLatin1Char('>') + EscapeXml(book.Title()) + QStringLiteral("</title>");
@@ -129,7 +117,7 @@ QString NewSubchapterText(const QString &id, const QString &title, const cStack 
 
 QString NewTopicText(const QString &id, const QString &title, const cStack &languages)
 {
-    const QStringList order = popOrder(languages);
+    const QStringList order = languages.popOrder();
     const QString stamp = EscapeXml(mCommon::CurrentStamp()); // one moment for every language
     QString text = QStringLiteral("<topic id=\"") + EscapeXml(id) + QStringLiteral("\">");
     for (const QString &language : order)

@@ -1,6 +1,6 @@
+#include "common/FailingRename.h"
 #include "common/ProjectFiles.h"
 #include "common/TestSupport.h"
-#include "platform/fs/ReplaceSteps.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/ui/StatusPanel.h"
@@ -17,22 +17,6 @@
 namespace {
 
 const QString Chapter2 = QStringLiteral("chapter2.xml");
-
-// Every rename of a work file over a chapter file fails.
-class FailingRename : public ReplaceSteps
-{
-public:
-    FailingRename() { setReplaceSteps(this); }
-    ~FailingRename() override { setReplaceSteps(nullptr); }
-    bool rename(const QString &from, const QString &to, QString *error) override
-    {
-        if (!to.endsWith(Chapter2))
-            return ReplaceSteps::rename(from, to, error);
-        if (error)
-            *error = QStringLiteral("The disk refused the rename.");
-        return false;
-    }
-};
 
 int topicCounter(const MainWindowFixture &fixture)
 {
@@ -434,7 +418,7 @@ private slots:
         fixture.press(topic);
         const QString tree = fixture.treeDump();
         const QByteArray before = TestSupport::readAll(fixture.projectFolder() + Chapter2);
-        FailingRename failing;
+        FailingRename failing(Chapter2);
         if (item == QLatin1String("save")) {
             window.dEdit->document().body()->firstChild()->firstChild()->setNodeValue(QStringLiteral("Renamed"));
             QTRY_VERIFY(window.dEdit->isChanged());

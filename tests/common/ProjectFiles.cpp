@@ -32,4 +32,23 @@ QByteArray utf16Bytes(const QString &text)
         + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
 }
 
+QString NewProjectDocType()
+{
+    return QStringLiteral(
+        "<?xml version=\"1.0\"?><!DOCTYPE project [<!ELEMENT project (version, files, languages,topicid,subchapterid,chapterid,anchorid,lock?)>"
+        "<!ELEMENT version (#PCDATA)><!ELEMENT files (book, chapter*)><!ELEMENT book (#PCDATA)><!ELEMENT chapter (title, id, file)>"
+        "<!ELEMENT title (#PCDATA)><!ELEMENT id (#PCDATA)><!ELEMENT file (#PCDATA)><!ELEMENT languages (main, language*)>"
+        "<!ELEMENT main (name, abrev)><!ELEMENT name (#PCDATA)><!ELEMENT abrev (#PCDATA)><!ELEMENT language (name, abrev)>"
+        "<!ELEMENT topicid (#PCDATA)><!ELEMENT subchapterid (#PCDATA)><!ELEMENT chapterid (#PCDATA)><!ELEMENT anchorid (#PCDATA)>"
+        "<!ELEMENT lock (id, stamp, description)><!ELEMENT stamp (#PCDATA)><!ELEMENT description (#PCDATA)>]>");
+}
+
+QString NewBookDocType()
+{
+    return QStringLiteral(
+        "<?xml version=\"1.0\"?><!DOCTYPE book [<!ELEMENT book (title*,author,version,date,time)><!ELEMENT title (#PCDATA)>"
+        "<!ELEMENT author (#PCDATA)><!ELEMENT version (#PCDATA)><!ELEMENT date (#PCDATA)><!ELEMENT time (#PCDATA)>"
+        "<!ATTLIST title lang CDATA #REQUIRED>]>");
+}
+
 } // namespace ProjectFiles

@@ -13,5 +13,9 @@ QMap<QString, QByteArray> snapshot(const QString &folder);
 QString utf16Text(const QString &path);
 // Text as the store writes it: byte-order mark and UTF-16 LE.
 QByteArray utf16Bytes(const QString &text);
+// The declaration and document type a new project file and a new book file
+// begin with, written out here as the formats give them.
+QString NewProjectDocType();
+QString NewBookDocType();
 
 } // namespace ProjectFiles

@@ -1,6 +1,7 @@
 #include "common/TestSupport.h"
 #include "support/MessageStyles.h"
 #include "support/ProjectCopy.h"
+#include "common/ProgramFolderAt.h"
 #include "common/ProjectFiles.h"
 #include "common/ScriptedDialogs.h"
 #include "platform/ui/TreeView.h"
@@ -91,21 +92,6 @@ QStringList items(const QComboBox *combo)
         texts << combo->itemText(i);
     return texts;
 }
-
-// Points the program folder elsewhere for the lifetime of the object.
-class ProgramFolderAt
-{
-public:
-    explicit ProgramFolderAt(const QString &folder)
-        : m_old(qgetenv("VELLUMOR_PROGRAM_DIR"))
-    {
-        qputenv("VELLUMOR_PROGRAM_DIR", QFile::encodeName(folder));
-    }
-    ~ProgramFolderAt() { qputenv("VELLUMOR_PROGRAM_DIR", m_old); }
-
-private:
-    QByteArray m_old;
-};
 
 } // namespace
 

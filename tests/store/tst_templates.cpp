@@ -1,4 +1,5 @@
 #include "support/StoreFixture.h"
+#include "common/ProjectFiles.h"
 #include "common/TestSupport.h"
 #include "store/StoreError.h"
 #include "store/cBook.h"
@@ -9,17 +10,8 @@
 #include <QtTest>
 
 namespace {
-const QString ProjectDocType = QStringLiteral(
-    "<?xml version=\"1.0\"?><!DOCTYPE project [<!ELEMENT project (version, files, languages,topicid,subchapterid,chapterid,anchorid,lock?)>"
-    "<!ELEMENT version (#PCDATA)><!ELEMENT files (book, chapter*)><!ELEMENT book (#PCDATA)><!ELEMENT chapter (title, id, file)>"
-    "<!ELEMENT title (#PCDATA)><!ELEMENT id (#PCDATA)><!ELEMENT file (#PCDATA)><!ELEMENT languages (main, language*)>"
-    "<!ELEMENT main (name, abrev)><!ELEMENT name (#PCDATA)><!ELEMENT abrev (#PCDATA)><!ELEMENT language (name, abrev)>"
-    "<!ELEMENT topicid (#PCDATA)><!ELEMENT subchapterid (#PCDATA)><!ELEMENT chapterid (#PCDATA)><!ELEMENT anchorid (#PCDATA)>"
-    "<!ELEMENT lock (id, stamp, description)><!ELEMENT stamp (#PCDATA)><!ELEMENT description (#PCDATA)>]>");
-const QString BookDocType = QStringLiteral(
-    "<?xml version=\"1.0\"?><!DOCTYPE book [<!ELEMENT book (title*,author,version,date,time)><!ELEMENT title (#PCDATA)>"
-    "<!ELEMENT author (#PCDATA)><!ELEMENT version (#PCDATA)><!ELEMENT date (#PCDATA)><!ELEMENT time (#PCDATA)>"
-    "<!ATTLIST title lang CDATA #REQUIRED>]>");
+const QString ProjectDocType = ProjectFiles::NewProjectDocType();
+const QString BookDocType = ProjectFiles::NewBookDocType();
 
 cStack languages(const QStringList &mainFirst)
 {
