@@ -18,6 +18,7 @@
 
 class cConfigFile;
 class HtmlNode;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -39,7 +40,8 @@ namespace author {
 // frmMain_contextmenu.cpp (the editor's context menu), frmMain_output.cpp (Create Output),
 // frmMain_topics.cpp (the topic commands), frmMain_save.cpp (saving a topic),
 // frmMain_chapters.cpp (chapter commands), frmMain_retitle.cpp (titles and book properties),
-// frmMain_book.cpp (new and deleted books).
+// frmMain_book.cpp (new and deleted books), frmMain_dragdrop.cpp (drag and
+// drop in the book tree).
 class frmMain : public QMainWindow, private Ui::frmMain
 {
     Q_OBJECT
@@ -132,6 +134,15 @@ public:
     // why (or cancelled) and nothing has changed.
     bool TopicCommand(qint32 command, const QString &fragment = {}, const QString &fragmentTitle = {},
                       const QString &fragmentId = {});
+
+    // ---- drag and drop in the book tree (frmMain_dragdrop.cpp) ----
+
+    // A drag from the tree over x, y of its viewport: the node there is
+    // selected when the dragged node (DragNode) may be dropped on it.
+    void trvBook_OLEDragOver(int x, int y);
+    // A drop at x, y: DragNode moves to the place the node there gives, in
+    // the files first and then in the tree; a refused or failed move leaves both.
+    void trvBook_OLEDragDrop(int x, int y);
 
     // ---- editor half (frmMain_editor.cpp) ----
 
@@ -346,6 +357,9 @@ private:
     TreeNode *AddTopicNode(qint32 command, const QString &id, const QString &title);
     // True when the rewrite replaced the file; otherwise the user is told.
     bool Rewritten(WorkFile::Result result, const WorkFile &work, const QString &file = QStringLiteral("chapter file"));
+    // That file was left as it was: what was to be changed is not in it, or
+    // it could not be written (reason, when known).
+    void TellUnchanged(bool notFound, const QString &reason, const QString &file);
     void SetTopicPictures(TreeNode *node, bool complete);
 
     // frmMain_chapters.cpp
@@ -358,12 +372,53 @@ private:
     bool InsertSubchapter(qint32 command, const QString &chapterFile, const QString &fragment,
                           const QString &fragmentTitle, const QString &fragmentId);
     TreeNode *AddChapterNode(qint32 command, TreeNode *relative, const QString &id, const QString &title);
+    // A chapter node (pictures 1 and 2, Tag "chapter"), not selected.
+    TreeNode *NewChapterNode(TreeNode *relative, TreeView::Relationship relationship, const QString &id,
+                             const QString &title);
     // False, after a message, when the project holds as many chapters as it can.
     bool CheckChapterRoom();
     bool InsertBookChapter(qint32 command);
     bool DeleteBookChapter();
     // Deletes a plain file of the project folder, read-only or not; nothing else.
     void RemoveProjectFile(const QString &path);
+
+    // frmMain_dragdrop.cpp
+    // What a drop of one node on another does.
+    enum class DropMove {
+        None,
+        TopicInto,          // a topic becomes the chapter's last child
+        TopicBefore,        // a topic goes before a topic
+        SubchapterBeforeTopic,
+        SubchapterBefore,   // before a subchapter
+        SubchapterInto,     // last child of a top-level chapter
+        ChapterBefore,      // a top-level chapter before another in the book
+    };
+    static DropMove MoveOf(const TreeNode *source, const TreeNode *target);
+    // A drag or drop event on the tree's viewport; only drags from the tree
+    // itself are taken. Always true: the view never handles drops itself.
+    bool TreeDragEvent(QDropEvent *event);
+    // A title at the destination that the moved node's title would repeat;
+    // the user has been told.
+    bool TitleAtDestination(TreeNode *source, TreeNode *target);
+    void MoveTopic(TreeNode *source, TreeNode *target, DropMove move);
+    void MoveSubchapter(TreeNode *source, TreeNode *target, DropMove move);
+    void MoveBookChapter(TreeNode *source, TreeNode *target);
+    // Raises VellumorError when the element of target is not in its chapter file.
+    void CheckTargetStored(TreeNode *target) const;
+    // Whether the click on target made it the current topic or chapter.
+    bool MadeCurrent(TreeNode *target, DropMove move) const;
+    // The chapter file as it was before the move; false after a message.
+    bool PutBackChapterFile(const QString &path, const QByteArray &bytes);
+    // Copies first and its following siblings, with all below them, as the
+    // last children of newParent; each copied node's key gets the suffix "old".
+    void CopyNodeSubtree(TreeNode *first, TreeNode *newParent);
+    // Takes the suffix "old" off the keys of first, its siblings and all below them.
+    static void RestoreKeys(TreeNode *first);
+    TreeNode *AddTopicNodeLike(TreeNode *parent, const QString &key, const QString &title, int image,
+                               int selectedImage);
+    // The moved chapter is the current chapter; the topic shown before the
+    // move is shown and selected again, or none when it lay inside the moved one.
+    void ShowAfterChapterMove(TreeNode *moved, TreeNode *shown, bool shownInside);
 
     // frmMain_book.cpp
     // A new project from frmBook's values, shown with its book node; a

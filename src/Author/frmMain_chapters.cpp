@@ -110,11 +110,18 @@ TreeNode *frmMain::AddChapterNode(qint32 command, TreeNode *relative, const QStr
     const TreeView::Relationship relationship = command == InsertChapterBefore  ? TreeView::Previous
                                                 : command == InsertChapterAfter ? TreeView::Next
                                                                                 : TreeView::Child;
+    TreeNode *node = NewChapterNode(relative, relationship, id, title);
+    trvBook->setCurrentItem(node);
+    return node;
+}
+
+TreeNode *frmMain::NewChapterNode(TreeNode *relative, TreeView::Relationship relationship, const QString &id,
+                                  const QString &title)
+{
     const ProgramProfile::TreePictures &pictures = ProgramProfile::author().treePictures;
     TreeNode *node = trvBook->Add(relative, relationship, id, title, pictures.chapter);
     node->setExpandedImage(pictures.chapterOpen);
     node->Tag = ChapterTag;
-    trvBook->setCurrentItem(node);
     return node;
 }
 

@@ -10,6 +10,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 
 namespace author {
@@ -211,6 +212,9 @@ void frmMain::WatchKeys()
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     const bool tree = watched == trvBook;
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && watched == trvBook->viewport())
+        return TreeDragEvent(static_cast<QDropEvent *>(event));
     // Before a key press, its shortcut check reaches the focused control: the
     // handler decides there, ahead of the menus' shortcuts. The editor's key
     // presses come through its key-down hook.

@@ -98,13 +98,17 @@ bool frmMain::Rewritten(WorkFile::Result result, const WorkFile &work, const QSt
 {
     if (result == WorkFile::Replaced)
         return true;
-    QString message = result == WorkFile::NotFound
-                          ? QStringLiteral("What was to be changed has not been found in the ") + file + QStringLiteral("!")
-                          : QStringLiteral("The ") + file + QStringLiteral(" can not be rewritten!");
-    if (!work.errorString().isEmpty())
-        message += QStringLiteral("\r\n\r\n") + work.errorString();
-    dialogs().msgBox(message + QStringLiteral("\r\n\r\nNothing has been changed."), Dialogs::Exclamation);
+    TellUnchanged(result == WorkFile::NotFound, work.errorString(), file);
     return false;
+}
+
+void frmMain::TellUnchanged(bool notFound, const QString &reason, const QString &file)
+{
+    QString message = notFound ? QStringLiteral("What was to be changed has not been found in the ") + file + QStringLiteral("!")
+                               : QStringLiteral("The ") + file + QStringLiteral(" can not be rewritten!");
+    if (!reason.isEmpty())
+        message += QStringLiteral("\r\n\r\n") + reason;
+    dialogs().msgBox(message + QStringLiteral("\r\n\r\nNothing has been changed."), Dialogs::Exclamation);
 }
 
 bool frmMain::DeleteShownTopic(const QString &chapterFile)

@@ -27,6 +27,9 @@ constexpr int LockPicture = 7;
 
 void frmMain::ConnectTree()
 {
+    // Drops reach the viewport, where the event filter hands them to the drag
+    // handlers; the view itself takes none, so it never moves its items.
+    trvBook->viewport()->setAcceptDrops(true);
     connect(trvBook, &TreeView::MouseDown, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &position) {
                 trvBook_MouseDown(button, shift, position.x(), position.y());

@@ -101,18 +101,19 @@ void cBookFile::addLangTitle(const QString &abbreviation)
     m_file.save();
 }
 
-void cBookFile::moveChapter(const QString &entity, const QString &beforeEntity)
+bool cBookFile::moveChapter(const QString &entity, const QString &beforeEntity)
 {
     if (!m_file.loaded() || entity == beforeEntity)
-        return;
+        return false;
     XmlNode root = m_file.root();
     const XmlNode moved = entityReference(root, entity);
     const XmlNode before = entityReference(root, beforeEntity);
     if (moved.isNull() || before.isNull())
-        return;
+        return false;
     root.removeChild(moved);
     root.insertBefore(m_file.document().createEntityReference(entity), before);
     m_file.save();
+    return true;
 }
 
 void cBookFile::SetNewTitle(const QString &title, const QString &lang)

@@ -17,7 +17,10 @@ public:
     void getProperties(cBook &book, const QString &lang) const;
     void setProperties(const cBook &book, const QString &lang);
     void addLangTitle(const QString &abbreviation);
-    void moveChapter(const QString &entity, const QString &beforeEntity);
+    // Puts the reference of chapter entity right before that of beforeEntity
+    // and saves; false when the file is not loaded or lacks either reference
+    // (nothing saved). Raises StoreError when the file cannot be written.
+    bool moveChapter(const QString &entity, const QString &beforeEntity);
     // Translator: every title of the book in lang takes title as its text;
     // the file is saved whether or not one matched. Raises StoreError when
     // the file cannot be written (it keeps its old content).

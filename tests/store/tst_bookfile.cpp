@@ -221,7 +221,7 @@ private slots:
         // A save into a read-only book file raises, so a move that must not save keeps it read-only.
         if (!saves)
             QVERIFY(FileAttributes::setReadOnly(fixture.bookFile()));
-        file.moveChapter(entity, before);
+        QCOMPARE(file.moveChapter(entity, before), saves);
         QCOMPARE(references(fixture.bookFile()), order);
         QVERIFY(StoreFixture::text(fixture.bookFile()).contains(Declarations));
         cBookFile reloaded;

@@ -1,0 +1,563 @@
+#include "common/FailingRename.h"
+#include "common/ProjectFiles.h"
+#include "common/TestSupport.h"
+#include "platform/ui/TreeView.h"
+#include "store/StoredTopic.h"
+#include "support/MainWindowFixture.h"
+
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Duplicate =
+    QStringLiteral("Topic or chapter with same name already exists in destination! Drag'n'drop canceled!");
+const QStringList ChapterFiles{QStringLiteral("chapter1.xml"), QStringLiteral("chapter2.xml"),
+                               QStringLiteral("chapter3.xml")};
+
+// A node by its key, else by its text (the first in tree order).
+TreeNode *find(const MainWindowFixture &fixture, const QString &keyOrText)
+{
+    TreeNode *node = fixture.node(keyOrText);
+    return node ? node : fixture.named(keyOrText);
+}
+
+QPoint positionOf(const MainWindowFixture &fixture, TreeNode *node)
+{
+    fixture.tree()->scrollToItem(node);
+    return fixture.tree()->visualItemRect(node).center();
+}
+
+void dragOver(MainWindowFixture &fixture, TreeNode *target)
+{
+    const QPoint position = positionOf(fixture, target);
+    fixture.window().trvBook_OLEDragOver(position.x(), position.y());
+}
+
+void drop(MainWindowFixture &fixture, TreeNode *target)
+{
+    const QPoint position = positionOf(fixture, target);
+    fixture.window().trvBook_OLEDragDrop(position.x(), position.y());
+}
+
+// The user presses on source, drags it over target and lets it go there.
+void dragAndDrop(MainWindowFixture &fixture, const QString &source, const QString &target)
+{
+    fixture.press(find(fixture, source));
+    dragOver(fixture, find(fixture, target));
+    drop(fixture, find(fixture, target));
+}
+
+// Chooses item from the pop-up of node, typing title into the title dialog.
+void command(MainWindowFixture &fixture, TreeNode *node, const QString &item, const QString &title)
+{
+    fixture.script().choosePopupItem(item);
+    fixture.typeTitle(title);
+    fixture.press(node, Qt::RightButton);
+}
+
+void command(MainWindowFixture &fixture, const QString &node, const QString &item, const QString &title)
+{
+    command(fixture, fixture.named(node), item, title);
+}
+
+// Reference gains the subchapters Intro and Intro 2, the latter holding the topic Inside.
+void addIntroChapters(MainWindowFixture &fixture)
+{
+    command(fixture, QStringLiteral("Reference"), QStringLiteral("mnuInsertChapter"), QStringLiteral("Intro"));
+    command(fixture, QStringLiteral("Reference"), QStringLiteral("mnuInsertChapter"), QStringLiteral("Intro 2"));
+    command(fixture, QStringLiteral("Intro 2"), QStringLiteral("mnuInsertTopic"), QStringLiteral("Inside"));
+}
+
+// Two subchapters titled Notes in two chapters: one holding Tips, the other TIPS.
+void addNotes(MainWindowFixture &fixture)
+{
+    command(fixture, QStringLiteral("Getting Started"), QStringLiteral("mnuInsertChapter"), QStringLiteral("Notes"));
+    command(fixture, QStringLiteral("Notes"), QStringLiteral("mnuInsertTopic"), QStringLiteral("Tips"));
+    command(fixture, QStringLiteral("Reference"), QStringLiteral("mnuInsertChapter"), QStringLiteral("Notes"));
+    command(fixture, fixture.window().CurrentChapter.TreeNode(), QStringLiteral("mnuInsertTopic"), QStringLiteral("TIPS"));
+}
+
+QStringList keysEndingInOld(const MainWindowFixture &fixture)
+{
+    QStringList keys;
+    for (QTreeWidgetItemIterator it(fixture.tree()); *it; ++it)
+        if (static_cast<TreeNode *>(*it)->Key().endsWith(QLatin1String("old")))
+            keys << static_cast<TreeNode *>(*it)->Key();
+    return keys;
+}
+
+// The element of id as the project's chapter files store it, and in how many files it is.
+QString storedElement(const MainWindowFixture &fixture, const QString &id, const QString &element, int *files = nullptr)
+{
+    QString found;
+    int count = 0;
+    for (const QString &file : ChapterFiles) {
+        StoredTopic stored(fixture.projectFolder() + file, id, element);
+        if (stored.read() && !stored.xml().isEmpty()) {
+            found = stored.xml();
+            ++count;
+        }
+    }
+    if (files)
+        *files = count;
+    return found;
+}
+
+QStringList bookOrder(const MainWindowFixture &fixture)
+{
+    static const QRegularExpression reference(QStringLiteral("&(chapter\\d+);"));
+    QStringList order;
+    for (const QRegularExpressionMatch &match : reference.globalMatch(fixture.projectText(QStringLiteral("book.xml"))))
+        order << match.captured(1);
+    return order;
+}
+
+// The model index of node, for the mime data the tree itself makes.
+QModelIndex indexOf(const TreeView &tree, TreeNode *node)
+{
+    if (!node->Parent())
+        return tree.model()->index(tree.indexOfTopLevelItem(node), 0);
+    return tree.model()->index(node->Parent()->indexOfChild(node), 0, indexOf(tree, node->Parent()));
+}
+
+} // namespace
+
+// Moving topics, subchapters and top-level chapters by dragging them in the book tree.
+class tst_maindragdrop : public QObject
+{
+    Q_OBJECT
+private:
+    // Files and tree agree, and no node kept the mark of a copied one.
+    static void checkTreeMatchesDisk(const MainWindowFixture &fixture)
+    {
+        QCOMPARE(fixture.treeDump(), fixture.treeDumpFromDisk());
+        QCOMPARE(keysEndingInOld(fixture), QStringList());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        Dialogs::setProgramTitle(QStringLiteral("Author"));
+    }
+
+    // Each case of a drop: the element keeps its stored text and lies at its
+    // new place in the files, the tree shows the same.
+    void moves_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QStringList>("children");
+        QTest::addColumn<QStringList>("book");
+        const QStringList book{QStringLiteral("chapter1"), QStringLiteral("chapter2"), QStringLiteral("chapter3")};
+        const QString accounts = QStringLiteral("Working with Accounts");
+        QTest::newRow("A: topic onto a chapter of another file")
+            << "topic10" << "Getting Started" << "Getting Started"
+            << QStringList{u"Welcome to HomeLedger"_s, u"Installing HomeLedger"_s, u"The Main Window"_s, u"Keyboard Shortcuts"_s}
+            << book;
+        QTest::newRow("A: complete topic onto its own chapter")
+            << "topic1" << "Getting Started" << "Getting Started"
+            << QStringList{u"Installing HomeLedger"_s, u"The Main Window"_s, u"Welcome to HomeLedger"_s} << book;
+        QTest::newRow("A: topic onto a subchapter")
+            << "topic4" << "Budgets" << "Budgets"
+            << QStringList{u"Setting a Monthly Budget"_s, u"Budget Warnings"_s, u"Creating an Account"_s} << book;
+        QTest::newRow("B: topic onto a topic of another chapter")
+            << "topic11" << "Installing HomeLedger" << "Getting Started"
+            << QStringList{u"Welcome to HomeLedger"_s, u"Printing Reports"_s, u"Installing HomeLedger"_s, u"The Main Window"_s}
+            << book;
+        QTest::newRow("B: complete topic onto a topic")
+            << "topic1" << "Frequently Asked Questions" << "Reference"
+            << QStringList{u"Keyboard Shortcuts"_s, u"Printing Reports"_s, u"Welcome to HomeLedger"_s,
+                           u"Frequently Asked Questions"_s, u"About This Manual"_s}
+            << book;
+        QTest::newRow("B: topic up in its chapter")
+            << "topic13" << "Keyboard Shortcuts" << "Reference"
+            << QStringList{u"About This Manual"_s, u"Keyboard Shortcuts"_s, u"Printing Reports"_s, u"Frequently Asked Questions"_s}
+            << book;
+        QTest::newRow("C: subchapter onto a topic of another chapter")
+            << "sub2" << "Keyboard Shortcuts" << "Reference"
+            << QStringList{u"Budgets"_s, u"Keyboard Shortcuts"_s, u"Printing Reports"_s, u"Frequently Asked Questions"_s,
+                           u"About This Manual"_s}
+            << book;
+        QTest::newRow("D: subchapter onto its own parent")
+            << "sub2" << "Categories and Budgets" << accounts
+            << QStringList{u"Creating an Account"_s, u"Recording Transactions"_s, u"Budgets"_s, u"Categories and Budgets"_s,
+                           u"Importing Bank Statements"_s}
+            << book;
+        QTest::newRow("E: subchapter with a subchapter onto another chapter")
+            << "sub1" << "Reference" << "Reference"
+            << QStringList{u"Keyboard Shortcuts"_s, u"Printing Reports"_s, u"Frequently Asked Questions"_s,
+                           u"About This Manual"_s, u"Categories and Budgets"_s}
+            << book;
+        QTest::newRow("E: subchapter onto its own chapter")
+            << "sub1" << accounts << accounts
+            << QStringList{u"Creating an Account"_s, u"Recording Transactions"_s, u"Importing Bank Statements"_s,
+                           u"Categories and Budgets"_s}
+            << book;
+        QTest::newRow("F: last chapter before the first")
+            << "Reference" << "Getting Started" << "HomeLedger Help"
+            << QStringList{u"Reference"_s, u"Getting Started"_s, accounts}
+            << QStringList{u"chapter3"_s, u"chapter1"_s, u"chapter2"_s};
+        QTest::newRow("F: first chapter before the last")
+            << "Getting Started" << "Reference" << "HomeLedger Help"
+            << QStringList{accounts, u"Getting Started"_s, u"Reference"_s}
+            << QStringList{u"chapter2"_s, u"chapter1"_s, u"chapter3"_s};
+    }
+    void moves()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(QString, parent);
+        QFETCH(QStringList, children);
+        QFETCH(QStringList, book);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.open();
+        TreeNode *dragged = find(fixture, source);
+        const QString key = dragged->Key();
+        const QString element = dragged->Tag == QLatin1String("topic") ? u"topic"_s : u"subchapter"_s;
+        const QString stored = key.isEmpty() ? QString() : storedElement(fixture, key, element);
+        const QStringList chapterFiles{fixture.projectText(ChapterFiles[0]), fixture.projectText(ChapterFiles[1]),
+                                       fixture.projectText(ChapterFiles[2])};
+        dragAndDrop(fixture, source, target);
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QCOMPARE(MainWindowFixture::childTexts(fixture.named(parent)), children);
+        QCOMPARE(bookOrder(fixture), book);
+        if (key.isEmpty()) {
+            // A chapter moves in the book file only.
+            for (int i = 0; i < ChapterFiles.size(); ++i)
+                QCOMPARE(fixture.projectText(ChapterFiles[i]), chapterFiles[i]);
+        } else {
+            int files = 0;
+            QCOMPARE(storedElement(fixture, key, element, &files), stored);
+            QCOMPARE(files, 1);
+            QCOMPARE(fixture.node(key)->Parent(), fixture.named(parent));
+        }
+        checkTreeMatchesDisk(fixture);
+        if (element == QLatin1String("topic") && !key.isEmpty()) {
+            // The moved topic is shown and selected.
+            QCOMPARE(window.CurrentTopic.TreeNode(), fixture.node(key));
+            QCOMPARE(fixture.tree()->currentItem(), fixture.node(key));
+        }
+    }
+
+    // Where the dragged node may go: the accepted node under the pointer is
+    // the tree's only selected node; a refused one is not selected.
+    void marks_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("topic over a topic") << "topic10" << "Installing HomeLedger" << true;
+        QTest::newRow("topic over a top-level chapter") << "topic10" << "Getting Started" << true;
+        QTest::newRow("topic over a subchapter") << "topic10" << "Budgets" << true;
+        QTest::newRow("topic over its own chapter") << "topic10" << "Reference" << true;
+        QTest::newRow("topic over the book") << "topic10" << "HomeLedger Help" << false;
+        QTest::newRow("topic over itself") << "topic10" << "topic10" << false;
+        QTest::newRow("subchapter over a topic") << "sub2" << "Keyboard Shortcuts" << true;
+        QTest::newRow("subchapter over a subchapter") << "Intro" << "Intro 2" << true;
+        QTest::newRow("subchapter over its parent") << "sub2" << "sub1" << true;
+        QTest::newRow("subchapter over a top-level chapter") << "sub2" << "Reference" << true;
+        QTest::newRow("subchapter over the book") << "sub2" << "HomeLedger Help" << false;
+        QTest::newRow("subchapter over itself") << "sub1" << "sub1" << false;
+        QTest::newRow("subchapter over its subchapter") << "sub1" << "sub2" << false;
+        QTest::newRow("subchapter over a topic below it") << "sub1" << "topic8" << false;
+        QTest::newRow("Intro over a topic of Intro 2") << "Intro" << "Inside" << true;
+        QTest::newRow("top-level chapter over another") << "Reference" << "Getting Started" << true;
+        QTest::newRow("top-level chapter over a subchapter") << "Getting Started" << "sub1" << false;
+        QTest::newRow("top-level chapter over a topic") << "Getting Started" << "topic10" << false;
+        QTest::newRow("top-level chapter over the book") << "Getting Started" << "HomeLedger Help" << false;
+        QTest::newRow("top-level chapter over itself") << "Reference" << "Reference" << false;
+        QTest::newRow("top-level chapter over its topic") << "Reference" << "topic12" << false;
+    }
+    void marks()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(bool, marked);
+        MainWindowFixture fixture;
+        fixture.open();
+        addIntroChapters(fixture);
+        fixture.press(find(fixture, source));
+        TreeNode *over = find(fixture, target);
+        dragOver(fixture, over);
+        QCOMPARE(over->isSelected(), marked);
+        if (marked)
+            QCOMPARE(fixture.tree()->selectedItems(), QList<QTreeWidgetItem *>{over});
+        // A mark is only a mark: nothing has moved.
+        QCOMPARE(fixture.script().messages(), QStringList());
+        checkTreeMatchesDisk(fixture);
+    }
+
+    // Drops that change nothing in the files or the tree, silently or after a message.
+    void refusedDrops_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("messages");
+        const QString changed = QStringLiteral("Topic \"Printing Reports\" has been changed. Save?");
+        QTest::newRow("onto a node of exactly its title") << "same title" << "topic10" << "Keyboard Shortcuts" << QStringList();
+        QTest::newRow("onto itself") << "" << "topic10" << "topic10" << QStringList();
+        QTest::newRow("onto a node below it") << "" << "sub1" << "Budget Warnings" << QStringList();
+        QTest::newRow("top-level chapter onto a topic") << "" << "Reference" << "Installing HomeLedger" << QStringList();
+        QTest::newRow("top-level chapter onto a subchapter") << "" << "Reference" << "Budgets" << QStringList();
+        QTest::newRow("anything onto the book") << "" << "topic10" << "HomeLedger Help" << QStringList();
+        QTest::newRow("topic onto a topic beside its title in other case")
+            << "other case" << "topic10" << "Installing HomeLedger" << QStringList{Duplicate};
+        QTest::newRow("topic onto a chapter holding its title in other case")
+            << "other case" << "topic10" << "Getting Started" << QStringList{Duplicate};
+        QTest::newRow("subchapter beside a topic of its title") << "subchapter title" << "sub2" << "topic10" << QStringList{Duplicate};
+        QTest::newRow("top-level chapter onto one holding its title")
+            << "chapter title" << "Reference" << "Getting Started" << QStringList{Duplicate};
+        QTest::newRow("topic onto a topic under a parent of the same title")
+            << "notes" << "Tips" << "TIPS" << QStringList{Duplicate};
+        QTest::newRow("topic onto a chapter of its parent's title")
+            << "notes" << "Tips" << "second Notes" << QStringList{Duplicate};
+        QTest::newRow("save question cancelled") << "changed" << "sub2" << "Reference" << QStringList{changed};
+    }
+    void refusedDrops()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(QStringList, messages);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.open();
+        TreeNode *secondNotes = nullptr;
+        if (setup == QLatin1String("same title"))
+            command(fixture, u"Getting Started"_s, u"mnuInsertTopic"_s, u"Keyboard Shortcuts"_s);
+        else if (setup == QLatin1String("other case"))
+            command(fixture, u"Getting Started"_s, u"mnuInsertTopic"_s, u"keyboard SHORTCUTS"_s);
+        else if (setup == QLatin1String("subchapter title"))
+            command(fixture, u"Reference"_s, u"mnuInsertTopic"_s, u"BUDGETS"_s);
+        else if (setup == QLatin1String("chapter title"))
+            command(fixture, u"Getting Started"_s, u"mnuInsertTopic"_s, u"reference"_s);
+        if (setup == QLatin1String("notes")) {
+            addNotes(fixture);
+            secondNotes = fixture.named(u"TIPS"_s)->Parent();
+        }
+        QCOMPARE(fixture.script().messages(), QStringList());
+        const auto files = ProjectFiles::snapshot(fixture.projectFolder());
+        const QString tree = fixture.treeDump();
+        fixture.press(find(fixture, source));
+        TreeNode *over = target == QLatin1String("second Notes") ? secondNotes : find(fixture, target);
+        if (setup == QLatin1String("changed")) {
+            fixture.press(fixture.named(u"Printing Reports"_s));
+            window.TopicChanged = true;
+            fixture.press(find(fixture, source));
+            fixture.script().answer(Dialogs::Cancel);
+        }
+        dragOver(fixture, over);
+        drop(fixture, over);
+        QCOMPARE(fixture.script().messages(), messages);
+        QCOMPARE(fixture.script().pending(), 0);
+        QVERIFY(ProjectFiles::snapshot(fixture.projectFolder()) == files);
+        QCOMPARE(fixture.treeDump(), tree);
+        checkTreeMatchesDisk(fixture);
+    }
+
+    // A move that fails on the way leaves files and tree as they were: an
+    // insertion that fails after the deletion puts the element back.
+    void failedMoves_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("message");
+        const QString rewrite = QStringLiteral("The chapter file can not be rewritten!\r\n\r\nThe disk refused the rename.\r\n\r\n"
+                                               "Nothing has been changed.");
+        QTest::newRow("topic, insertion") << "chapter3.xml" << "topic2" << "Keyboard Shortcuts" << rewrite;
+        QTest::newRow("topic into a chapter, insertion") << "chapter3.xml" << "topic1" << "Reference" << rewrite;
+        QTest::newRow("topic, deletion") << "chapter1.xml" << "topic2" << "Keyboard Shortcuts" << rewrite;
+        QTest::newRow("subchapter before a topic, insertion") << "chapter3.xml" << "sub1" << "Keyboard Shortcuts" << rewrite;
+        QTest::newRow("subchapter into a chapter, insertion") << "chapter3.xml" << "sub1" << "Reference" << rewrite;
+        QTest::newRow("subchapter, deletion") << "chapter2.xml" << "sub1" << "Reference" << rewrite;
+        QTest::newRow("subchapter in its file, both") << "chapter2.xml" << "sub2" << "Categories and Budgets" << rewrite;
+        QTest::newRow("chapter, book file not saved")
+            << "book.xml" << "Reference" << "Getting Started"
+            << "Error! The command can not be carried out.\r\n\r\n";
+    }
+    void failedMoves()
+    {
+        QFETCH(QString, failing);
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(QString, message);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.open();
+        // A topic shown inside the subchapter that is moved.
+        fixture.press(fixture.named(u"Budget Warnings"_s));
+        const auto files = ProjectFiles::snapshot(fixture.projectFolder());
+        const QString tree = fixture.treeDump();
+        {
+            FailingRename refusing(failing);
+            dragAndDrop(fixture, source, target);
+        }
+        QCOMPARE(fixture.script().messages().size(), 1);
+        QVERIFY2(fixture.script().messages().first().startsWith(message), qPrintable(fixture.script().messages().first()));
+        QVERIFY(ProjectFiles::snapshot(fixture.projectFolder()) == files);
+        QCOMPARE(fixture.treeDump(), tree);
+        checkTreeMatchesDisk(fixture);
+        // The tree works on: the element can be moved now.
+        fixture.script().clear();
+        dragAndDrop(fixture, source, target);
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QVERIFY(fixture.treeDump() != tree);
+        checkTreeMatchesDisk(fixture);
+        Q_UNUSED(window);
+    }
+
+    // A book file that does not load: its message, and the tree stays.
+    void bookFileNotLoaded()
+    {
+        MainWindowFixture fixture;
+        fixture.open();
+        const QString tree = fixture.treeDump();
+        const QString book = fixture.projectFolder() + QStringLiteral("book.xml");
+        QVERIFY(TestSupport::writeAll(book, "<book>\n<title lang=\"en\">A</titel>\n</book>\n"));
+        dragAndDrop(fixture, u"Reference"_s, u"Getting Started"_s);
+        QCOMPARE(fixture.script().messages().size(), 1);
+        QVERIFY(fixture.script().messages().first().startsWith(QLatin1String("error on line 2")));
+        QCOMPARE(fixture.treeDump(), tree);
+        QCOMPARE(keysEndingInOld(fixture), QStringList());
+    }
+
+    // After a chapter moves, the topic shown before is shown again, unless it
+    // lay inside the moved chapter.
+    void shownTopicAfterChapterMoves_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("F, outside") << "Printing Reports" << "Getting Started" << "Reference" << true;
+        QTest::newRow("F, inside") << "Printing Reports" << "Reference" << "Getting Started" << false;
+        QTest::newRow("D, inside") << "Budget Warnings" << "Budgets" << "Categories and Budgets" << false;
+        QTest::newRow("E, outside") << "Keyboard Shortcuts" << "Budgets" << "Working with Accounts" << true;
+        QTest::newRow("E, inside a nested one") << "Budget Warnings" << "Categories and Budgets" << "Reference" << false;
+        QTest::newRow("E, Intro beside Intro 2") << "Inside" << "Intro" << "Getting Started" << true;
+        QTest::newRow("C, Intro before a topic of Intro 2") << "Keyboard Shortcuts" << "Intro" << "Inside" << false;
+    }
+    void shownTopicAfterChapterMoves()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(bool, stays);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.open();
+        addIntroChapters(fixture);
+        fixture.press(fixture.named(shown));
+        const QString key = fixture.named(shown)->Key();
+        fixture.press(find(fixture, source));
+        dragOver(fixture, find(fixture, target));
+        drop(fixture, find(fixture, target));
+        QCOMPARE(fixture.script().messages(), QStringList());
+        checkTreeMatchesDisk(fixture);
+        if (source == QLatin1String("Intro") && target == QLatin1String("Inside")) {
+            // A subchapter dropped on a topic: that topic is shown.
+            QCOMPARE(window.CurrentTopic.TreeNode(), fixture.named(target));
+            QCOMPARE(window.CurrentChapter.TreeNode(), fixture.named(source));
+            return;
+        }
+        QCOMPARE(window.CurrentChapter.TreeNode(), fixture.named(source));
+        if (stays) {
+            QCOMPARE(window.CurrentTopic.TreeNode(), fixture.node(key));
+            QCOMPARE(fixture.tree()->currentItem(), fixture.node(key));
+            QVERIFY(fixture.available(QStringLiteral("mnuSave")));
+        } else {
+            QCOMPARE(window.CurrentTopic.TreeNode(), nullptr);
+            QVERIFY(!fixture.available(QStringLiteral("mnuSave")));
+        }
+    }
+
+    // One drop after another on the same window.
+    void sequence()
+    {
+        MainWindowFixture fixture;
+        fixture.open();
+        const QString start = fixture.treeDump();
+        const QStringList steps{u"sub1|Reference"_s,         u"topic1|sub2"_s,     u"Reference|Getting Started"_s,
+                                u"sub2|Keyboard Shortcuts"_s, u"topic1|topic2"_s,   u"sub2|sub1"_s,
+                                u"sub1|Working with Accounts"_s, u"Getting Started|Reference"_s,
+                                u"Reference|Getting Started"_s, u"sub2|topic6"_s};
+        for (const QString &step : steps) {
+            dragAndDrop(fixture, step.section(QLatin1Char('|'), 0, 0), step.section(QLatin1Char('|'), 1, 1));
+            QCOMPARE(fixture.script().messages(), QStringList());
+            checkTreeMatchesDisk(fixture);
+        }
+        QVERIFY(fixture.treeDump() != start);
+    }
+
+    // Real drag events on the tree's viewport: the tree never moves or adds a
+    // row itself, and a drag that does not come from the tree is ignored.
+    void dragsFromElsewhere()
+    {
+        MainWindowFixture fixture;
+        fixture.open();
+        const auto files = ProjectFiles::snapshot(fixture.projectFolder());
+        const QString tree = fixture.treeDump();
+        TreeNode *dragged = fixture.node(u"topic10"_s);
+        fixture.press(dragged);
+        // The very data the tree gives a drag of the node, from another program.
+        std::unique_ptr<QMimeData> data(fixture.tree()->model()->mimeData({indexOf(*fixture.tree(), dragged)}));
+        QVERIFY(data);
+        const QPoint position = positionOf(fixture, fixture.named(u"Getting Started"_s));
+        QWidget *viewport = fixture.tree()->viewport();
+        QDragEnterEvent enter(position, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        enter.accept();
+        QApplication::sendEvent(viewport, &enter);
+        QVERIFY(!enter.isAccepted());
+        QDragMoveEvent move(position, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        move.accept();
+        QApplication::sendEvent(viewport, &move);
+        QVERIFY(!move.isAccepted());
+        QVERIFY(!fixture.named(u"Getting Started"_s)->isSelected());
+        QDropEvent dropped(position, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        dropped.accept();
+        QApplication::sendEvent(viewport, &dropped);
+        QVERIFY(!dropped.isAccepted());
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QVERIFY(ProjectFiles::snapshot(fixture.projectFolder()) == files);
+        QCOMPARE(fixture.treeDump(), tree);
+        QVERIFY(fixture.tree()->viewport()->acceptDrops());
+    }
+
+    // The tree starts a drag from a pressed node, but not while the project is locked.
+    void dragStart_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("open") << false;
+        QTest::newRow("locked") << true;
+    }
+    void dragStart()
+    {
+        QFETCH(bool, locked);
+        MainWindowFixture fixture;
+        if (locked)
+            fixture.lockProject(u"lock1"_s, u"1.2.2024 10:00:00"_s, u"For the German team"_s);
+        fixture.open();
+        QCOMPARE(fixture.tree()->dragEnabled(), !locked);
+        TreeNode *node = fixture.node(u"topic10"_s);
+        const QPoint position = positionOf(fixture, node);
+        QWidget *viewport = fixture.tree()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, position);
+        // The first move readies the drag, a move beyond the drag distance starts it.
+        QTest::mouseMove(viewport, position + QPoint(1, 0));
+        QTest::mouseMove(viewport, position + QPoint(0, 3 * QApplication::startDragDistance()));
+        // The view makes its drag as its child; the platform here ends it at once.
+        QCOMPARE(fixture.tree()->findChildren<QDrag *>().isEmpty(), locked);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, position);
+    }
+};
+
+QTEST_MAIN(tst_maindragdrop)
+#include "tst_maindragdrop.moc"
