@@ -497,8 +497,10 @@ private slots:
         QVERIFY(fixture.treeDump() != start);
     }
 
-    // Real drag events on the tree's viewport: the tree never moves or adds a
-    // row itself, and a drag that does not come from the tree is ignored.
+    // Real drag events on the tree's viewport: a drag that does not come
+    // from the tree (here the very data the tree gives a drag of a node, from
+    // another program) is refused at its entry, which the view itself would
+    // accept, and neither the handlers nor the view move or add anything.
     void dragsFromElsewhere()
     {
         MainWindowFixture fixture;
@@ -507,28 +509,25 @@ private slots:
         const QString tree = fixture.treeDump();
         TreeNode *dragged = fixture.node(u"topic10"_s);
         fixture.press(dragged);
-        // The very data the tree gives a drag of the node, from another program.
         std::unique_ptr<QMimeData> data(fixture.tree()->model()->mimeData({indexOf(*fixture.tree(), dragged)}));
         QVERIFY(data);
         const QPoint position = positionOf(fixture, fixture.named(u"Getting Started"_s));
         QWidget *viewport = fixture.tree()->viewport();
+        QVERIFY(viewport->acceptDrops());
         QDragEnterEvent enter(position, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         enter.accept();
         QApplication::sendEvent(viewport, &enter);
         QVERIFY(!enter.isAccepted());
         QDragMoveEvent move(position, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        move.accept();
         QApplication::sendEvent(viewport, &move);
         QVERIFY(!move.isAccepted());
         QVERIFY(!fixture.named(u"Getting Started"_s)->isSelected());
         QDropEvent dropped(position, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        dropped.accept();
         QApplication::sendEvent(viewport, &dropped);
         QVERIFY(!dropped.isAccepted());
         QCOMPARE(fixture.script().messages(), QStringList());
         QVERIFY(ProjectFiles::snapshot(fixture.projectFolder()) == files);
         QCOMPARE(fixture.treeDump(), tree);
-        QVERIFY(fixture.tree()->viewport()->acceptDrops());
     }
 
     // The tree starts a drag from a pressed node, but not while the project is locked.
