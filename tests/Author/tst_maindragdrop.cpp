@@ -322,6 +322,9 @@ private slots:
         QTest::newRow("topic onto a chapter of its parent's title")
             << "notes" << "Tips" << "second Notes" << QStringList{Duplicate};
         QTest::newRow("save question cancelled") << "changed" << "sub2" << "Reference" << QStringList{changed};
+        // The press on the dragged topic did not show it: the shown topic is not the one to move.
+        QTest::newRow("dragged topic not shown") << "press cancelled" << "topic10" << "Getting Started"
+                                                 << QStringList{changed, changed};
     }
     void refusedDrops()
     {
@@ -349,11 +352,14 @@ private slots:
         const QString tree = fixture.treeDump();
         fixture.press(find(fixture, source));
         TreeNode *over = target == QLatin1String("second Notes") ? secondNotes : find(fixture, target);
-        if (setup == QLatin1String("changed")) {
+        if (setup == QLatin1String("changed") || setup == QLatin1String("press cancelled")) {
             fixture.press(fixture.named(u"Printing Reports"_s));
             window.TopicChanged = true;
+            if (setup == QLatin1String("press cancelled"))
+                fixture.script().answer(Dialogs::Cancel).answer(Dialogs::No);
+            else
+                fixture.script().answer(Dialogs::Cancel);
             fixture.press(find(fixture, source));
-            fixture.script().answer(Dialogs::Cancel);
         }
         dragOver(fixture, over);
         drop(fixture, over);
