@@ -405,6 +405,19 @@ private:
     void MoveBookChapter(TreeNode *source, TreeNode *target);
     // Raises VellumorError when the element of target is not in its chapter file.
     void CheckTargetStored(TreeNode *target) const;
+    // A topic or subchapter to move: its node's title and key, its element
+    // as stored, and its chapter file as it was, to put it back.
+    struct MovedElement
+    {
+        QString title;
+        QString key;
+        QString chapterFile;
+        QByteArray original;
+        QString fragment;
+    };
+    // Reads all a move needs before anything changes, the target's element
+    // first; raises VellumorError.
+    MovedElement TakeElement(TreeNode *source, TreeNode *target, const QString &element);
     // Whether the click on target made it the current topic or chapter.
     bool MadeCurrent(TreeNode *target, DropMove move) const;
     // The chapter file as it was before the move; false after a message.

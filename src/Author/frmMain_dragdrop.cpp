@@ -159,6 +159,15 @@ void frmMain::CheckTargetStored(TreeNode *target) const
     CutStored(stored);
 }
 
+frmMain::MovedElement frmMain::TakeElement(TreeNode *source, TreeNode *target, const QString &element)
+{
+    CheckTargetStored(target);
+    const QString chapter = cTreeView::ChapterTitle(source);
+    const QString chapterFile = ChapterFile(chapter);
+    QByteArray original = fileBytes(chapterFile);
+    return {source->text(), source->Key(), chapterFile, std::move(original), GetTopic(source->Key(), chapter, element)};
+}
+
 bool frmMain::MadeCurrent(TreeNode *target, DropMove move) const
 {
     const bool topic = move == DropMove::TopicBefore || move == DropMove::SubchapterBeforeTopic;
@@ -181,28 +190,23 @@ void frmMain::MoveTopic(TreeNode *source, TreeNode *target, DropMove move)
     // was cancelled did not, and the shown topic is not the one to move.
     if (CurrentTopic.TreeNode() != source || !FreeSpaceLeft())
         return;
-    CheckTargetStored(target);
-    const QString title = source->text();
-    const QString key = source->Key();
-    const QString chapterFile = ChapterFile(cTreeView::ChapterTitle(source));
-    const QByteArray original = fileBytes(chapterFile);
-    const QString fragment = GetTopic(key, cTreeView::ChapterTitle(source), TopicTag);
+    const MovedElement element = TakeElement(source, target, TopicTag);
     const Place place = placeOf(source);
     const int image = source->Image();
     const int selectedImage = source->SelectedImage();
     if (!TopicCommand(DeleteTopic))
         return;
     clickOnTopic(target);
-    if (MadeCurrent(target, move)
-        && TopicCommand(move == DropMove::TopicInto ? InsertTopicInto : InsertTopicBefore, fragment, title, key)) {
+    const qint32 insert = move == DropMove::TopicInto ? InsertTopicInto : InsertTopicBefore;
+    if (MadeCurrent(target, move) && TopicCommand(insert, element.fragment, element.title, element.key)) {
         // The insertion shows every inserted topic as not complete.
         if (CurrentTopic.State() == QLatin1String("complete"))
             SetTopicPictures(CurrentTopic.TreeNode(), true);
         return;
     }
-    if (!PutBackChapterFile(chapterFile, original))
+    if (!PutBackChapterFile(element.chapterFile, element.original))
         return;
-    TreeNode *restored = AddTopicNodeLike(place.parent, key, title, image, selectedImage);
+    TreeNode *restored = AddTopicNodeLike(place.parent, element.key, element.title, image, selectedImage);
     moveTo(restored, place);
     clickOnTopic(restored);
 }
@@ -211,12 +215,7 @@ void frmMain::MoveSubchapter(TreeNode *source, TreeNode *target, DropMove move)
 {
     if (CurrentChapter.TreeNode() != source || !FreeSpaceLeft())
         return;
-    CheckTargetStored(target);
-    const QString title = source->text();
-    const QString key = source->Key();
-    const QString chapterFile = ChapterFile(cTreeView::ChapterTitle(source));
-    const QByteArray original = fileBytes(chapterFile);
-    const QString fragment = GetTopic(key, cTreeView::ChapterTitle(source), QStringLiteral("subchapter"));
+    const MovedElement element = TakeElement(source, target, QStringLiteral("subchapter"));
     TreeNode *shown = CurrentTopic.TreeNode();
     const bool shownInside = Holds(source, shown);
     const Place place = placeOf(source);
@@ -229,26 +228,26 @@ void frmMain::MoveSubchapter(TreeNode *source, TreeNode *target, DropMove move)
         return;
     }
     clickOnTopic(target);
-    // Case C shows the target topic, which then stays shown.
+    // Dropped before a topic, the subchapter leaves that topic shown.
     if (move == DropMove::SubchapterBeforeTopic)
         shown = CurrentTopic.TreeNode();
     const bool inserted =
         MadeCurrent(target, move)
         && (move == DropMove::SubchapterBeforeTopic
-                ? TopicCommand(InsertTopicBefore, fragment, title, key)
-                : ChapterCommand(move == DropMove::SubchapterBefore ? InsertChapterBefore : InsertChapterInto, fragment,
-                                 title, key));
+                ? TopicCommand(InsertTopicBefore, element.fragment, element.title, element.key)
+                : ChapterCommand(move == DropMove::SubchapterBefore ? InsertChapterBefore : InsertChapterInto,
+                                 element.fragment, element.title, element.key));
     if (inserted) {
         // The command's own node for the fragment gives way to the copy with all below it.
-        RemoveNode(trvBook->node(key));
-    } else if (PutBackChapterFile(chapterFile, original)) {
+        RemoveNode(trvBook->node(element.key));
+    } else if (PutBackChapterFile(element.chapterFile, element.original)) {
         moveTo(moved, place);
     } else {
         RemoveNode(moved);
         return;
     }
-    moved->setText(title);
-    moved->setKey(key);
+    moved->setText(element.title);
+    moved->setKey(element.key);
     ShowAfterChapterMove(moved, shown, shownInside);
 }
 

@@ -141,6 +141,23 @@ private:
         QCOMPARE(keysEndingInOld(fixture), QStringList());
     }
 
+    // The project's files and the tree, to compare after a drop that must change nothing.
+    struct State
+    {
+        QMap<QString, QByteArray> files;
+        QString tree;
+    };
+    static State state(const MainWindowFixture &fixture)
+    {
+        return {ProjectFiles::snapshot(fixture.projectFolder()), fixture.treeDump()};
+    }
+    static void checkUnchanged(const MainWindowFixture &fixture, const State &before)
+    {
+        QVERIFY(ProjectFiles::snapshot(fixture.projectFolder()) == before.files);
+        QCOMPARE(fixture.treeDump(), before.tree);
+        checkTreeMatchesDisk(fixture);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -155,69 +172,64 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("parent");
-        QTest::addColumn<QStringList>("children");
-        QTest::addColumn<QStringList>("book");
-        const QStringList book{QStringLiteral("chapter1"), QStringLiteral("chapter2"), QStringLiteral("chapter3")};
+        QTest::addColumn<QString>("children");
+        QTest::addColumn<QString>("book");
+        const QString book = QStringLiteral("chapter1|chapter2|chapter3");
         const QString accounts = QStringLiteral("Working with Accounts");
-        QTest::newRow("A: topic onto a chapter of another file")
+        QTest::newRow("topic onto a chapter of another file")
             << "topic10" << "Getting Started" << "Getting Started"
-            << QStringList{u"Welcome to HomeLedger"_s, u"Installing HomeLedger"_s, u"The Main Window"_s, u"Keyboard Shortcuts"_s}
+            << "Welcome to HomeLedger|Installing HomeLedger|The Main Window|Keyboard Shortcuts"
             << book;
-        QTest::newRow("A: complete topic onto its own chapter")
+        QTest::newRow("complete topic onto its own chapter")
             << "topic1" << "Getting Started" << "Getting Started"
-            << QStringList{u"Installing HomeLedger"_s, u"The Main Window"_s, u"Welcome to HomeLedger"_s} << book;
-        QTest::newRow("A: topic onto a subchapter")
+            << "Installing HomeLedger|The Main Window|Welcome to HomeLedger" << book;
+        QTest::newRow("topic onto a subchapter")
             << "topic4" << "Budgets" << "Budgets"
-            << QStringList{u"Setting a Monthly Budget"_s, u"Budget Warnings"_s, u"Creating an Account"_s} << book;
-        QTest::newRow("B: topic onto a topic of another chapter")
+            << "Setting a Monthly Budget|Budget Warnings|Creating an Account" << book;
+        QTest::newRow("topic onto a topic of another chapter")
             << "topic11" << "Installing HomeLedger" << "Getting Started"
-            << QStringList{u"Welcome to HomeLedger"_s, u"Printing Reports"_s, u"Installing HomeLedger"_s, u"The Main Window"_s}
+            << "Welcome to HomeLedger|Printing Reports|Installing HomeLedger|The Main Window"
             << book;
-        QTest::newRow("B: complete topic onto a topic")
+        QTest::newRow("complete topic onto a topic")
             << "topic1" << "Frequently Asked Questions" << "Reference"
-            << QStringList{u"Keyboard Shortcuts"_s, u"Printing Reports"_s, u"Welcome to HomeLedger"_s,
-                           u"Frequently Asked Questions"_s, u"About This Manual"_s}
+            << "Keyboard Shortcuts|Printing Reports|Welcome to HomeLedger|Frequently Asked Questions|About This Manual"
             << book;
-        QTest::newRow("B: topic up in its chapter")
+        QTest::newRow("topic up in its chapter")
             << "topic13" << "Keyboard Shortcuts" << "Reference"
-            << QStringList{u"About This Manual"_s, u"Keyboard Shortcuts"_s, u"Printing Reports"_s, u"Frequently Asked Questions"_s}
+            << "About This Manual|Keyboard Shortcuts|Printing Reports|Frequently Asked Questions"
             << book;
-        QTest::newRow("C: subchapter onto a topic of another chapter")
+        QTest::newRow("subchapter onto a topic of another chapter")
             << "sub2" << "Keyboard Shortcuts" << "Reference"
-            << QStringList{u"Budgets"_s, u"Keyboard Shortcuts"_s, u"Printing Reports"_s, u"Frequently Asked Questions"_s,
-                           u"About This Manual"_s}
+            << "Budgets|Keyboard Shortcuts|Printing Reports|Frequently Asked Questions|About This Manual"
             << book;
-        QTest::newRow("D: subchapter onto its own parent")
+        QTest::newRow("subchapter onto its own parent")
             << "sub2" << "Categories and Budgets" << accounts
-            << QStringList{u"Creating an Account"_s, u"Recording Transactions"_s, u"Budgets"_s, u"Categories and Budgets"_s,
-                           u"Importing Bank Statements"_s}
+            << "Creating an Account|Recording Transactions|Budgets|Categories and Budgets|Importing Bank Statements"
             << book;
-        QTest::newRow("E: subchapter with a subchapter onto another chapter")
+        QTest::newRow("subchapter with a subchapter onto another chapter")
             << "sub1" << "Reference" << "Reference"
-            << QStringList{u"Keyboard Shortcuts"_s, u"Printing Reports"_s, u"Frequently Asked Questions"_s,
-                           u"About This Manual"_s, u"Categories and Budgets"_s}
+            << "Keyboard Shortcuts|Printing Reports|Frequently Asked Questions|About This Manual|Categories and Budgets"
             << book;
-        QTest::newRow("E: subchapter onto its own chapter")
+        QTest::newRow("subchapter onto its own chapter")
             << "sub1" << accounts << accounts
-            << QStringList{u"Creating an Account"_s, u"Recording Transactions"_s, u"Importing Bank Statements"_s,
-                           u"Categories and Budgets"_s}
+            << "Creating an Account|Recording Transactions|Importing Bank Statements|Categories and Budgets"
             << book;
-        QTest::newRow("F: last chapter before the first")
+        QTest::newRow("last chapter before the first")
             << "Reference" << "Getting Started" << "HomeLedger Help"
-            << QStringList{u"Reference"_s, u"Getting Started"_s, accounts}
-            << QStringList{u"chapter3"_s, u"chapter1"_s, u"chapter2"_s};
-        QTest::newRow("F: first chapter before the last")
+            << "Reference|Getting Started|Working with Accounts"
+            << "chapter3|chapter1|chapter2";
+        QTest::newRow("first chapter before the last")
             << "Getting Started" << "Reference" << "HomeLedger Help"
-            << QStringList{accounts, u"Getting Started"_s, u"Reference"_s}
-            << QStringList{u"chapter2"_s, u"chapter1"_s, u"chapter3"_s};
+            << "Working with Accounts|Getting Started|Reference"
+            << "chapter2|chapter1|chapter3";
     }
     void moves()
     {
         QFETCH(QString, source);
         QFETCH(QString, target);
         QFETCH(QString, parent);
-        QFETCH(QStringList, children);
-        QFETCH(QStringList, book);
+        QFETCH(QString, children);
+        QFETCH(QString, book);
         MainWindowFixture fixture;
         author::frmMain &window = fixture.open();
         TreeNode *dragged = find(fixture, source);
@@ -228,8 +240,8 @@ private slots:
                                        fixture.projectText(ChapterFiles[2])};
         dragAndDrop(fixture, source, target);
         QCOMPARE(fixture.script().messages(), QStringList());
-        QCOMPARE(MainWindowFixture::childTexts(fixture.named(parent)), children);
-        QCOMPARE(bookOrder(fixture), book);
+        QCOMPARE(MainWindowFixture::childTexts(fixture.named(parent)).join(QLatin1Char('|')), children);
+        QCOMPARE(bookOrder(fixture).join(QLatin1Char('|')), book);
         if (key.isEmpty()) {
             // A chapter moves in the book file only.
             for (int i = 0; i < ChapterFiles.size(); ++i)
@@ -348,8 +360,7 @@ private slots:
             secondNotes = fixture.named(u"TIPS"_s)->Parent();
         }
         QCOMPARE(fixture.script().messages(), QStringList());
-        const auto files = ProjectFiles::snapshot(fixture.projectFolder());
-        const QString tree = fixture.treeDump();
+        const State before = state(fixture);
         fixture.press(find(fixture, source));
         TreeNode *over = target == QLatin1String("second Notes") ? secondNotes : find(fixture, target);
         if (setup == QLatin1String("changed") || setup == QLatin1String("press cancelled")) {
@@ -365,9 +376,7 @@ private slots:
         drop(fixture, over);
         QCOMPARE(fixture.script().messages(), messages);
         QCOMPARE(fixture.script().pending(), 0);
-        QVERIFY(ProjectFiles::snapshot(fixture.projectFolder()) == files);
-        QCOMPARE(fixture.treeDump(), tree);
-        checkTreeMatchesDisk(fixture);
+        checkUnchanged(fixture, before);
     }
 
     // A move that fails on the way leaves files and tree as they were: an
@@ -398,27 +407,23 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QString, message);
         MainWindowFixture fixture;
-        author::frmMain &window = fixture.open();
+        fixture.open();
         // A topic shown inside the subchapter that is moved.
         fixture.press(fixture.named(u"Budget Warnings"_s));
-        const auto files = ProjectFiles::snapshot(fixture.projectFolder());
-        const QString tree = fixture.treeDump();
+        const State before = state(fixture);
         {
             FailingRename refusing(failing);
             dragAndDrop(fixture, source, target);
         }
         QCOMPARE(fixture.script().messages().size(), 1);
         QVERIFY2(fixture.script().messages().first().startsWith(message), qPrintable(fixture.script().messages().first()));
-        QVERIFY(ProjectFiles::snapshot(fixture.projectFolder()) == files);
-        QCOMPARE(fixture.treeDump(), tree);
-        checkTreeMatchesDisk(fixture);
+        checkUnchanged(fixture, before);
         // The tree works on: the element can be moved now.
         fixture.script().clear();
         dragAndDrop(fixture, source, target);
         QCOMPARE(fixture.script().messages(), QStringList());
-        QVERIFY(fixture.treeDump() != tree);
+        QVERIFY(fixture.treeDump() != before.tree);
         checkTreeMatchesDisk(fixture);
-        Q_UNUSED(window);
     }
 
     // A book file that does not load: its message, and the tree stays.
@@ -444,13 +449,13 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("stays");
-        QTest::newRow("F, outside") << "Printing Reports" << "Getting Started" << "Reference" << true;
-        QTest::newRow("F, inside") << "Printing Reports" << "Reference" << "Getting Started" << false;
-        QTest::newRow("D, inside") << "Budget Warnings" << "Budgets" << "Categories and Budgets" << false;
-        QTest::newRow("E, outside") << "Keyboard Shortcuts" << "Budgets" << "Working with Accounts" << true;
-        QTest::newRow("E, inside a nested one") << "Budget Warnings" << "Categories and Budgets" << "Reference" << false;
-        QTest::newRow("E, Intro beside Intro 2") << "Inside" << "Intro" << "Getting Started" << true;
-        QTest::newRow("C, Intro before a topic of Intro 2") << "Keyboard Shortcuts" << "Intro" << "Inside" << false;
+        QTest::newRow("chapter, shown outside") << "Printing Reports" << "Getting Started" << "Reference" << true;
+        QTest::newRow("chapter, shown inside") << "Printing Reports" << "Reference" << "Getting Started" << false;
+        QTest::newRow("subchapter before its parent, shown inside") << "Budget Warnings" << "Budgets" << "Categories and Budgets" << false;
+        QTest::newRow("subchapter into a chapter, shown outside") << "Keyboard Shortcuts" << "Budgets" << "Working with Accounts" << true;
+        QTest::newRow("subchapter into a chapter, shown in a nested one") << "Budget Warnings" << "Categories and Budgets" << "Reference" << false;
+        QTest::newRow("Intro into a chapter, shown in Intro 2") << "Inside" << "Intro" << "Getting Started" << true;
+        QTest::newRow("Intro before a topic of Intro 2") << "Keyboard Shortcuts" << "Intro" << "Inside" << false;
     }
     void shownTopicAfterChapterMoves()
     {
@@ -511,8 +516,7 @@ private slots:
     {
         MainWindowFixture fixture;
         fixture.open();
-        const auto files = ProjectFiles::snapshot(fixture.projectFolder());
-        const QString tree = fixture.treeDump();
+        const State before = state(fixture);
         TreeNode *dragged = fixture.node(u"topic10"_s);
         fixture.press(dragged);
         std::unique_ptr<QMimeData> data(fixture.tree()->model()->mimeData({indexOf(*fixture.tree(), dragged)}));
@@ -532,8 +536,7 @@ private slots:
         QApplication::sendEvent(viewport, &dropped);
         QVERIFY(!dropped.isAccepted());
         QCOMPARE(fixture.script().messages(), QStringList());
-        QVERIFY(ProjectFiles::snapshot(fixture.projectFolder()) == files);
-        QCOMPARE(fixture.treeDump(), tree);
+        checkUnchanged(fixture, before);
     }
 
     // The tree starts a drag from a pressed node, but not while the project is locked.
