@@ -91,8 +91,10 @@ bool frmMain::TreeDragEvent(QDropEvent *event)
         return true;
     }
     const QPoint position = event->position().toPoint();
-    if (event->type() == QEvent::DragMove)
+    if (event->type() == QEvent::DragMove) {
+        trvBook->ScrollDuringDrag(*static_cast<QDragMoveEvent *>(event));
         trvBook_OLEDragOver(position.x(), position.y());
+    }
     // A copy: after a move the view would take the dragged row out itself.
     event->setDropAction(Qt::CopyAction);
     event->accept();

@@ -30,6 +30,8 @@ void frmMain::ConnectTree()
     // Drops reach the viewport, where the event filter hands them to the drag
     // handlers; the view itself takes none, so it never moves its items.
     trvBook->viewport()->setAcceptDrops(true);
+    // The selection marks the place of a drop; the view draws no line of its own.
+    trvBook->setDropIndicatorShown(false);
     connect(trvBook, &TreeView::MouseDown, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &position) {
                 trvBook_MouseDown(button, shift, position.x(), position.y());

@@ -1,5 +1,6 @@
 #include "platform/ui/TreeView.h"
 
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -132,6 +133,36 @@ private slots:
         tree.setCurrentItem(chapter);
         QCOMPARE(drawnPicture(tree, topic), QColor(Qt::red));
         QCOMPARE(drawnPicture(tree, chapter), QColor(Qt::green));
+    }
+
+    // A drag the window handles itself hovers near an edge: the tree scrolls
+    // towards it, so a node out of sight can be reached in one drag.
+    void scrollsDuringDragNearAnEdge_data()
+    {
+        QTest::addColumn<bool>("bottom");
+        QTest::newRow("near the top edge") << false;
+        QTest::newRow("near the bottom edge") << true;
+    }
+
+    void scrollsDuringDragNearAnEdge()
+    {
+        QFETCH(bool, bottom);
+        TreeView tree;
+        tree.resize(300, 120);
+        for (int i = 0; i < 50; ++i)
+            tree.Add(nullptr, TreeView::Last, {}, QString::number(i));
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QScrollBar *scroll = tree.verticalScrollBar();
+        const int start = bottom ? scroll->minimum() : scroll->maximum();
+        scroll->setValue(start);
+        const QRect area = tree.viewport()->rect();
+        const QPoint position(area.center().x(), bottom ? area.bottom() - 2 : area.top() + 2);
+        QMimeData data;
+
+        tree.ScrollDuringDrag(QDragMoveEvent(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier));
+
+        QTRY_VERIFY(bottom ? scroll->value() > start : scroll->value() < start);
     }
 };
 

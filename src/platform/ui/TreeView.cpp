@@ -1,5 +1,6 @@
 #include "platform/ui/TreeView.h"
 
+#include <QDragMoveEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
 
@@ -195,4 +196,12 @@ void TreeView::mousePressEvent(QMouseEvent *event)
 {
     QTreeWidget::mousePressEvent(event);
     emit MouseDown(event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void TreeView::ScrollDuringDrag(const QDragMoveEvent &event)
+{
+    // The view's own drag handling keeps the pointer's place for its
+    // auto-scroll; its verdict on the drop, given to a copy, is not ours.
+    QDragMoveEvent probe(event.position().toPoint(), event.possibleActions(), event.mimeData(), event.buttons(), event.modifiers());
+    QTreeWidget::dragMoveEvent(&probe);
 }

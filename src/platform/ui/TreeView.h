@@ -77,6 +77,9 @@ public:
     void Clear();
     TreeNode *selectedNode() const { return static_cast<TreeNode *>(currentItem()); }
     QList<TreeNode *> topLevelNodes() const;
+    // Scrolls while a drag that the window handles itself hovers near an
+    // edge, as the view does for the drags it takes.
+    void ScrollDuringDrag(const QDragMoveEvent &event);
 
 signals:
     // A mouse press at position (viewport coordinates), raised after the
