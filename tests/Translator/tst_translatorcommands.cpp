@@ -318,7 +318,7 @@ private slots:
         window.TopicChanged = true;
         fixture.script().answer(answer);
         fixture.chooseTargetLanguage(QStringLiteral("German (de)"));
-        TranslatorFixture::settle();
+        fixture.settle();
         QCOMPARE(fixture.script().messages(),
                  QStringList{QStringLiteral("Topic \"Welcome to HomeLedger\" (en) has been changed. Save?")});
         QCOMPARE(window.TargetLanguage, target);

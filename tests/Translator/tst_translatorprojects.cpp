@@ -132,7 +132,7 @@ private slots:
         fixture.chooseTargetLanguage(QStringLiteral("German (de)"));
         fixture.script().chooseOpenFile(fixture.projectFile()).answer(answer);
         fixture.item(QStringLiteral("mnuOpen"))->trigger();
-        TranslatorFixture::settle();
+        fixture.settle();
         QCOMPARE(fixture.script().messages(),
                  QStringList{QStringLiteral("Project is used by other application or has not been closed correctly. "
                                             "Are you sure, that project is not used by any application?")});
@@ -192,7 +192,7 @@ private slots:
         QVERIFY(rewrite(second.filePath(file), from, to));
         first.script().chooseOpenFile(secondProject);
         first.item(QStringLiteral("mnuOpen"))->trigger();
-        TranslatorFixture::settle();
+        first.settle();
         QCOMPARE(first.script().messages().size(), 1);
         QVERIFY2(first.script().messages().first().startsWith(message), qPrintable(first.script().messages().first()));
         QVERIFY(!window.ProjectIsOpen());

@@ -58,7 +58,7 @@ private slots:
                                                                   .replace(QStringLiteral("%2"), blanks)
                                                                   .split(QLatin1Char('\n'));
         translator::frmMain &window = fixture.start(arguments);
-        TranslatorFixture::settle();
+        fixture.settle();
         QCOMPARE(fixture.script().messages(), messages);
         QCOMPARE(window.ProjectIsOpen(), opened);
         QCOMPARE(window.windowTitle(), opened ? QStringLiteral("Vellumor Translator - ") + arguments.first()

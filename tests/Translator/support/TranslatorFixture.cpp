@@ -32,9 +32,19 @@ translator::frmMain &TranslatorFixture::startOnSample()
     return *m_window;
 }
 
+// The change is put off twice: by the box's timer, and again by each wait
+// it meets (a preview's page load). A fixed pause does not cover that on a
+// busy machine; the change would then run inside whatever event loop comes
+// next, a dialog's among them, behind the test's back. It has run once the
+// window's language is the box's; with no project open there is none to run.
 void TranslatorFixture::settle()
 {
-    QTest::qWait(20);
+    const translator::frmMain &window = *m_window;
+    QVERIFY(QTest::qWaitFor([&window] {
+        return !window.timChangeLang.isActive() && (!window.ProjectIsOpen() || window.TargetLanguage == window.GetTargetLang());
+    }));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QAction *TranslatorFixture::item(const QString &name) const

@@ -42,8 +42,8 @@ public:
     // Chooses the item of the target language box as a user does, and lets
     // the deferred change run.
     void chooseTargetLanguage(const QString &item);
-    // Lets queued events and the language box's timer run.
-    static void settle();
+    // Lets the language box's put-off change and the queued events run.
+    void settle();
 
     // Every node of a tree in order, one line each: tag, key, picture,
     // selected and expanded picture, full path.
