@@ -28,15 +28,7 @@ void frmMain::OpenProject(const QString &path)
 {
     if (path.isEmpty())
         return;
-    if (!QFile::exists(path)) {
-        dialogs().msgBox(QStringLiteral("File does not exist!"), Dialogs::Exclamation);
-        return;
-    }
-    if (FileAttributes::isReadOnly(path)
-        && dialogs().msgBox(QStringLiteral("Project is used by other application or has not been closed correctly. "
-                                           "Are you sure, that project is not used by any application?"),
-                            Dialogs::YesNo | Dialogs::Exclamation)
-               == Dialogs::No)
+    if (!mCommon::MayOpenProject(path))
         return;
     CloseProject();
     if (!CurrentProject.Load(path)) {

@@ -1,6 +1,7 @@
 #include "store/mCommon.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/fs/FileAttributes.h"
 #include "platform/fs/FreeSpace.h"
 #include "platform/fs/TempFolders.h"
 #include "platform/sys/ExternalProcess.h"
@@ -10,6 +11,7 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
@@ -200,6 +202,19 @@ QString GetFontsFolder()
     if (folders)
         FcStrListDone(folders);
     return found;
+}
+
+bool MayOpenProject(const QString &path)
+{
+    if (!QFile::exists(path)) {
+        dialogs().msgBox(QStringLiteral("File does not exist!"), Dialogs::Exclamation);
+        return false;
+    }
+    return !FileAttributes::isReadOnly(path)
+           || dialogs().msgBox(QStringLiteral("Project is used by other application or has not been closed correctly. "
+                                              "Are you sure, that project is not used by any application?"),
+                               Dialogs::YesNo | Dialogs::Exclamation)
+                  == Dialogs::Yes;
 }
 
 QString CurrentDate()

@@ -53,6 +53,10 @@ QString FindFontFile(const QString &faceName);
 // The first of fontconfig's font folders that holds anything, ending in "/";
 // "" when there is none.
 QString GetFontsFolder();
+// The checks before a project file is opened: a missing file is refused, and
+// a file marked in use opens only when the user says it is free. False:
+// leave the project closed.
+bool MayOpenProject(const QString &path);
 // The current date in the system's short form.
 QString CurrentDate();
 // The current time in the system's form, with seconds.
