@@ -307,6 +307,20 @@ QString OutputLayer::foAttributes(const StyleGroup &group, bool background) cons
     return set;
 }
 
+// The families the DocBook FO stylesheets use outside the attribute sets
+// (book and chapter titles, code, the table of contents): mapped like the
+// sets' fonts, so FOP finds every face in its configuration and embeds it.
+QString OutputLayer::fontFamilies() const
+{
+    const QString body = GetFOFontFamily(m_settings.comboText(Control::cmbBodyFont, OutputKind::PDF), m_fontMetrics);
+    return literalParam(QStringLiteral("body.font.family"), body)
+           + literalParam(QStringLiteral("title.font.family"),
+                          GetFOFontFamily(m_settings.comboText(Control::cmbChapterTitleFont, OutputKind::PDF), m_fontMetrics))
+           + literalParam(QStringLiteral("sans.font.family"), GetFOFontFamily(QStringLiteral("Arial"), m_fontMetrics))
+           + literalParam(QStringLiteral("monospace.font.family"), GetFOFontFamily(QStringLiteral("Courier"), m_fontMetrics))
+           + literalParam(QStringLiteral("dingbat.font.family"), body);
+}
+
 QString OutputLayer::attributeSet(const QString &name, const QString &attributes)
 {
     return QStringLiteral("<xsl:attribute-set name=\"") + name + QStringLiteral("\">") + attributes
@@ -325,6 +339,9 @@ QString OutputLayer::GetHHStylesheet() const
            + param(QStringLiteral("toc.section.depth"), QStringLiteral("20"))
            + param(QStringLiteral("chunk.first.sections"), QStringLiteral("1"))
            + param(QStringLiteral("generate.section.toc.level"), QStringLiteral("20"))
+           // The keyword index as an index file: the help compiler reads no
+           // keyword objects inside the pages.
+           + param(QStringLiteral("htmlhelp.use.hhk"), QStringLiteral("1"))
            + tocParameter(kind)
            + switchParameter(QStringLiteral("htmlhelp.show.advanced.search"), m_settings.isSet(Control::chkHHAdvSearch))
            + switchParameter(QStringLiteral("htmlhelp.hhc.show.root"), m_settings.isSet(Control::chkHHToCRoot))
@@ -367,6 +384,7 @@ QString OutputLayer::GetPDFStylesheet() const
            + param(QStringLiteral("toc.section.depth"), depth(kind))
            + param(QStringLiteral("column.count.body"), atLeastOne(m_settings.text(Control::txtColNumber), 1))
            + literalParam(QStringLiteral("paper.type"), paperType())
+           + fontFamilies()
            + attributeSet(QStringLiteral("root.properties"), foAttributes(Body, false))
            + attributeSet(QStringLiteral("admonition.title.properties"), foAttributes(NoteTitle, true))
            + attributeSet(QStringLiteral("admonition.properties"), foAttributes(NoteBody, true))

@@ -45,6 +45,7 @@ private:
     QString htmlStyling(int kind) const;
     QString leftPaneToC() const;
     QString foAttributes(const StyleGroup &group, bool background) const;
+    QString fontFamilies() const;
     static QString attributeSet(const QString &name, const QString &attributes);
     QString colour(Control control, int index = OutputSettings::Single) const;
     static QString tail();

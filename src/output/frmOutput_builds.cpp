@@ -11,6 +11,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
 #include "platform/fs/FileAttributes.h"
+#include "platform/fs/FileReplace.h"
 #include "platform/fs/Utf16Writer.h"
 #include "platform/sys/ExternalProcess.h"
 #include "platform/sys/ProgramFolder.h"
@@ -47,6 +48,18 @@ QString classPath(const QString &folder)
     for (const QString &jar : fop.entryList({QStringLiteral("*.jar")}, QDir::Files, QDir::Name))
         jars << fop.filePath(jar);
     return jars.join(QLatin1Char(':'));
+}
+
+// The DOCTYPE goes after the XML declaration that Saxon writes.
+QByteArray withDocType(const QByteArray &docBook)
+{
+    static const QByteArray docType = "<!DOCTYPE book PUBLIC \"-//OASIS//DTD DocBook XML V4.5//EN\" "
+                                      "\"http://www.oasis-open.org/docbook/xml/4.5/docbookx.dtd\">";
+    const qsizetype declarationEnd = docBook.startsWith("<?xml") ? docBook.indexOf("?>") : -1;
+    if (declarationEnd < 0)
+        return docType + '\n' + docBook;
+    const qsizetype at = declarationEnd + 2;
+    return docBook.left(at) + '\n' + docType + '\n' + docBook.mid(at);
 }
 
 } // namespace
@@ -144,13 +157,18 @@ void frmOutput::placeResult(const QString &from, const QString &to) const
         fail(QStringLiteral("Cannot move ") + from + QStringLiteral(" to ") + to);
 }
 
+// The kept copy names the DocBook 4.5 DTD, so DocBook tools open and
+// validate it as it is. The run's own document has none: the tools would
+// fetch the DTD from the network.
 void frmOutput::keepDocBookCopy(const QString &language) const
 {
     makeOutputFolder(Output);
     const QString copy = Output + QLatin1Char('/') + resultName(language) + QStringLiteral(".xml");
     removeFile(copy);
-    if (!QFile::copy(projectPath(DocBookFile), projectPath(copy)))
-        fail(QStringLiteral("Cannot copy ") + projectPath(DocBookFile));
+    QFile source(projectPath(DocBookFile));
+    QString error;
+    if (!source.open(QIODevice::ReadOnly) || !FileReplace::replace(projectPath(copy), withDocType(source.readAll()), &error))
+        fail(QStringLiteral("Cannot copy ") + projectPath(DocBookFile) + QLatin1Char(' ') + error);
 }
 
 // The DocBook step, the kept copy when asked for, and the build's layer in

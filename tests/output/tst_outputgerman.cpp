@@ -1,7 +1,8 @@
 // The PDF, the HTML page and the framed pages of the sample project in its
 // second language, built through the output dialog with the real tools: the
 // German titles of the kind's content and the German images, nothing of
-// the English book.
+// the English book; every font of the PDF embedded, and the kept DocBook
+// valid by the DTD it names.
 #include "common/ScriptedDialogs.h"
 #include "output/OutputKind.h"
 #include "support/OutputChecks.h"
@@ -71,7 +72,7 @@ void tst_OutputGerman::germanBook()
     ScopedScriptedDialogs dialogs;
     dialogs.answer(Dialogs::Yes);
     OutputDialogRun run(m_dir.filePath(u"Sample.vlp"_s));
-    run.run(u"German"_s, kind);
+    run.run(u"German"_s, kind, true);
     const QString path = m_folder + result;
     QVERIFY2(OutputChecks::endsAsDone(run.log(), path), qPrintable(run.log().join(u'\n')));
     QVERIFY(!run.logIsRed());
@@ -86,6 +87,9 @@ void tst_OutputGerman::germanBook()
     }
     if (!images.isEmpty())
         QCOMPARE(OutputChecks::entries(m_folder + images), SampleProject::imageFiles(m_folder, u"de"_s));
+    if (kind == OutputKind::PDF)
+        QCOMPARE(OutputChecks::fontsNotEmbedded(path), QStringList());
+    QCOMPARE(OutputChecks::docBookErrors(m_folder + u"output/book_de.xml"_s), QString());
 }
 
 QTEST_MAIN(tst_OutputGerman)

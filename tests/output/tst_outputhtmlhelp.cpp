@@ -45,6 +45,7 @@ private slots:
     void logOfTheRun();
     void helpFileHoldsPagesAndImages();
     void pagesHoldEveryTitle();
+    void indexListsEveryKeyword();
     void nothingLeftBehind();
     void keptDocBookIsValid();
     void germanRun();
@@ -120,6 +121,17 @@ void tst_OutputHTMLHelp::pagesHoldEveryTitle()
     QCOMPARE(OutputChecks::titleMismatch(text, m_folder, u"en"_s, u"online"_s), QString());
 }
 
+// The viewer's Index tab lists what the compiled index file holds.
+void tst_OutputHTMLHelp::indexListsEveryKeyword()
+{
+    const QStringList keywords = SampleProject::keywords(m_folder, u"en"_s, u"online"_s);
+    QVERIFY(keywords.size() >= 20);
+    const QString chm = m_folder + u"output/book_en.chm"_s;
+    const QStringList listed = OutputChecks::chmKeywords(chm, m_dir.filePath(u"index_en"_s));
+    for (const QString &keyword : keywords)
+        QVERIFY2(listed.contains(keyword), qPrintable(keyword + u" not in: "_s + listed.join(u", "_s)));
+}
+
 void tst_OutputHTMLHelp::nothingLeftBehind()
 {
     QVERIFY(noScratchLeft(m_folder));
@@ -148,6 +160,9 @@ void tst_OutputHTMLHelp::germanRun()
         QVERIFY2(files.contains(u"/img/de/"_s + image), qPrintable(image));
     const QString text = OutputChecks::chmText(chm, m_dir.filePath(u"extracted_de"_s));
     QCOMPARE(OutputChecks::titleMismatch(text, m_folder, u"de"_s, u"online"_s), QString());
+    const QStringList listed = OutputChecks::chmKeywords(chm, m_dir.filePath(u"index_de"_s));
+    for (const QString &keyword : SampleProject::keywords(m_folder, u"de"_s, u"online"_s))
+        QVERIFY2(listed.contains(keyword), qPrintable(keyword + u" not in: "_s + listed.join(u", "_s)));
     QCOMPARE(TestSupport::readAll(m_folder + u"output/book_en.chm"_s), english);
     QVERIFY(!QFileInfo::exists(m_folder + u"output/book_de.xml"_s));
     QVERIFY(noScratchLeft(m_folder));

@@ -244,6 +244,13 @@ void tst_OutputLayer::changes_data()
         "<xsl:attribute name=\"color\">#000000</xsl:attribute></xsl:attribute-set>"_s, true);
     add("PDF Arial with fonts", pdf, [](OutputSettings &) {},
         u"<xsl:attribute-set name=\"admonition.title.properties\"><xsl:attribute name=\"font-family\">Arial"_s, true);
+    // The families outside the attribute sets follow the body and title fonts too.
+    add("PDF families with fonts", pdf, setCombo(Control::cmbBodyFont, pdf, u"Arial"_s),
+        u"<xsl:param name=\"body.font.family\" select=\"'Arial'\"/><xsl:param name=\"title.font.family\" select=\"'Arial'\"/>"
+        "<xsl:param name=\"sans.font.family\" select=\"'Arial'\"/><xsl:param name=\"monospace.font.family\" "
+        "select=\"'Courier'\"/><xsl:param name=\"dingbat.font.family\" select=\"'Arial'\"/>"_s, true);
+    add("PDF title family", pdf, setCombo(Control::cmbChapterTitleFont, pdf, u"Courier"_s),
+        u"<xsl:param name=\"title.font.family\" select=\"'Courier'\"/>"_s, true);
     add("PDF Courier with fonts", pdf, setCombo(Control::cmbHeaderFont, pdf, u"Courier"_s),
         u"<xsl:attribute-set name=\"table.header.properties\"><xsl:attribute name=\"font-family\">Courier"_s, true);
     add("PDF Courier without fonts", pdf, setCombo(Control::cmbHeaderFont, pdf, u"Courier"_s),

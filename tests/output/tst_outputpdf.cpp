@@ -109,14 +109,12 @@ void tst_OutputPDF::pdfHoldsThePrintedBook()
     QVERIFY(TestSupport::readAll(pdf).contains("/Outlines"));
 }
 
+// Every font the PDF uses, the titles' and the table of contents' too.
 void tst_OutputPDF::facesAreEmbedded()
 {
-    const QStringList fonts = OutputChecks::pdfFonts(m_folder + u"output/book_en.pdf"_s).filter(u"+Liberation"_s);
-    QVERIFY(fonts.size() >= 2);
-    for (const QString &font : fonts) {
-        const QStringList columns = font.simplified().split(u' ');
-        QVERIFY2(columns.at(columns.size() - 5) == u"yes", qPrintable(font)); // embedded
-    }
+    const QString pdf = m_folder + u"output/book_en.pdf"_s;
+    QVERIFY(OutputChecks::pdfFonts(pdf).filter(u"+Liberation"_s).size() >= 2);
+    QCOMPARE(OutputChecks::fontsNotEmbedded(pdf), QStringList());
 }
 
 void tst_OutputPDF::resultsReplaceOlderOnes()

@@ -23,8 +23,7 @@ QStringList entries(const QString &folder)
 QString docBookErrors(const QString &docBook)
 {
     const ExternalProcess::Result run = ExternalProcess::run(
-        QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--dtdvalid"),
-                                    QStringLiteral("/usr/share/xml/docbook/schema/dtd/4.5/docbookx.dtd"), docBook});
+        QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--valid"), docBook});
     if (!run.started)
         return run.errorString;
     return run.exitCode == 0 ? QString() : run.output;
@@ -63,6 +62,42 @@ QStringList pdfFonts(const QString &pdf)
 {
     const QStringList lines = ExternalProcess::run(QStringLiteral("pdffonts"), {pdf}).output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return lines.mid(2);
+}
+
+QStringList fontsNotEmbedded(const QString &pdf)
+{
+    QStringList notEmbedded;
+    for (const QString &font : pdfFonts(pdf)) {
+        // The columns after the name and type: encoding, emb, sub, uni, object number, generation.
+        const QStringList columns = font.simplified().split(QLatin1Char(' '));
+        if (columns.size() < 7 || columns.at(columns.size() - 5) != u"yes")
+            notEmbedded << font;
+    }
+    return notEmbedded;
+}
+
+QStringList chmKeywords(const QString &chm, const QString &folder)
+{
+    ExternalProcess::run(QStringLiteral("extract_chmLib"), {chm, folder});
+    // The index file is written in the help's single-byte encoding.
+    const QString index = QString::fromLatin1(TestSupport::readAll(folder + QStringLiteral("/index.hhk")));
+    static const QRegularExpression token(
+        QStringLiteral("<(/?)UL>|<OBJECT type=\"text/sitemap\">\\s*<param name=\"Name\" value=\"([^\"]*)\""),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList keywords;
+    QStringList path;
+    qsizetype depth = 0;
+    for (QRegularExpressionMatchIterator it = token.globalMatch(index); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.capturedStart(2) < 0) {
+            depth += match.capturedLength(1) == 0 ? 1 : -1;
+            continue;
+        }
+        path.resize(std::max<qsizetype>(depth, 1));
+        path.last() = QTextDocumentFragment::fromHtml(match.captured(2)).toPlainText();
+        keywords << path.join(QStringLiteral(" / "));
+    }
+    return keywords;
 }
 
 QString htmlText(const QString &file)

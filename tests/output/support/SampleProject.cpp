@@ -20,6 +20,17 @@ QString leadingText(QXmlStreamReader &reader)
     return text.simplified();
 }
 
+// The keyword of the index element the reader stands on, its terms joined
+// as the help's index nests them.
+QString indexKeyword(QXmlStreamReader &reader)
+{
+    QStringList terms;
+    while (reader.readNextStartElement())
+        terms << reader.readElementText().trimmed();
+    terms.removeAll(QString());
+    return terms.join(QStringLiteral(" / "));
+}
+
 } // namespace
 
 QString copy(const QString &folder)
@@ -46,7 +57,7 @@ QList<Topic> topics(const QString &projectFolder, const QString &language)
             const QXmlStreamAttributes attributes = reader.attributes();
             if (reader.name() == u"topic") {
                 found.append({name, attributes.value(QLatin1String("id")).toString(), {},
-                              attributes.value(QLatin1String("output")).toString(), false, {}, {}});
+                              attributes.value(QLatin1String("output")).toString(), false, {}, {}, {}});
             } else if (reader.name() == u"onelang") {
                 block = attributes.value(QLatin1String("lang")).toString();
             } else if (reader.name() == u"title" && attributes.value(QLatin1String("lang")) == language && !found.isEmpty()
@@ -55,6 +66,8 @@ QList<Topic> topics(const QString &projectFolder, const QString &language)
                 found.last().title = reader.readElementText(QXmlStreamReader::IncludeChildElements);
             } else if (reader.name() == u"image" && block == language && !found.isEmpty()) {
                 found.last().images << attributes.value(QLatin1String("file")).toString();
+            } else if (reader.name() == u"index" && block == language && !found.isEmpty()) {
+                found.last().keywords << indexKeyword(reader);
             } else if (reader.name() == u"p" && block == language && !found.isEmpty()
                        && attributes.value(QLatin1String("output")) != u"online") {
                 found.last().printedParagraphs << leadingText(reader);
@@ -64,13 +77,26 @@ QList<Topic> topics(const QString &projectFolder, const QString &language)
     return found;
 }
 
+QList<Topic> topics(const QString &projectFolder, const QString &language, const QString &out)
+{
+    QList<Topic> list = topics(projectFolder, language);
+    list.removeIf([&](const Topic &topic) { return !topic.output.isEmpty() && topic.output != out; });
+    return list;
+}
+
 QStringList titles(const QString &projectFolder, const QString &language, const QString &out)
 {
     QStringList list;
-    for (const Topic &topic : topics(projectFolder, language)) {
-        if (topic.output.isEmpty() || topic.output == out)
-            list << topic.title;
-    }
+    for (const Topic &topic : topics(projectFolder, language, out))
+        list << topic.title;
+    return list;
+}
+
+QStringList keywords(const QString &projectFolder, const QString &language, const QString &out)
+{
+    QStringList list;
+    for (const Topic &topic : topics(projectFolder, language, out))
+        list << topic.keywords;
     return list;
 }
 

@@ -22,6 +22,8 @@ struct Topic
     // The text each paragraph of the block begins with, up to its first
     // element, of the paragraphs that go into print.
     QStringList printedParagraphs;
+    // The index keywords of the block: "primary", or "primary / secondary".
+    QStringList keywords;
 };
 
 // Copies the project file and its folder into folder; the project file.
@@ -29,11 +31,15 @@ QString copy(const QString &folder);
 // The topics of a project folder's chapter files, with their titles and
 // images in language, in book order.
 QList<Topic> topics(const QString &projectFolder, const QString &language);
-// The titles of the topics that go into output out ("online" or "print").
+// The topics that go into output out ("online" or "print").
+QList<Topic> topics(const QString &projectFolder, const QString &language, const QString &out);
+// The titles of the topics that go into output out.
 QStringList titles(const QString &projectFolder, const QString &language, const QString &out);
 // Per chapter file, the first words of the first printed paragraph of its
 // first printed topic: text that a printed book of the language holds.
 QStringList chapterOpenings(const QString &projectFolder, const QString &language);
+// The index keywords of the topics that go into output out, in book order.
+QStringList keywords(const QString &projectFolder, const QString &language, const QString &out);
 // Every image file of the language's blocks, relative to the language's image folder.
 QStringList imageFiles(const QString &projectFolder, const QString &language);
 
