@@ -10,13 +10,14 @@ struct Names
 {
     const char16_t *propertiesKey;
     const char16_t *runKind;
+    const char16_t *caption;
 };
 
 constexpr std::array<Names, Count> kNames{{
-    {u"HH", u"htmlhelp"},
-    {u"PDF", u"pdf"},
-    {u"HTML", u"html"},
-    {u"HTMLFrames", u"htmlchunk"},
+    {u"HH", u"htmlhelp", u"HTML Help"},
+    {u"PDF", u"pdf", u"PDF"},
+    {u"HTML", u"html", u"HTML"},
+    {u"HTMLFrames", u"htmlchunk", u"HTML (frames)"},
 }};
 
 } // namespace
@@ -29,6 +30,11 @@ QString propertiesKey(int kind)
 QString runKind(int kind)
 {
     return QString::fromUtf16(kNames.at(kind).runKind);
+}
+
+QString caption(int kind)
+{
+    return QString::fromUtf16(kNames.at(kind).caption);
 }
 
 int fromPropertiesKey(const QString &key)

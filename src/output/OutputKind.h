@@ -14,6 +14,8 @@ constexpr int Count = 4;
 QString propertiesKey(int kind);
 // "htmlhelp", "pdf", "html", "htmlchunk": the kind of an output run.
 QString runKind(int kind);
+// "HTML Help", "PDF", "HTML", "HTML (frames)": the kind's option button and tab.
+QString caption(int kind);
 // The kind of a properties key (exact case); -1 for any other text.
 int fromPropertiesKey(const QString &key);
 

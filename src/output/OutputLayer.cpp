@@ -15,6 +15,8 @@ using OutputControls::Control;
 // The seven controls that style one kind of text.
 struct OutputLayer::StyleGroup
 {
+    // The frame of the properties dialog that holds the group's controls.
+    const char16_t *caption;
     Control bold, italic, uline, size, font, color, background;
     // The chapter titles take their size only while "Same Size" is set.
     bool sizeFollowsSameSize = false;
@@ -26,32 +28,32 @@ namespace {
 
 using StyleGroup = OutputLayer::StyleGroup;
 
-const StyleGroup Body{Control::chkBodyBold, Control::chkBodyItalic, Control::chkBodyUline, Control::cmbBodySize,
+const StyleGroup Body{u"Body", Control::chkBodyBold, Control::chkBodyItalic, Control::chkBodyUline, Control::cmbBodySize,
                       Control::cmbBodyFont, Control::picBodyColor, Control::picBodyBGColor};
-const StyleGroup NoteBody{Control::chkNoteBodyBold, Control::chkNoteBodyItalic, Control::chkNoteBodyUline,
+const StyleGroup NoteBody{u"Note Body", Control::chkNoteBodyBold, Control::chkNoteBodyItalic, Control::chkNoteBodyUline,
                           Control::cmbNoteBodySize, Control::cmbNoteBodyFont, Control::picNoteBodyColor,
                           Control::picNoteBGColor};
-const StyleGroup BookTitle{Control::chkBookTitleBold, Control::chkBookTitleItalic, Control::chkBookTitleUline,
+const StyleGroup BookTitle{u"Book Title", Control::chkBookTitleBold, Control::chkBookTitleItalic, Control::chkBookTitleUline,
                            Control::cmbBookTitleSize, Control::cmbBookTitleFont, Control::picBookTitleColor,
                            Control::picBookTitleBGColor};
-const StyleGroup Author{Control::chkAuthorBold, Control::chkAuthorItalic, Control::chkAuthorUline,
+const StyleGroup Author{u"Author", Control::chkAuthorBold, Control::chkAuthorItalic, Control::chkAuthorUline,
                         Control::cmbAuthorSize, Control::cmbAuthorFont, Control::picAuthorColor,
                         Control::picAuthorBGColor};
-const StyleGroup ChapterTitle{Control::chkChapterTitleBold, Control::chkChapterTitleItalic,
+const StyleGroup ChapterTitle{u"Chapter & Topic Title", Control::chkChapterTitleBold, Control::chkChapterTitleItalic,
                               Control::chkChapterTitleUline, Control::cmbChapterTitleSize,
                               Control::cmbChapterTitleFont, Control::picChapterTitleColor,
                               Control::picChapterTitleBGColor, true};
-const StyleGroup NoteTitle{Control::chkNoteTitleBold, Control::chkNoteTitleItalic, Control::chkNoteTitleUline,
+const StyleGroup NoteTitle{u"Note Title", Control::chkNoteTitleBold, Control::chkNoteTitleItalic, Control::chkNoteTitleUline,
                            Control::cmbNoteTitleSize, Control::cmbNoteTitleFont, Control::picNoteTitleColor,
                            Control::picNoteBGColor};
-const StyleGroup Description{Control::chkDescrpBold, Control::chkDescrpItalic, Control::chkDescrpUline,
+const StyleGroup Description{u"Figure & Table Description", Control::chkDescrpBold, Control::chkDescrpItalic, Control::chkDescrpUline,
                              Control::cmbDescrpSize, Control::cmbDescrpFont, Control::picDescrpColor,
                              Control::picDescrpBGColor};
-const StyleGroup Header{Control::chkHeaderBold, Control::chkHeaderItalic, Control::chkHeaderUline,
+const StyleGroup Header{u"Table Header", Control::chkHeaderBold, Control::chkHeaderItalic, Control::chkHeaderUline,
                         Control::cmbHeaderSize, Control::cmbHeaderFont, Control::picHeaderColor,
                         Control::picHeaderBGColor};
 // The left pane's table of contents on the framed HTML tab: single controls.
-const StyleGroup LeftPaneToC{Control::chkToCBold, Control::chkTocItalic, Control::chkToCUline, Control::cmbToCSize,
+const StyleGroup LeftPaneToC{u"Left Pane ToC", Control::chkToCBold, Control::chkTocItalic, Control::chkToCUline, Control::cmbToCSize,
                              Control::cmbToCFont, Control::picToCColor, Control::picToCBGColor, false, true};
 
 // Every value put into a layer passes here.
@@ -101,10 +103,25 @@ int wholeNumber(const QString &text)
 }
 
 // A whole number of 1 or more as itself, else the fallback.
-QString atLeastOne(const QString &text, int fallback)
+QString atLeastOne(int value, int fallback)
 {
-    const int value = wholeNumber(text);
     return QString::number(value >= 1 ? value : fallback);
+}
+
+// Reads a field's number; a value out of range names the field, its tab and
+// what it holds.
+template <class Read>
+auto fieldValue(Read read, const QString &text, const QString &field, int tab)
+{
+    try {
+        return read(text);
+    } catch (const VellumorError &error) {
+        if (error.number() != VellumorError::Overflow)
+            throw;
+        throw VellumorError(VellumorError::Overflow,
+                            QStringLiteral("%1 on the \"%2\" tab: \"%3\" is out of range (-32768 to 32767)!")
+                                .arg(field, OutputKind::caption(tab), text));
+    }
 }
 
 QString setOrNot(bool set)
@@ -203,7 +220,26 @@ QString OutputLayer::colour(Control control, int index) const
 // The depth of a ToC or of chunks: a whole number of 1 or more, else 0.
 QString OutputLayer::depth(int kind) const
 {
-    return atLeastOne(m_settings.text(Control::txtToCDepth, kind), 0);
+    const QString field = kind == OutputKind::PDF || kind == OutputKind::HTML ? QStringLiteral("\"ToC Depth\"")
+                                                                              : QStringLiteral("\"Chapter Split Level\"");
+    return atLeastOne(fieldValue(wholeNumber, m_settings.text(Control::txtToCDepth, kind), field, kind), 0);
+}
+
+QString OutputLayer::columns() const
+{
+    return atLeastOne(fieldValue(wholeNumber, m_settings.text(Control::txtColNumber), QStringLiteral("\"Number of Columns\""),
+                                 OutputControls::tabOf(Control::txtColNumber)),
+                      1);
+}
+
+// The group's point size; the chapter titles have one only while "Same Size" is set.
+std::optional<QString> OutputLayer::fontSize(const StyleGroup &group, int kind) const
+{
+    if (group.sizeFollowsSameSize && !m_settings.isSet(Control::chkSameSize, kind))
+        return std::nullopt;
+    const int tab = kind == OutputSettings::Single ? OutputControls::tabOf(group.size) : kind;
+    return inserted(fieldValue(GetFontSize, m_settings.comboText(group.size, kind),
+                               QStringLiteral("Size of \"") + QString::fromUtf16(group.caption) + u'"', tab));
 }
 
 // An entry of the fixed paper list, taken by its position.
@@ -227,8 +263,8 @@ QString OutputLayer::styleDeclaration(const StyleGroup &group, int kind, bool ba
         css += QStringLiteral("bold ");
     if (m_settings.isSet(group.italic, kind))
         css += QStringLiteral("italic ");
-    if (!group.sizeFollowsSameSize || m_settings.isSet(Control::chkSameSize, kind))
-        css += inserted(GetFontSize(m_settings.comboText(group.size, kind))) + QStringLiteral("pt ");
+    if (const std::optional<QString> size = fontSize(group, kind))
+        css += *size + QStringLiteral("pt ");
     css += inserted(GetCSSFontFamily(m_settings.comboText(group.font, kind))) + QStringLiteral("; ");
     if (m_settings.isSet(group.uline, kind))
         css += QStringLiteral("text-decoration: underline; ");
@@ -292,9 +328,8 @@ QString OutputLayer::foAttributes(const StyleGroup &group, bool background) cons
     };
     QString set = attribute(QStringLiteral("font-family"),
                             inserted(GetFOFontFamily(m_settings.comboText(group.font, kind), m_fontMetrics)));
-    if (!group.sizeFollowsSameSize || m_settings.isSet(Control::chkSameSize, kind))
-        set += attribute(QStringLiteral("font-size"),
-                         inserted(GetFontSize(m_settings.comboText(group.size, kind))) + QStringLiteral("pt"));
+    if (const std::optional<QString> size = fontSize(group, kind))
+        set += attribute(QStringLiteral("font-size"), *size + QStringLiteral("pt"));
     if (m_settings.isSet(group.italic, kind))
         set += attribute(QStringLiteral("font-style"), QStringLiteral("italic"));
     set += attribute(QStringLiteral("font-weight"),
@@ -382,7 +417,7 @@ QString OutputLayer::GetPDFStylesheet() const
            + switchParameter(QStringLiteral("footer.rule"), rule)
            + numbering(kind)
            + param(QStringLiteral("toc.section.depth"), depth(kind))
-           + param(QStringLiteral("column.count.body"), atLeastOne(m_settings.text(Control::txtColNumber), 1))
+           + param(QStringLiteral("column.count.body"), columns())
            + literalParam(QStringLiteral("paper.type"), paperType())
            + fontFamilies()
            + attributeSet(QStringLiteral("root.properties"), foAttributes(Body, false))

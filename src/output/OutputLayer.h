@@ -3,6 +3,7 @@
 #include "output/OutputSettings.h"
 
 #include <QString>
+#include <optional>
 
 // The customisation layers: XSLT stylesheets, each one line of text, that
 // import an installed DocBook stylesheet and set its parameters and styles
@@ -40,6 +41,8 @@ private:
     QString captionPlacement(int kind) const;
     QString numbering(int kind) const;
     QString depth(int kind) const;
+    QString columns() const;
+    std::optional<QString> fontSize(const StyleGroup &group, int kind) const;
     QString paperType() const;
     QString styleDeclaration(const StyleGroup &group, int kind, bool background) const;
     QString htmlStyling(int kind) const;

@@ -4,7 +4,6 @@
 #include "output/frmOutputProperties.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
-#include "platform/sys/ExternalProcess.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/FormPlacement.h"
 #include "store/BookElements.h"
@@ -16,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QUrl>
 #include <exception>
 
@@ -87,7 +87,7 @@ void frmOutput::Form_QueryUnload()
 // closes only once the run has ended.
 void frmOutput::closeEvent(QCloseEvent *event)
 {
-    if (m_running) {
+    if (m_run) {
         event->ignore();
         askCancel();
         return;
@@ -97,7 +97,7 @@ void frmOutput::closeEvent(QCloseEvent *event)
 
 void frmOutput::reject()
 {
-    if (m_running) {
+    if (m_run) {
         askCancel();
         return;
     }
@@ -106,7 +106,7 @@ void frmOutput::reject()
 
 void frmOutput::done(int result)
 {
-    if (m_running)
+    if (m_run)
         return;
     Form_QueryUnload();
     QDialog::done(result);
@@ -114,16 +114,14 @@ void frmOutput::done(int result)
 
 void frmOutput::askCancel()
 {
-    if (m_asking || m_cancelled)
+    if (m_asking || m_run->cancelled())
         return;
     m_asking = true;
     const bool cancel = question(QStringLiteral("Cancel the output run?")) == Dialogs::Yes;
     m_asking = false;
-    if (!cancel || !m_running)
-        return;
-    m_cancelled = true;
-    if (m_tool)
-        m_tool->cancel();
+    // The run may have ended while the question was open.
+    if (cancel && m_run)
+        m_run->cancel();
 }
 
 // ---- buttons
@@ -138,8 +136,12 @@ void frmOutput::cmdProperties_Click()
     dialogs().showModal(*m_properties);
 }
 
+// A click or an Enter that reaches the dialog while a run goes on (its
+// input is open for Cancel) starts nothing.
 void frmOutput::cmdOK_Click()
 {
+    if (m_run)
+        return;
     const QString language = m_project ? m_project->getLanguageAbrev(cmbLanguages->currentText()) : QString();
     if (language.isEmpty()) {
         dialogs().msgBox(QStringLiteral("No language is selected!"), Dialogs::OKOnly | Dialogs::Exclamation);
@@ -159,9 +161,11 @@ void frmOutput::cmdCancel_Click()
     close();
 }
 
+// Close belongs to a finished run; the close box asks to cancel one under way.
 void frmOutput::cmdClose_Click()
 {
-    close();
+    if (!m_run)
+        close();
 }
 
 void frmOutput::cmdShowResult_Click()
@@ -172,35 +176,53 @@ void frmOutput::cmdShowResult_Click()
 
 // ---- the run
 
+// The run lives from here to its end, questions included, so nothing that
+// reaches the dialog meanwhile starts a second one or closes the dialog.
 void frmOutput::CreateOutput(const QString &language, const QString &kind, bool keepDocBook)
 {
+    if (m_run)
+        return;
+    m_run = std::make_unique<OutputRun>(
+        m_profile, *m_project, *m_properties,
+        [this](const QString &message, bool red, bool newLine) { AddMessage(message, red, newLine); },
+        [this](const QString &tool, Clock::duration running) { showTool(tool, running); });
+    const auto ended = qScopeGuard([this] {
+        m_toolTime = m_run->toolTime();
+        m_run.reset();
+    });
     m_resultPath.clear();
-    m_cancelled = false;
-    m_toolTime = {};
     try {
-        const QString projectFile = m_project->GetProjectFile();
-        if (!mCommon::HasFreeSpace(projectFile)) {
-            dialogs().msgBox(mCommon::FreeSpaceMessage(projectFile), Dialogs::OKOnly | Dialogs::Exclamation);
-            return;
-        }
-        if (!confirmRun(language))
+        if (!readyToRun(language))
             return;
         ShowLogView();
-        m_running = true;
-        if (kind == QLatin1String("htmlhelp"))
-            CreateHTMLHelp(language, keepDocBook);
-        else if (kind == QLatin1String("pdf"))
-            CreatePDF(language, keepDocBook);
-        else if (kind == QLatin1String("html"))
-            CreateHTML(language, keepDocBook);
-        else if (kind == QLatin1String("htmlchunk"))
-            CreateHTMLFrames(language, keepDocBook);
-    } catch (const std::exception &) {
-        AddMessage(QString(), false, true);
-        AddMessage(QStringLiteral("Unexpected error occured! Output may not be created!"), true, true);
-        EnableResultButtons();
+        m_run->Create(kind, language, keepDocBook);
+    } catch (const std::exception &error) {
+        logUnexpected(error);
     }
-    m_running = false;
+    m_resultPath = m_run->resultPath();
+    EnableResultButtons();
+}
+
+// Free space and the user's consent; false when the run is not to start.
+bool frmOutput::readyToRun(const QString &language)
+{
+    const QString projectFile = m_project->GetProjectFile();
+    if (!mCommon::HasFreeSpace(projectFile)) {
+        dialogs().msgBox(mCommon::FreeSpaceMessage(projectFile), Dialogs::OKOnly | Dialogs::Exclamation);
+        return false;
+    }
+    return confirmRun(language);
+}
+
+// The run ends here; the error's own message says what failed (a value out
+// of range names its field).
+void frmOutput::logUnexpected(const std::exception &error)
+{
+    AddMessage(QString(), false, true);
+    AddMessage(QStringLiteral("Unexpected error occured! Output may not be created!"), true, true);
+    const QString reason = VellumorError::describe(error);
+    if (!reason.isEmpty())
+        AddMessage(reason, true, true);
 }
 
 // The completeness check, read with the chapters confined to the project
@@ -255,8 +277,10 @@ void frmOutput::ShowLogView()
     AddMessage(QString(), false, true);
 }
 
-QString frmOutput::ElapsedTime(Clock::time_point start, Clock::time_point finish)
+// The step under way shows it is alive: its tool and how long it has run.
+void frmOutput::showTool(const QString &tool, Clock::duration running)
 {
-    const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(finish - start).count();
-    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    lblRunning->setText(tool.isEmpty() ? QString()
+                                       : tool + QStringLiteral(" is running... ")
+                                             + OutputRun::ElapsedTime(Clock::time_point(), Clock::time_point(running)));
 }

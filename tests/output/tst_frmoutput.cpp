@@ -4,6 +4,7 @@
 #include "common/TestSupport.h"
 
 #include "output/OutputKind.h"
+#include "output/OutputRun.h"
 #include "output/frmOutput.h"
 #include "platform/error/VellumorError.h"
 #include "platform/fs/FileAttributes.h"
@@ -188,9 +189,9 @@ void tst_frmOutput::elapsedTime()
 {
     QFETCH(int, seconds);
     QFETCH(QString, shown);
-    const frmOutput::Clock::time_point start = frmOutput::Clock::now();
-    const frmOutput::Clock::time_point finish = start + std::chrono::seconds(seconds) + std::chrono::milliseconds(999);
-    QCOMPARE(frmOutput::ElapsedTime(start, finish), shown);
+    const OutputRun::Clock::time_point start = OutputRun::Clock::now();
+    const OutputRun::Clock::time_point finish = start + std::chrono::seconds(seconds) + std::chrono::milliseconds(999);
+    QCOMPARE(OutputRun::ElapsedTime(start, finish), shown);
 }
 
 // One red message turns the whole log red, and it stays red.
@@ -243,7 +244,7 @@ void tst_frmOutput::deleteHHSources()
     const QString outside = m_dir->filePath(u"outside.html"_s);
     QVERIFY(TestSupport::writeAll(outside, "keep"));
     QVERIFY(QFile::link(outside, folder + u"ch99.html"_s));
-    frmOutput::DeleteHHSources(folder);
+    OutputRun::DeleteHHSources(folder);
     QCOMPARE(QFileInfo::exists(folder + name), stays);
     QVERIFY(QFileInfo::exists(folder + u"ch02.html/ch03.html"_s));
     QVERIFY(!QFileInfo(folder + u"ch99.html"_s).isSymLink());
@@ -258,11 +259,11 @@ void tst_frmOutput::readOnlySourceIsNotForced()
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(TestSupport::writeAll(folder + u"ch01.html"_s, "page"));
     QVERIFY(FileAttributes::setReadOnly(folder + u"ch01.html"_s));
-    frmOutput::DeleteHHSources(folder);
+    OutputRun::DeleteHHSources(folder);
     QVERIFY(!QFileInfo::exists(folder + u"ch01.html"_s));
     QVERIFY(TestSupport::writeAll(folder + u"toc.hhc"_s, "toc"));
     QVERIFY(FileAttributes::setReadOnly(folder + u"toc.hhc"_s));
-    QVERIFY_THROWS_EXCEPTION(VellumorError, frmOutput::DeleteHHSources(folder));
+    QVERIFY_THROWS_EXCEPTION(VellumorError, OutputRun::DeleteHHSources(folder));
     QVERIFY(QFileInfo::exists(folder + u"toc.hhc"_s));
 }
 
@@ -336,8 +337,9 @@ void tst_frmOutput::entityLeavingProjectStopsRun()
     run.run(u"English"_s, OutputKind::HTML);
     QCOMPARE(dialogs.shown().size(), 1);
     QVERIFY(dialogs.messages().first().startsWith(u"The SAX parser error!"_s));
-    QCOMPARE(run.log().mid(run.log().size() - 2),
-             (QStringList{QString(), u"Unexpected error occured! Output may not be created!"_s}));
+    QCOMPARE(run.log().mid(run.log().size() - 3),
+             (QStringList{QString(), u"Unexpected error occured! Output may not be created!"_s,
+                          u"The book could not be read"_s}));
     QVERIFY(run.logIsRed());
     QVERIFY(!run.logShown());
     verifyNothingWritten(folder);
@@ -386,7 +388,10 @@ void tst_frmOutput::outputLeadingOutOfProjectIsRefused()
     dialogs.answer(Dialogs::Yes);
     OutputDialogRun run(m_projectFile);
     run.run(u"English"_s, OutputKind::HTML);
-    QCOMPARE(run.log().last(), u"Unexpected error occured! Output may not be created!"_s);
+    // The failure's own message follows, naming what could not be done.
+    QCOMPARE(run.log().mid(run.log().size() - 2),
+             (QStringList{u"Unexpected error occured! Output may not be created!"_s,
+                          u"Cannot create "_s + run.folder() + u"output/html"_s}));
     QVERIFY(run.logIsRed());
     QVERIFY(run.closeEnabled());
     QCOMPARE(OutputChecks::entries(elsewhere), QStringList());

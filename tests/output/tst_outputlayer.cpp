@@ -352,23 +352,37 @@ void tst_OutputLayer::fontFamilies()
     QCOMPARE(OutputLayer::GetFOFontFamily(font, false), foWithout);
 }
 
+// The error names the field, its tab and what it holds.
 void tst_OutputLayer::overflowRaises_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<Change>("change");
-    QTest::newRow("size") << int(OutputKind::HTMLHelp) << setCombo(Control::cmbBodySize, 0, u"40000"_s);
-    QTest::newRow("size rounds over") << int(OutputKind::HTML) << setCombo(Control::cmbAuthorSize, 2, u"32767.5"_s);
-    QTest::newRow("huge exponent") << int(OutputKind::PDF) << setCombo(Control::cmbHeaderSize, 1, u"1e999"_s);
-    QTest::newRow("depth") << int(OutputKind::HTMLFrames) << setText(Control::txtToCDepth, 3, u"-40000"_s);
-    QTest::newRow("columns") << int(OutputKind::PDF) << setText(Control::txtColNumber, OutputSettings::Single, u"1e9"_s);
+    QTest::addColumn<QString>("message");
+    const QString range = u" is out of range (-32768 to 32767)!"_s;
+    QTest::newRow("size") << int(OutputKind::HTMLHelp) << setCombo(Control::cmbBodySize, 0, u"40000"_s)
+                          << u"Size of \"Body\" on the \"HTML Help\" tab: \"40000\""_s + range;
+    QTest::newRow("size rounds over") << int(OutputKind::HTML) << setCombo(Control::cmbAuthorSize, 2, u"32767.5"_s)
+                                      << u"Size of \"Author\" on the \"HTML\" tab: \"32767.5\""_s + range;
+    QTest::newRow("huge exponent") << int(OutputKind::PDF) << setCombo(Control::cmbHeaderSize, 1, u"1e999"_s)
+                                   << u"Size of \"Table Header\" on the \"PDF\" tab: \"1e999\""_s + range;
+    QTest::newRow("depth") << int(OutputKind::HTMLFrames) << setText(Control::txtToCDepth, 3, u"-40000"_s)
+                           << u"\"Chapter Split Level\" on the \"HTML (frames)\" tab: \"-40000\""_s + range;
+    QTest::newRow("PDF depth") << int(OutputKind::PDF) << setText(Control::txtToCDepth, 1, u"32768"_s)
+                               << u"\"ToC Depth\" on the \"PDF\" tab: \"32768\""_s + range;
+    QTest::newRow("columns") << int(OutputKind::PDF) << setText(Control::txtColNumber, OutputSettings::Single, u"1e9"_s)
+                             << u"\"Number of Columns\" on the \"PDF\" tab: \"1e9\""_s + range;
     QTest::newRow("left pane size") << int(OutputKind::HTMLFrames)
-                                    << setCombo(Control::cmbToCSize, OutputSettings::Single, u"99999"_s);
+                                    << setCombo(Control::cmbToCSize, OutputSettings::Single, u"99999"_s)
+                                    << u"Size of \"Left Pane ToC\" on the \"HTML (frames)\" tab: \"99999\""_s + range;
+    QTest::newRow("PDF note title") << int(OutputKind::PDF) << setCombo(Control::cmbNoteTitleSize, 1, u"-99999"_s)
+                                    << u"Size of \"Note Title\" on the \"PDF\" tab: \"-99999\""_s + range;
 }
 
 void tst_OutputLayer::overflowRaises()
 {
     QFETCH(int, kind);
     QFETCH(Change, change);
+    QFETCH(QString, message);
     OutputSettings settings = OutputTestSupport::defaultSettings();
     change(settings);
     try {
@@ -376,6 +390,7 @@ void tst_OutputLayer::overflowRaises()
         QFAIL("no overflow raised");
     } catch (const VellumorError &error) {
         QCOMPARE(error.number(), int(VellumorError::Overflow));
+        QCOMPARE(error.description(), message);
     }
 }
 

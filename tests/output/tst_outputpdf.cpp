@@ -147,11 +147,15 @@ void tst_OutputPDF::failures_data()
     QTest::addColumn<FailingRun::Spoiled>("spoiled");
     QTest::addColumn<QString>("cancelAt");
     QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("said"); // the tool's words the log shows; "" none
     QTest::newRow("broken fop.jar") << FailingRun::Spoiled{{u"fop/fop.jar"_s, "not a jar"}} << QString()
-                                    << u"FOP: PDF document was not created!!!"_s;
+                                    << u"FOP: PDF document was not created!!!"_s
+                                    << u"    Error: Could not find or load main class org.apache.fop.cli.Main"_s;
     QTest::newRow("layer Saxon rejects") << FailingRun::Spoiled{{u"xsl/docbook/fo/docbook.xsl"_s, "<xsl:stylesheet>broken"}}
-                                         << QString() << u"SAXON: Formatting Objects file was not created!!!"_s;
-    QTest::newRow("cancel during FOP") << FailingRun::Spoiled{} << u"FOP: Rendering"_s << u"Output was cancelled!"_s;
+                                         << QString() << u"SAXON: Formatting Objects file was not created!!!"_s
+                                         << u"    Transformation failed: Failed to compile stylesheet. 1 error detected."_s;
+    QTest::newRow("cancel during FOP") << FailingRun::Spoiled{} << u"FOP: Rendering"_s << u"Output was cancelled!"_s
+                                       << QString();
 }
 
 void tst_OutputPDF::failures()
@@ -159,6 +163,7 @@ void tst_OutputPDF::failures()
     QFETCH(FailingRun::Spoiled, spoiled);
     QFETCH(QString, cancelAt);
     QFETCH(QString, line);
+    QFETCH(QString, said);
     FailingRun failing(spoiled, cancelAt);
     QVERIFY(failing.prepared());
     const QString folder = failing.folder();
@@ -169,6 +174,15 @@ void tst_OutputPDF::failures()
     failing.run(OutputKind::PDF, line);
     if (QTest::currentTestFailed())
         return;
+    // The failed step's tool in its own words, just before the step's red line.
+    const QStringList log = failing.log();
+    const QStringList toolWords = log.filter(QRegularExpression(u"^    "_s));
+    if (said.isEmpty()) {
+        QCOMPARE(toolWords, QStringList());
+        return;
+    }
+    QVERIFY2(toolWords.contains(said), qPrintable(log.join(u'\n')));
+    QCOMPARE(log.at(log.size() - 2), toolWords.last());
     for (const QString &scratch : {u"vellumor.fo"_s, u"vellumor.pdf"_s})
         QVERIFY2(!QFileInfo::exists(folder + scratch), qPrintable(scratch));
     QCOMPARE(OutputChecks::entries(folder + u"output"_s), QStringList{u"book_en.pdf"_s});

@@ -40,8 +40,10 @@ void FailingRun::run(int kind, const QString &line)
     if (!m_cancelAt.isEmpty())
         run.closeWhenLogged(m_cancelAt, m_escape);
     run.run(QStringLiteral("English"), kind);
-    QCOMPARE(run.log().last(), line);
-    QVERIFY(run.logIsRed());
+    m_log = run.log();
+    QCOMPARE(m_log.last(), line);
+    // A cancel is the user's wish, not an error.
+    QCOMPARE(run.logIsRed(), m_cancelAt.isEmpty());
     QVERIFY(run.closeEnabled());
     QVERIFY(!run.showResultEnabled());
     QCOMPARE(dialogs.pending(), 0);

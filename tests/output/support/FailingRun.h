@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A run on a fresh copy of the sample that is to fail: installed files are
@@ -24,9 +25,11 @@ public:
     // The project folder of the copy, ending in "/".
     QString folder() const;
     // Runs the kind in English and checks how every failed run ends: line
-    // last and red, Close and no Show Result, every question answered, no
-    // scratch folder.
+    // last, red unless the run was cancelled, Close and no Show Result,
+    // every question answered, no scratch folder.
     void run(int kind, const QString &line);
+    // The log of the run.
+    QStringList log() const { return m_log; }
 
 private:
     QTemporaryDir m_dir;
@@ -34,4 +37,5 @@ private:
     QString m_cancelAt;
     bool m_escape;
     bool m_prepared = false;
+    QStringList m_log;
 };

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -39,9 +40,14 @@ void OutputDialogRun::useProgramFolder(const QString &folder)
 
 bool OutputDialogRun::setCover(int kind, const QString &cover)
 {
+    return setProperties([&](OutputSettings &properties) { properties.setText(OutputControls::Control::txtCoverImage, kind, cover); });
+}
+
+bool OutputDialogRun::setProperties(const std::function<void(OutputSettings &)> &change)
+{
     OutputSettings properties;
     properties.SetAllDefaults();
-    properties.setText(OutputControls::Control::txtCoverImage, kind, cover);
+    change(properties);
     const QString last = frmOutputProperties::lastPropertiesPath();
     return QDir().mkpath(QFileInfo(last).path()) && OutputPropertiesFile::SaveProperties(properties, last, nullptr);
 }
@@ -55,22 +61,43 @@ void OutputDialogRun::run(const QString &languageName, int kind, bool keepDocBoo
     control<QCheckBox>("chkDocBook")->setChecked(keepDocBook);
     control<QPushButton>("cmdOK")->click();
     m_watch.stop();
+    m_labelWatch.stop();
 }
 
-void OutputDialogRun::closeWhenLogged(const QString &line, bool escape)
+void OutputDialogRun::whenLogged(const QString &line, const std::function<void()> &action)
 {
     m_watch.disconnect();
-    QObject::connect(&m_watch, &QTimer::timeout, [this, line, escape] {
+    QObject::connect(&m_watch, &QTimer::timeout, [this, line, action] {
         const QStringList lines = log();
         if (std::none_of(lines.begin(), lines.end(), [&](const QString &shown) { return shown.startsWith(line); }))
             return;
         m_watch.stop();
+        action();
+    });
+    m_watch.start();
+}
+
+void OutputDialogRun::closeWhenLogged(const QString &line, bool escape)
+{
+    whenLogged(line, [this, escape] {
         if (escape)
             QTest::keyClick(m_form.get(), Qt::Key_Escape);
         else
             m_form->close();
     });
-    m_watch.start();
+}
+
+void OutputDialogRun::watchRunningLabel()
+{
+    m_runningTexts.clear();
+    m_labelWatch.setInterval(20);
+    m_labelWatch.disconnect();
+    QObject::connect(&m_labelWatch, &QTimer::timeout, [this] {
+        const QString text = control<QLabel>("lblRunning")->text();
+        if (m_runningTexts.isEmpty() || m_runningTexts.last() != text)
+            m_runningTexts << text;
+    });
+    m_labelWatch.start();
 }
 
 QStringList OutputDialogRun::languages() const

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "output/OutputSettings.h"
 #include "output/frmOutput.h"
 #include "store/cProject.h"
 
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 // The output dialog over a project copy, driven through its controls as a
@@ -20,7 +22,9 @@ public:
     static void useHome(const QString &home);
     // The program folder the runs read; "" the build's.
     static void useProgramFolder(const QString &folder = {});
-    // The next dialog's properties: the defaults, with this cover on the kind's tab.
+    // The next dialog's properties: the defaults, changed by change.
+    static bool setProperties(const std::function<void(OutputSettings &)> &change);
+    // The defaults, with this cover on the kind's tab.
     static bool setCover(int kind, const QString &cover);
 
     bool loaded() const { return m_loaded; }
@@ -32,9 +36,14 @@ public:
     // Picks the language by its name and the kind by its option button,
     // sets "Keep DocBook XML file" and presses OK; returns when the run has ended.
     void run(const QString &languageName, int kind, bool keepDocBook = false);
-    // While the next run goes on, presses the close box (or Escape) once the
-    // log holds a line beginning with line (the step's tool is then running).
+    // While the next run goes on, does action once the log holds a line
+    // beginning with line (the step's tool is then running).
+    void whenLogged(const QString &line, const std::function<void()> &action);
+    // Presses the close box (or Escape) so.
     void closeWhenLogged(const QString &line, bool escape = false);
+    // Every text the running step's label showed during the next run, in order.
+    void watchRunningLabel();
+    QStringList runningLabelTexts() const { return m_runningTexts; }
 
     QStringList languages() const;
     QStringList log() const;
@@ -54,5 +63,7 @@ private:
     cProject m_project;
     std::unique_ptr<frmOutput> m_form;
     QTimer m_watch;
+    QTimer m_labelWatch;
+    QStringList m_runningTexts;
     bool m_loaded = false;
 };

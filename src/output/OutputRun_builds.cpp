@@ -1,7 +1,7 @@
 // The builders of the output run: the DocBook step, then HTML Help, PDF,
 // one HTML page or framed HTML pages. Each step is judged by the file its
 // tool must produce; a cancelled tool counts as failed whatever it left.
-#include "output/frmOutput.h"
+#include "output/OutputRun.h"
 
 #include "output/FontMetrics.h"
 #include "output/ImageCopier.h"
@@ -66,77 +66,25 @@ QByteArray withDocType(const QByteArray &docBook)
 
 // ---- what the builders share
 
-bool frmOutput::installed(const QString &file, const QString &missingText)
+QString OutputRun::projectPath(const QString &relative) const
 {
-    if (QFileInfo::exists(file))
-        return true;
-    AddMessage(QStringLiteral("File \"") + file + QStringLiteral("\" is missing! Incorrect installation. ") + missingText,
-               true, true);
-    EnableResultButtons();
-    return false;
+    return m_project.GetProjectFolder() + relative;
 }
 
-// Runs a tool to its end; false when the run was cancelled.
-bool frmOutput::runTool(const QString &program, const QStringList &arguments, const QString &workingFolder)
+QString OutputRun::resultName(const QString &language) const
 {
-    ExternalProcess process(workingFolder);
-    // Java decodes its arguments by the locale: non-ASCII paths and values must arrive whole.
-    process.setEnvironment(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    // The dialog runs modal, and its Cancel must reach it during the run.
-    process.setInput(EventWait::Input::ModalWindow);
-    if (m_cancelled)
-        process.cancel();
-    m_tool = &process;
-    const Clock::time_point start = Clock::now();
-    process.execute(program, arguments);
-    m_toolTime += Clock::now() - start;
-    m_tool = nullptr;
-    return !m_cancelled;
-}
-
-bool frmOutput::runSaxon(const QStringList &arguments, const QString &workingFolder)
-{
-    return runTool(QStringLiteral("java"),
-                   QStringList{QStringLiteral("-jar"), ProgramFolder::file(QStringLiteral("saxon/saxon.jar"))} + arguments,
-                   workingFolder);
-}
-
-void frmOutput::logFailure(const QString &message)
-{
-    AddMessage(m_cancelled ? QStringLiteral("Output was cancelled!") : message, true, true);
-}
-
-// True when the tool ran to its end and made the file. Else the run ends
-// with the failure, and what a cancelled tool may have left is removed.
-bool frmOutput::toolMade(bool ran, const QString &relative, const QString &failure)
-{
-    if (ran && QFileInfo::exists(projectPath(relative)))
-        return true;
-    logFailure(failure);
-    removeFile(relative);
-    EnableResultButtons();
-    return false;
-}
-
-QString frmOutput::projectPath(const QString &relative) const
-{
-    return m_project->GetProjectFolder() + relative;
-}
-
-QString frmOutput::resultName(const QString &language) const
-{
-    return QFileInfo(m_project->getBookFile()).completeBaseName() + QLatin1Char('_') + language;
+    return QFileInfo(m_project.getBookFile()).completeBaseName() + QLatin1Char('_') + language;
 }
 
 // Creates a folder below the project folder, never through a link leading out.
-void frmOutput::makeOutputFolder(const QString &relative) const
+void OutputRun::makeOutputFolder(const QString &relative) const
 {
-    if (!OutputFolder::makePath(projectPath(relative), m_project->GetProjectFolder()))
+    if (!OutputFolder::makePath(projectPath(relative), m_project.GetProjectFolder()))
         fail(QStringLiteral("Cannot create ") + projectPath(relative));
 }
 
 // A link in the file's place is removed itself.
-void frmOutput::removeFile(const QString &relative) const
+void OutputRun::removeFile(const QString &relative) const
 {
     const QString path = projectPath(relative);
     if (present(path) && !QFile::remove(path))
@@ -144,14 +92,14 @@ void frmOutput::removeFile(const QString &relative) const
 }
 
 // Only below the project's "temp" or "output", following no links.
-void frmOutput::removeTree(const QString &relative) const
+void OutputRun::removeTree(const QString &relative) const
 {
-    const QString root = relative == Temp ? m_project->GetProjectFolder() : projectPath(Output);
+    const QString root = relative == Temp ? m_project.GetProjectFolder() : projectPath(Output);
     if (!OutputFolder::removeTree(projectPath(relative), root))
         fail(QStringLiteral("Cannot delete ") + projectPath(relative));
 }
 
-void frmOutput::placeResult(const QString &from, const QString &to) const
+void OutputRun::placeResult(const QString &from, const QString &to) const
 {
     if ((present(to) && !QFile::remove(to)) || !QFile::rename(from, to))
         fail(QStringLiteral("Cannot move ") + from + QStringLiteral(" to ") + to);
@@ -160,7 +108,7 @@ void frmOutput::placeResult(const QString &from, const QString &to) const
 // The kept copy names the DocBook 4.5 DTD, so DocBook tools open and
 // validate it as it is. The run's own document has none: the tools would
 // fetch the DTD from the network.
-void frmOutput::keepDocBookCopy(const QString &language) const
+void OutputRun::keepDocBookCopy(const QString &language) const
 {
     makeOutputFolder(Output);
     const QString copy = Output + QLatin1Char('/') + resultName(language) + QStringLiteral(".xml");
@@ -173,7 +121,7 @@ void frmOutput::keepDocBookCopy(const QString &language) const
 
 // The DocBook step, the kept copy when asked for, and the build's layer in
 // the scratch folder; false when the DocBook step has ended the run.
-bool frmOutput::buildDocBook(const QString &language, const QString &out, const QString &cover, bool keepDocBook,
+bool OutputRun::buildDocBook(const QString &language, const QString &out, const QString &cover, bool keepDocBook,
                              QString (frmOutputProperties::*layer)() const)
 {
     if (!CreateDocBook(language, out, cover))
@@ -181,57 +129,51 @@ bool frmOutput::buildDocBook(const QString &language, const QString &out, const 
     if (keepDocBook)
         keepDocBookCopy(language);
     QString error;
-    if (!Utf16Writer::replace(projectPath(LayerFile), (m_properties.get()->*layer)() + QStringLiteral("\r\n"), &error))
+    if (!Utf16Writer::replace(projectPath(LayerFile), (m_properties.*layer)() + QStringLiteral("\r\n"), &error))
         fail(error);
     return true;
 }
 
 // Moves a tool's result into the output folder, in place of an older one.
-void frmOutput::publish(const QString &from, const QString &result)
+void OutputRun::publish(const QString &from, const QString &result)
 {
     makeOutputFolder(Output);
     placeResult(from, result);
     logResult(result);
 }
 
-void frmOutput::logResult(const QString &path)
+void OutputRun::logResult(const QString &path)
 {
-    AddMessage(QStringLiteral("OUTPUT: ") + path, false, true);
+    AddMessage(QStringLiteral("OUTPUT: ") + path);
     m_resultPath = path;
 }
 
-void frmOutput::finishRun(Clock::time_point start)
+void OutputRun::finishRun(Clock::time_point start)
 {
-    AddMessage(QString(), false, true);
-    AddMessage(QStringLiteral("Time: ") + ElapsedTime(start, Clock::now()), false, true);
-    AddMessage(QString(), false, true);
-    AddMessage(QStringLiteral("Done."), false, true);
-    EnableResultButtons();
-}
-
-RunLog frmOutput::runLog()
-{
-    return [this](const QString &message, bool red, bool newLine) { AddMessage(message, red, newLine); };
+    AddMessage(QString());
+    AddMessage(QStringLiteral("Time: ") + ElapsedTime(start, Clock::now()));
+    AddMessage(QString());
+    AddMessage(QStringLiteral("Done."));
 }
 
 // The pages are made: the images of the language and the cover go beside them.
-void frmOutput::CopyImages(const QString &outSubfolder, const QString &language, const QString &cover)
+void OutputRun::CopyImages(const QString &outSubfolder, const QString &language, const QString &cover)
 {
-    AddMessage(QString(), false, true);
-    AddMessage(QStringLiteral("Copying all neccessary images..."), false, true);
-    AddMessage(QString(), false, true);
-    ImageCopier::CopyImages(m_project->GetProjectFolder(), projectPath(DocBookFile), outSubfolder, language, cover, runLog());
+    AddMessage(QString());
+    AddMessage(QStringLiteral("Copying all neccessary images..."));
+    AddMessage(QString());
+    ImageCopier::CopyImages(m_project.GetProjectFolder(), projectPath(DocBookFile), outSubfolder, language, cover, m_log);
 }
 
 // Where the image copying puts the cover, relative to the pages.
-QString frmOutput::htmlCoverReference(const QString &language, const QString &cover) const
+QString OutputRun::htmlCoverReference(const QString &language, const QString &cover) const
 {
     return cover.isEmpty() ? QString() : QStringLiteral("img/") + language + QLatin1Char('/') + QFileInfo(cover).fileName();
 }
 
 // ---- the DocBook step
 
-bool frmOutput::CreateDocBook(const QString &language, const QString &out, const QString &cover)
+bool OutputRun::CreateDocBook(const QString &language, const QString &out, const QString &cover)
 {
     const QString body = ProgramFolder::file(QStringLiteral("xsl/vellumor.xsl"));
     const QString cannot = QStringLiteral("Output can not be created!");
@@ -243,25 +185,24 @@ bool frmOutput::CreateDocBook(const QString &language, const QString &out, const
     QString error;
     if (!ParameterStylesheet::write(body, projectPath(LayerFile), &error))
         fail(error);
-    AddMessage(QStringLiteral("SAXON: Transforming Vellumor XML to DocBook XML..."), false, true);
+    AddMessage(QStringLiteral("SAXON: Transforming Vellumor XML to DocBook XML..."));
     // The values go in as parameters, never as stylesheet text.
-    const bool ran = runSaxon(QStringList{QStringLiteral("-o"), projectPath(DocBookFile), m_project->getBookFile(),
+    const bool ran = runSaxon(QStringList{QStringLiteral("-o"), projectPath(DocBookFile), m_project.getBookFile(),
                                           projectPath(LayerFile)}
                               + ParameterStylesheet::arguments(language, out, cover));
     if (ran && QFileInfo::exists(projectPath(DocBookFile))) {
-        AddMessage(QStringLiteral("SAXON: DocBook XML document was created."), false, true);
+        AddMessage(QStringLiteral("SAXON: DocBook XML document was created."));
         removeFile(LayerFile);
         return true;
     }
     logFailure(QStringLiteral("SAXON: DocBook XML document was not created !!!"));
     removeTree(Temp);
-    EnableResultButtons();
     return false;
 }
 
 // ---- HTML Help
 
-void frmOutput::DeleteHHSources(const QString &folder)
+void OutputRun::DeleteHHSources(const QString &folder)
 {
     for (const char *name : {"alias.h", "context.h", "toc.hhc", "htmlhelp.hhp", "index.hhk", "index.html", "index-toc.html"}) {
         const QString path = folder + QLatin1String(name);
@@ -279,7 +220,7 @@ void frmOutput::DeleteHHSources(const QString &folder)
     }
 }
 
-void frmOutput::CreateHTMLHelp(const QString &language, bool keepDocBook)
+void OutputRun::CreateHTMLHelp(const QString &language, bool keepDocBook)
 {
     cConfigFile settings;
     settings.Load(m_profile.settingsPath());
@@ -287,31 +228,29 @@ void frmOutput::CreateHTMLHelp(const QString &language, bool keepDocBook)
     const QFileInfo compilerFile(compiler);
     if (!compilerFile.isAbsolute() || !compilerFile.isFile() || !compilerFile.isExecutable()) {
         AddMessage(QStringLiteral("File \"") + compiler
-                       + QStringLiteral("\" doesn't exist! Specify HTML Help Workshop placement correctly! Output may not be created!"),
-                   true, true);
-        EnableResultButtons();
+                       + QStringLiteral("\" doesn't exist! Specify HTML Help Workshop placement correctly! Output may not be created!"), true);
         return;
     }
-    const QString folder = m_project->GetProjectFolder();
+    const QString folder = m_project.GetProjectFolder();
     const QString result = projectPath(Output + QLatin1Char('/') + resultName(language) + QStringLiteral(".chm"));
     const Clock::time_point start = Clock::now();
     // Sources or a help file left by a run that ended unexpectedly would pass for this run's.
     const QString chm = QStringLiteral("htmlhelp.chm");
     DeleteHHSources(folder);
     removeFile(chm);
-    const QString out = m_properties->GetHHOutput();
-    if (!buildDocBook(language, out, m_properties->GetCoverImage(QStringLiteral("HH")), keepDocBook,
+    const QString out = m_properties.GetHHOutput();
+    if (!buildDocBook(language, out, m_properties.GetCoverImage(QStringLiteral("HH")), keepDocBook,
                       &frmOutputProperties::GetHHStylesheet))
         return;
-    AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML Help source files..."), false, true);
+    AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML Help source files..."));
     if (runSaxon({projectPath(DocBookFile), projectPath(LayerFile)}, folder)
         && QFileInfo::exists(projectPath(QStringLiteral("htmlhelp.hhp")))) {
-        AddMessage(QStringLiteral("SAXON: HTML Help source files were created."), false, true);
-        AddMessage(QString(), false, true);
-        AddMessage(QStringLiteral("HH WORKSHOP: Compiling HTML Help from source files..."), false, true);
-        if (runTool(compiler, {QStringLiteral("htmlhelp.hhp")}, folder) && QFileInfo::exists(projectPath(chm))) {
-            AddMessage(QStringLiteral("HH WORKSHOP: HTML Help was created."), false, true);
-            AddMessage(QString(), false, true);
+        AddMessage(QStringLiteral("SAXON: HTML Help source files were created."));
+        AddMessage(QString());
+        AddMessage(QStringLiteral("HH WORKSHOP: Compiling HTML Help from source files..."));
+        if (runTool(QStringLiteral("HH WORKSHOP"), compiler, {QStringLiteral("htmlhelp.hhp")}, folder) && QFileInfo::exists(projectPath(chm))) {
+            AddMessage(QStringLiteral("HH WORKSHOP: HTML Help was created."));
+            AddMessage(QString());
             publish(projectPath(chm), result);
             DeleteHHSources(folder);
             removeTree(Temp);
@@ -325,12 +264,11 @@ void frmOutput::CreateHTMLHelp(const QString &language, bool keepDocBook)
     DeleteHHSources(folder);
     removeFile(chm);
     removeTree(Temp);
-    EnableResultButtons();
 }
 
 // ---- PDF
 
-void frmOutput::CreatePDF(const QString &language, bool keepDocBook)
+void OutputRun::CreatePDF(const QString &language, bool keepDocBook)
 {
     const QString fop = ProgramFolder::file(QStringLiteral("fop"));
     if (!installed(fop + QStringLiteral("/fop.jar"), QStringLiteral("Output may not be created!")))
@@ -340,14 +278,14 @@ void frmOutput::CreatePDF(const QString &language, bool keepDocBook)
         dialogs().msgBox(QStringLiteral("When you are creating a PDF output for the first time, font metrics files have to "
                                         "be created in order to use correct character encoding."),
                          Dialogs::OKOnly | Dialogs::Exclamation);
-        AddMessage(QStringLiteral("Creating font metrics files. It may take a while, please be patient."), false, true);
-        FontMetrics::CreateFontMetrics(runLog(), configuration);
-        AddMessage(QString(), false, true);
+        AddMessage(QStringLiteral("Creating font metrics files. It may take a while, please be patient."));
+        FontMetrics::CreateFontMetrics(m_log, configuration);
+        AddMessage(QString());
     }
     const QString result = projectPath(Output + QLatin1Char('/') + resultName(language) + QStringLiteral(".pdf"));
     const Clock::time_point start = Clock::now();
-    const QString out = m_properties->GetPDFOutput();
-    if (!buildDocBook(language, out, m_properties->GetCoverImage(QStringLiteral("PDF")), keepDocBook,
+    const QString out = m_properties.GetPDFOutput();
+    if (!buildDocBook(language, out, m_properties.GetCoverImage(QStringLiteral("PDF")), keepDocBook,
                       &frmOutputProperties::GetPDFStylesheet))
         return;
     // Files left by a run that ended unexpectedly would pass for this run's.
@@ -355,15 +293,15 @@ void frmOutput::CreatePDF(const QString &language, bool keepDocBook)
     const QString pdf = QStringLiteral("vellumor.pdf");
     removeFile(fo);
     removeFile(pdf);
-    AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to Formatting Objects..."), false, true);
+    AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to Formatting Objects..."));
     const bool formatted = runSaxon({QStringLiteral("-o"), projectPath(fo), projectPath(DocBookFile), projectPath(LayerFile)});
     removeTree(Temp);
     if (!toolMade(formatted, fo, QStringLiteral("SAXON: Formatting Objects file was not created!!!")))
         return;
-    AddMessage(QStringLiteral("SAXON: Formatting Objects file was created."), false, true);
-    AddMessage(QString(), false, true);
-    AddMessage(QStringLiteral("FOP: Rendering Formatting Objects to PDF..."), false, true);
-    const bool rendered = runTool(QStringLiteral("java"),
+    AddMessage(QStringLiteral("SAXON: Formatting Objects file was created."));
+    AddMessage(QString());
+    AddMessage(QStringLiteral("FOP: Rendering Formatting Objects to PDF..."));
+    const bool rendered = runTool(QStringLiteral("FOP"), QStringLiteral("java"),
                                   {QStringLiteral("-Xmx200m"), QStringLiteral("-Djava.awt.headless=true"), QStringLiteral("-cp"),
                                    classPath(fop), QStringLiteral("org.apache.fop.cli.Main"), QStringLiteral("-c"),
                                    configuration, QStringLiteral("-fo"), projectPath(fo), QStringLiteral("-pdf"), projectPath(pdf)},
@@ -371,8 +309,8 @@ void frmOutput::CreatePDF(const QString &language, bool keepDocBook)
     removeFile(fo);
     if (!toolMade(rendered, pdf, QStringLiteral("FOP: PDF document was not created!!!")))
         return;
-    AddMessage(QStringLiteral("FOP: PDF document was created."), false, true);
-    AddMessage(QString(), false, true);
+    AddMessage(QStringLiteral("FOP: PDF document was created."));
+    AddMessage(QString());
     publish(projectPath(pdf), result);
     removeTree(Temp);
     finishRun(start);
@@ -380,18 +318,18 @@ void frmOutput::CreatePDF(const QString &language, bool keepDocBook)
 
 // ---- one HTML page
 
-void frmOutput::CreateHTML(const QString &language, bool keepDocBook)
+void OutputRun::CreateHTML(const QString &language, bool keepDocBook)
 {
     const QString html = QStringLiteral("output/html");
     const QString result = projectPath(html + QLatin1Char('/') + resultName(language) + QStringLiteral(".html"));
     makeOutputFolder(html);
     removeFile(html + QLatin1Char('/') + resultName(language) + QStringLiteral(".html"));
     const Clock::time_point start = Clock::now();
-    const QString cover = m_properties->GetCoverImage(QStringLiteral("HTML"));
-    if (!buildDocBook(language, m_properties->GetHTMLOutput(), htmlCoverReference(language, cover), keepDocBook,
+    const QString cover = m_properties.GetCoverImage(QStringLiteral("HTML"));
+    if (!buildDocBook(language, m_properties.GetHTMLOutput(), htmlCoverReference(language, cover), keepDocBook,
                       &frmOutputProperties::GetHTMLStylesheet))
         return;
-    AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML file..."), false, true);
+    AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML file..."));
     const QString page = QStringLiteral("temp/vellumor.fo");
     const bool ran = runSaxon({QStringLiteral("-o"), projectPath(page), projectPath(DocBookFile), projectPath(LayerFile)});
     if (ran && QFileInfo::exists(projectPath(page)))
@@ -399,10 +337,9 @@ void frmOutput::CreateHTML(const QString &language, bool keepDocBook)
     if (!ran || !QFileInfo::exists(result)) {
         logFailure(QStringLiteral("SAXON: HTML file was not created!!!"));
         removeTree(Temp);
-        EnableResultButtons();
         return;
     }
-    AddMessage(QStringLiteral("SAXON: HTML file was created."), false, true);
+    AddMessage(QStringLiteral("SAXON: HTML file was created."));
     CopyImages(html, language, cover);
     logResult(result);
     removeTree(Temp);
@@ -411,29 +348,28 @@ void frmOutput::CreateHTML(const QString &language, bool keepDocBook)
 
 // ---- framed HTML pages
 
-void frmOutput::CreateHTMLFrames(const QString &language, bool keepDocBook)
+void OutputRun::CreateHTMLFrames(const QString &language, bool keepDocBook)
 {
     const Clock::time_point start = Clock::now();
-    const QString cover = m_properties->GetCoverImage(QStringLiteral("HTMLFrames"));
-    if (!buildDocBook(language, m_properties->GetHTMLFramesOutput(), htmlCoverReference(language, cover), keepDocBook,
+    const QString cover = m_properties.GetCoverImage(QStringLiteral("HTMLFrames"));
+    if (!buildDocBook(language, m_properties.GetHTMLFramesOutput(), htmlCoverReference(language, cover), keepDocBook,
                       &frmOutputProperties::GetHTMLFramesStylesheet))
         return;
     const QString frames = QStringLiteral("output/html_frames_") + language;
     makeOutputFolder(Output);
     removeTree(frames);
     makeOutputFolder(frames);
-    AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML files..."), false, true);
+    AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML files..."));
     const QString index = projectPath(frames + QStringLiteral("/index.html"));
     if (runSaxon({projectPath(DocBookFile), projectPath(LayerFile)}, projectPath(frames)) && QFileInfo::exists(index)) {
-        AddMessage(QStringLiteral("SAXON: HTML files were created."), false, true);
+        AddMessage(QStringLiteral("SAXON: HTML files were created."));
         CopyImages(frames, language, cover);
         makeOutputFolder(frames + QStringLiteral("/img"));
         for (const char *icon : {"chapter_c.gif", "chapter_e.gif", "topic.gif"}) {
             const QString name = QStringLiteral("/xsl/docbook/webhelp/") + QLatin1String(icon);
             const QString source = ProgramFolder::path() + name;
             if (!QFileInfo(source).isFile()) {
-                AddMessage(QStringLiteral("Image \"") + source + QStringLiteral("\" is missing! Incorrect installation."),
-                           true, true);
+                AddMessage(QStringLiteral("Image \"") + source + QStringLiteral("\" is missing! Incorrect installation."), true);
                 continue;
             }
             const QString copy = frames + QStringLiteral("/img/") + QLatin1String(icon);
@@ -449,5 +385,4 @@ void frmOutput::CreateHTMLFrames(const QString &language, bool keepDocBook)
     logFailure(QStringLiteral("SAXON: HTML files were not created!!!"));
     removeTree(frames);
     removeTree(Temp);
-    EnableResultButtons();
 }

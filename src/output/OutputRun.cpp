@@ -1,0 +1,140 @@
+#include "output/OutputRun.h"
+
+#include "platform/sys/ProgramFolder.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTimer>
+
+OutputRun::OutputRun(const ProgramProfile &profile, cProject &project, frmOutputProperties &properties, RunLog log,
+                     ToolClock clock)
+    : m_profile(profile)
+    , m_project(project)
+    , m_properties(properties)
+    , m_log(std::move(log))
+    , m_clock(std::move(clock))
+{
+}
+
+OutputRun::~OutputRun() = default;
+
+void OutputRun::Create(const QString &kind, const QString &language, bool keepDocBook)
+{
+    if (kind == QLatin1String("htmlhelp"))
+        CreateHTMLHelp(language, keepDocBook);
+    else if (kind == QLatin1String("pdf"))
+        CreatePDF(language, keepDocBook);
+    else if (kind == QLatin1String("html"))
+        CreateHTML(language, keepDocBook);
+    else if (kind == QLatin1String("htmlchunk"))
+        CreateHTMLFrames(language, keepDocBook);
+}
+
+void OutputRun::cancel()
+{
+    m_cancelled = true;
+    if (m_tool)
+        m_tool->cancel();
+}
+
+QString OutputRun::ElapsedTime(Clock::time_point start, Clock::time_point finish)
+{
+    const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(finish - start).count();
+    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QStringList OutputRun::lastLines(const QString &program, const ExternalProcess::Result &result)
+{
+    if (!result.started)
+        return {program + QStringLiteral(": ") + result.errorString};
+    // A Java tool's message stands above its stack trace; the frames say nothing to the user.
+    static const QRegularExpression frame(QStringLiteral("^\\s+at \\S|^\\s*\\.\\.\\. \\d+ more$"));
+    QStringList lines;
+    for (const QString &line : result.output.split(QLatin1Char('\n'))) {
+        const QString shown = line.trimmed();
+        if (!shown.isEmpty() && !frame.match(line).hasMatch())
+            lines << shown;
+    }
+    if (result.crashed)
+        lines << program + QStringLiteral(": ") + result.errorString;
+    return lines.mid(std::max<qsizetype>(0, lines.size() - ToolLines));
+}
+
+// ---- what the builders share
+
+// Step messages go on a line of their own; a red one turns the whole log red.
+void OutputRun::AddMessage(const QString &message, bool red)
+{
+    m_log(message, red, true);
+}
+
+bool OutputRun::installed(const QString &file, const QString &missingText)
+{
+    if (QFileInfo::exists(file))
+        return true;
+    AddMessage(QStringLiteral("File \"") + file + QStringLiteral("\" is missing! Incorrect installation. ") + missingText,
+               true);
+    return false;
+}
+
+// Runs a tool to its end, the clock ticking meanwhile; false when the run
+// was cancelled. Its output is kept for the step's failure.
+bool OutputRun::runTool(const QString &tool, const QString &program, const QStringList &arguments,
+                        const QString &workingFolder)
+{
+    ExternalProcess process(workingFolder);
+    // Java decodes its arguments by the locale: non-ASCII paths and values must arrive whole.
+    process.setEnvironment(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    // The output dialog runs modal, and its Cancel must reach it during the run.
+    process.setInput(EventWait::Input::ModalWindow);
+    if (m_cancelled)
+        process.cancel();
+    m_tool = &process;
+    const Clock::time_point start = Clock::now();
+    const auto tell = [&](const QString &name) {
+        if (m_clock)
+            m_clock(name, Clock::now() - start);
+    };
+    QTimer ticks;
+    ticks.setInterval(1000);
+    QObject::connect(&ticks, &QTimer::timeout, [&] { tell(tool); });
+    tell(tool);
+    ticks.start();
+    m_toolLines = lastLines(program, process.execute(program, arguments));
+    ticks.stop();
+    m_toolTime += Clock::now() - start;
+    m_tool = nullptr;
+    tell(QString());
+    return !m_cancelled;
+}
+
+bool OutputRun::runSaxon(const QStringList &arguments, const QString &workingFolder)
+{
+    return runTool(QStringLiteral("SAXON"), QStringLiteral("java"),
+                   QStringList{QStringLiteral("-jar"), ProgramFolder::file(QStringLiteral("saxon/saxon.jar"))} + arguments,
+                   workingFolder);
+}
+
+// A failed step shows what its tool said before the step's own red line; a
+// cancelled run is no failure and says so.
+void OutputRun::logFailure(const QString &message)
+{
+    if (m_cancelled) {
+        AddMessage(QStringLiteral("Output was cancelled!"));
+        return;
+    }
+    for (const QString &line : std::as_const(m_toolLines))
+        AddMessage(QStringLiteral("    ") + line);
+    AddMessage(message, true);
+}
+
+// True when the tool ran to its end and made the file. Else the run ends
+// with the failure, and what a cancelled tool may have left is removed.
+bool OutputRun::toolMade(bool ran, const QString &relative, const QString &failure)
+{
+    if (ran && QFileInfo::exists(projectPath(relative)))
+        return true;
+    logFailure(failure);
+    removeFile(relative);
+    return false;
+}

@@ -1,0 +1,207 @@
+// The output run as one object from OK to its last line, through the output
+// dialog with the real Saxon: nothing that reaches the dialog meanwhile
+// starts a second run or ends the first; the running step shows its tool and
+// time; a failed step shows the tool's own last words; a value out of range
+// is named with its field.
+#include "common/TestSupport.h"
+
+#include "common/ScriptedDialogs.h"
+#include "output/OutputKind.h"
+#include "output/OutputRun.h"
+#include "platform/sys/ProgramProfile.h"
+#include "store/cConfigFile.h"
+#include "support/OutputChecks.h"
+#include "support/OutputDialogRun.h"
+#include "support/SampleProject.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(ExternalProcess::Result)
+
+namespace {
+
+const QString Uncompleted = u"English language includes"_s;
+
+// A help compiler that takes its time, talks, and makes no help file.
+bool useSlowTalkingCompiler(const QString &folder)
+{
+    const QString script = folder + u"/compiler"_s;
+    QByteArray text = "#!/bin/sh\nsleep 2\n";
+    for (int line = 1; line <= 15; ++line)
+        text += "echo 'compiler line " + QByteArray::number(line) + "'\n";
+    text += "echo\nprintf '\\tat org.example.Compiler.main(Compiler.java:3)\\n'\nexit 1\n";
+    if (!TestSupport::writeAll(script, text)
+        || !QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return false;
+    cConfigFile settings;
+    if (!settings.Load(ProgramProfile::author().settingsPath()))
+        return false;
+    settings.setHHWFile(script);
+    return true;
+}
+
+} // namespace
+
+class tst_OutputRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void oneRunAtATime_data();
+    void oneRunAtATime();
+    void failedStepShowsToolAndTime();
+    void lastLines_data();
+    void lastLines();
+    void overflowNamesItsField();
+
+private:
+    QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_projectFile;
+};
+
+void tst_OutputRun::initTestCase()
+{
+    OutputDialogRun::useHome(m_home.path());
+}
+
+void tst_OutputRun::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_projectFile = SampleProject::copy(m_dir->path());
+    QVERIFY(!m_projectFile.isEmpty());
+}
+
+// Pressed while Saxon makes the DocBook: the hidden OK clicked, Enter to the
+// dialog, a click reaching Close.
+void tst_OutputRun::oneRunAtATime_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::newRow("OK") << u"OK"_s;
+    QTest::newRow("Enter") << u"Enter"_s;
+    QTest::newRow("Close") << u"Close"_s;
+}
+
+void tst_OutputRun::oneRunAtATime()
+{
+    QFETCH(QString, press);
+    ScopedScriptedDialogs dialogs;
+    dialogs.answer(Dialogs::Yes);
+    OutputDialogRun run(m_projectFile);
+    bool pressed = false;
+    run.whenLogged(u"SAXON: Transforming Vellumor XML to DocBook XML"_s, [&] {
+        pressed = true;
+        if (press == u"OK") {
+            run.control<QPushButton>("cmdOK")->click();
+        } else if (press == u"Enter") {
+            QWidget *focus = run.form().focusWidget();
+            QTest::keyClick(focus ? focus : &run.form(), Qt::Key_Return);
+        } else {
+            Q_EMIT run.control<QPushButton>("cmdClose")->clicked();
+        }
+    });
+    run.run(u"English"_s, OutputKind::HTML);
+    QVERIFY(pressed);
+    const QStringList log = run.log();
+    QVERIFY2(OutputChecks::endsAsDone(log, run.folder() + u"output/html/book_en.html"_s), qPrintable(log.join(u'\n')));
+    QCOMPARE(log.count(u"SAXON: Transforming Vellumor XML to DocBook XML..."_s), 1);
+    QCOMPARE(log.count(u"Done."_s), 1);
+    QVERIFY(!run.logIsRed());
+    QVERIFY(run.form().isVisible());
+    QVERIFY(run.closeEnabled());
+    // The question before the run alone: nothing asked to cancel it.
+    QCOMPARE(dialogs.messages().size(), 1);
+    QVERIFY(dialogs.messages().first().startsWith(Uncompleted));
+}
+
+// While a tool runs, the dialog names it with the time it has run; when its
+// step fails, the tool's last lines stand before the step's red line,
+// without blank lines and stack frames.
+void tst_OutputRun::failedStepShowsToolAndTime()
+{
+    QVERIFY(useSlowTalkingCompiler(m_dir->path()));
+    ScopedScriptedDialogs dialogs;
+    dialogs.answer(Dialogs::Yes);
+    OutputDialogRun run(m_projectFile);
+    run.watchRunningLabel();
+    run.run(u"English"_s, OutputKind::HTMLHelp);
+    const QStringList shown = run.runningLabelTexts();
+    for (const QString &text : {u"SAXON is running... 00:00"_s, u"HH WORKSHOP is running... 00:00"_s,
+                                u"HH WORKSHOP is running... 00:01"_s})
+        QVERIFY2(shown.contains(text), qPrintable(shown.join(u" | "_s)));
+    QCOMPARE(run.control<QLabel>("lblRunning")->text(), QString());
+
+    const QStringList log = run.log();
+    QStringList said;
+    for (int line = 6; line <= 15; ++line)
+        said << u"    compiler line %1"_s.arg(line);
+    QCOMPARE(log.mid(log.size() - 11), said << u"HH WORKSHOP: HTML Help was not created!!!"_s);
+    QVERIFY(run.logIsRed());
+}
+
+void tst_OutputRun::lastLines_data()
+{
+    QTest::addColumn<ExternalProcess::Result>("result");
+    QTest::addColumn<QStringList>("lines");
+    ExternalProcess::Result notStarted;
+    notStarted.errorString = u"execve: No such file or directory"_s;
+    QTest::newRow("not started") << notStarted << QStringList{u"java: execve: No such file or directory"_s};
+    ExternalProcess::Result trace;
+    trace.started = true;
+    trace.exitCode = 1;
+    trace.output = u"SEVERE: Exception\r\norg.apache.fop.apps.FOPException: no page\n\tat org.apache.fop.A.b(A.java:1)\n"
+                   "  at org.apache.fop.C.d(C.java:2)\nCaused by: java.io.IOException: gone\n\t... 12 more\n\n"_s;
+    QTest::newRow("stack frames and blanks left out")
+        << trace
+        << QStringList{u"SEVERE: Exception"_s, u"org.apache.fop.apps.FOPException: no page"_s,
+                       u"Caused by: java.io.IOException: gone"_s};
+    ExternalProcess::Result talkative;
+    talkative.started = true;
+    QStringList last;
+    for (int line = 1; line <= 25; ++line) {
+        talkative.output += u"line %1\n"_s.arg(line);
+        if (line > 25 - OutputRun::ToolLines)
+            last << u"line %1"_s.arg(line);
+    }
+    QTest::newRow("the last lines") << talkative << last;
+    ExternalProcess::Result crashed;
+    crashed.started = true;
+    crashed.crashed = true;
+    crashed.output = u"half done\n"_s;
+    crashed.errorString = u"Process crashed"_s;
+    QTest::newRow("crashed") << crashed << QStringList{u"half done"_s, u"java: Process crashed"_s};
+}
+
+void tst_OutputRun::lastLines()
+{
+    QFETCH(ExternalProcess::Result, result);
+    QFETCH(QStringList, lines);
+    QCOMPARE(OutputRun::lastLines(u"java"_s, result), lines);
+}
+
+// The layer is built after the DocBook step; its failure names the field.
+void tst_OutputRun::overflowNamesItsField()
+{
+    QVERIFY(OutputDialogRun::setProperties(
+        [](OutputSettings &properties) { properties.setComboText(OutputControls::Control::cmbBodySize, OutputKind::HTML, u"40000"_s); }));
+    ScopedScriptedDialogs dialogs;
+    dialogs.answer(Dialogs::Yes);
+    OutputDialogRun run(m_projectFile);
+    run.run(u"English"_s, OutputKind::HTML);
+    QVERIFY(OutputDialogRun::setProperties([](OutputSettings &) {}));
+    const QStringList log = run.log();
+    QCOMPARE(log.mid(log.size() - 3),
+             (QStringList{QString(), u"Unexpected error occured! Output may not be created!"_s,
+                          u"Size of \"Body\" on the \"HTML\" tab: \"40000\" is out of range (-32768 to 32767)!"_s}));
+    QVERIFY(run.logIsRed());
+    QVERIFY(run.closeEnabled());
+}
+
+QTEST_MAIN(tst_OutputRun)
+#include "tst_outputrun.moc"
