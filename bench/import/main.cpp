@@ -8,6 +8,7 @@
 #include "common/Turns.h"
 #include "platform/ui/TreeView.h"
 #include "services/cSAXLanguageImporter.h"
+#include "store/StagedRewrite.h"
 #include "store/BookElements.h"
 #include "store/cProject.h"
 #include "store/mCommon.h"
@@ -67,7 +68,10 @@ int main(int argc, char *argv[])
 
     int units = 0;
     const auto import = [&] {
+        StagedRewrite change(book.projectFile, QStringLiteral("Import"));
+        project.JoinChange(change);
         cSAXLanguageImporter importer;
+        importer.Change(change);
         importer.Language(language);
         importer.OldTree(oldTree);
         importer.NewTree(newTree);

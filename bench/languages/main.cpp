@@ -54,14 +54,14 @@ int main(int argc, char *argv[])
         }),
         [&] {
             sync.times.clear();
-            StagedRewrite staged;
+            StagedRewrite staged(book.projectFile, QStringLiteral("Language"));
             const double whole = timed([&] { stageAll(staged, book.chapterFiles, filter); })();
             return whole - std::accumulate(sync.times.begin(), sync.times.end(), 0.0);
         },
     });
     QList<double> renames;
     for (int round = 0; round < Rounds; ++round) {
-        StagedRewrite staged;
+        StagedRewrite staged(book.projectFile, QStringLiteral("Language"));
         stageAll(staged, book.chapterFiles, filter);
         renames << timed([&] {
             if (!staged.commit())

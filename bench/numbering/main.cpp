@@ -5,6 +5,7 @@
 #include "common/TopicFilterPass.h"
 #include "common/Turns.h"
 #include "services/ExportNumbering.h"
+#include "store/StagedRewrite.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -72,8 +73,11 @@ int main(int argc, char *argv[])
 
     int rewritten = 0;
     const auto numbering = [&] {
-        ExportNumbering run(book.projectFolder, book.languages.first());
+        StagedRewrite change(book.projectFile, QStringLiteral("Export"));
+        ExportNumbering run(change, book.languages.first());
         run.run(topics);
+        if (!change.commit())
+            qFatal("commit failed: %s", qPrintable(change.errorString()));
         rewritten = run.rewrittenFiles();
     };
     const TopicFilterPass onePass(book);

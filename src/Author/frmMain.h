@@ -16,6 +16,8 @@
 
 #include <optional>
 
+class StagedRewrite;
+
 class cConfigFile;
 class HtmlNode;
 class QDropEvent;
@@ -357,6 +359,10 @@ private:
     TreeNode *AddTopicNode(qint32 command, const QString &id, const QString &title);
     // True when the rewrite replaced the file; otherwise the user is told.
     bool Rewritten(WorkFile::Result result, const WorkFile &work, const QString &file = QStringLiteral("chapter file"));
+    // The same for a file staged into a change of several files.
+    bool Staged(WorkFile::Result result, const StagedRewrite &change, const QString &file = QStringLiteral("chapter file"));
+    // True when the change was committed; otherwise the user is told.
+    bool Committed(StagedRewrite &change);
     // That file was left as it was: what was to be changed is not in it, or
     // it could not be written (reason, when known).
     void TellUnchanged(bool notFound, const QString &reason, const QString &file);
@@ -381,6 +387,8 @@ private:
     bool DeleteBookChapter();
     // Deletes a plain file of the project folder, read-only or not; nothing else.
     void RemoveProjectFile(const QString &path);
+    // A plain file of the project folder itself, which a command may delete.
+    bool IsPlainProjectFile(const QString &path) const;
 
     // frmMain_dragdrop.cpp
     // What a drop of one node on another does.
@@ -445,7 +453,8 @@ private:
     void RetitleBookChapter();
     void EditBookProperties();
     // The current language's title of the subchapter id (action 10) or of
-    // the file's chapter (11) becomes title; false after a message.
+    // the file's chapter (11, id its chapter-list identifier, whose entry
+    // takes the title in the same change) becomes title; false after a message.
     bool RetitleIn(const QString &chapterFile, qint32 action, const QString &id, const QString &title);
 
     // frmMain_save.cpp

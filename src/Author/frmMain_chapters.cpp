@@ -8,6 +8,7 @@
 #include "platform/error/VellumorError.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/sys/ProgramProfile.h"
+#include "store/StagedRewrite.h"
 #include "store/StructureCommand.h"
 #include "store/cSAXBookHandler.h"
 #include "store/cSAXFileChangeChapter.h"
@@ -156,20 +157,21 @@ bool frmMain::InsertBookChapter(qint32 command)
     const QString id = CurrentProject.getNewChapterID();
     const QString fileName = id + QStringLiteral(".xml");
     const QString chapterFile = CurrentProject.GetProjectFolder() + fileName;
-    mTemplates::WriteNewFile(chapterFile, text);
+    // The new chapter file, the book's entity and the chapter list change together.
+    StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the chapter \"%1\"").arg(title));
     cSAXBookHandler handler;
     handler.NewChapterID(id);
     if (command != InsertChapterInto)
         handler.CurrentChapterID(CurrentProject.getChapterID(node->text()));
     handler.FileName(fileName);
     handler.Command(command);
-    WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
-    if (!Rewritten(work.rewrite(CurrentProject.getBookFile(), handler), work, QStringLiteral("book file"))) {
-        // No book refers to it: the new file goes again.
-        QFile::remove(chapterFile);
+    if (!Staged(change.stage(chapterFile, text + QStringLiteral("\r\n")), change)
+        || !Staged(change.stage(CurrentProject.getBookFile(), handler), change, QStringLiteral("book file")))
         return false;
-    }
+    CurrentProject.JoinChange(change);
     CurrentProject.InsertChapter(title, id, fileName);
+    if (!Committed(change))
+        return false;
     clickOnTopic(AddChapterNode(command, node, QString(), title));
     return true;
 }
@@ -179,25 +181,33 @@ bool frmMain::DeleteBookChapter()
     TreeNode *node = CurrentChapter.TreeNode();
     const QString title = node->text();
     const QString chapterFile = ChapterFile(title);
+    StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Deleting the chapter \"%1\"").arg(title));
     cSAXBookHandler handler;
     handler.NewChapterID(CurrentProject.getChapterID(title));
     handler.Command(DeleteChapter);
-    WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
-    if (!Rewritten(work.rewrite(CurrentProject.getBookFile(), handler), work, QStringLiteral("book file")))
+    if (!Staged(change.stage(CurrentProject.getBookFile(), handler), change, QStringLiteral("book file")))
         return false;
+    CurrentProject.JoinChange(change);
     CurrentProject.RemoveChapter(title);
     // Last: a book and a chapter list that no longer name the file.
-    RemoveProjectFile(chapterFile);
+    if (IsPlainProjectFile(chapterFile))
+        change.remove(chapterFile);
+    if (!Committed(change))
+        return false;
     RemoveNode(node);
     return true;
 }
 
-void frmMain::RemoveProjectFile(const QString &path)
+bool frmMain::IsPlainProjectFile(const QString &path) const
 {
     const QFileInfo file(path);
-    // Only a plain file of the project folder itself.
-    if (!file.isFile() || file.isSymLink()
-        || file.absolutePath() != QFileInfo(CurrentProject.GetProjectFolder()).absolutePath())
+    return file.isFile() && !file.isSymLink()
+        && file.absolutePath() == QFileInfo(CurrentProject.GetProjectFolder()).absolutePath();
+}
+
+void frmMain::RemoveProjectFile(const QString &path)
+{
+    if (!IsPlainProjectFile(path))
         return;
     FileAttributes::setNormal(path);
     QFile::remove(path);

@@ -4,8 +4,8 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
-#include "platform/fs/FileAttributes.h"
 #include "platform/htmledit/HtmlEditControl.h"
+#include "store/ProjectLock.h"
 #include "store/mCommon.h"
 
 #include <QFile>
@@ -35,7 +35,7 @@ void frmMain::OpenProject(const QString &path)
         ShowStartPage();
         return;
     }
-    FileAttributes::setReadOnly(path);
+    ProjectLock::take(path);
     m_projectOpen = true;
     mCommon::CurrentLanguage = CurrentProject.GetMainLangAbbrev();
     // A book that cannot be read whole leaves no half-shown project behind.
@@ -94,7 +94,7 @@ void frmMain::CloseProject()
 {
     QFile::remove(mCommon::GetTempDir() + QStringLiteral("vellumor_temp.html"));
     if (m_projectOpen) {
-        FileAttributes::setNormal(CurrentProject.GetProjectFile());
+        ProjectLock::release(CurrentProject.GetProjectFile());
         m_projectOpen = false;
     }
     mCommon::CurrentLanguage.clear();

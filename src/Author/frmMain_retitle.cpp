@@ -6,6 +6,7 @@
 #include "Author/frmBookProperties.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
+#include "store/StagedRewrite.h"
 #include "store/StructureCommand.h"
 #include "store/cBook.h"
 #include "store/cBookFile.h"
@@ -26,14 +27,21 @@ const QString OK = QStringLiteral("OK");
 
 bool frmMain::RetitleIn(const QString &chapterFile, qint32 action, const QString &id, const QString &title)
 {
+    // A top-level chapter's title keys its entry of the chapter list: both change together.
+    StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Retitling the chapter \"%1\"").arg(title));
     cSAXFileChangeChapterUpdate filter;
     filter.Action(action);
-    filter.SubID(id);
+    filter.SubID(action == RetitleSubchapter ? id : QString());
     filter.xmlIn(title);
     filter.Lang(mCommon::CurrentLanguage);
     filter.CutElement(action == RetitleSubchapter ? QStringLiteral("subchapter") : QStringLiteral("chapter"));
-    WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
-    return Rewritten(work.rewrite(chapterFile, filter), work);
+    if (!Staged(change.stage(chapterFile, filter), change))
+        return false;
+    if (action == RetitleChapter) {
+        CurrentProject.JoinChange(change);
+        CurrentProject.RetitleChapter(id, title);
+    }
+    return Committed(change);
 }
 
 void frmMain::RenameSubchapter()
@@ -70,9 +78,8 @@ void frmMain::RetitleBookChapter()
                          Dialogs::Exclamation);
         return;
     }
-    if (!RetitleIn(chapterFile, RetitleChapter, QString(), title))
+    if (!RetitleIn(chapterFile, RetitleChapter, id, title))
         return;
-    CurrentProject.RetitleChapter(id, title);
     node->setText(title);
     clickOnTopic(node);
 }

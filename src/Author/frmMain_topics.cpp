@@ -4,12 +4,15 @@
 // only after the rewrite replaced the file.
 #include "Author/frmMain.h"
 
+#include "store/StagedRewrite.h"
+
 #include "Author/frmTopicTitle.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/StatusPanel.h"
+#include "store/StagedRewrite.h"
 #include "store/StructureCommand.h"
 #include "store/cOKorCancel.h"
 #include "store/cSAXFileChangeTopic.h"
@@ -99,6 +102,22 @@ bool frmMain::Rewritten(WorkFile::Result result, const WorkFile &work, const QSt
     if (result == WorkFile::Replaced)
         return true;
     TellUnchanged(result == WorkFile::NotFound, work.errorString(), file);
+    return false;
+}
+
+bool frmMain::Staged(WorkFile::Result result, const StagedRewrite &change, const QString &file)
+{
+    if (result == WorkFile::Staged)
+        return true;
+    TellUnchanged(result == WorkFile::NotFound, change.errorString(), file);
+    return false;
+}
+
+bool frmMain::Committed(StagedRewrite &change)
+{
+    if (change.commit())
+        return true;
+    TellUnchanged(false, change.errorString(), QStringLiteral("project"));
     return false;
 }
 

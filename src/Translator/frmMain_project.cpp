@@ -5,8 +5,8 @@
 
 #include "Translator/BilingualView.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/fs/FileAttributes.h"
 #include "platform/sys/ProgramProfile.h"
+#include "store/ProjectLock.h"
 #include "store/cStack.h"
 #include "store/mCommon.h"
 
@@ -51,7 +51,7 @@ void frmMain::OpenProject(const QString &path)
         DisableAll();
         return;
     }
-    FileAttributes::setReadOnly(path);
+    ProjectLock::take(path);
     mCommon::CurrentLanguage = CurrentProject->GetMainLangAbbrev();
     // A book that cannot be read whole leaves no half-shown project behind.
     if (!BuildBookTree(mCommon::CurrentLanguage, false)) {
@@ -80,7 +80,7 @@ void frmMain::AbandonOpen()
 void frmMain::CloseProject()
 {
     if (!CurrentProject->GetProjectFile().isEmpty())
-        FileAttributes::setNormal(CurrentProject->GetProjectFile());
+        ProjectLock::release(CurrentProject->GetProjectFile());
     TextNodeMap.clear();
     TopicDocument = XmlDocument();
     CurrentProject = std::make_unique<cProject>(ProgramProfile::translator());

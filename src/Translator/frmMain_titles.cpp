@@ -6,6 +6,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
 #include "platform/ui/TreeView.h"
+#include "store/StagedRewrite.h"
 #include "store/StructureCommand.h"
 #include "store/WorkFile.h"
 #include "store/cBookFile.h"
@@ -161,26 +162,17 @@ void frmMain::TranslateChapterTitle()
         saver.Action(subchapter ? RetitleSubchapter : RetitleChapter);
         saver.Lang(GetTargetLang());
         saver.xmlIn(title); // the dialog lets no markup character through
-        // The new chapter file is complete beside the old one before the
-        // project file changes; the rename then puts it in place.
-        WorkFile work = WorkFile::freshBeside(chapterFile);
-        if (work.stage(chapterFile, saver) != WorkFile::Staged)
-            throw VellumorError(VellumorError::FileError, work.errorString());
-        const bool entryMoves = !subchapter && GetTargetLang() == mCommon::CurrentLanguage;
-        const QString oldTitle = node->text();
-        if (entryMoves) {
-            try {
-                CurrentProject->RetitleChapter(node->Key(), title);
-            } catch (const VellumorError &) {
-                work.remove();
-                throw;
-            }
+        // A main-language title of a top-level chapter keys its entry of the
+        // chapter list: the chapter file and the project file change together.
+        StagedRewrite change(CurrentProject->GetProjectFile(), QStringLiteral("Retitling the chapter \"%1\"").arg(title));
+        if (change.stage(chapterFile, saver) != WorkFile::Staged)
+            throw VellumorError(VellumorError::FileError, change.errorString());
+        if (!subchapter && GetTargetLang() == mCommon::CurrentLanguage) {
+            CurrentProject->JoinChange(change);
+            CurrentProject->RetitleChapter(node->Key(), title);
         }
-        if (!work.commitTo(chapterFile)) {
-            if (entryMoves)
-                CurrentProject->RetitleChapter(node->Key(), oldTitle);
-            throw VellumorError(VellumorError::FileError, work.errorString());
-        }
+        if (!change.commit())
+            throw VellumorError(VellumorError::FileError, change.errorString());
         RenameNodes(node, title);
     } catch (const VellumorError &) {
         dialogs().msgBox(NotChanged, Dialogs::Critical);

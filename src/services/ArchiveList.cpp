@@ -62,6 +62,12 @@ QString ofProject(const cProject &project)
     return items.join(Separator);
 }
 
+QString projectFileOf(const QString &list)
+{
+    const QString last = list.section(Separator, -1);
+    return last.endsWith(QLatin1String(".vlp"), Qt::CaseInsensitive) ? last : QString();
+}
+
 QList<ZipInput> files(const QString &list)
 {
     QStringList items;

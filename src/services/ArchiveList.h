@@ -17,6 +17,9 @@ namespace ArchiveList {
 // folder and the project file.
 QString ofProject(const cProject &project);
 
+// The project file a list of ofProject ends with; "" for another list.
+QString projectFileOf(const QString &list);
+
 // The files of a list: each file item, and every file below each folder
 // item, in list order (a folder's files sorted by path), each once. Names
 // are relative to the folder that holds all items (for a project's list

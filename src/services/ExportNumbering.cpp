@@ -1,13 +1,13 @@
 #include "services/ExportNumbering.h"
 
 #include "platform/xml/XmlDocument.h"
+#include "store/StagedRewrite.h"
 #include "store/StoreError.h"
 #include "store/TopicBatch.h"
 #include "store/TransIds.h"
-#include "store/WorkFile.h"
 
-ExportNumbering::ExportNumbering(const QString &projectFolder, const QString &language)
-    : m_projectFolder(projectFolder)
+ExportNumbering::ExportNumbering(StagedRewrite &change, const QString &language)
+    : m_change(change)
     , m_language(language)
 {
 }
@@ -44,10 +44,9 @@ void ExportNumbering::numberFile(const QString &chapterFile, const QStringList &
     }
     if (!batch.hasReplacements())
         return;
-    WorkFile work = WorkFile::inProjectFolder(m_projectFolder);
-    if (batch.write(work) != WorkFile::Replaced)
+    if (batch.stage(m_change) != WorkFile::Staged)
         throw StoreError(StoreError::FileError,
-                         QStringLiteral("The chapter file \"%1\" cannot be written: %2").arg(chapterFile, work.errorString()));
+                         QStringLiteral("The chapter file \"%1\" cannot be written: %2").arg(chapterFile, m_change.errorString()));
     ++m_rewrittenFiles;
 }
 

@@ -4,12 +4,13 @@
 #include <QString>
 #include <functional>
 
+class StagedRewrite;
 class TopicBatch;
 
 // Gives every block of one language in the exported topics its
 // translation identifier, chapter file by chapter file: each file is read
-// once for all its topics and rewritten once, or not at all when every
-// block of its topics was numbered already.
+// once for all its topics and staged once into the export's change, or not
+// at all when every block of its topics was numbered already.
 class ExportNumbering
 {
 public:
@@ -22,13 +23,13 @@ public:
     // Called after each chapter file with the topics done so far.
     using Progress = std::function<void(int done)>;
 
-    // language: the blocks numbered (the main language); the chapter files
-    // are rewritten through the work file of projectFolder.
-    ExportNumbering(const QString &projectFolder, const QString &language);
+    // language: the blocks numbered (the main language); the rewritten
+    // chapter files go into change, which the caller commits.
+    ExportNumbering(StagedRewrite &change, const QString &language);
 
     // Numbers the topics (in book tree order). Raises StoreError when a
-    // chapter file cannot be read or written or a topic is missing or does
-    // not load; the files done before stay numbered.
+    // chapter file cannot be read or staged or a topic is missing or does
+    // not load; the change is then not to be committed.
     void run(const QList<Topic> &topics, const Progress &progress = {});
 
     int rewrittenFiles() const { return m_rewrittenFiles; }
@@ -39,7 +40,7 @@ private:
     // The topic's text with its blocks numbered; empty when nothing was added.
     QString numbered(const TopicBatch &batch, const QString &id) const;
 
-    QString m_projectFolder;
+    StagedRewrite &m_change;
     QString m_language;
     int m_rewrittenFiles = 0;
     int m_numberedTopics = 0;

@@ -40,24 +40,24 @@ bool cSAXLanguageImporter::Prepare(const QString &bookFile)
         return false;
     MergeTopics();
     for (const auto &batch : m_batches)
-        if (batch->stage(m_staged) != WorkFile::Staged)
-            fail(QStringLiteral("The chapter file \"%1\" cannot be rewritten! %2").arg(batch->chapterFile(), m_staged.errorString()));
+        if (batch->stage(*m_change) != WorkFile::Staged)
+            fail(QStringLiteral("The chapter file \"%1\" cannot be rewritten! %2").arg(batch->chapterFile(), m_change->errorString()));
     return true;
 }
 
 void cSAXLanguageImporter::Commit()
 {
-    if (!m_staged.commit())
-        fail(m_staged.errorString());
     // The main language's chapter titles key the project file's chapter list.
-    if (m_language != mCommon::CurrentLanguage)
-        return;
     for (const auto &[oldTitle, newTitle] : std::as_const(m_retitled)) {
+        if (m_language != mCommon::CurrentLanguage)
+            break;
         const QString id = m_project->getChapterID(oldTitle);
         const QString file = QFileInfo(m_project->getChapterFile(oldTitle)).fileName();
         m_project->RemoveChapter(oldTitle);
         m_project->InsertChapter(newTitle, id, file);
     }
+    if (!m_change->commit())
+        fail(m_change->errorString());
 }
 
 void cSAXLanguageImporter::startElement(const QString &namespaceURI, const QString &localName, const QString &qName,

@@ -22,9 +22,9 @@ class cProject;
 // block in the language. Everything else of the open project stays.
 //
 // The translated book is read whole first and every chapter file of the
-// open project rewritten into a work file beside it; only when all of that
-// succeeded does Commit put the new files in place, so a failure changes
-// nothing.
+// open project staged into the change; only when all of that succeeded does
+// Commit put the new files in place, with whatever else the change holds,
+// so a failure changes nothing.
 class cSAXLanguageImporter : public SaxContentHandler
 {
 public:
@@ -33,6 +33,9 @@ public:
     // The translated book's tree; its checked nodes are imported.
     void NewTree(TreeView &tree) { m_newTree = &tree; }
     void OldProject(cProject &project) { m_project = &project; }
+    // The change that takes the rewritten files; the project file's saves
+    // should have joined it.
+    void Change(StagedRewrite &change) { m_change = &change; }
     void Language(const QString &language) { m_language = language; }
     // Called once for every imported unit.
     void Progress(const std::function<void()> &step) { m_step = step; }
@@ -41,9 +44,9 @@ public:
     // parse error the user has been shown; raises VellumorError when a
     // checked unit cannot be imported. Nothing has changed in either case.
     bool Prepare(const QString &bookFile);
-    // Puts the rewritten chapter files in place; when the language is the
-    // main language, the retitled chapters' entries of the project file are
-    // keyed anew. Raises VellumorError when a file cannot be replaced.
+    // When the language is the main language, keys the retitled chapters'
+    // entries of the project file anew; then commits the change. Raises
+    // VellumorError when a file cannot be replaced.
     void Commit();
 
     void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
@@ -87,5 +90,5 @@ private:
     QHash<QString, TopicBatch *> m_batchOf;
     // Retitled chapters of the main language: old and new title.
     QList<QPair<QString, QString>> m_retitled;
-    StagedRewrite m_staged;
+    StagedRewrite *m_change = nullptr;
 };

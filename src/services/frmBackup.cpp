@@ -4,6 +4,7 @@
 #include "platform/sys/ProgramProfile.h"
 #include "platform/zip/ZipArchive.h"
 #include "services/ArchiveList.h"
+#include "store/ProjectLock.h"
 
 frmBackup::frmBackup(const ProgramProfile &profile, QWidget *owner)
     : ArchiveRunDialog(owner)
@@ -49,9 +50,15 @@ bool frmBackup::CreateZip(const QString &path)
     const QList<ZipInput> inputs = ArchiveList::files(m_files);
     InitProgressBar(int(inputs.size()));
     // Written beside the archive and renamed over it at the end: a failed
-    // run leaves an archive of that name as it was.
+    // run leaves an archive of that name as it was. The project's lock
+    // names the archive meanwhile, so the next open removes what a run that
+    // ended early left of it.
+    const QString projectFile = ArchiveList::projectFileOf(m_files);
+    ProjectLock::noteArchive(projectFile, path);
     ZipArchive archive(path);
-    if (!archive.write(inputs, Stepping())) {
+    const bool written = archive.write(inputs, Stepping());
+    ProjectLock::noteArchive(projectFile, QString());
+    if (!written) {
         dialogs().msgBox(texts.failed, Dialogs::Critical);
         return false;
     }

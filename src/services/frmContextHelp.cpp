@@ -354,7 +354,7 @@ void frmContextHelp::cmdOK_Click()
         tell(mCommon::FreeSpaceMessage(projectFile));
         return;
     }
-    StagedRewrite staged;
+    StagedRewrite staged(projectFile, QStringLiteral("Context help records"));
     if (!StageChapterFiles(staged))
         return;
     if (staged.stage(ContextHelpMap::path(m_project->GetProjectFolder()), ContextHelpMap::text(m_forms))

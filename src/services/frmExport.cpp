@@ -7,6 +7,7 @@
 #include "services/ArchiveList.h"
 #include "services/ExportNumbering.h"
 #include "services/frmBackup.h"
+#include "store/StagedRewrite.h"
 #include "store/BookElements.h"
 #include "store/StoreError.h"
 #include "store/cProject.h"
@@ -79,10 +80,17 @@ bool frmExport::ExportProject()
         QStringLiteral("Project will be locked now. As long as project stays locked, it is possible to import "
                        "languages to it. You may add comment to lock now."),
         QStringLiteral("Lock Comment"));
-    // From here nothing is undone.
-    m_project->SetLock(freshLockId(), mCommon::CurrentStamp(), comment);
-    repaint();
-    NumberTopics();
+    // The lock and the numbered chapter files change together; from there
+    // on nothing is undone.
+    {
+        StagedRewrite change(projectFile, QStringLiteral("Export"));
+        m_project->JoinChange(change);
+        m_project->SetLock(freshLockId(), mCommon::CurrentStamp(), comment);
+        repaint();
+        NumberTopics(change);
+        if (!change.commit())
+            throw StoreError(StoreError::FileError, change.errorString());
+    }
     Label4->setText(QStringLiteral("Export finished."));
     // A package that was not written is no export, though the project stays locked and numbered.
     if (!WritePackage()) {
@@ -117,7 +125,7 @@ bool frmExport::VerifyMainLanguage()
 
 // Every topic of the book tree in the tree's order, each chapter file
 // rewritten once for all its topics.
-void frmExport::NumberTopics()
+void frmExport::NumberTopics(StagedRewrite &change)
 {
     QList<ExportNumbering::Topic> topics;
     int nodes = 0;
@@ -128,7 +136,7 @@ void frmExport::NumberTopics()
     }
     InitProgressBar(nodes);
     const int others = nodes - int(topics.size());
-    ExportNumbering numbering(m_project->GetProjectFolder(), mCommon::CurrentLanguage);
+    ExportNumbering numbering(change, mCommon::CurrentLanguage);
     numbering.run(topics, [this, others](int done) {
         ProgressBar()->setValue(others + done);
         repaint();

@@ -3,6 +3,7 @@
 #include "services/ArchiveRunDialog.h"
 #include "ui_frmExport.h"
 
+class StagedRewrite;
 class cProject;
 class TreeView;
 
@@ -31,7 +32,7 @@ private:
     // The questions about the main language's unfinished topics and missing
     // images; false when the user said No to one.
     bool VerifyMainLanguage();
-    void NumberTopics();
+    void NumberTopics(StagedRewrite &change);
     // Whether the archive dialog wrote the package.
     bool WritePackage();
 

@@ -7,6 +7,7 @@
 #include "platform/zip/ZipArchive.h"
 #include "services/cSAXLanguageImporter.h"
 #include "store/BookElements.h"
+#include "store/StagedRewrite.h"
 #include "store/cBook.h"
 #include "store/cBookFile.h"
 #include "store/cStack.h"
@@ -258,9 +259,10 @@ void frmImport::cmdImport_Click()
         return;
     try {
         ImportLanguage(abbreviation);
-    } catch (const VellumorError &) {
+    } catch (const VellumorError &error) {
         HideWait();
-        tell(QStringLiteral("Error! Import was not successful!"), Dialogs::Critical);
+        // The reason names the file that could not be read or written.
+        tell(QStringLiteral("Error! Import was not successful!\r\n\r\n") + error.description(), Dialogs::Critical);
         return;
     }
     tell(QStringLiteral("Import was successfull!"));
@@ -294,12 +296,17 @@ QString frmImport::LanguageToImport()
     return abbreviation;
 }
 
-// Every chapter file is rewritten aside first; the book title and the
-// files change only when all of them could be.
+// Every chapter file, the book title and the project file's chapter list
+// are staged first, and change together in one commit.
 void frmImport::ImportLanguage(const QString &abbreviation)
 {
     ShowWait(QStringLiteral("Importing. Please wait."));
+    StagedRewrite change(m_project->GetProjectFile(),
+                         QStringLiteral("Import of the language \"%1\"").arg(m_project->getLanguageName(abbreviation)));
+    m_project->JoinChange(change);
+    change.capture(m_project->getBookFile());
     cSAXLanguageImporter importer;
+    importer.Change(change);
     importer.Language(abbreviation);
     importer.NewTree(*trvNew);
     importer.OldTree(*trvOld);

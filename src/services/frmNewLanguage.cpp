@@ -160,21 +160,24 @@ void frmNewLanguage::AddLanguage(const QString &name, const QString &abbreviatio
         return;
     }
     try {
+        // The chapter files, the project file and the book file change together.
+        StagedRewrite change(projectFile, QStringLiteral("Adding the language \"%1\"").arg(name));
+        m_project->JoinChange(change);
+        change.capture(m_project->getBookFile());
         cBookFile book;
-        StagedRewrite staged;
-        if (!book.Load(m_project->getBookFile()) || !StageChapterFiles(staged, abbreviation)) {
+        if (!book.Load(m_project->getBookFile()) || !StageChapterFiles(change, abbreviation)) {
             tell(NotAddedMessage, Dialogs::Critical);
             return;
         }
         m_project->InsertLanguage(name, abbreviation);
-        if (!staged.commit()) {
-            tell(staged.errorString(), Dialogs::Critical);
+        book.addLangTitle(abbreviation);
+        if (!change.commit()) {
+            tell(change.errorString(), Dialogs::Critical);
             return;
         }
         const QString imageFolder = m_project->GetProjectFolder() + QStringLiteral("img/") + abbreviation;
         if (!QDir().mkpath(imageFolder))
             tell(QStringLiteral("Can not create the image folder ") + imageFolder + QLatin1Char('!'), Dialogs::Critical);
-        book.addLangTitle(abbreviation);
     } catch (const VellumorError &error) {
         tell(error.description(), Dialogs::Critical);
     }

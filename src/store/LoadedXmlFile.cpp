@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/xml/XmlDocument.h"
+#include "store/StagedRewrite.h"
 #include "store/StoreError.h"
 
 LoadedXmlFile::LoadedXmlFile() : m_document(std::make_unique<XmlDocument>())
@@ -41,6 +42,6 @@ void LoadedXmlFile::save()
     QString error;
     if (FileAttributes::isReadOnly(m_path))
         throw StoreError(StoreError::FileError, QStringLiteral("Permission denied: ") + m_path);
-    if (!m_document->save(m_path, &error))
+    if (!StagedRewrite::save(*m_document, m_path, &error))
         throw StoreError(StoreError::FileError, error);
 }

@@ -1,10 +1,42 @@
 #include "store/StagedRewrite.h"
 
 #include "platform/fs/FileReplace.h"
+#include "platform/xml/XmlDocument.h"
+#include "store/ChangeJournal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+// The open changes by the files whose saves they take.
+QHash<QString, StagedRewrite *> &capturing()
+{
+    static QHash<QString, StagedRewrite *> changes;
+    return changes;
+}
+
+QString key(const QString &file)
+{
+    return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+}
+
+} // namespace
+
+StagedRewrite::StagedRewrite(const QString &projectFile, const QString &change)
+    : m_projectFile(projectFile)
+    , m_change(change)
+{
+}
 
 StagedRewrite::~StagedRewrite()
 {
     discard();
+    if (m_captureStaged)
+        undoCaptured();
+    releaseCaptures();
 }
 
 template <typename Content>
@@ -23,7 +55,14 @@ WorkFile::Result StagedRewrite::stageContent(const QString &file, Content &&cont
         discard();
         return result;
     }
-    m_staged.push_back({work, file});
+    for (Entry &entry : m_staged) {
+        if (key(entry.file) == key(file) && !entry.work.isEmpty()) {
+            QFile::remove(entry.work);
+            entry.work = workPath;
+            return result;
+        }
+    }
+    m_staged.push_back({file, workPath});
     return result;
 }
 
@@ -32,29 +71,108 @@ WorkFile::Result StagedRewrite::stage(const QString &file, cSAXChapterFilter &fi
     return stageContent(file, [&](WorkFile &work) { return work.stage(file, filter); });
 }
 
+WorkFile::Result StagedRewrite::stage(const QString &bookFile, cSAXBookHandler &handler)
+{
+    return stageContent(bookFile, [&](WorkFile &work) { return work.stage(bookFile, handler); });
+}
+
 WorkFile::Result StagedRewrite::stage(const QString &file, QStringView text)
 {
     return stageContent(file, [&](WorkFile &work) { return work.stage(text); });
 }
 
+void StagedRewrite::remove(const QString &file)
+{
+    m_staged.push_back({file, QString()});
+}
+
+void StagedRewrite::capture(const QString &file, const std::function<void()> &undo)
+{
+    capturing().insert(key(file), this);
+    m_captured.push_back({key(file), undo});
+}
+
+bool StagedRewrite::save(const XmlDocument &document, const QString &file, QString *error)
+{
+    StagedRewrite *change = capturing().value(key(file));
+    if (!change)
+        return document.save(file, error);
+    change->m_captureStaged = true;
+    if (change->stage(file, document.xml() + QStringLiteral("\r\n")) == WorkFile::Staged)
+        return true;
+    if (error)
+        *error = change->errorString();
+    return false;
+}
+
 bool StagedRewrite::commit()
 {
     m_error.clear();
-    for (auto entry = m_staged.begin(); entry != m_staged.end(); ++entry) {
-        if (!entry->work.commitTo(entry->file)) {
-            m_error = entry->work.errorString();
-            m_staged.erase(m_staged.begin(), entry + 1);
-            discard();
-            return false;
+    releaseCaptures();
+    if (m_staged.empty())
+        return true;
+    // An earlier change that could not be undone keeps its journal until
+    // the project is opened again.
+    if (QFileInfo::exists(ChangeJournal::pathFor(m_projectFile))) {
+        m_error = QStringLiteral("An earlier change of the project is not complete (%1). Open the project again first.")
+                      .arg(ChangeJournal::pathFor(m_projectFile));
+        discard();
+        return false;
+    }
+    QList<ChangeJournal::Entry> entries;
+    for (const Entry &entry : m_staged) {
+        const bool existing = QFileInfo::exists(entry.file);
+        if (!existing && entry.work.isEmpty())
+            continue;
+        if (QFileInfo(entry.file).isDir()) {
+            m_error = QStringLiteral("The file %1 cannot be replaced: a folder stands in its place.").arg(entry.file);
+            break;
         }
+        QString aside;
+        if (existing && (aside = FileReplace::freeNameBeside(entry.file, &m_error)).isEmpty())
+            break;
+        entries << ChangeJournal::Entry{entry.file, entry.work, aside};
+    }
+    ChangeJournal journal(m_projectFile, m_change, entries);
+    if (!m_error.isEmpty() || !journal.write(&m_error)) {
+        journal.close();
+        discard();
+        return false;
     }
     m_staged.clear();
-    return true;
+    if (journal.finish(&m_error)) {
+        journal.close();
+        m_captureStaged = false;
+        return true;
+    }
+    // Put back what was renamed; a journal that cannot be undone now stays
+    // for the next open.
+    QString error;
+    if (journal.rollBack(&error))
+        journal.close();
+    else
+        m_error += QStringLiteral("\r\n") + error;
+    return false;
 }
 
 void StagedRewrite::discard()
 {
-    for (Entry &entry : m_staged)
-        entry.work.remove();
+    for (const Entry &entry : m_staged)
+        if (!entry.work.isEmpty())
+            QFile::remove(entry.work);
     m_staged.clear();
+}
+
+void StagedRewrite::undoCaptured()
+{
+    for (const Capture &captured : m_captured)
+        if (captured.undo)
+            captured.undo();
+}
+
+void StagedRewrite::releaseCaptures()
+{
+    for (const Capture &captured : m_captured)
+        if (capturing().value(captured.file) == this)
+            capturing().remove(captured.file);
 }

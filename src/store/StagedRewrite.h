@@ -3,22 +3,30 @@
 #include "store/WorkFile.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
-// Rewrites several files as one change. Each file's new text goes into a
-// work file of its own beside it; only when every file has been rewritten
-// does commit rename the work files over their files. A rewrite that fails,
-// a discard, or an object let go before commit removes every work file and
-// leaves every file as it was.
+class XmlDocument;
+
+// One change of several files of a project: all of them or none, even
+// across a crash. Each file's new text goes into a work file of its own
+// beside it; only when every file has been staged does commit put them in
+// place, through a journal beside the project file (see ChangeJournal) that
+// the next open of the project finishes or rolls back if the run ends
+// inside the commit. A stage that fails, a discard, or an object let go
+// before commit removes every work file and leaves every file as it was.
 //
-//   StagedRewrite staged;
-//   for (file : files) if (staged.stage(file, filter) != WorkFile::Staged) return; // nothing changed
-//   ... what must hold before the files change ...
-//   if (!staged.commit()) ... staged.errorString()
+//   StagedRewrite change(projectFile, "Import of the language \"de\"");
+//   change.capture(projectFile, [&] { project.Reload(); }); // its saves join the change
+//   for (file : files) if (change.stage(file, filter) != WorkFile::Staged) return; // nothing changed
+//   ... project.InsertChapter(...) ...                      // staged, not written
+//   if (!change.commit()) ... change.errorString()
 class StagedRewrite
 {
 public:
-    StagedRewrite() = default;
+    // A change of the project of projectFile, named for the user in case it
+    // is cut short.
+    StagedRewrite(const QString &projectFile, const QString &change);
     ~StagedRewrite();
     StagedRewrite(const StagedRewrite &) = delete;
     StagedRewrite &operator=(const StagedRewrite &) = delete;
@@ -26,30 +34,57 @@ public:
     // Streams file through filter into a new work file beside it. Any
     // result but Staged has already discarded everything staged so far.
     WorkFile::Result stage(const QString &file, cSAXChapterFilter &filter);
+    // The book file's chapter entities rewritten by handler.
+    WorkFile::Result stage(const QString &bookFile, cSAXBookHandler &handler);
     // Stages text as the whole new content of file (UTF-16 LE with a
-    // byte-order mark); file need not exist yet.
+    // byte-order mark); file need not exist yet. A file staged again keeps
+    // its place in the change and takes the newer text.
     WorkFile::Result stage(const QString &file, QStringView text);
-    // Renames every work file over its file, in the order staged. Renames
-    // within a folder do not fail short of the disk itself; if one does,
-    // the files before it hold their new text, it and the ones after it
-    // keep their old text, and false is returned.
+    // The change removes file, after the files staged before.
+    void remove(const QString &file);
+
+    // Until the change ends, saves of the XML document of file (the project
+    // file, the book file) go into the change instead of to disk; undo is
+    // called if the change does not happen, to take the holder back to the
+    // file as it is.
+    void capture(const QString &file, const std::function<void()> &undo = {});
+    // Saves document as file, through the change that captures file or,
+    // without one, to disk. False with the reason in error.
+    static bool save(const XmlDocument &document, const QString &file, QString *error);
+
+    // Puts every staged file in place, in the order staged. On a failure
+    // every file is taken back to what it was and false returned; when even
+    // that fails, the journal stays for the next open.
     bool commit();
     // Removes every work file; no file changes.
     void discard();
 
-    // Why the last stage or commit failed to write; empty after a parse error.
+    // Why the last stage or commit failed; empty after a parse error.
     QString errorString() const { return m_error; }
 
 private:
     template <typename Content>
     WorkFile::Result stageContent(const QString &file, Content &&content);
+    void undoCaptured();
+    void releaseCaptures();
 
     struct Entry
     {
-        WorkFile work;
         QString file;
+        QString work; // "" for a removal
+    };
+    struct Capture
+    {
+        QString file;
+        std::function<void()> undo;
     };
 
+    QString m_projectFile;
+    QString m_change;
     std::vector<Entry> m_staged;
+    std::vector<Capture> m_captured;
+    // A captured save went into the change: its holder differs from disk
+    // until the change is committed.
+    bool m_captureStaged = false;
     QString m_error;
 };

@@ -27,15 +27,6 @@ void TopicBatch::retitle(const QString &language, const QString &subchapterId, c
     m_titles.insert(subchapterId, xml);
 }
 
-WorkFile::Result TopicBatch::write(WorkFile &work)
-{
-    if (!hasReplacements())
-        return WorkFile::NotFound;
-    TopicBatchFilter filter(m_replaced);
-    filter.Titles(m_language, m_titles);
-    return work.rewrite(m_chapterFile, filter);
-}
-
 WorkFile::Result TopicBatch::stage(StagedRewrite &staged)
 {
     if (!hasReplacements())

@@ -38,10 +38,9 @@ public:
     void retitle(const QString &language, const QString &subchapterId, const QString &xml);
     bool hasReplacements() const { return !m_replaced.isEmpty() || !m_titles.isEmpty(); }
 
-    // Rewrites the file through work with every replaced topic; a batch
-    // without replacements writes nothing and answers NotFound.
-    WorkFile::Result write(WorkFile &work);
-    // The same rewrite as one file of a change of several files.
+    // Stages the file's rewrite with every replaced topic into a change of
+    // several files; a batch without replacements stages nothing and
+    // answers NotFound.
     WorkFile::Result stage(StagedRewrite &staged);
 
 private:

@@ -1,5 +1,6 @@
 #include "store/WorkFile.h"
 
+#include "platform/fs/FileReplace.h"
 #include "platform/fs/ReplaceSteps.h"
 #include "platform/fs/Utf16Writer.h"
 #include "platform/xml/SaxReader.h"
@@ -37,6 +38,11 @@ WorkFile::Result WorkFile::rewrite(const QString &file, cSAXChapterFilter &filte
 
 WorkFile::Result WorkFile::rewrite(const QString &bookFile, cSAXBookHandler &handler)
 {
+    return commit(stage(bookFile, handler), bookFile);
+}
+
+WorkFile::Result WorkFile::stage(const QString &bookFile, cSAXBookHandler &handler)
+{
     m_error.clear();
     cSAXErrorHandler errors;
     SaxReader reader;
@@ -49,13 +55,7 @@ WorkFile::Result WorkFile::rewrite(const QString &bookFile, cSAXBookHandler &han
         return Failed;
     if (!handler.Changed())
         return NotFound;
-    Utf16Writer output(m_path);
-    if (!output.open()) {
-        m_error = output.errorString();
-        return Failed;
-    }
-    output.write(handler.xmlOut() + QStringLiteral("\r\n"));
-    return commit(settle(true, true, output), bookFile);
+    return stage(handler.xmlOut() + QStringLiteral("\r\n"));
 }
 
 WorkFile::Result WorkFile::stage(const QString &file, cSAXChapterFilter &filter)
@@ -90,6 +90,7 @@ WorkFile::Result WorkFile::stage(QStringView text)
 
 bool WorkFile::commitTo(const QString &file)
 {
+    FileReplace::keepMode(m_path, file);
     if (replaceSteps().rename(m_path, file, &m_error))
         return true;
     remove();

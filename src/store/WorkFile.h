@@ -40,6 +40,8 @@ public:
     // for commitTo, and file is not touched. Any other result than Staged
     // has removed the work file.
     Result stage(const QString &file, cSAXChapterFilter &filter);
+    // The same for the book file's chapter entities.
+    Result stage(const QString &bookFile, cSAXBookHandler &handler);
     // The same for a file written whole from text: Staged or Failed.
     Result stage(QStringView text);
     // The second half: renames the staged work file over file; false, with

@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/xml/XmlDocument.h"
+#include "store/StagedRewrite.h"
 #include "store/StoreError.h"
 #include "store/cStack.h"
 
@@ -430,10 +431,16 @@ QString cProject::GetLockDescription() const { return lockField(QStringLiteral("
 
 void cProject::Save()
 {
-    if (!FileAttributes::setNormal(m_path))
+    if (!QFileInfo::exists(m_path))
         throw StoreError(StoreError::FileError, QStringLiteral("File not found: ") + m_path);
     QString error;
-    if (!m_document->save(m_path, &error))
+    // The rewrite keeps the file's mode, the in-use marker with it.
+    if (!StagedRewrite::save(*m_document, m_path, &error))
         throw StoreError(StoreError::FileError, error);
     FileAttributes::setReadOnly(m_path);
+}
+
+void cProject::JoinChange(StagedRewrite &change)
+{
+    change.capture(m_path, [this, path = m_path] { Load(path); });
 }

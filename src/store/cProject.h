@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 
+class StagedRewrite;
 class cStack;
 class XmlDocument;
 class XmlNode;
@@ -29,6 +30,9 @@ public:
     cProject &operator=(const cProject &) = delete;
 
     bool Load(const QString &path);
+    // The project file's saves go into change until it ends; a change that
+    // does not happen takes the project back to its file.
+    void JoinChange(StagedRewrite &change);
     QString GetProjectFile() const;
     QString GetProjectFolder() const;
     QString getBookFile() const;

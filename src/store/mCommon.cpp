@@ -2,10 +2,13 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/FileAttributes.h"
+#include "platform/fs/FolderWriteLock.h"
 #include "platform/fs/FreeSpace.h"
 #include "platform/fs/TempFolders.h"
 #include "platform/sys/ExternalProcess.h"
 #include "platform/xml/XmlEcho.h"
+#include "store/ChangeJournal.h"
+#include "store/ProjectLock.h"
 #include "store/StoreError.h"
 
 #include <QDate>
@@ -17,6 +20,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTime>
 #include <QUrl>
 
@@ -210,11 +214,53 @@ bool MayOpenProject(const QString &path)
         dialogs().msgBox(QStringLiteral("File does not exist!"), Dialogs::Exclamation);
         return false;
     }
-    return !FileAttributes::isReadOnly(path)
-           || dialogs().msgBox(QStringLiteral("Project is used by other application or has not been closed correctly. "
-                                              "Are you sure, that project is not used by any application?"),
-                               Dialogs::YesNo | Dialogs::Exclamation)
-                  == Dialogs::Yes;
+    const ProjectLock::Holder holder = ProjectLock::holderOf(path);
+    const bool gone = ProjectLock::isGone(holder);
+    if (FileAttributes::isReadOnly(path)) {
+        if (gone)
+            dialogs().msgBox(QStringLiteral("Project was left open by process %1 on this computer, which has ended. "
+                                            "The project is taken over.")
+                                 .arg(holder.pid),
+                             Dialogs::Exclamation);
+        else if (dialogs().msgBox(QStringLiteral("Project is used by other application or has not been closed correctly. "
+                                                 "Are you sure, that project is not used by any application?"),
+                                  Dialogs::YesNo | Dialogs::Exclamation)
+                 != Dialogs::Yes)
+            return false;
+    }
+    // A holder that still runs on this computer may be writing: its work
+    // files, archive and journal are left to it.
+    if (holder.found && !gone && !ProjectLock::isThisProcess(holder) && holder.host == QSysInfo::machineHostName())
+        return true;
+    if (!holder.archive.isEmpty())
+        FolderWriteLock(holder.archive).removePartials();
+    return RecoverInterruptedChange(path);
+}
+
+bool RecoverInterruptedChange(const QString &path)
+{
+    const ChangeJournal::Recovery recovery = ChangeJournal::recover(path);
+    if (recovery.outcome != ChangeJournal::Failed)
+        ChangeJournal::removeLeftovers(path);
+    const QString interrupted = QStringLiteral("The last change of the project (%1) was interrupted before it was complete.")
+                                    .arg(recovery.change);
+    switch (recovery.outcome) {
+    case ChangeJournal::NoChange:
+        return true;
+    case ChangeJournal::Finished:
+        dialogs().msgBox(interrupted + QStringLiteral(" It has been finished now."), Dialogs::Exclamation);
+        return true;
+    case ChangeJournal::RolledBack:
+        dialogs().msgBox(interrupted + QStringLiteral(" It has been undone: the project is as it was before the change."),
+                         Dialogs::Exclamation);
+        return true;
+    case ChangeJournal::Failed:
+        break;
+    }
+    dialogs().msgBox(interrupted + QStringLiteral(" It can be neither finished nor undone!\r\n\r\n") + recovery.error
+                         + QStringLiteral("\r\n\r\nThe project is not opened."),
+                     Dialogs::Critical);
+    return false;
 }
 
 QString CurrentDate()

@@ -54,9 +54,15 @@ QString FindFontFile(const QString &faceName);
 // "" when there is none.
 QString GetFontsFolder();
 // The checks before a project file is opened: a missing file is refused, and
-// a file marked in use opens only when the user says it is free. False:
-// leave the project closed.
+// a file marked in use opens only when the user says it is free; then a
+// change that an earlier run left incomplete is recovered. False: leave the
+// project closed.
 bool MayOpenProject(const QString &path);
+// Finishes or rolls back a change cut short in the project of path and
+// tells the user which, and what the change was, then removes the work
+// files earlier runs left; false, after a message, when the change could
+// be neither finished nor rolled back.
+bool RecoverInterruptedChange(const QString &path);
 // The current date in the system's short form.
 QString CurrentDate();
 // The current time in the system's form, with seconds.

@@ -3,12 +3,17 @@
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/ui/TreeView.h"
+#include "store/ChangeJournal.h"
+#include "store/ProjectLock.h"
 #include "store/cProject.h"
 #include "store/mCommon.h"
 #include "support/MainWindowFixture.h"
 
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QtTest>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -111,6 +116,62 @@ private slots:
         QCOMPARE(fixture.script().messages(), QStringList{InUseQuestion});
         QVERIFY(window.ProjectIsOpen());
         QVERIFY(fixture.treeNodes() > 1);
+    }
+
+    // A project left marked by a process of this computer that has ended is
+    // taken over with a note instead of the question, and held by this one.
+    void leftByEndedProcessTakenOver()
+    {
+        MainWindowFixture fixture;
+        const pid_t ended = ::fork();
+        if (ended == 0)
+            ::_exit(0);
+        ::waitpid(ended, nullptr, 0);
+        QVERIFY(TestSupport::writeAll(ProjectLock::pathFor(fixture.projectFile()),
+                                      "pid " + QByteArray::number(ended) + "\nhost " + QSysInfo::machineHostName().toUtf8()
+                                          + "\nwritebits 220\n"));
+        FileAttributes::setReadOnly(fixture.projectFile());
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        QCOMPARE(fixture.script().messages(),
+                 QStringList{QStringLiteral("Project was left open by process %1 on this computer, which has ended. "
+                                            "The project is taken over.")
+                                 .arg(ended)});
+        QVERIFY(window.ProjectIsOpen());
+        QVERIFY(ProjectLock::isThisProcess(ProjectLock::holderOf(fixture.projectFile())));
+        // Closing gives back the write bits the first marker took.
+        QVERIFY(window.close());
+        QCOMPARE(QFile::permissions(fixture.projectFile()) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::WriteOwner | QFile::WriteGroup);
+        QVERIFY(!QFile::exists(ProjectLock::pathFor(fixture.projectFile())));
+    }
+
+    // A change cut short between two renames: the open finishes it, says so,
+    // and shows the project as the change left it.
+    void interruptedChangeFinishedOnOpen()
+    {
+        MainWindowFixture fixture;
+        const QString chapter = fixture.projectFolder() + QStringLiteral("chapter1.xml");
+        const QString work = fixture.projectFolder() + QStringLiteral(".chapter1.xml.Ab12Cd");
+        const QString aside = fixture.projectFolder() + QStringLiteral(".chapter1.xml.Ef34Gh");
+        const auto utf16 = [](const QString &text) {
+            return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        };
+        const QByteArray text = TestSupport::readAll(chapter).replace(utf16(QStringLiteral(">Welcome to HomeLedger<")),
+                                                                      utf16(QStringLiteral(">Welcome, new<")));
+        QVERIFY(TestSupport::writeAll(work, text));
+        QVERIFY(QFile::rename(chapter, aside));
+        QVERIFY(TestSupport::writeAll(ChangeJournal::pathFor(fixture.projectFile()),
+                                      "Vellumor change journal 1\nchange\tImport of the language \"Deutsch\"\n"
+                                      "file\tSample/chapter1.xml\tSample/.chapter1.xml.Ab12Cd\tSample/.chapter1.xml.Ef34Gh\n"));
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        QCOMPARE(fixture.script().messages(),
+                 QStringList{QStringLiteral("The last change of the project (Import of the language \"Deutsch\") was "
+                                            "interrupted before it was complete. It has been finished now.")});
+        QVERIFY(window.ProjectIsOpen());
+        QCOMPARE(TestSupport::readAll(chapter), text);
+        for (const QString &left : {work, aside, ChangeJournal::pathFor(fixture.projectFile())})
+            QVERIFY2(!QFile::exists(left), qPrintable(left));
+        QVERIFY(fixture.named(QStringLiteral("Welcome, new")));
     }
 
     void openDialog()

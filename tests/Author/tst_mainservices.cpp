@@ -198,6 +198,8 @@ private slots:
             names << entry.name;
         QStringList expected = files.keys();
         expected.removeAll(QStringLiteral("package.zip"));
+        // The lock of the open project is no file of the project.
+        expected.removeAll(QStringLiteral(".Sample.vlp.lock"));
         names.sort();
         QCOMPARE(names, expected);
         QTemporaryDir extracted;

@@ -1,5 +1,6 @@
 #include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
+#include "platform/fs/FileReplace.h"
 #include "platform/fs/FileStamp.h"
 #include "platform/fs/FreeSpace.h"
 #include "platform/fs/TempFolders.h"
@@ -60,6 +61,8 @@ private slots:
     void closeWithoutCommitLeavesTarget();
     void replaceCreatesOrReplaces();
     void replaceIntoMissingFolderFails();
+    void rewriteKeepsModeAndGroup_data();
+    void rewriteKeepsModeAndGroup();
     void stampOfMissingFile();
     void stampMatchesUntouchedFile();
     void stampTellsEveryChange_data();
@@ -94,6 +97,51 @@ void tst_Fs::readOnlyRoundTrips()
     QVERIFY(FileAttributes::setNormal(path));
     QVERIFY(!FileAttributes::isReadOnly(path));
     QVERIFY(modeOf(path) & S_IWUSR);
+}
+
+// Every way a file is rewritten keeps its mode bits and its group, so a
+// file the group may write stays so; the marker's round trip gives back
+// the write bits it took.
+void tst_Fs::rewriteKeepsModeAndGroup_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("mode");
+    for (const char *way : {"replace", "utf16 replace", "work file commit"})
+        for (const int mode : {0664, 0640, 0600, 0444})
+            QTest::addRow("%s %o", way, mode) << QString::fromLatin1(way) << mode;
+}
+
+void tst_Fs::rewriteKeepsModeAndGroup()
+{
+    QFETCH(QString, way);
+    QFETCH(int, mode);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
+    QVERIFY(TestSupport::writeAll(path, "old"));
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+    // A group other than the writer's: root may give any.
+    const gid_t group = ::getegid() == 0 ? 1 : ::getegid();
+    QCOMPARE(::chown(QFile::encodeName(path).constData(), uid_t(-1), group), 0);
+
+    if (way == QLatin1String("replace")) {
+        QVERIFY(FileReplace::replace(path, "new"));
+    } else if (way == QLatin1String("utf16 replace")) {
+        QVERIFY(Utf16Writer::replace(path, QStringLiteral("new")));
+    } else {
+        Utf16Writer writer(folder.filePath(QStringLiteral("vellumor.xml")));
+        QVERIFY(writer.open() && writer.write(u"new"));
+        QVERIFY(writer.commitTo(path));
+    }
+    QCOMPARE(modeOf(path), mode_t(mode));
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+    QCOMPARE(info.st_gid, group);
+
+    if (mode & 0222) {
+        QVERIFY(FileAttributes::setReadOnly(path));
+        QVERIFY(FileAttributes::setNormal(path, unsigned(mode & 0222)));
+        QCOMPARE(modeOf(path), mode_t(mode));
+    }
 }
 
 void tst_Fs::attributesOfMissingFile()

@@ -1,4 +1,5 @@
 #include "common/TestSupport.h"
+#include "platform/fs/FolderWriteLock.h"
 #include "platform/zip/ZipArchive.h"
 #include "support/HostileZip.h"
 #include "support/ZipFixture.h"
@@ -109,6 +110,7 @@ private slots:
     void writtenEntriesAreRegularFiles();
     void emptyListWritesNothing();
     void writeReplacesOldArchive();
+    void partialArchiveRemovedByNextWrite();
     void writeKeepsOldArchive_data();
     void writeKeepsOldArchive();
     void hostilePackageRefused_data();
@@ -420,6 +422,30 @@ void tst_Zip::unreadableArchive()
     QVERIFY(archive.errorString().startsWith(QStringLiteral("The archive \"%1\" cannot be read: ").arg(path)));
     QVERIFY(!archive.extract(folder.path(), ZipArchive::Overwrite::Refuse));
     QVERIFY(!ZipArchive(folder.filePath(QStringLiteral("missing.zip"))).check(folder.path()));
+}
+
+// A partial archive left beside the target goes before the next archive of
+// that name is written, but not while a writer works in the folder.
+void tst_Zip::partialArchiveRemovedByNextWrite()
+{
+    QTemporaryDir folder;
+    const QString archive = folder.filePath(QStringLiteral("bak.zip"));
+    const QString partial = archive + QStringLiteral(".aB3dE6");
+    const QString other = folder.filePath(QStringLiteral("other.zip.aB3dE6"));
+    const QString source = folder.filePath(QStringLiteral("a.txt"));
+    QVERIFY(TestSupport::writeAll(source, "a"));
+    QVERIFY(TestSupport::writeAll(partial, "PK partial"));
+    QVERIFY(TestSupport::writeAll(other, "PK other"));
+    {
+        const FolderWriteLock running(archive);
+        QVERIFY(running.held());
+        FolderWriteLock(archive).removePartials();
+        QVERIFY(QFile::exists(partial));
+    }
+    QVERIFY(ZipArchive(archive).write({{QStringLiteral("a.txt"), source}}));
+    QVERIFY(!QFile::exists(partial));
+    QVERIFY(QFile::exists(other));
+    QVERIFY(QFile::exists(archive));
 }
 
 QTEST_GUILESS_MAIN(tst_Zip)

@@ -54,7 +54,7 @@ ContextHelpForms formsOf(const QStringList &records)
 // Writes text as the map at path through the staged rewrite.
 bool writeMap(const QString &path, const QString &text)
 {
-    StagedRewrite staged;
+    StagedRewrite staged(QFileInfo(path).absolutePath() + u".vlp"_s, u"Map"_s);
     return staged.stage(path, text) == WorkFile::Staged && staged.commit();
 }
 
@@ -104,7 +104,7 @@ class tst_contexthelpfiles : public QObject
         const QString folder = copyFixture();
         cSAXHelpContextUpdate filter;
         filter.DataIn(records);
-        StagedRewrite staged;
+        StagedRewrite staged(folder.chopped(1) + u".vlp"_s, u"Records"_s);
         if (staged.stage(folder + chapter, filter) != WorkFile::Staged || !staged.commit())
             return {};
         return utf16Text(folder + chapter);
@@ -279,7 +279,7 @@ private slots:
         QVERIFY(TestSupport::writeAll(folder + u"broken.xml"_s, "<chapter><title lang=\"en\">Tips &amp; Tricks</title><topic>"));
         cSAXHelpContextUpdate filter;
         filter.DataIn({record(u"frmK"_s, u"Tips & Tricks\\Keys\\Keys <F1>"_s, u"6"_s)});
-        StagedRewrite staged;
+        StagedRewrite staged(folder.chopped(1) + u".vlp"_s, u"Records"_s);
         ScopedScriptedDialogs script;
         QCOMPARE(staged.stage(folder + u"broken.xml"_s, filter), WorkFile::Failed);
         QCOMPARE(staged.stage(folder + u"chapter2.xml"_s, filter), WorkFile::Staged);

@@ -2,6 +2,7 @@
 #include "common/ScriptedDialogs.h"
 #include "platform/xml/XmlDocument.h"
 #include "services/ExportNumbering.h"
+#include "store/StagedRewrite.h"
 #include "store/StoreError.h"
 #include "store/StructureCommand.h"
 #include "store/TransIds.h"
@@ -22,6 +23,14 @@ QList<ExportNumbering::Topic> topicsOf(const SampleCopy &sample)
         for (const QString &id : SampleCopy::topicIds(file))
             topics << ExportNumbering::Topic{id, file};
     return topics;
+}
+
+// Numbers the topics as one change of the sample and commits it.
+void numberAll(const SampleCopy &sample, const QString &language)
+{
+    StagedRewrite change(sample.projectFile(), QStringLiteral("Export"));
+    ExportNumbering(change, language).run(topicsOf(sample));
+    QVERIFY(change.commit());
 }
 
 QMap<QString, QByteArray> chapterBytes(const SampleCopy &sample)
@@ -102,9 +111,11 @@ private slots:
         const QByteArray untouched = TestSupport::readAll(sample.file(QStringLiteral("chapter2.xml")));
         const QList<ExportNumbering::Topic> topics = topicsOf(sample);
 
-        ExportNumbering numbering(sample.projectFolder(), QStringLiteral("en"));
+        StagedRewrite change(sample.projectFile(), QStringLiteral("Export"));
+        ExportNumbering numbering(change, QStringLiteral("en"));
         QList<int> progress;
         numbering.run(topics, [&progress](int done) { progress << done; });
+        QVERIFY(change.commit());
 
         QCOMPARE(numbering.rewrittenFiles(), 2);
         QCOMPARE(numbering.numberedTopics(), 4);
@@ -132,14 +143,16 @@ private slots:
     {
         SampleCopy sample;
         QVERIFY(sample.copied());
-        ExportNumbering(sample.projectFolder(), QStringLiteral("en")).run(topicsOf(sample));
+        numberAll(sample, QStringLiteral("en"));
         const QMap<QString, QByteArray> numbered = chapterBytes(sample);
         QMap<QString, QDateTime> stamps;
         for (const QString &file : sample.chapterFiles())
             stamps.insert(file, QFileInfo(file).lastModified());
 
-        ExportNumbering again(sample.projectFolder(), QStringLiteral("en"));
+        StagedRewrite change(sample.projectFile(), QStringLiteral("Export"));
+        ExportNumbering again(change, QStringLiteral("en"));
         again.run(topicsOf(sample));
+        QVERIFY(change.commit());
         QCOMPARE(again.rewrittenFiles(), 0);
         QCOMPARE(again.numberedTopics(), 0);
         QCOMPARE(chapterBytes(sample), numbered);
@@ -153,7 +166,7 @@ private slots:
         SampleCopy batched;
         SampleCopy single;
         QVERIFY(batched.copied() && single.copied());
-        ExportNumbering(batched.projectFolder(), QStringLiteral("en")).run(topicsOf(batched));
+        numberAll(batched, QStringLiteral("en"));
         numberOneByOne(single, QStringLiteral("en"));
         const QMap<QString, QByteArray> expected = chapterBytes(single);
         const QMap<QString, QByteArray> actual = chapterBytes(batched);
@@ -167,15 +180,16 @@ private slots:
         SampleCopy sample;
         QVERIFY(sample.copied());
         const QMap<QString, QByteArray> before = chapterBytes(sample);
-        ExportNumbering numbering(sample.projectFolder(), QStringLiteral("fr"));
+        StagedRewrite change(sample.projectFile(), QStringLiteral("Export"));
+        ExportNumbering numbering(change, QStringLiteral("fr"));
         numbering.run(topicsOf(sample));
+        QVERIFY(change.commit());
         QCOMPARE(numbering.rewrittenFiles(), 0);
         QCOMPARE(chapterBytes(sample), before);
     }
 
     // A topic the chapter file does not hold stops the numbering with an
-    // error; the files numbered before stay numbered, the file of the
-    // missing topic is not written.
+    // error; the change is not committed, so no chapter file is written.
     void missingTopicRaises()
     {
         SampleCopy sample;
@@ -183,8 +197,9 @@ private slots:
         QList<ExportNumbering::Topic> topics = topicsOf(sample);
         const QString third = sample.file(QStringLiteral("chapter3.xml"));
         topics << ExportNumbering::Topic{QStringLiteral("topic99"), third};
-        const QByteArray thirdBefore = TestSupport::readAll(third);
-        ExportNumbering numbering(sample.projectFolder(), QStringLiteral("en"));
+        const QMap<QString, QByteArray> before = chapterBytes(sample);
+        StagedRewrite change(sample.projectFile(), QStringLiteral("Export"));
+        ExportNumbering numbering(change, QStringLiteral("en"));
         try {
             numbering.run(topics);
             QFAIL("no error raised");
@@ -193,7 +208,8 @@ private slots:
             QCOMPARE(error.description(), QStringLiteral("The topic \"topic99\" of \"%1\" cannot be read!").arg(third));
         }
         QCOMPARE(numbering.rewrittenFiles(), 1);
-        QCOMPARE(TestSupport::readAll(third), thirdBefore);
+        change.discard();
+        QCOMPARE(chapterBytes(sample), before);
     }
 
     void unreadableChapterFileRaises()
@@ -203,7 +219,8 @@ private slots:
         const QString broken = sample.file(QStringLiteral("chapter1.xml"));
         QVERIFY(TestSupport::writeAll(broken, "<chapter><topic id=\"topic1\"></chapter>"));
         ScopedScriptedDialogs script;
-        ExportNumbering numbering(sample.projectFolder(), QStringLiteral("en"));
+        StagedRewrite change(sample.projectFile(), QStringLiteral("Export"));
+        ExportNumbering numbering(change, QStringLiteral("en"));
         QVERIFY_THROWS_EXCEPTION(StoreError, numbering.run({{QStringLiteral("topic1"), broken}}));
         QCOMPARE(script.messages().size(), 1); // the parse error, shown by the reader
     }

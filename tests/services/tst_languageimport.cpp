@@ -2,6 +2,7 @@
 // as a project file or as a package, and its checked units in one language
 // carried back into the open project's chapter files.
 #include "common/ScriptedDialogs.h"
+#include "common/FailingRename.h"
 #include "common/ProjectFiles.h"
 #include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -387,28 +389,57 @@ private slots:
         QCOMPARE(ProjectFiles::snapshot(exchange.open.root()), before);
     }
 
-    // A checked topic the open project lacks, or a topic of the copy that
-    // does not load: the import fails and no file of the open project changes.
+    // A checked topic the open project lacks, or a file of the open project
+    // that cannot be replaced (the disk refuses its rename): the import
+    // fails with a message naming the topic or file, and no file of the open
+    // project changes, the book title and the project file's chapter list
+    // included.
+    void failedImportChangesNothing_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("topic the project lacks") << u"de"_s << QString() << u"\"topic10x\""_s;
+        QTest::newRow("chapter file") << u"de"_s << u"chapter2.xml"_s << u"chapter2.xml cannot be replaced"_s;
+        QTest::newRow("book file") << u"de"_s << u"book.xml"_s << u"book.xml cannot be replaced"_s;
+        QTest::newRow("project file") << u"en"_s << u"Sample.vlp"_s << u"Sample.vlp cannot be replaced"_s;
+    }
+
     void failedImportChangesNothing()
     {
+        QFETCH(QString, language);
+        QFETCH(QString, refused);
+        QFETCH(QString, reason);
         Exchange exchange;
         QVERIFY(exchange.ready);
         QVERIFY(exchange.translate());
-        QVERIFY(editUtf16(exchange.copyFolder() + u"chapter3.xml"_s,
-                          [](QString &text) { text.replace(QRegularExpression(u"<topic id=\"([^\"]*)\""_s), u"<topic id=\"\\1x\""_s); }));
+        QVERIFY(editUtf16(exchange.copyFolder() + u"chapter1.xml"_s, [](QString &text) {
+            text.replace(u"<title lang=\"en\">Getting Started</title>"_s, u"<title lang=\"en\">First Steps</title>"_s);
+        }));
+        if (refused.isEmpty())
+            QVERIFY(editUtf16(exchange.copyFolder() + u"chapter3.xml"_s, [](QString &text) {
+                text.replace(QRegularExpression(u"<topic id=\"([^\"]*)\""_s), u"<topic id=\"\\1x\""_s);
+            }));
         const auto before = ProjectFiles::snapshot(exchange.open.root());
         ScopedScriptedDialogs script;
+        std::optional<FailingRename> disk;
+        if (!refused.isEmpty())
+            disk.emplace(u"/"_s + refused);
         bool open = false;
         script.chooseOpenFile(exchange.copyFile());
         show(exchange, script, [&](QDialog &form) {
-            chooseLanguage(form, u"de"_s);
+            chooseLanguage(form, language);
             import(form);
             open = form.isVisible();
         });
         QVERIFY(open);
-        QCOMPARE(script.messages(), QStringList{Failed});
+        QCOMPARE(script.messages().size(), 1);
+        QVERIFY2(script.messages().first().startsWith(Failed + u"\r\n\r\n"_s), qPrintable(script.messages().first()));
+        QVERIFY2(script.messages().first().contains(reason), qPrintable(script.messages().first()));
         QCOMPARE(messageStyle(script, 0), int(Dialogs::OKOnly | Dialogs::Critical));
         QCOMPARE(ProjectFiles::snapshot(exchange.open.root()), before);
+        // The open project's object reads as its file again.
+        QVERIFY(!exchange.project.getChapterFile(u"Getting Started"_s).isEmpty());
     }
 
     // A package: extracted into the chosen folder, the open dialog shown again

@@ -1,5 +1,6 @@
 #include "common/TestSupport.h"
 #include "common/ScriptedDialogs.h"
+#include "store/ChangeJournal.h"
 #include "store/StagedRewrite.h"
 #include "store/cSAXAddLanguage.h"
 #include "store/mCommon.h"
@@ -68,7 +69,7 @@ private slots:
     void commitReplacesEveryFile()
     {
         Project project;
-        StagedRewrite staged;
+        StagedRewrite staged(project.fixture.projectFile(), QStringLiteral("Adding French"));
         for (int i = 0; i < Chapters.size(); ++i)
             QCOMPARE(staged.stage(project.file(i), m_filter), WorkFile::Staged);
 
@@ -107,7 +108,7 @@ private slots:
         QVERIFY(TestSupport::writeAll(project.file(broken), "<chapter><title lang=\"en\">B</title><topic id=\"t\">"));
         project.bytes[broken] = TestSupport::readAll(project.file(broken));
         ScopedScriptedDialogs script;
-        StagedRewrite staged;
+        StagedRewrite staged(project.fixture.projectFile(), QStringLiteral("Adding French"));
 
         WorkFile::Result result = WorkFile::Staged;
         for (int i = 0; i < Chapters.size() && result == WorkFile::Staged; ++i)
@@ -126,7 +127,7 @@ private slots:
     {
         Project project;
         {
-            StagedRewrite staged;
+            StagedRewrite staged(project.fixture.projectFile(), QStringLiteral("Adding French"));
             QCOMPARE(staged.stage(project.file(0), m_filter), WorkFile::Staged);
             QCOMPARE(staged.stage(project.file(1), m_filter), WorkFile::Staged);
             staged.discard();
@@ -140,7 +141,7 @@ private slots:
     void workFileThatCannotBeMade()
     {
         Project project;
-        StagedRewrite staged;
+        StagedRewrite staged(project.fixture.projectFile(), QStringLiteral("Adding French"));
         QCOMPARE(staged.stage(project.file(0), m_filter), WorkFile::Staged);
         QCOMPARE(staged.stage(project.fixture.file(QStringLiteral("no folder/chapter.xml")), m_filter), WorkFile::Failed);
         QVERIFY(!staged.errorString().isEmpty());
@@ -148,12 +149,12 @@ private slots:
     }
 
     // A rename that fails (a folder now stands in the second file's place):
-    // the files before it are replaced, the rest keep their text, no work
-    // file is left, and the reason is given.
+    // the file renamed before it is put back, every file keeps its text, no
+    // work file or journal is left, and the reason is given.
     void failedRenameIsReported()
     {
         Project project;
-        StagedRewrite staged;
+        StagedRewrite staged(project.fixture.projectFile(), QStringLiteral("Adding French"));
         for (int i = 0; i < Chapters.size(); ++i)
             QCOMPARE(staged.stage(project.file(i), m_filter), WorkFile::Staged);
         QVERIFY(QFile::remove(project.file(1)));
@@ -161,8 +162,9 @@ private slots:
 
         QVERIFY(!staged.commit());
         QVERIFY(staged.errorString().contains(project.file(1)));
-        QCOMPARE(FilterFixture::text(project.file(0)), chapterWithLanguage(1));
+        QCOMPARE(TestSupport::readAll(project.file(0)), project.bytes.at(0));
         QVERIFY(QFileInfo(project.file(1)).isDir());
+        QVERIFY(!QFile::exists(ChangeJournal::pathFor(project.fixture.projectFile())));
         QCOMPARE(TestSupport::readAll(project.file(2)), project.bytes.at(2));
         QCOMPARE(entries(project.fixture.projectFolder()), project.before);
     }

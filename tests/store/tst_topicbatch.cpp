@@ -38,6 +38,16 @@ void replaceOneByOne(const FilterFixture &fixture, const QString &file, const QS
     }
 }
 
+// The batch's rewrite as a change of its own, committed.
+WorkFile::Result write(TopicBatch &batch, const FilterFixture &fixture)
+{
+    StagedRewrite change(fixture.projectFile(), QStringLiteral("Topics"));
+    const WorkFile::Result result = batch.stage(change);
+    if (result != WorkFile::Staged)
+        return result;
+    return change.commit() ? WorkFile::Replaced : WorkFile::Failed;
+}
+
 } // namespace
 
 class tst_topicbatch : public QObject
@@ -68,8 +78,7 @@ private slots:
             QVERIFY(!batch.topicXml(id).isEmpty());
             batch.replace(id, newTopic(id));
         }
-        WorkFile work(batched.workFile());
-        QCOMPARE(batch.write(work), WorkFile::Replaced);
+        QCOMPARE(write(batch, batched), WorkFile::Replaced);
 
         QCOMPARE(TestSupport::readAll(batchFile), TestSupport::readAll(singleFile));
         QVERIFY(FilterFixture::text(batchFile).contains(newTopic(ids.first())));
@@ -105,8 +114,7 @@ private slots:
         TopicBatch batch(file);
         for (const QString &id : replaced)
             batch.replace(id, newTopic(id));
-        WorkFile work(fixture.workFile());
-        fixture.checkRewrite(batch.write(work), file, before, QString());
+        fixture.checkRewrite(write(batch, fixture), file, before, QString());
     }
 
     // Titles of one language retitled in the same pass as the topics: the
@@ -151,7 +159,7 @@ private slots:
             batch.retitle(u"de"_s, key, title(key));
         for (const QString &id : topics)
             batch.replace(id, newTopic(id));
-        StagedRewrite staged;
+        StagedRewrite staged(batched.projectFile(), QStringLiteral("Titles"));
         QCOMPARE(batch.stage(staged), WorkFile::Staged);
         QVERIFY(staged.commit());
         QCOMPARE(FilterFixture::text(batchFile), FilterFixture::text(singleFile));

@@ -39,9 +39,15 @@ bool setReadOnly(const QString &path)
     return changeMode(path, 0, kWriteBits);
 }
 
-bool setNormal(const QString &path)
+bool setNormal(const QString &path, unsigned writeBits)
 {
-    return changeMode(path, S_IWUSR, 0);
+    return changeMode(path, mode_t(writeBits) & kWriteBits, 0);
+}
+
+unsigned writeBits(const QString &path)
+{
+    mode_t mode;
+    return modeOf(path, &mode) ? unsigned(mode & kWriteBits) : 0;
 }
 
 } // namespace FileAttributes

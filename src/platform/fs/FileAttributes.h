@@ -12,7 +12,11 @@ namespace FileAttributes {
 bool isReadOnly(const QString &path);
 // Removes every write bit; false when the file is missing or the change failed.
 bool setReadOnly(const QString &path);
-// Adds the owner's write bit; false when the file is missing or the change failed.
-bool setNormal(const QString &path);
+// Adds writeBits (the owner's write bit by default: the write bits a
+// marker took away, where they are known); false when the file is missing
+// or the change failed.
+bool setNormal(const QString &path, unsigned writeBits = 0200);
+// The file's write bits (0222 at most); 0 for a missing file.
+unsigned writeBits(const QString &path);
 
 } // namespace FileAttributes

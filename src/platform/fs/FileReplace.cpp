@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -12,12 +14,6 @@ QString workTemplate(const QString &target)
 {
     const QFileInfo info(target);
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX");
-}
-
-// A new file gets the usual rw-r--r--, not the work file's private mode.
-void giveUsualMode(QFile &work)
-{
-    work.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
 } // namespace
@@ -31,7 +27,7 @@ bool replace(const QString &target, const QByteArray &bytes, QString *error)
     if (!work.open()) {
         message = QStringLiteral("Cannot create a file beside %1: %2").arg(target, work.errorString());
     } else {
-        giveUsualMode(work);
+        keepMode(work.fileName(), target);
         if (work.write(bytes) != bytes.size()) {
             message = QStringLiteral("Cannot write %1: %2").arg(work.fileName(), work.errorString());
         } else if (replaceSteps().sync(work, &message)) {
@@ -55,9 +51,34 @@ QString reserveBeside(const QString &target, QString *error)
             *error = QStringLiteral("Cannot create a file beside %1: %2").arg(target, work.errorString());
         return QString();
     }
-    giveUsualMode(work);
+    keepMode(work.fileName(), target);
     work.setAutoRemove(false);
     return work.fileName();
+}
+
+QString freeNameBeside(const QString &target, QString *error)
+{
+    // The probe holds the name while it is made and frees it when it goes.
+    QTemporaryFile probe(workTemplate(target));
+    if (probe.open())
+        return probe.fileName();
+    if (error)
+        *error = QStringLiteral("Cannot create a file beside %1: %2").arg(target, probe.errorString());
+    return QString();
+}
+
+void keepMode(const QString &work, const QString &target)
+{
+    const QByteArray workName = QFile::encodeName(work);
+    struct stat info;
+    if (::stat(QFile::encodeName(target).constData(), &info) != 0) {
+        ::chmod(workName.constData(), 0644);
+        return;
+    }
+    // Only a member of the group may give the file its group; a file left
+    // in the writer's group does not hand that group the target's rights.
+    const bool grouped = ::chown(workName.constData(), uid_t(-1), info.st_gid) == 0;
+    ::chmod(workName.constData(), info.st_mode & (grouped ? 07777 : 07707));
 }
 
 } // namespace FileReplace

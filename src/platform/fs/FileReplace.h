@@ -14,6 +14,15 @@ namespace FileReplace {
 bool replace(const QString &target, const QByteArray &bytes, QString *error = nullptr);
 // Creates a new empty file of a unique name beside target, for a work file
 // that is renamed over target later; its path, or "" with the reason in error.
+// It has target's mode and group already.
 QString reserveBeside(const QString &target, QString *error);
+// A name beside target that no file has, of the same form as a work
+// file's, for target's old content to be renamed to; "" with the reason in
+// error when the folder takes no new file.
+QString freeNameBeside(const QString &target, QString *error);
+// Gives the work file target's mode bits and group, so the rename keeps
+// them (a file others of the group may write stays so); a target that does
+// not exist yet gets the usual rw-r--r--.
+void keepMode(const QString &work, const QString &target);
 
 } // namespace FileReplace

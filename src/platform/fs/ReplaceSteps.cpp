@@ -38,6 +38,17 @@ bool ReplaceSteps::rename(const QString &from, const QString &to, QString *error
     return false;
 }
 
+bool ReplaceSteps::keep(const QString &from, const QString &to, QString *error)
+{
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (errno != EPERM && errno != EXDEV && errno != EOPNOTSUPP && errno != EMLINK) {
+        *error = QStringLiteral("Cannot keep %1: %2").arg(from, systemError());
+        return false;
+    }
+    return rename(from, to, error);
+}
+
 ReplaceSteps &replaceSteps()
 {
     static ReplaceSteps plain;

@@ -18,6 +18,9 @@ public:
     virtual bool sync(QFile &file, QString *error);
     // Renames from over to in one step (rename(2)), a read-only target too.
     virtual bool rename(const QString &from, const QString &to, QString *error);
+    // Keeps from's content under the new name to as well (a hard link; on a
+    // file system without links, from is renamed to to).
+    virtual bool keep(const QString &from, const QString &to, QString *error);
 };
 
 // The installed steps.

@@ -73,6 +73,7 @@ bool Utf16Writer::commitTo(const QString &target)
 {
     if (!finish())
         return false;
+    FileReplace::keepMode(m_file.fileName(), target);
     QString error;
     if (!replaceSteps().rename(m_file.fileName(), target, &error))
         return fail(error);

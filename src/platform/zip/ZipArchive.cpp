@@ -1,5 +1,6 @@
 #include "platform/zip/ZipArchive.h"
 
+#include "platform/fs/FolderWriteLock.h"
 #include "platform/fs/FreeSpace.h"
 #include "platform/zip/ZipDestination.h"
 #include "platform/zip/ZipEntryPlan.h"
@@ -79,6 +80,8 @@ bool ZipArchive::write(const QList<ZipInput> &inputs, const Progress &progress)
     return run([&] {
         if (inputs.isEmpty())
             return;
+        const FolderWriteLock lock(m_path);
+        lock.removePartials();
         int code = 0;
         zip_t *zip = zip_open(QFile::encodeName(m_path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
         if (!zip)

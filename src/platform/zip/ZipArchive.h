@@ -30,8 +30,10 @@ struct ZipEntry
 //
 // Writing goes into a new file beside the archive that takes the archive's
 // place only after a clean close: a failed or cancelled write leaves an
-// existing archive byte for byte as it was. Entries are regular files of
-// mode 0644.
+// existing archive byte for byte as it was. Such a partial archive that a
+// run which ended early left is removed before the next archive of that
+// name is written, while no other writer works in the folder. Entries are
+// regular files of mode 0644.
 //
 // Extraction checks the whole archive before it writes anything and
 // refuses it, naming the entry, when an entry's name could lead outside

@@ -14,6 +14,9 @@ public:
 
     // Ends with "/".
     QString projectFolder() const;
+    // The project file the folder belongs to (it need not exist): a change
+    // keeps its journal beside it.
+    QString projectFile() const { return m_dir.path() + QStringLiteral("/Book.vlp"); }
     QString file(const QString &name) const;
     QString workFile() const { return file(QStringLiteral("vellumor.xml")); }
 

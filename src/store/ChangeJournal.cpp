@@ -1,0 +1,239 @@
+#include "store/ChangeJournal.h"
+
+#include "platform/fs/FileReplace.h"
+#include "platform/fs/ReplaceSteps.h"
+#include "store/cProject.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QByteArray Heading = QByteArrayLiteral("Vellumor change journal 1");
+const QChar Tab = QLatin1Char('\t');
+
+bool exists(const QString &path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+// A failed step names the file of the project it was for.
+bool failed(const QString &target, const QString &reason, QString *error)
+{
+    *error = QStringLiteral("The file %1 cannot be replaced: %2").arg(target, reason);
+    return false;
+}
+
+// Puts from in the place of target.
+bool renameStep(const QString &from, const QString &target, QString *error)
+{
+    QString reason;
+    return replaceSteps().rename(from, target, &reason) || failed(target, reason, error);
+}
+
+// A path of the record, relative to the project file's folder, made of
+// plain steps.
+bool plainRelative(const QString &path)
+{
+    if (path.isEmpty() || QDir::isAbsolutePath(path) || path.contains(QChar()) || path.contains(QLatin1Char('\\')))
+        return false;
+    const QStringList steps = path.split(QLatin1Char('/'));
+    for (const QString &step : steps)
+        if (step.isEmpty() || step == QLatin1String(".") || step == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+// A work file or an old content sits hidden beside its target under the
+// target's name.
+bool besideTarget(const QString &path, const QString &target)
+{
+    const QFileInfo file(path);
+    const QFileInfo of(target);
+    return path.isEmpty()
+        || (file.path() == of.path() && file.fileName().startsWith(QLatin1Char('.') + of.fileName() + QLatin1Char('.')));
+}
+
+} // namespace
+
+ChangeJournal::ChangeJournal(const QString &projectFile, const QString &change, const QList<Entry> &entries)
+    : m_projectFile(projectFile)
+    , m_change(change)
+    , m_entries(entries)
+{
+}
+
+QString ChangeJournal::pathFor(const QString &projectFile)
+{
+    const QFileInfo file(projectFile);
+    return file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".journal");
+}
+
+bool ChangeJournal::write(QString *error)
+{
+    const QDir folder = QFileInfo(m_projectFile).absoluteDir();
+    QString text = QString::fromLatin1(Heading) + QLatin1Char('\n');
+    QString change = m_change;
+    text += QStringLiteral("change") + Tab + change.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(Tab, QLatin1Char(' '))
+            + QLatin1Char('\n');
+    const auto relative = [&](const QString &path) { return path.isEmpty() ? QString() : folder.relativeFilePath(path); };
+    for (const Entry &entry : std::as_const(m_entries))
+        text += QStringLiteral("file") + Tab + relative(entry.target) + Tab + relative(entry.work) + Tab
+                + relative(entry.aside) + QLatin1Char('\n');
+    return FileReplace::replace(pathFor(m_projectFile), text.toUtf8(), error);
+}
+
+bool ChangeJournal::finish(QString *error)
+{
+    for (const Entry &entry : std::as_const(m_entries)) {
+        const bool removal = entry.work.isEmpty();
+        if (!removal && !exists(entry.work))
+            continue;
+        // The old content is kept under its second name first; a removal
+        // takes the file away by that rename.
+        if (!entry.aside.isEmpty() && !exists(entry.aside) && exists(entry.target)) {
+            QString reason;
+            const bool kept = removal ? replaceSteps().rename(entry.target, entry.aside, &reason)
+                                      : replaceSteps().keep(entry.target, entry.aside, &reason);
+            if (!kept)
+                return failed(entry.target, reason, error);
+        }
+        if (!removal && !renameStep(entry.work, entry.target, error))
+            return false;
+    }
+    return true;
+}
+
+bool ChangeJournal::rollBack(QString *error)
+{
+    for (auto entry = m_entries.crbegin(); entry != m_entries.crend(); ++entry) {
+        // The new content took the target's place, or the target went aside.
+        const bool replaced = entry->work.isEmpty() || !exists(entry->work) || !exists(entry->target);
+        if (!entry->aside.isEmpty()) {
+            if (replaced && exists(entry->aside) && !renameStep(entry->aside, entry->target, error))
+                return false;
+        } else if (replaced && exists(entry->target) && !QFile::remove(entry->target)) {
+            // A new file that was put in place goes again.
+            return failed(entry->target, QStringLiteral("it cannot be removed"), error);
+        }
+    }
+    return true;
+}
+
+void ChangeJournal::close()
+{
+    QFile::remove(pathFor(m_projectFile));
+    for (const Entry &entry : std::as_const(m_entries))
+        for (const QString &left : {entry.work, entry.aside})
+            if (!left.isEmpty())
+                QFile::remove(left);
+}
+
+// Each file has its new content in place, or its work file still waits.
+// A file whose work file is gone though its old content was never set
+// aside lost the work file: the change can only be undone.
+bool ChangeJournal::canFinish() const
+{
+    for (const Entry &entry : m_entries) {
+        const QString &done = entry.aside.isEmpty() ? entry.target : entry.aside;
+        const bool ready = entry.work.isEmpty() ? exists(entry.target) || exists(entry.aside)
+                                                : exists(entry.work) || exists(done);
+        if (!ready)
+            return false;
+    }
+    return true;
+}
+
+bool ChangeJournal::valid() const
+{
+    const QString project = QDir::cleanPath(m_projectFile);
+    const QString projectFolder = QDir::cleanPath(cProject::ProjectFolderOf(project)) + QLatin1Char('/');
+    for (const Entry &entry : m_entries) {
+        const bool inProject = entry.target == project || entry.target.startsWith(projectFolder);
+        if (!inProject || !besideTarget(entry.work, entry.target) || !besideTarget(entry.aside, entry.target)
+            || (entry.work.isEmpty() && entry.aside.isEmpty()))
+            return false;
+    }
+    return true;
+}
+
+bool ChangeJournal::read(const QString &projectFile, ChangeJournal &journal, QString *error)
+{
+    const QString path = pathFor(projectFile);
+    QFile file(path);
+    const QString unreadable = QStringLiteral("The journal %1 cannot be read").arg(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = unreadable + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString folder = QFileInfo(projectFile).absolutePath() + QLatin1Char('/');
+    const auto absolute = [&](const QString &step, bool &ok) {
+        if (step.isEmpty())
+            return QString();
+        ok = ok && plainRelative(step);
+        return QDir::cleanPath(folder + step);
+    };
+    bool ok = !lines.isEmpty() && lines.first().toUtf8() == Heading;
+    for (const QString &line : lines.mid(1)) {
+        const QStringList fields = line.split(Tab);
+        if (fields.size() == 2 && fields.first() == QLatin1String("change")) {
+            journal.m_change = fields.at(1);
+        } else if (fields.size() == 4 && fields.first() == QLatin1String("file")) {
+            Entry entry;
+            entry.target = absolute(fields.at(1), ok);
+            entry.work = absolute(fields.at(2), ok);
+            entry.aside = absolute(fields.at(3), ok);
+            ok = ok && !entry.target.isEmpty();
+            journal.m_entries << entry;
+        } else {
+            ok = false;
+        }
+    }
+    if (!ok || !journal.valid()) {
+        *error = unreadable + QLatin1Char('.');
+        return false;
+    }
+    return true;
+}
+
+ChangeJournal::Recovery ChangeJournal::recover(const QString &projectFile)
+{
+    Recovery recovery;
+    if (!exists(pathFor(projectFile)))
+        return recovery;
+    ChangeJournal journal(QFileInfo(projectFile).absoluteFilePath(), {}, {});
+    recovery.outcome = Failed;
+    if (!read(journal.m_projectFile, journal, &recovery.error))
+        return recovery;
+    recovery.change = journal.m_change;
+    QString error;
+    if (journal.canFinish() && journal.finish(&error))
+        recovery.outcome = Finished;
+    else if (journal.rollBack(&recovery.error))
+        recovery.outcome = RolledBack;
+    else
+        return recovery;
+    journal.close();
+    return recovery;
+}
+
+void ChangeJournal::removeLeftovers(const QString &projectFile)
+{
+    const QFileInfo project(projectFile);
+    const QString name = QRegularExpression::escape(project.fileName());
+    // A work file of the project file, of its journal or lock, or of any file of the
+    // project folder (the chapter, book and map files are ".xml"), and the
+    // fixed and fresh work files of the streamed rewrites.
+    const QRegularExpression beside(QStringLiteral("^\\.(%1|\\.%1\\.(journal|lock))\\.[A-Za-z0-9]{6}$").arg(name));
+    const QRegularExpression inFolder(
+        QStringLiteral("^(\\..+\\.xml\\.[A-Za-z0-9]{6}|vellumor\\.xml|vellumor-[A-Za-z0-9]{6}\\.xml)$"));
+    const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::System;
+    for (const auto &[folder, pattern] : {std::pair{project.absoluteDir(), beside},
+                                          std::pair{QDir(cProject::ProjectFolderOf(project.absoluteFilePath())), inFolder}})
+        for (const QFileInfo &file : folder.entryInfoList(files))
+            if (!file.isSymLink() && pattern.match(file.fileName()).hasMatch())
+                QFile::remove(file.absoluteFilePath());
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The record of a change of several files of one project, kept beside the
+// project file from before the first rename of the change until after its
+// last. Each file's new content waits complete in a work file beside it,
+// and its old content goes aside (renamed, so nothing is copied) until the
+// record is removed; so a change cut short by a crash or a kill can be
+// finished or undone from the files alone, the next time the project is
+// opened.
+//
+// Every file of the change steps through: old file aside, work file in its
+// place. Whether a step was done is seen from the files: an old content
+// that exists was set aside, a work file that exists was not renamed yet.
+class ChangeJournal
+{
+public:
+    struct Entry
+    {
+        QString target;
+        // The target's new content; "" when the change removes the target.
+        QString work;
+        // Where the old content waits; "" when the target is a new file.
+        QString aside;
+    };
+
+    enum Outcome {
+        NoChange,   // no record was found
+        Finished,   // every file of the change holds its new content
+        RolledBack, // every file holds its old content again
+        Failed,     // neither could be done; the record and files stay
+    };
+
+    struct Recovery
+    {
+        Outcome outcome = NoChange;
+        QString change; // what the change was, as its maker named it
+        QString error;  // why a recovery failed
+    };
+
+    ChangeJournal(const QString &projectFile, const QString &change, const QList<Entry> &entries);
+
+    // The record's place: hidden beside the project file.
+    static QString pathFor(const QString &projectFile);
+
+    // Writes the record, synced, before anything is renamed.
+    bool write(QString *error);
+    // Takes every file to its new content, from whatever step was reached.
+    bool finish(QString *error);
+    // Takes every file back to its old content, from whatever step was reached.
+    bool rollBack(QString *error);
+    // Removes the record (the change counts as over), then the old contents
+    // and any work file left.
+    void close();
+
+    // Finishes or rolls back a change left by a run that ended inside it.
+    static Recovery recover(const QString &projectFile);
+    // Removes what runs that ended early left of their writes, known by
+    // name: work files and old contents beside the project file and in the
+    // project folder. Only while no other run may still be writing them.
+    static void removeLeftovers(const QString &projectFile);
+
+private:
+    static bool read(const QString &projectFile, ChangeJournal &journal, QString *error);
+    bool canFinish() const;
+    // Checks that every path of the record stays where a change may write.
+    bool valid() const;
+
+    QString m_projectFile;
+    QString m_change;
+    QList<Entry> m_entries;
+};

@@ -1,0 +1,278 @@
+#include "common/ScriptedDialogs.h"
+#include "common/TestSupport.h"
+#include "platform/fs/ReplaceSteps.h"
+#include "store/ChangeJournal.h"
+#include "store/StagedRewrite.h"
+#include "store/cSAXAddLanguage.h"
+#include "store/mCommon.h"
+#include "support/FilterFixture.h"
+
+#include <QDirIterator>
+#include <QtTest>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Every file under the fixture, hidden ones included, with its mode and bytes.
+using Snapshot = QMap<QString, QByteArray>;
+
+Snapshot snapshot(const FilterFixture &fixture)
+{
+    const QString root = QFileInfo(fixture.projectFile()).absolutePath();
+    Snapshot files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat info;
+        ::stat(QFile::encodeName(path).constData(), &info);
+        files.insert(QDir(root).relativeFilePath(path),
+                     QByteArray::number(info.st_mode & 07777, 8) + ' ' + TestSupport::readAll(path));
+    }
+    return files;
+}
+
+// The steps of a commit that put a file under a new name (renames, and the
+// links that keep old contents) counted; at step number stopAt the process
+// is killed before it takes that step, or the step fails.
+class CountedRenames : public ReplaceSteps
+{
+public:
+    enum class At { Kill, Fail };
+    CountedRenames(int stopAt, At at) : m_stopAt(stopAt), m_at(at) { setReplaceSteps(this); }
+    ~CountedRenames() override { setReplaceSteps(nullptr); }
+
+    bool rename(const QString &from, const QString &to, QString *error) override
+    {
+        return step(to, error) && ReplaceSteps::rename(from, to, error);
+    }
+    bool keep(const QString &from, const QString &to, QString *error) override
+    {
+        return step(to, error) && ReplaceSteps::keep(from, to, error);
+    }
+    int count() const { return m_count; }
+
+private:
+    bool step(const QString &to, QString *error)
+    {
+        if (++m_count != m_stopAt)
+            return true;
+        if (m_at == At::Kill)
+            ::raise(SIGKILL);
+        *error = QStringLiteral("The disk refused the rename of %1.").arg(to);
+        return false;
+    }
+
+    int m_count = 0;
+    int m_stopAt;
+    At m_at;
+};
+
+// A small project: a marked project file, three chapter files (one that
+// others of the group may write).
+void makeProject(const FilterFixture &fixture)
+{
+    QVERIFY(TestSupport::writeAll(fixture.projectFile(), "old project"));
+    QVERIFY(::chmod(QFile::encodeName(fixture.projectFile()).constData(), 0444) == 0);
+    QVERIFY(::chmod(QFile::encodeName(fixture.file(QStringLiteral("chapter1.xml"))).constData(), 0664) == 0);
+}
+
+// One change of every kind: a rewritten chapter file, a new chapter file,
+// the project file, a removed chapter file, in this order. True when the
+// commit went through; otherwise error tells why.
+bool runChange(const FilterFixture &fixture, QString *error = nullptr)
+{
+    StagedRewrite change(fixture.projectFile(), QStringLiteral("Adding French"));
+    cSAXAddLanguage filter;
+    filter.Lang(QStringLiteral("fr"));
+    if (change.stage(fixture.file(QStringLiteral("chapter1.xml")), filter) != WorkFile::Staged
+        || change.stage(fixture.file(QStringLiteral("chapter9.xml")), u"<chapter/>") != WorkFile::Staged
+        || change.stage(fixture.projectFile(), u"<project/>") != WorkFile::Staged)
+        return false;
+    change.remove(fixture.file(QStringLiteral("chapter3.xml")));
+    const bool committed = change.commit();
+    if (error)
+        *error = change.errorString();
+    return committed;
+}
+
+// The files before and after the change, from a run that is not stopped.
+struct States
+{
+    Snapshot before;
+    Snapshot after;
+    int renames = 0;
+};
+
+States referenceStates()
+{
+    States states;
+    FilterFixture fixture;
+    makeProject(fixture);
+    states.before = snapshot(fixture);
+    CountedRenames counted(0, CountedRenames::At::Fail);
+    if (runChange(fixture))
+        states.after = snapshot(fixture);
+    states.renames = counted.count();
+    return states;
+}
+
+// Runs the change in a child process that is killed at rename stopAt.
+bool killedAt(const FilterFixture &fixture, int stopAt)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        CountedRenames counted(stopAt, CountedRenames::At::Kill);
+        ::_exit(runChange(fixture) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+} // namespace
+
+// A change of several files cut short at any rename: the next open finishes
+// it or rolls it back, byte for byte, and says which.
+class tst_changejournal : public QObject
+{
+    Q_OBJECT
+
+    States m_states;
+
+private slots:
+    void initTestCase()
+    {
+        mCommon::CurrentLanguage = QStringLiteral("en");
+        m_states = referenceStates();
+        QVERIFY(!m_states.after.isEmpty());
+        QVERIFY(m_states.after != m_states.before);
+        // The journal, two renames for each replaced file, one for the new and the removed one.
+        QCOMPARE(m_states.renames, 1 + 2 + 1 + 2 + 1);
+        // Modes kept: the group's write bit, the project file's marker.
+        QVERIFY(m_states.after.value(QStringLiteral("Book/chapter1.xml")).startsWith("664 "));
+        QVERIFY(m_states.after.value(QStringLiteral("Book.vlp")).startsWith("444 "));
+    }
+
+    void killedAtEveryRename_data()
+    {
+        QTest::addColumn<int>("stopAt");
+        for (int stopAt = 1; stopAt <= m_states.renames; ++stopAt)
+            QTest::addRow("killed at rename %d", stopAt) << stopAt;
+    }
+
+    // Before the journal is in place nothing has changed; after, the open
+    // finishes the change. Either way no work file is left.
+    void killedAtEveryRename()
+    {
+        QFETCH(int, stopAt);
+        FilterFixture fixture;
+        makeProject(fixture);
+        QVERIFY(killedAt(fixture, stopAt));
+
+        ScopedScriptedDialogs script;
+        QVERIFY(mCommon::RecoverInterruptedChange(fixture.projectFile()));
+
+        if (stopAt == 1) {
+            QCOMPARE(snapshot(fixture), m_states.before);
+            QVERIFY(script.messages().isEmpty());
+        } else {
+            QCOMPARE(snapshot(fixture), m_states.after);
+            QCOMPARE(script.messages(),
+                     QStringList{QStringLiteral("The last change of the project (Adding French) was interrupted before it "
+                                                "was complete. It has been finished now.")});
+        }
+    }
+
+    // The work files gone as well (a disk that lost them): the change can
+    // only be undone, and is.
+    void killedWithWorkFilesLost()
+    {
+        FilterFixture fixture;
+        makeProject(fixture);
+        QVERIFY(killedAt(fixture, 2));
+        const QString folder = fixture.projectFolder();
+        for (const QString &name : QDir(folder).entryList({QStringLiteral(".*.xml.??????")}, QDir::Files | QDir::Hidden))
+            QVERIFY(QFile::remove(folder + name));
+        for (const QString &name : QDir(folder + QStringLiteral("..")).entryList({QStringLiteral(".Book.vlp.??????")}, QDir::Files | QDir::Hidden))
+            QVERIFY(QFile::remove(folder + QStringLiteral("../") + name));
+
+        ScopedScriptedDialogs script;
+        QVERIFY(mCommon::RecoverInterruptedChange(fixture.projectFile()));
+        QCOMPARE(snapshot(fixture), m_states.before);
+        QCOMPARE(script.messages(),
+                 QStringList{QStringLiteral("The last change of the project (Adding French) was interrupted before it was "
+                                            "complete. It has been undone: the project is as it was before the change.")});
+    }
+
+    void failedAtEveryRename_data()
+    {
+        QTest::addColumn<int>("stopAt");
+        for (int stopAt = 1; stopAt <= m_states.renames; ++stopAt)
+            QTest::addRow("rename %d fails", stopAt) << stopAt;
+    }
+
+    // A rename the disk refuses: the commit puts back what it had renamed,
+    // leaves no journal or work file, and names the file.
+    void failedAtEveryRename()
+    {
+        QFETCH(int, stopAt);
+        FilterFixture fixture;
+        makeProject(fixture);
+        CountedRenames counted(stopAt, CountedRenames::At::Fail);
+        QString error;
+        QVERIFY(!runChange(fixture, &error));
+        QCOMPARE(snapshot(fixture), m_states.before);
+        QVERIFY2(error.contains(QStringLiteral("The disk refused the rename")), qPrintable(error));
+        // The journal's own file, or the project's file the step was for.
+        QVERIFY2(error.contains(stopAt == 1 ? QStringLiteral(".Book.vlp.journal") : fixture.projectFolder().chopped(5)),
+                 qPrintable(error));
+    }
+
+    // A journal that names a file outside the project is not followed: the
+    // open stops with a message, and nothing is touched.
+    void journalReachingOutsideIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("parent folder") << QByteArray("file\tBook/../../outside\tBook/.x.AAAAAA\t");
+        QTest::newRow("absolute") << QByteArray("file\t/etc/outside\t/etc/.outside.AAAAAA\t");
+        QTest::newRow("work file elsewhere") << QByteArray("file\tBook/chapter1.xml\tother/.chapter1.xml.AAAAAA\t");
+        QTest::newRow("beside another folder") << QByteArray("file\tOther/chapter1.xml\tOther/.chapter1.xml.AAAAAA\t");
+        QTest::newRow("no heading") << QByteArray();
+    }
+
+    void journalReachingOutsideIsRefused()
+    {
+        QFETCH(QByteArray, line);
+        FilterFixture fixture;
+        makeProject(fixture);
+        const QByteArray heading = line.isEmpty() ? QByteArray() : QByteArray("Vellumor change journal 1\nchange\tX\n");
+        QVERIFY(TestSupport::writeAll(ChangeJournal::pathFor(fixture.projectFile()), heading + line + '\n'));
+        const Snapshot before = snapshot(fixture);
+
+        ScopedScriptedDialogs script;
+        QVERIFY(!mCommon::RecoverInterruptedChange(fixture.projectFile()));
+        QCOMPARE(snapshot(fixture), before);
+        QCOMPARE(script.messages().size(), 1);
+        QVERIFY(script.messages().first().contains(QStringLiteral("cannot be read")));
+        QVERIFY(script.messages().first().endsWith(QStringLiteral("The project is not opened.")));
+    }
+
+    // While a journal waits for the next open, no other change starts.
+    void waitingJournalStopsTheNextChange()
+    {
+        FilterFixture fixture;
+        makeProject(fixture);
+        QVERIFY(killedAt(fixture, 2));
+        const Snapshot cut = snapshot(fixture);
+        ScopedScriptedDialogs script;
+        QVERIFY(!runChange(fixture));
+        QCOMPARE(snapshot(fixture), cut);
+        QVERIFY(script.messages().isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_changejournal)
+#include "tst_changejournal.moc"
