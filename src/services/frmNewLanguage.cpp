@@ -171,13 +171,19 @@ void frmNewLanguage::AddLanguage(const QString &name, const QString &abbreviatio
         }
         m_project->InsertLanguage(name, abbreviation);
         book.addLangTitle(abbreviation);
+        // The image folder comes first, so a change finished after a crash has it too.
+        const QString imageFolder = m_project->GetProjectFolder() + QStringLiteral("img/") + abbreviation;
+        const bool madeFolder = !QFileInfo::exists(imageFolder);
+        if (!QDir().mkpath(imageFolder)) {
+            tell(QStringLiteral("Can not create the image folder ") + imageFolder + QLatin1Char('!'), Dialogs::Critical);
+            return;
+        }
         if (!change.commit()) {
+            if (madeFolder)
+                QDir().rmdir(imageFolder);
             tell(change.errorString(), Dialogs::Critical);
             return;
         }
-        const QString imageFolder = m_project->GetProjectFolder() + QStringLiteral("img/") + abbreviation;
-        if (!QDir().mkpath(imageFolder))
-            tell(QStringLiteral("Can not create the image folder ") + imageFolder + QLatin1Char('!'), Dialogs::Critical);
     } catch (const VellumorError &error) {
         tell(error.description(), Dialogs::Critical);
     }

@@ -2,6 +2,7 @@
 #include "support/MessageStyles.h"
 #include "support/ProjectCopy.h"
 #include "common/ProgramFolderAt.h"
+#include "common/FailingRename.h"
 #include "common/ProjectFiles.h"
 #include "common/ScriptedDialogs.h"
 #include "platform/ui/TreeView.h"
@@ -358,6 +359,35 @@ private slots:
         QVERIFY(messages.at(1).startsWith(QStringLiteral("The SAX parser error!")));
         QCOMPARE(messages.at(2), QStringLiteral("Error! Language was not added!"));
         QCOMPARE(snapshot(copy.dir.path()), before);
+        QCOMPARE(copy.project.getLanguageName(QStringLiteral("fr")), QString());
+    }
+
+    // A file the disk refuses to replace (its rename fails): every file keeps
+    // its bytes, no image folder is left, the message names the file, and
+    // the open project reads as its file.
+    void refusedRenameChangesNothing_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("chapter file") << u"chapter2.xml"_s;
+        QTest::newRow("book file") << u"book.xml"_s;
+        QTest::newRow("project file") << u"Sample.vlp"_s;
+    }
+    void refusedRenameChangesNothing()
+    {
+        QFETCH(QString, refused);
+        Project copy;
+        QVERIFY(copy.loaded());
+        const auto before = snapshot(copy.dir.path());
+        ScopedScriptedDialogs script;
+        {
+            FailingRename disk(u"/"_s + refused);
+            addLanguage(copy, script, French);
+        }
+        const QStringList messages = script.messages();
+        QCOMPARE(messages.size(), 2);
+        QVERIFY2(messages.at(1).contains(refused + u" cannot be replaced"_s), qPrintable(messages.at(1)));
+        QCOMPARE(snapshot(copy.dir.path()), before);
+        QVERIFY(!QFileInfo::exists(copy.folder + QStringLiteral("img/fr")));
         QCOMPARE(copy.project.getLanguageName(QStringLiteral("fr")), QString());
     }
 
