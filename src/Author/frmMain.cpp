@@ -126,17 +126,18 @@ void frmMain::mnuNew_Click()
     ShowStartPage();
 }
 
+// The window's state first: a page that does not answer leaves it all the same.
 void frmMain::ShowStartPage()
 {
-    ClearEditor();
-    HtmlNode *body = dEdit->document().body();
-    HtmlTextRange(dEdit, {body, 0}, {body, 0}).pasteHTML(StartPage);
-    SaveEditorToTemp();
-    dEdit->setBrowseMode(true);
     ClearTree();
     DisableAll();
     ResetStatusBar();
     labActElement->setText(QString());
+    dEdit->setBrowseMode(true);
+    ClearEditor();
+    HtmlNode *body = dEdit->document().body();
+    HtmlTextRange(dEdit, {body, 0}, {body, 0}).pasteHTML(StartPage);
+    SaveEditorToTemp();
 }
 
 void frmMain::ResetStatusBar()
@@ -149,7 +150,7 @@ void frmMain::ResetStatusBar()
 
 bool frmMain::Form_QueryUnload()
 {
-    if (CurrentTopic.TreeNode() && dEdit->isChanged()) {
+    if (CurrentTopic.TreeNode() && EditorChanged()) {
         const int answer = dialogs().msgBox(QStringLiteral("Topic \"") + CurrentTopic.TreeNode()->text()
                                                 + QStringLiteral("\" has been changed. Save?"),
                                             Dialogs::YesNoCancel | Dialogs::Exclamation);
@@ -165,7 +166,9 @@ void frmMain::closeEvent(QCloseEvent *event)
 {
     if (CommandGuard::putOffClose(*this, *event))
         return;
-    if (Form_QueryUnload())
+    bool close = false;
+    CommandGuard::attempt([this, &close] { close = Form_QueryUnload(); });
+    if (close)
         event->accept();
     else
         event->ignore();

@@ -72,6 +72,9 @@ public:
     // Offers to save a changed topic; cancel is set when the caller must stop
     // (the user cancelled, or the save did not happen).
     void ConfirmSaveTopic(bool &cancel);
+    // Whether the page changed; a page that does not answer counts as changed,
+    // after the user has been told.
+    bool EditorChanged();
     // The save question before a dialog opens; false when it must not.
     bool TopicKeptForDialog();
     void ShowOptions();
@@ -465,7 +468,8 @@ private:
     // The stored topic with the current language's title and block of
     // editorTopic in place; raises VellumorError.
     QString MergedTopic(const XmlDocument &editorTopic);
-    static QString ValidationMessage(const XmlDocument &document);
+    // The refusal of a topic that does not validate (document, its validation).
+    static QString ValidationMessage(const QString &topic, const XmlDocument &document);
 
     // frmMain_edit.cpp
     void DropText(const QString &Text);

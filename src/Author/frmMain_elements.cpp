@@ -8,6 +8,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
+#include "platform/htmledit/HtmlPageError.h"
 #include "platform/ui/ToolbarButtons.h"
 
 #include <QHash>
@@ -62,6 +63,9 @@ void frmMain::tlbElements_ButtonClick(QAction *Button)
         if (key != QLatin1String("Image") && toolbar.ObjectSelected())
             return;
         action(toolbar);
+    } catch (const HtmlPageError &) {
+        // Told at the command's boundary, as every command tells it.
+        throw;
     } catch (const std::exception &) {
         dialogs().msgBox(QStringLiteral("ERROR: tlbElements_ButtonClick"), Dialogs::Exclamation);
     }

@@ -4,8 +4,11 @@
 #include "Author/frmAbout.h"
 #include "Author/frmOptions.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/error/VellumorError.h"
 #include "platform/htmledit/HtmlEditControl.h"
+#include "platform/htmledit/HtmlPageError.h"
 #include "platform/sys/ProgramProfile.h"
+#include "platform/ui/CommandGuard.h"
 #include "services/ArchiveList.h"
 #include "services/frmBackup.h"
 #include "services/frmContextHelp.h"
@@ -18,11 +21,22 @@
 
 namespace author {
 
+// A page that does not answer may hold changes: the user is told, then asked.
+bool frmMain::EditorChanged()
+{
+    try {
+        return dEdit->isChanged();
+    } catch (const HtmlPageError &error) {
+        CommandGuard::report(error);
+        return true;
+    }
+}
+
 void frmMain::ConfirmSaveTopic(bool &cancel)
 {
     cancel = false;
     TreeNode *node = CurrentTopic.TreeNode();
-    if (!node || !(dEdit->isChanged() || TopicChanged || StateChanged))
+    if (!node || !(TopicChanged || StateChanged || EditorChanged()))
         return;
     const int answer = dialogs().msgBox(QStringLiteral("Topic \"") + node->text()
                                             + QStringLiteral("\" has been changed. Save?"),
@@ -113,7 +127,9 @@ void frmMain::mnuExport_Click()
     ShowExport();
 }
 
-// The tree is not rebuilt: the shown topic's node stays selected.
+// The tree is not rebuilt: the shown topic's node stays selected, and the
+// topic is read again when the import rewrote its chapter file, so that the
+// editor never holds, and a save never writes back, what was replaced.
 void frmMain::ShowImport()
 {
     if (!TopicKeptForDialog())
@@ -121,8 +137,21 @@ void frmMain::ShowImport()
     frmImport form(ProgramProfile::author(), this);
     form.SetProject(CurrentProject);
     dialogs().showModal(form);
-    if (TreeNode *node = CurrentTopic.TreeNode())
-        trvBook->setCurrentItem(node);
+    TreeNode *node = CurrentTopic.TreeNode();
+    if (!node)
+        return;
+    trvBook->setCurrentItem(node);
+    if (m_storedTopic.isCurrent())
+        return;
+    try {
+        ShowTopic(node);
+    } catch (const VellumorError &error) {
+        // What the editor holds was replaced in the file: it is not kept.
+        ShowNoTopic();
+        if (dynamic_cast<const HtmlPageError *>(&error))
+            throw;
+        dialogs().msgBox(QStringLiteral("Error!\r\n(procedure \"ShowImport\")"), Dialogs::Critical);
+    }
 }
 
 void frmMain::mnuImport_Click()

@@ -70,6 +70,8 @@ void frmMain::CreateToolbars()
     ToolbarButtons::add(*tlbAlign, AlignButtons);
     // The three alignments are one group: pressing one releases the others.
     auto *alignment = new QActionGroup(tlbAlign);
+    // None is pressed outside a table cell.
+    alignment->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int i = 0; i < 3; ++i)
         alignment->addAction(tlbAlign->actions().at(i))->setCheckable(true);
     // Only a selection in a table cell switches the table buttons on.
@@ -157,6 +159,9 @@ void frmMain::DisableEditing()
                true);
     switchItems(EditingItems(), false);
     switchItems(tlbElements->actions(), false);
+    // A switched-off button shows no state.
+    for (QAction *button : tlbElements->actions())
+        button->setChecked(false);
 }
 
 void frmMain::EnableEditing()
@@ -213,8 +218,10 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     const bool tree = watched == trvBook;
     const QEvent::Type type = event->type();
-    if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && watched == trvBook->viewport())
-        return TreeDragEvent(static_cast<QDropEvent *>(event));
+    if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && watched == trvBook->viewport()) {
+        CommandGuard::attempt([this, event] { TreeDragEvent(static_cast<QDropEvent *>(event)); });
+        return true;
+    }
     // Before a key press, its shortcut check reaches the focused control: the
     // handler decides there, ahead of the menus' shortcuts. The editor's key
     // presses come through its key-down hook.
@@ -237,7 +244,9 @@ bool frmMain::KeyWithheld(int key, Qt::KeyboardModifiers modifiers, bool pressed
     if (pressed && m_decidedKey && m_decidedKey->key == key && m_decidedKey->modifiers == modifiers)
         return std::exchange(m_decidedKey, std::nullopt)->withheld;
     bool cancel = false;
-    accShortcutContol_KeyDown(key, modifiers, cancel);
+    // A key whose command failed is withheld; the failure has been shown.
+    if (!CommandGuard::attempt([&] { accShortcutContol_KeyDown(key, modifiers, cancel); }))
+        cancel = true;
     m_decidedKey = pressed ? std::nullopt : std::optional<DecidedKey>(DecidedKey{key, modifiers, cancel});
     return cancel;
 }

@@ -5,6 +5,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
 #include "platform/htmledit/HtmlEditControl.h"
+#include "platform/ui/CommandGuard.h"
 #include "store/ProjectLock.h"
 #include "store/mCommon.h"
 
@@ -101,7 +102,8 @@ void frmMain::CloseProject()
     trvBook->setDragEnabled(true);
     setWindowTitle(Caption);
     ClearTree();
-    ClearEditor();
+    // Closing goes on when the page does not answer: the user is told.
+    CommandGuard::attempt([this] { ShowNoTopic(); });
 }
 
 void frmMain::UnlockProject()

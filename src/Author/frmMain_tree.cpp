@@ -5,6 +5,8 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
 #include "platform/htmledit/HtmlEditControl.h"
+#include "platform/htmledit/HtmlPageError.h"
+#include "platform/ui/CommandGuard.h"
 #include "platform/ui/StatusPanel.h"
 #include "platform/xml/XmlDocument.h"
 #include "store/BookElements.h"
@@ -34,7 +36,9 @@ void frmMain::ConnectTree()
     trvBook->setDropIndicatorShown(false);
     connect(trvBook, &TreeView::MouseDown, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &position) {
-                trvBook_MouseDown(button, shift, position.x(), position.y());
+                CommandGuard::run(this, [this, button, shift, position] {
+                    trvBook_MouseDown(button, shift, position.x(), position.y());
+                });
             });
 }
 
@@ -132,9 +136,12 @@ void frmMain::clickOnTopic(TreeNode *node)
     trvBook->setCurrentItem(node);
     try {
         ShowTopic(node);
-    } catch (const VellumorError &) {
+    } catch (const VellumorError &error) {
         // The tree shows what the editor still shows.
         trvBook->setCurrentItem(CurrentTopic.TreeNode());
+        // The page's own failure is told as every command tells it.
+        if (dynamic_cast<const HtmlPageError *>(&error))
+            throw;
         dialogs().msgBox(QStringLiteral("Error!\r\n(procedure \"clickOnTopic\")"), Dialogs::Critical);
         return;
     }
@@ -198,16 +205,16 @@ void frmMain::ShowTopic(TreeNode *node)
     document.setResolveExternals(false);
     if (!document.loadXML(xml))
         throw VellumorError(VellumorError::FileError, document.parseError().reason);
-    dEdit->setBrowseMode(false);
     try {
+        dEdit->setBrowseMode(false);
         XmlToEditor(document);
+        dEdit->waitWhileBusy();
+        SaveEditorToTemp();
     } catch (const VellumorError &) {
         // The previous topic's page is gone: no topic is shown.
         ShowNoTopic();
         throw;
     }
-    dEdit->waitWhileBusy();
-    SaveEditorToTemp();
     topic.setTreeNode(node);
     CurrentTopic = topic;
     m_storedTopic = stored;
@@ -230,15 +237,16 @@ void frmMain::ShowTopicState()
     sbrStatus->Panels(3)->setText(CurrentTopic.Stamp());
 }
 
+// The page last: one that does not answer leaves no topic shown all the same.
 void frmMain::ShowNoTopic()
 {
-    ClearEditor();
-    dEdit->setBrowseMode(true);
     CurrentTopic = cTopic();
     m_storedTopic = StoredTopic();
     DisableEditing();
     ResetStatusBar();
     labActElement->setText(QString());
+    dEdit->setBrowseMode(true);
+    ClearEditor();
 }
 
 TreeNode *frmMain::Successor(TreeNode *node)

@@ -147,11 +147,19 @@ void HtmlDocument::markStale()
     m_stale = true;
 }
 
+// Reads made while refreshing see the document as it is; a refresh that
+// fails leaves it stale, so no later read takes the old state for the page's.
 void HtmlDocument::refresh()
 {
     m_stale = false;
-    if (m_mirror)
+    if (!m_mirror)
+        return;
+    try {
         m_mirror->refresh(*this);
+    } catch (...) {
+        m_stale = true;
+        throw;
+    }
 }
 
 int HtmlDocument::releaseDetached()

@@ -7,6 +7,7 @@
 #include "platform/htmledit/HtmlFindBar.h"
 #include "platform/htmledit/HtmlInputGate.h"
 #include "platform/htmledit/HtmlLoadGuard.h"
+#include "platform/htmledit/HtmlPageError.h"
 #include "platform/sys/EventWait.h"
 #include "platform/ui/CommandGuard.h"
 
@@ -46,6 +47,8 @@ const QString contentPolicy = QStringLiteral(
 // still knows of it, and how long that question may then go unanswered.
 constexpr int answerProbeTime = 2000;
 constexpr int answerStallTime = 10000;
+
+const QString noAnswer = QStringLiteral("The editing page did not answer.");
 
 // Allowed passes per display change when the page keeps changing under them.
 constexpr int passAttempts = 3;
@@ -156,7 +159,7 @@ void HtmlEditControl::setDocumentHtml(const QString &html)
     const QJsonObject reply = runScript(QStringLiteral("vellumorEdit.write(%1)").arg(argumentList(
         {contentPolicy.arg(m_loadNumber) + html, !m_browseMode, m_document.nextId(), m_document.version() + 1})));
     if (reply.contains(QLatin1String("error")))
-        throw HtmlDomError(QStringLiteral("The editing page could not be written: ") + reply.value(QStringLiteral("error")).toString());
+        throw HtmlPageError(QStringLiteral("The editing page could not be written: ") + reply.value(QStringLiteral("error")).toString());
 }
 
 // Each load carries a number in its policy element, so that the end of a
@@ -179,11 +182,17 @@ void HtmlEditControl::pageLoaded()
     }
     m_starting = true;
     QJsonObject reply;
-    do {
-        m_finishedMeanwhile = false;
-        reply = runScript(QStringLiteral("vellumorEdit.start(%1)").arg(argumentList(
-            {m_loadNumber, !m_browseMode, m_document.nextId(), m_document.version() + 1})));
-    } while (reply.value(QStringLiteral("stale")).toBool() && m_finishedMeanwhile);
+    try {
+        do {
+            m_finishedMeanwhile = false;
+            reply = runScript(QStringLiteral("vellumorEdit.start(%1)").arg(argumentList(
+                {m_loadNumber, !m_browseMode, m_document.nextId(), m_document.version() + 1})));
+        } while (reply.value(QStringLiteral("stale")).toBool() && m_finishedMeanwhile);
+    } catch (const HtmlPageError &) {
+        // Started once the page answers again; waits for the load end meanwhile.
+        m_starting = false;
+        return;
+    }
     m_starting = false;
     if (reply.value(QStringLiteral("stale")).toBool())
         return;
@@ -210,15 +219,17 @@ bool HtmlEditControl::isBusy() const
 void HtmlEditControl::waitWhileBusy()
 {
     const QPointer<HtmlEditControl> alive(this);
-    EventWait::until([this, &alive] { return !alive || !m_loading; });
+    EventWait::until([this, &alive] { return !alive || !m_loading || m_silent; });
     throwIfGone(alive);
+    if (m_loading)
+        throw HtmlPageError(noAnswer);
 }
 
 // Code after a wait checks that the control outlived it.
 void HtmlEditControl::throwIfGone(const QPointer<HtmlEditControl> &control)
 {
     if (!control)
-        throw HtmlDomError(QStringLiteral("The editing control was closed during a wait."));
+        throw HtmlPageError(QStringLiteral("The editing control was closed during a wait."));
 }
 
 void HtmlEditControl::setBaseUrl(const QString &url)
@@ -263,13 +274,15 @@ QJsonObject HtmlEditControl::runScript(const QString &script)
 {
     const QJsonObject reply = QJsonDocument::fromJson(evaluate(script).toUtf8()).object();
     if (reply.isEmpty())
-        return {{QStringLiteral("error"), QStringLiteral("The editing page did not answer.")}};
+        throw HtmlPageError(noAnswer);
     return reply;
 }
 
 // Runs the script in the page's isolated world and waits for its value with
 // the event loop running; the page's input is held meanwhile. One script at
 // a time: a pass or a push that falls due during the wait waits for its end.
+// A page that did not answer is not asked again until it answers a probe:
+// meanwhile every call fails at once, and the window stays usable.
 QString HtmlEditControl::evaluate(const QString &script)
 {
     struct Answer
@@ -279,10 +292,12 @@ QString HtmlEditControl::evaluate(const QString &script)
         bool probed = false;
         bool lost = false;
     };
+    if (m_silent)
+        throw HtmlPageError(noAnswer);
     auto answer = std::make_shared<Answer>();
     ++m_calls;
     m_gate->hold();
-    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant &result) {
+    answer->lost = !send(script, [answer](const QVariant &result) {
         answer->text = result.toString();
         answer->done = true;
     });
@@ -305,9 +320,71 @@ QString HtmlEditControl::evaluate(const QString &script)
     const QPointer<HtmlEditControl> alive(this);
     EventWait::until([&answer, &alive] { return answer->done || answer->lost || !alive; });
     throwIfGone(alive);
+    if (!answer->done)
+        becomeSilent();
     m_gate->release();
     callEnded();
+    if (!answer->done)
+        throw HtmlPageError(noAnswer);
     return answer->text;
+}
+
+bool HtmlEditControl::send(const QString &script, const std::function<void(const QVariant &)> &answered)
+{
+    if (m_answersLeft == 0)
+        return false;
+    if (m_answersLeft > 0)
+        --m_answersLeft;
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, answered);
+    return true;
+}
+
+void HtmlEditControl::answerScripts(int count)
+{
+    m_answersLeft = count;
+    if (m_silent && count != 0)
+        listenForAnswer();
+}
+
+// What the mirror holds, or was about to push, may not match the page any
+// longer: it is read whole when the page answers again.
+void HtmlEditControl::becomeSilent()
+{
+    m_document.clearJournal();
+    m_document.markStale();
+    m_wholePull = true;
+    if (std::exchange(m_silent, true))
+        return;
+    listenForAnswer();
+}
+
+// The first answer ends the silence; a load that ended meanwhile starts
+// then, and the page is editable or not as the control last said.
+void HtmlEditControl::listenForAnswer()
+{
+    const QPointer<HtmlEditControl> alive(this);
+    send(QStringLiteral("0"), [this, alive](const QVariant &) {
+        if (!alive || !m_silent)
+            return;
+        m_silent = false;
+        QMetaObject::invokeMethod(this, &HtmlEditControl::resumeAfterSilence, Qt::QueuedConnection);
+    });
+}
+
+void HtmlEditControl::resumeAfterSilence()
+{
+    if (m_loading) {
+        pageLoaded();
+        return;
+    }
+    try {
+        setBrowseMode(m_browseMode);
+    } catch (const HtmlPageError &) {
+        // Silent again: the next answer resumes.
+        return;
+    }
+    if (m_passPending)
+        schedulePass();
 }
 
 void HtmlEditControl::callEnded()
@@ -342,11 +419,11 @@ void HtmlEditControl::journalStarted(HtmlDocument &)
     m_pushQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_pushQueued = false;
-        if (m_inPass || m_calls > 0)
+        if (m_inPass || m_calls > 0 || m_silent)
             return;
         try {
             pushPending();
-        } catch (const HtmlDomError &error) {
+        } catch (const VellumorError &error) {
             CommandGuard::report(error);
         }
     });
@@ -466,7 +543,7 @@ void HtmlEditControl::schedulePass()
 
 void HtmlEditControl::runPass()
 {
-    if (m_loading || m_calls > 0 || m_inPass) {
+    if (m_loading || m_calls > 0 || m_inPass || m_silent) {
         m_passPending = true;
         return;
     }
@@ -495,6 +572,9 @@ void HtmlEditControl::runPass()
             if (applied)
                 break;
         }
+    } catch (const HtmlPageError &error) {
+        // Not the pass's own failure: the user hears of it once the waits are over.
+        EventWait::whenIdle(this, [error] { CommandGuard::report(error); });
     } catch (const std::exception &error) {
         m_document.clearJournal();
         m_document.markStale();
@@ -607,8 +687,10 @@ void HtmlEditControl::setContextMenu(const QStringList &captions, const QList<in
     m_menuStates = states;
 }
 
+// The menu follows the selection the click itself makes, not the one before it.
 void HtmlEditControl::showMenu(const QPoint &position)
 {
+    call(QStringLiteral("selectAt"), {position.x(), position.y()});
     emit showContextMenu(position);
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("contextMenu"));

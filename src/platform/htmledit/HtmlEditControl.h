@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
+
 class HtmlEditBridge;
 class HtmlEditPage;
 class HtmlFindBar;
@@ -88,6 +90,11 @@ public:
     QWebEngineView *view() const { return m_view; }
     HtmlFindBar *findBar() const { return m_findBar; }
 
+    // Test seam: the page takes and answers count more scripts, then none,
+    // as a page stuck in work of its own; -1 answers every script again.
+    // A call it does not answer fails at once, as one that timed out.
+    void answerScripts(int count);
+
 signals:
     void displayChanged();
     // Before the context menu shows: the handler sets its items.
@@ -129,6 +136,11 @@ private:
     QJsonObject call(const QString &function, const QJsonArray &arguments = {});
     QJsonObject invoke(const QString &function, const QJsonArray &arguments = {});
     QJsonObject runScript(const QString &script);
+    // Hands the script to the page; false when the page takes none (the seam).
+    bool send(const QString &script, const std::function<void(const QVariant &)> &answered);
+    void becomeSilent();
+    void listenForAnswer();
+    void resumeAfterSilence();
     void callEnded();
     static void throwIfGone(const QPointer<HtmlEditControl> &control);
 
@@ -183,6 +195,9 @@ private:
     QString m_pendingHtml;
     QString m_baseUrl;
     bool m_browseMode = false;
+    // The page left a call unanswered and has not answered since.
+    bool m_silent = false;
+    int m_answersLeft = -1;
     QStringList m_menuCaptions;
     QList<int> m_menuStates;
 };

@@ -7,15 +7,30 @@
 #include <QCloseEvent>
 #include <QWidget>
 
+#include <new>
+
+namespace {
+
+constexpr int OutOfMemory = 7;
+constexpr int InternalError = 51;
+
+} // namespace
+
 void CommandGuard::run(QObject *owner, std::function<void()> command)
 {
-    EventWait::whenIdle(owner, [command = std::move(command)] {
-        try {
-            command();
-        } catch (const VellumorError &error) {
-            report(error);
-        }
-    });
+    EventWait::whenIdle(owner, [command = std::move(command)] { attempt(command); });
+}
+
+// No error of a command reaches the event loop, which would end the program.
+bool CommandGuard::attempt(const std::function<void()> &command)
+{
+    try {
+        command();
+        return true;
+    } catch (const std::exception &error) {
+        report(error);
+        return false;
+    }
 }
 
 // As the classic runtime shows an error no handler took, without ending the program.
@@ -23,6 +38,17 @@ void CommandGuard::report(const VellumorError &error)
 {
     dialogs().msgBox(QStringLiteral("Run-time error '%1':\r\n\r\n%2").arg(QString::number(error.number()), error.description()),
                      Dialogs::OKOnly | Dialogs::Critical);
+}
+
+// Errors of the libraries get the classic runtime's numbers.
+void CommandGuard::report(const std::exception &error)
+{
+    if (const auto *ours = dynamic_cast<const VellumorError *>(&error))
+        report(*ours);
+    else if (dynamic_cast<const std::bad_alloc *>(&error))
+        report(VellumorError(OutOfMemory, QStringLiteral("Out of memory")));
+    else
+        report(VellumorError(InternalError, VellumorError::describe(error)));
 }
 
 bool CommandGuard::putOffClose(QWidget &window, QCloseEvent &event)

@@ -18,8 +18,12 @@ class CommandGuard
 public:
     // Runs the command now, or after the program's waits.
     static void run(QObject *owner, std::function<void()> command);
+    // Runs the command now, where its caller must know at once how it went
+    // (a key decided inside an event filter); false after an error, shown.
+    static bool attempt(const std::function<void()> &command);
     // Shows an error that reached a command's or slot's boundary.
     static void report(const VellumorError &error);
+    static void report(const std::exception &error);
 
     // The signal's handler, run as a command; it takes the first arguments of the signal.
     template <class Sender, class Signal, class Owner, class... Args>

@@ -1,0 +1,214 @@
+#include "common/TestSupport.h"
+#include "platform/htmledit/HtmlEditControl.h"
+#include "platform/htmledit/HtmlNode.h"
+#include "platform/htmledit/HtmlPageError.h"
+#include "platform/ui/TreeView.h"
+#include "support/EditorPage.h"
+#include "support/MainWindowFixture.h"
+
+#include <QAction>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+const QString NoAnswer = QStringLiteral("The editing page did not answer.");
+const QString Chapter2 = QStringLiteral("chapter2.xml");
+
+// How many scripts the page answers before it stops: from the first call of
+// the step on to past its last one, so that every call of the step is the
+// first one the page leaves unanswered in one row or another.
+void answeredScripts()
+{
+    QTest::addColumn<int>("answered");
+    for (const int answered : {0, 1, 2, 3, 4, 5, 6, 8, 10, 13, 17, 22, 30, 40})
+        QTest::addRow("after %d", answered) << answered;
+}
+
+// The page answers again, and the control has taken note of it.
+void answerAgain(author::frmMain &window)
+{
+    window.dEdit->answerScripts(-1);
+    QTRY_VERIFY([&window] {
+        try {
+            window.dEdit->isChanged();
+            return true;
+        } catch (const HtmlPageError &) {
+            return false;
+        }
+    }());
+}
+
+// The page's failure, as a command or the book tree tells it.
+bool tellsNoAnswer(const QString &message)
+{
+    return message.endsWith(QLatin1Char('\n') + NoAnswer);
+}
+
+// Messages other than the page's own failure, and the save question that a
+// page which does not tell whether it changed gets.
+QStringList otherMessages(const ScriptedDialogs &script)
+{
+    QStringList others = script.messages();
+    others.removeIf([](const QString &text) { return tellsNoAnswer(text); });
+    others.removeAll(QStringLiteral("Topic \"Creating an Account\" has been changed. Save?"));
+    return others;
+}
+
+QString pageTitle(author::frmMain &window)
+{
+    HtmlNode *heading = window.dEdit->document().body()->firstChild();
+    return heading ? heading->innerText() : QString();
+}
+
+QByteArray projectBytes(const MainWindowFixture &fixture, const QString &file)
+{
+    return TestSupport::readAll(fixture.projectFolder() + file);
+}
+
+// A click on the element toolbar's button, as the user gives it.
+void click(MainWindowFixture &fixture, const QString &key)
+{
+    QToolBar *toolBar = fixture.toolBar(QStringLiteral("tlbElements"));
+    QTest::mouseClick(toolBar->widgetForAction(fixture.button(QStringLiteral("tlbElements"), key)), Qt::LeftButton);
+}
+
+// Shows the topic by a press on its node; the editor is editable.
+void show(MainWindowFixture &fixture, const QString &key)
+{
+    fixture.press(fixture.node(key));
+    QCOMPARE(fixture.window().CurrentTopic.ID(), key);
+    QVERIFY(fixture.available(QStringLiteral("mnuSave")));
+}
+
+} // namespace
+
+// A page that fails or stops answering, at any call of a topic switch, a
+// save, a shortcut or a toolbar command: the program lives and says so, the
+// window stays usable, and nothing is written from the page.
+class tst_mainpagefailure : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        Dialogs::setProgramTitle(QStringLiteral("Author"));
+    }
+
+    void topicSwitch_data() { answeredScripts(); }
+    void topicSwitch()
+    {
+        QFETCH(int, answered);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.open();
+        show(fixture, QStringLiteral("topic4"));
+        const QByteArray chapter = projectBytes(fixture, Chapter2);
+        fixture.script().clear();
+
+        fixture.script().answer(Dialogs::No);
+        window.dEdit->answerScripts(answered);
+        fixture.press(fixture.node(QStringLiteral("topic5")));
+        answerAgain(window);
+
+        QCOMPARE(otherMessages(fixture.script()), QStringList());
+        // The editor shows what the window takes as shown: the new topic
+        // whole, or no topic and nothing to save.
+        if (window.CurrentTopic.TreeNode()) {
+            QCOMPARE(window.CurrentTopic.ID(), QStringLiteral("topic5"));
+            QCOMPARE(pageTitle(window), QStringLiteral("Recording Transactions"));
+            QVERIFY(fixture.available(QStringLiteral("mnuSave")));
+        } else {
+            QVERIFY(!fixture.available(QStringLiteral("mnuSave")));
+            QVERIFY(window.dEdit->browseMode());
+            QVERIFY(tellsNoAnswer(fixture.script().messages().value(0)));
+        }
+        // The window goes on: another topic shows, and is saved.
+        show(fixture, QStringLiteral("topic6"));
+        QCOMPARE(pageTitle(window), QStringLiteral("Managing Categories"));
+        QCOMPARE(projectBytes(fixture, Chapter2), chapter);
+        QVERIFY(window.mnuSave_Click());
+        QVERIFY(projectBytes(fixture, Chapter2) != chapter);
+    }
+
+    void save_data()
+    {
+        QTest::addColumn<bool>("shortcut");
+        QTest::addColumn<int>("answered");
+        for (const bool shortcut : {false, true}) {
+            for (const int answered : {0, 1, 2, 3, 4, 5, 6, 8, 10, 13, 17, 22, 30})
+                QTest::addRow("%s after %d", shortcut ? "Ctrl+S" : "menu", answered) << shortcut << answered;
+        }
+    }
+    void save()
+    {
+        QFETCH(bool, shortcut);
+        QFETCH(int, answered);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.open();
+        show(fixture, QStringLiteral("topic4"));
+        const QByteArray chapter = projectBytes(fixture, Chapter2);
+        window.dEdit->document().body()->firstChild()->firstChild()->setNodeValue(QStringLiteral("Opening an Account"));
+        QTRY_VERIFY(window.dEdit->isChanged());
+        fixture.script().clear();
+
+        window.dEdit->answerScripts(answered);
+        if (shortcut)
+            QTest::keyClick(fixture.tree(), Qt::Key_S, Qt::ControlModifier);
+        else
+            fixture.item(QStringLiteral("mnuSave"))->trigger();
+        answerAgain(window);
+
+        QCOMPARE(otherMessages(fixture.script()).join(QLatin1Char('|')), QString());
+        // Written whole from what the page answered, or not at all.
+        const bool written = projectBytes(fixture, Chapter2) != chapter;
+        if (written)
+            QVERIFY(fixture.projectText(Chapter2).contains(QStringLiteral(">Opening an Account</title>")));
+        else
+            QVERIFY(tellsNoAnswer(fixture.script().messages().value(0)));
+        // The edit is still there to be saved.
+        QCOMPARE(pageTitle(window), QStringLiteral("Opening an Account"));
+        QVERIFY(window.mnuSave_Click());
+        QVERIFY(fixture.projectText(Chapter2).contains(QStringLiteral(">Opening an Account</title>")));
+        QCOMPARE(fixture.node(QStringLiteral("topic4"))->text(), QStringLiteral("Opening an Account"));
+    }
+
+    void toolbarCommand_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("answered");
+        for (const QString &button : {QStringLiteral("Anchor"), QStringLiteral("Bulleted List"), QStringLiteral("Sign")}) {
+            for (const int answered : {0, 1, 2, 3, 5, 8})
+                QTest::addRow("%s after %d", qPrintable(button), answered) << button << answered;
+        }
+    }
+    void toolbarCommand()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, answered);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.open();
+        show(fixture, QStringLiteral("topic4"));
+        const QByteArray chapter = projectBytes(fixture, Chapter2);
+        EditorPage::showPage(window, QStringLiteral("<h1>Creating an Account</h1><p>One |account</p>"));
+        fixture.script().clear();
+
+        window.dEdit->answerScripts(answered);
+        click(fixture, button);
+        answerAgain(window);
+
+        QCOMPARE(otherMessages(fixture.script()), QStringList());
+        QVERIFY(fixture.script().messages().size() <= 1);
+        QCOMPARE(projectBytes(fixture, Chapter2), chapter);
+        // The page is whole and the window goes on.
+        QString xml;
+        QVERIFY(window.EditorToXml(xml));
+        QVERIFY(xml.contains(QStringLiteral("account")));
+        click(fixture, QStringLiteral("Anchor"));
+        QVERIFY(EditorPage::body(window).contains(QStringLiteral("class=\"anchor\"")));
+    }
+};
+
+QTEST_MAIN(tst_mainpagefailure)
+#include "tst_mainpagefailure.moc"
