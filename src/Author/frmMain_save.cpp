@@ -3,6 +3,8 @@
 // whose other languages and context records stay as they are.
 #include "Author/frmMain.h"
 
+#include "editor/TopicNormaliser.h"
+#include "editor/TopicProblem.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
 #include "platform/htmledit/HtmlEditControl.h"
@@ -19,10 +21,6 @@ namespace {
 const QString Title = QStringLiteral("title");
 const QString Onelang = QStringLiteral("onelang");
 const QString Lang = QStringLiteral("lang");
-
-// The excerpt's width and how far it reaches back before the error.
-constexpr int ExcerptLength = 80;
-constexpr int ExcerptLead = 40;
 
 XmlNode childNamed(const XmlNode &root, const QString &name)
 {
@@ -69,6 +67,8 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
         return false;
     // The new stamp goes into the converted topic; the descriptor keeps the
     // old one until the file holds the new.
+    // No copy made while editing may take an identifier's pairing or a link's target away.
+    TopicNormaliser(*dEdit).uniqueIdentifiers([this] { return CurrentProject.getNewAnchorID(); });
     const QString stamp = mCommon::CurrentStamp();
     const QString oldStamp = CurrentTopic.Stamp();
     CurrentTopic.setStamp(stamp);
@@ -79,7 +79,7 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
         return false;
     XmlDocument validated;
     if (!mTemplates::ValidateTopic(editorTopic, validated)) {
-        dialogs().msgBox(ValidationMessage(validated), Dialogs::Exclamation);
+        dialogs().msgBox(ValidationMessage(editorTopic, validated), Dialogs::Exclamation);
         return false;
     }
     const QString merged = MergedTopic(validated);
@@ -117,15 +117,13 @@ QString frmMain::MergedTopic(const XmlDocument &editorTopic)
     return root.xml();
 }
 
-QString frmMain::ValidationMessage(const XmlDocument &document)
+// The part of the page to rewrite or delete, as the writer sees it; only
+// when no one part is to blame, the validator's own reason.
+QString frmMain::ValidationMessage(const QString &topic, const XmlDocument &document)
 {
-    const XmlParseError &error = document.parseError();
-    // An error near the line's start shows the line from its first character.
-    const int start = qMax(0, error.linepos - 1 - ExcerptLead);
-    return QStringLiteral("Topic is not valid! Please rewrite or delete problem part.\r\n\r\nError on line ")
-           + QString::number(error.line) + QStringLiteral(", column ") + QString::number(error.linepos)
-           + QStringLiteral("\r\n\r\n...") + error.srcText.mid(start, ExcerptLength) + QStringLiteral("...\r\n\r\n")
-           + error.reason;
+    const QString problem = TopicProblem::describe(topic);
+    return QStringLiteral("Topic is not valid! Please rewrite or delete problem part.\r\n\r\n")
+           + (problem.isEmpty() ? document.parseError().reason : QStringLiteral("Problem part: ") + problem);
 }
 
 } // namespace author

@@ -5,6 +5,8 @@
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
 
+#include <QSet>
+
 namespace {
 
 const QString EmptyParagraph = QStringLiteral("<p>&nbsp;</p>");
@@ -28,6 +30,17 @@ bool sameValue(const HtmlNode *first, const HtmlNode *last)
         return false;
     return first->nodeType() == HtmlNode::Element ? first->outerHTML() == last->outerHTML()
                                                   : first->nodeValue() == last->nodeValue();
+}
+
+// The elements below node, in page order.
+void collectElements(HtmlNode *node, QList<HtmlNode *> &elements)
+{
+    for (HtmlNode *child = node->firstChild(); child; child = child->nextSibling()) {
+        if (child->nodeType() == HtmlNode::Element) {
+            elements.append(child);
+            collectElements(child, elements);
+        }
+    }
 }
 
 bool inPage(const HtmlNode *node)
@@ -281,4 +294,25 @@ void TopicNormaliser::fixTablePartAfterList()
     if (HtmlNode *child = second->firstChild())
         first->appendChild(child);
     second->removeNode(true);
+}
+
+void TopicNormaliser::uniqueIdentifiers(const std::function<QString()> &newAnchorId)
+{
+    const QString transid = QStringLiteral("transid");
+    const QString name = QStringLiteral("name");
+    QList<HtmlNode *> elements;
+    collectElements(m_control.document().body(), elements);
+    QSet<QString> transids;
+    QSet<QString> anchors;
+    for (HtmlNode *element : elements) {
+        const QString value = element->getAttribute(transid);
+        if (!value.isEmpty() && transids.contains(value))
+            element->removeAttribute(transid);
+        transids.insert(value);
+        if (!EditorSelection::isAnchor(element))
+            continue;
+        if (anchors.contains(element->getAttribute(name)))
+            element->setAttribute(name, newAnchorId());
+        anchors.insert(element->getAttribute(name));
+    }
 }

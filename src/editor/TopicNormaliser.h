@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class HtmlEditControl;
 class HtmlNode;
 
@@ -28,6 +30,10 @@ public:
     // After a note or list command: a table paragraph that the command split
     // in two right after the new list is joined again.
     void fixTablePartAfterList();
+    // Before a save, over the whole page: of elements sharing a transid the
+    // first in page order keeps it and the others lose it; an anchor whose
+    // name an earlier anchor bears gets a new identifier.
+    void uniqueIdentifiers(const std::function<QString()> &newAnchorId);
 
 private:
     HtmlNode *element() const { return m_selection.requireElement(); }

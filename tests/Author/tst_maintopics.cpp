@@ -5,7 +5,6 @@
 #include "platform/ui/StatusPanel.h"
 #include "platform/ui/TreeView.h"
 #include "platform/xml/XmlDocument.h"
-#include "store/cSAXTopicExtractor.h"
 #include "store/tree/cTreeView.h"
 #include "support/MainWindowFixture.h"
 
@@ -53,16 +52,6 @@ void setTitle(author::frmMain &window, const QString &title)
     edit(window, [&](HtmlDocument &) { heading(window)->firstChild()->setNodeValue(title); });
 }
 
-// A topic as its chapter file stores it.
-QString storedTopic(const MainWindowFixture &fixture, const QString &file, const QString &id)
-{
-    cSAXTopicExtractor extractor;
-    extractor.TopicID(id);
-    extractor.CutElement(QStringLiteral("topic"));
-    extractor.Parse(fixture.projectFolder() + file);
-    return extractor.xmlOutput();
-}
-
 // The attribute of the topic's title in a language, as stored.
 QString titleAttribute(const QString &topic, const QString &lang, const QString &attribute)
 {
@@ -78,7 +67,7 @@ QStringList otherTopics(const MainWindowFixture &fixture, const QString &file, c
     for (QTreeWidgetItemIterator it(fixture.tree()); *it; ++it) {
         auto *node = static_cast<TreeNode *>(*it);
         if (node->Tag == QLatin1String("topic") && node->Key() != key && cTreeView::ChapterTitle(node) == chapter)
-            topics << storedTopic(fixture, file, node->Key());
+            topics << fixture.storedTopic(file, node->Key());
     }
     return topics;
 }
@@ -224,7 +213,7 @@ private slots:
         author::frmMain &window = fixture.start({fixture.projectFile()});
         window.show();
         const QString fileBefore = fixture.projectText(file);
-        const QString before = storedTopic(fixture, file, key);
+        const QString before = fixture.storedTopic(file, key);
         const QStringList othersBefore = otherTopics(fixture, file, key);
         const QString oldStamp = titleAttribute(before, QStringLiteral("en"), QStringLiteral("stamp"));
         const QString oldState = titleAttribute(before, QStringLiteral("de"), QStringLiteral("state"));
@@ -234,7 +223,7 @@ private slots:
         const QString stamp = window.CurrentTopic.Stamp();
         QVERIFY(stamp != oldStamp);
         QCOMPARE(fixture.statusText(3), stamp);
-        const QString after = storedTopic(fixture, file, key);
+        const QString after = fixture.storedTopic(file, key);
         QCOMPARE(titleAttribute(after, QStringLiteral("en"), QStringLiteral("stamp")), stamp);
         QCOMPARE(titleAttribute(after, QStringLiteral("de"), QStringLiteral("state")), QString());
         QString expected = before;
@@ -254,7 +243,7 @@ private slots:
         MainWindowFixture fixture;
         author::frmMain &window = fixture.start({fixture.projectFile()});
         window.show();
-        const QString before = storedTopic(fixture, Chapter2, QStringLiteral("topic4"));
+        const QString before = fixture.storedTopic(Chapter2, QStringLiteral("topic4"));
         TreeNode *topic = fixture.node(QStringLiteral("topic4"));
         fixture.press(topic);
         setTitle(window, QStringLiteral("Opening an Account"));
@@ -263,7 +252,7 @@ private slots:
         });
         QVERIFY(window.mnuSave_Click());
         QCOMPARE(topic->text(), QStringLiteral("Opening an Account"));
-        const QString after = storedTopic(fixture, Chapter2, QStringLiteral("topic4"));
+        const QString after = fixture.storedTopic(Chapter2, QStringLiteral("topic4"));
         QVERIFY(after.contains(QLatin1String(">Opening an Account</title>")));
         QVERIFY(after.contains(QLatin1String("<p transid=\"3trans\">An account is a pot of money.</p>")));
         // The German title's text and stamp, the context record and the
@@ -325,9 +314,9 @@ private slots:
         QVERIFY(!QFile::exists(fixture.projectFolder() + QStringLiteral("vellumor.xml")));
     }
 
-    // The validation message shows the line around the error, from its first
-    // character when the error lies near the start.
-    void validationExcerpt()
+    // The validation message names the part of the page to rewrite, by its
+    // kind and first words, not a place in the topic XML.
+    void validationNamesThePart()
     {
         MainWindowFixture fixture;
         author::frmMain &window = fixture.start({fixture.projectFile()});
@@ -339,19 +328,9 @@ private slots:
             heading(window)->appendChild(bold);
         });
         QVERIFY(!window.mnuSave_Click());
-        const QString message = fixture.script().messages().first();
-        const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("Error on line (\\d+), column (\\d+)\r\n\r\n\\.\\.\\.(.*)\\.\\.\\.\r\n\r\n(.+)"),
-                               QRegularExpression::DotMatchesEverythingOption)
-                .match(message);
-        QVERIFY2(match.hasMatch(), qPrintable(message));
-        const int column = match.captured(2).toInt();
-        const QString excerpt = match.captured(3);
-        QVERIFY(excerpt.size() <= 80);
-        QVERIFY(!excerpt.isEmpty());
-        if (column <= 41)
-            QVERIFY(excerpt.startsWith(QLatin1String("<?xml")));
-        QVERIFY(!match.captured(4).isEmpty());
+        QCOMPARE(fixture.script().messages(),
+                 QStringList{QStringLiteral("Topic is not valid! Please rewrite or delete problem part.\r\n\r\n"
+                                            "Problem part: bold text \"x\"")});
     }
 
     // The save question when another topic is clicked: Yes saves, a refused
@@ -383,7 +362,7 @@ private slots:
         QCOMPARE(fixture.script().messages().first(), question(QStringLiteral("Creating an Account")));
         QCOMPARE(window.CurrentTopic.ID(), shown);
         QCOMPARE(fixture.tree()->currentItem(), fixture.node(shown));
-        QCOMPARE(storedTopic(fixture, Chapter2, QStringLiteral("topic4")).contains(QLatin1String("Opening an Account")),
+        QCOMPARE(fixture.storedTopic(Chapter2, QStringLiteral("topic4")).contains(QLatin1String("Opening an Account")),
                  saved);
         if (shown == QLatin1String("topic4"))
             QVERIFY(window.dEdit->isChanged());

@@ -397,6 +397,8 @@
                 }
                 throw error;
             }
+            if (!journal.ignoring)
+                keepIdentifiersUnique();
             if (settle())
                 this.commit(before);
             return result;
@@ -462,7 +464,59 @@
     listenTo('input', function (event) {
         undo.userEdited(event.inputType);
         renameTypedFormats();
+        keepIdentifiersUnique();
     }, true);
+
+    // --- identifiers no two elements share ------------------------------------
+    // A split block (Return, a paste into a paragraph, a command) is made as a
+    // copy of the old one, with its translation identifier, and with a copy of
+    // an anchor the caret stood at the end of. The element that held a value
+    // before keeps it; a copy loses its transid, and a copied anchor becomes
+    // the plain text it holds. Of elements first seen together, the first in
+    // page order keeps it.
+    let holders = new WeakSet();
+
+    function identifierOf(element) {
+        return element.tagName === 'A' && element.getAttribute('name')
+            ? 'anchor ' + element.getAttribute('name') : 'transid ' + element.getAttribute('transid');
+    }
+
+    function unwrap(element) {
+        const parent = element.parentNode;
+        while (element.firstChild)
+            parent.insertBefore(element.firstChild, element);
+        element.remove();
+        return parent;
+    }
+
+    function keepIdentifiersUnique(claimOnly) {
+        if (!document.body)
+            return;
+        const elements = Array.from(document.body.querySelectorAll('[transid]:not([transid=""]), a[name]:not([name=""])'));
+        const owners = new Map();
+        for (const claimed of [true, false]) {
+            for (const element of elements) {
+                const key = identifierOf(element);
+                if (holders.has(element) === claimed && !owners.has(key))
+                    owners.set(key, element);
+            }
+        }
+        const copies = elements.filter(element => owners.get(identifierOf(element)) !== element);
+        if (copies.length && !claimOnly) {
+            keepSelection(function () {
+                const replaced = new Map();
+                for (const copy of copies) {
+                    if (identifierOf(copy).startsWith('anchor '))
+                        replaced.set(copy, unwrap(copy));
+                    else
+                        copy.removeAttribute('transid');
+                }
+                return replaced;
+            });
+        }
+        for (const owner of owners.values())
+            holders.add(owner);
+    }
 
     // --- journal -------------------------------------------------------------
     const operations = {
@@ -503,6 +557,8 @@
         }
         journal.synced = version;
         nextId = Math.max(nextId, changes.nextId);
+        // What the program built holds its identifiers: a later copy does not.
+        keepIdentifiersUnique(true);
         return {applied: true, version: version, selection: selectionInfo(), selVersion: selVersion};
     }
 
@@ -862,12 +918,60 @@
         }
     }
 
-    function nativeCommand(command, tidy) {
+    // The browser's list commands put the caret at the start of the item and
+    // make no list of a note's paragraph: the note's paragraphs become plain
+    // ones first, and the selection goes back to the text it stood in (the
+    // command moves the text into new nodes; the text itself stays).
+    function listCommand(command) {
         return function () {
+            const selection = document.getSelection();
+            const saved = selection.rangeCount
+                ? [textOffset(selection.anchorNode, selection.anchorOffset), textOffset(selection.focusNode, selection.focusOffset)]
+                : null;
+            const lifted = [];
+            for (const block of selectedBlocks(BLOCK_HOSTS)) {
+                if (['DD', 'DT'].includes(block.tagName) && block.parentNode && block.parentNode.tagName === 'DL')
+                    lifted.push(liftItem(block, 'p'));
+            }
+            if (lifted.length)
+                select(rangeOver(lifted));
             document.execCommand(command);
-            if (tidy)
-                tidy();
+            tidyLists();
+            if (!saved)
+                return;
+            const anchor = pointAtTextOffset(saved[0]);
+            const focus = pointAtTextOffset(saved[1]);
+            if (anchor && focus)
+                selection.setBaseAndExtent(anchor[0], anchor[1], focus[0], focus[1]);
         };
+    }
+
+    // The number of characters of the page's text before the point.
+    function textOffset(node, offset) {
+        const range = document.createRange();
+        range.setStart(document.body, 0);
+        range.setEnd(node, offset);
+        return range.toString().length;
+    }
+
+    // The point in a text node after that many characters of the page's text.
+    function pointAtTextOffset(count) {
+        const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+        let last = null;
+        for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+            if (count <= text.data.length)
+                return [text, count];
+            count -= text.data.length;
+            last = text;
+        }
+        return last ? [last, last.data.length] : null;
+    }
+
+    function rangeOver(blocks) {
+        const range = document.createRange();
+        range.setStart(blocks[0], 0);
+        range.setEnd(blocks[blocks.length - 1], blocks[blocks.length - 1].childNodes.length);
+        return range;
     }
 
     // Formatting elements that a command emptied.
@@ -936,12 +1040,12 @@
         5020: {run: tableCommand(insertColumn), available: inCell},
         5021: {run: tableCommand(insertRow), available: inCell},
         5023: {run: nativeFormat('italic', ['i', 'em']), state: 'italic'},
-        5030: {run: nativeCommand('insertOrderedList', tidyLists), state: 'insertOrderedList'},
+        5030: {run: listCommand('insertOrderedList'), state: 'insertOrderedList'},
         5032: {available: inRange},
         5034: {run: removeFormat, available: inRange},
         5043: {run: setBlockFormat, available: inRange},
         5048: {run: nativeFormat('underline'), state: 'underline', latched: underlined},
-        5051: {run: nativeCommand('insertUnorderedList', tidyLists), state: 'insertUnorderedList'}
+        5051: {run: listCommand('insertUnorderedList'), state: 'insertUnorderedList'}
     };
 
     const STATUS_UNSUPPORTED = 0, STATUS_DISABLED = 1, STATUS_AVAILABLE = 3, STATUS_LATCHED = 7;
@@ -1018,6 +1122,8 @@
         document.adoptedStyleSheets = [emptyBlocks];
         settle();
         journal.reset();
+        holders = new WeakSet();
+        keepIdentifiersUnique(true);
         nextId = Math.max(nextId, firstId);
         version = Math.max(version, firstVersion);
         undo.reset();
@@ -1101,6 +1207,29 @@
         },
         select(start, end) {
             return reply(() => { select(makeRange(start, end)); });
+        },
+        // The selection a click at the point makes, unless the click lies
+        // inside the selected text: an image is selected whole, elsewhere
+        // the caret goes to the point.
+        selectAt(x, y) {
+            return reply(function () {
+                const range = currentRange();
+                const inside = range && !range.collapsed && Array.from(range.getClientRects())
+                    .some(box => x >= box.left && x <= box.right && y >= box.top && y <= box.bottom);
+                const target = document.elementFromPoint(x, y);
+                if (inside || !target)
+                    return {};
+                if (target.tagName === 'IMG') {
+                    const whole = document.createRange();
+                    whole.selectNode(target);
+                    select(whole);
+                    return {};
+                }
+                const caret = document.caretRangeFromPoint(x, y);
+                if (caret)
+                    select(caret);
+                return {};
+            });
         },
         emptySelection() {
             return reply(() => { document.getSelection().removeAllRanges(); });

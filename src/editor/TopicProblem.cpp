@@ -1,0 +1,115 @@
+#include "editor/TopicProblem.h"
+
+#include "platform/xml/XmlDocument.h"
+#include "store/mTemplates.h"
+
+#include <QHash>
+
+namespace TopicProblem {
+
+namespace {
+
+constexpr int ShownWords = 8;
+
+bool valid(const XmlDocument &topic)
+{
+    XmlDocument validated;
+    return mTemplates::ValidateTopic(topic.documentElement().xml(), validated);
+}
+
+// Whether the topic validates without the element, which is put back.
+bool validWithout(const XmlDocument &topic, XmlNode element)
+{
+    XmlNode parent = element.parentNode();
+    const XmlNode next = element.nextSibling();
+    parent.removeChild(element);
+    const bool fixed = valid(topic);
+    if (next)
+        parent.insertBefore(element, next);
+    else
+        parent.appendChild(element);
+    return fixed;
+}
+
+QList<XmlNode> childElements(const XmlNode &node)
+{
+    QList<XmlNode> elements;
+    for (const XmlNode &child : node.childNodes()) {
+        if (child.nodeType() == XmlNode::Element)
+            elements.append(child);
+    }
+    return elements;
+}
+
+// The smallest part inside element (itself when no child alone is to blame).
+XmlNode narrowed(const XmlDocument &topic, const XmlNode &element)
+{
+    for (const XmlNode &child : childElements(element)) {
+        if (validWithout(topic, child))
+            return narrowed(topic, child);
+    }
+    return element;
+}
+
+// The first element in page order whose removal makes the topic valid.
+XmlNode firstBlamed(const XmlDocument &topic, const XmlNode &node)
+{
+    for (const XmlNode &child : childElements(node)) {
+        if (validWithout(topic, child))
+            return narrowed(topic, child);
+        if (const XmlNode inner = firstBlamed(topic, child))
+            return inner;
+    }
+    return {};
+}
+
+QString kindOf(const XmlNode &element)
+{
+    static const QHash<QString, QString> kinds{
+        {QStringLiteral("p"), QStringLiteral("paragraph")},      {QStringLiteral("image"), QStringLiteral("image")},
+        {QStringLiteral("notice"), QStringLiteral("note")},      {QStringLiteral("list"), QStringLiteral("list")},
+        {QStringLiteral("item"), QStringLiteral("list item")},   {QStringLiteral("table"), QStringLiteral("table")},
+        {QStringLiteral("header"), QStringLiteral("table row")}, {QStringLiteral("row"), QStringLiteral("table row")},
+        {QStringLiteral("cell"), QStringLiteral("table cell")},  {QStringLiteral("link"), QStringLiteral("link")},
+        {QStringLiteral("anchor"), QStringLiteral("anchor")},    {QStringLiteral("sign"), QStringLiteral("bold text")},
+        {QStringLiteral("index"), QStringLiteral("index entry")},
+    };
+    static const QHash<QString, QString> titles{
+        {QStringLiteral("p"), QStringLiteral("paragraph header")},
+        {QStringLiteral("table"), QStringLiteral("table caption")},
+        {QStringLiteral("notice"), QStringLiteral("note title")},
+    };
+    const QString name = element.localName();
+    if (name == QLatin1String("title"))
+        return titles.value(element.parentNode().localName(), QStringLiteral("title"));
+    return kinds.value(name, name);
+}
+
+// A link's words are its text or its target; an anchor's its description.
+QString wordsOf(const XmlNode &element)
+{
+    QString text = element.text().simplified();
+    for (const QString &attribute : {QStringLiteral("weblabel"), QStringLiteral("ref"), QStringLiteral("name")}) {
+        if (text.isEmpty())
+            text = element.getAttribute(attribute).simplified();
+    }
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return QStringLiteral("(empty)");
+    const QString shown = words.mid(0, ShownWords).join(QLatin1Char(' '));
+    return QLatin1Char('"') + shown + (words.size() > ShownWords ? QStringLiteral(" ...\"") : QStringLiteral("\""));
+}
+
+} // namespace
+
+QString describe(const QString &topic)
+{
+    XmlDocument document;
+    document.setValidateOnParse(false);
+    if (!document.loadXML(topic))
+        return {};
+    const XmlNode blamed = firstBlamed(document, document.documentElement());
+    return blamed ? kindOf(blamed) + QLatin1Char(' ') + wordsOf(blamed) : QString();
+}
+
+} // namespace TopicProblem
