@@ -28,8 +28,10 @@ bool isObjectParagraph(const HtmlNode *node)
 
 void frmMain::ConnectEditor()
 {
-    for (QAction *button : tlbElements->actions())
-        button->setCheckable(true);
+    // Only the buttons that show the state at the selection look pressed;
+    // Link, Anchor, Image and Table only act.
+    for (const QString &key : ElementButtonStates::stateKeys())
+        ToolbarButtons::find(*tlbElements, key)->setCheckable(true);
     connect(dEdit, &HtmlEditControl::displayChanged, this, &frmMain::dEdit_DisplayChanged);
     connect(dEdit, &HtmlEditControl::pasteRequested, this, &frmMain::mnuPaste_Click);
     connect(dEdit, &HtmlEditControl::showContextMenu, this, &frmMain::dEdit_ShowContextMenu);
@@ -78,17 +80,17 @@ void frmMain::ShowElementStates(const ElementButtonStates &States)
     SetElementButtons(States.enabled);
     const QStringList keys = ElementButtonStates::keys();
     for (int i = 0; i < ElementButtonStates::ButtonCount; ++i) {
-        if (States.pressed[i] >= 0) {
-            QAction *button = ToolbarButtons::find(*tlbElements, keys[i]);
-            button->setCheckable(true);
-            button->setChecked(States.pressed[i] > 0);
-        }
+        if (States.pressed[i] >= 0)
+            ToolbarButtons::find(*tlbElements, keys[i])->setChecked(States.pressed[i] > 0);
     }
     labActElement->setText(States.caption);
     const QList<QAction *> align = tlbAlign->actions();
     for (int i = 0; i < ElementButtonStates::AlignButtonCount; ++i) {
         if (States.alignEnabled[i] >= 0)
             align[i]->setEnabled(States.alignEnabled[i] > 0);
+        // An alignment shows the cell's state only while the caret is in one.
+        if (!align[i]->isEnabled())
+            align[i]->setChecked(false);
     }
     if (States.alignPressed >= 0)
         align[States.alignPressed]->setChecked(true);

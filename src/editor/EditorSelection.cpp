@@ -2,6 +2,7 @@
 
 #include "platform/htmledit/HtmlDomError.h"
 #include "platform/htmledit/HtmlEditControl.h"
+#include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlNode.h"
 
 HtmlNode *EditorSelection::element() const
@@ -51,6 +52,12 @@ bool EditorSelection::is(const HtmlNode *node, const QString &nodeName, const QS
 bool EditorSelection::isAnchor(const HtmlNode *node)
 {
     return is(node, QStringLiteral("A")) && !node->getAttribute(QStringLiteral("name")).isEmpty();
+}
+
+bool EditorSelection::mayBecomeTitle(const HtmlNode *element)
+{
+    const HtmlNode *first = element->ownerDocument()->body()->firstChild();
+    return first && first->nodeName() != QLatin1String("H1") && first->contains(element);
 }
 
 HtmlNode *EditorSelection::require(HtmlNode *node)

@@ -33,6 +33,9 @@ public:
     static bool is(const HtmlNode *node, const QString &nodeName, const QString &title = {});
     // An A with a non-empty "name".
     static bool isAnchor(const HtmlNode *node);
+    // A topic has one title, its first block: only there, and only while the
+    // page has none, may the block at the element become the title.
+    static bool mayBecomeTitle(const HtmlNode *element);
     // Throws HtmlDomError for a relative that is not there.
     static HtmlNode *require(HtmlNode *node);
 

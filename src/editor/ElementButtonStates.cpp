@@ -8,3 +8,12 @@ QStringList ElementButtonStates::keys()
             QStringLiteral("Printed Output"), QStringLiteral("Online Output"), QStringLiteral("Table"),
             QStringLiteral("ParaHeader")};
 }
+
+// The analysis never presses Link, Anchor, Image or Table.
+QStringList ElementButtonStates::stateKeys()
+{
+    QStringList states = keys();
+    for (const Button action : {Link, Anchor, Image, Table})
+        states.removeAll(keys().at(action));
+    return states;
+}

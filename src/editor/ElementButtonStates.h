@@ -30,6 +30,8 @@ struct ElementButtonStates
 
     // The element toolbar's button keys, in the order of Button.
     static QStringList keys();
+    // The keys of the buttons that show a pressed state.
+    static QStringList stateKeys();
 
     // 1 enabled, 0 disabled, -1 unchanged.
     std::array<int, ButtonCount> enabled;

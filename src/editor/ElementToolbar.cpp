@@ -10,10 +10,13 @@
 #include "editor/frmTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/htmledit/HtmlEditControl.h"
+#include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlNode.h"
 #include "store/cOKorCancel.h"
 #include "store/cProject.h"
 #include "store/mCommon.h"
+
+#include <utility>
 
 namespace {
 
@@ -47,6 +50,38 @@ void readLink(const HtmlNode *element, cLink &link)
     link.setReference(element->getAttribute(QStringLiteral("href")));
     if (!local)
         link.setWebLabel(element->innerText());
+}
+
+// An image paragraph of the editor's shape: the image, a line break, the caption.
+bool isWholeImageParagraph(const HtmlNode *paragraph)
+{
+    return EditorSelection::is(paragraph->firstChild(), QStringLiteral("IMG"))
+           && EditorSelection::is(paragraph->childAt(2), QStringLiteral("EM"));
+}
+
+// The dialog's values on the paragraph itself: the image keeps its transid,
+// and a caption whose text was left as it was keeps its markup.
+void writeImage(HtmlNode *paragraph, const cImage &image, const QString &shownCaption)
+{
+    HtmlNode *picture = paragraph->firstChild();
+    picture->setAttribute(QStringLiteral("src"), image.FileName());
+    picture->setAttribute(QStringLiteral("alt"), image.ImageFormat());
+    picture->setAttribute(QStringLiteral("scale"), image.ImageScale());
+    const bool sized = image.pxWidth() > 0 && image.pxHeight() > 0;
+    for (const auto &[name, value] : {std::pair{QStringLiteral("width"), image.pxWidth()},
+                                      std::pair{QStringLiteral("height"), image.pxHeight()}}) {
+        if (sized)
+            picture->setAttribute(name, QString::number(value));
+        else
+            picture->removeAttribute(name);
+    }
+    paragraph->setAttribute(QStringLiteral("className"), image.OutputForm());
+    if (image.Description() == shownCaption)
+        return;
+    HtmlNode *caption = paragraph->childAt(2);
+    while (caption->firstChild())
+        caption->firstChild()->removeNode(true);
+    caption->appendChild(paragraph->ownerDocument()->createTextNode(image.Description()));
 }
 
 void readImage(const HtmlNode *paragraph, cImage &image)
@@ -107,7 +142,10 @@ void ElementToolbar::TopicTitle()
     if (!blockFormatAvailable())
         return;
     const QString title = QStringLiteral("Heading 1");
-    setBlockFormat(m_control.execCommand(HtmlEditCommand::GetBlockFormat).toString() == title ? Normal : title);
+    if (m_control.execCommand(HtmlEditCommand::GetBlockFormat).toString() == title)
+        setBlockFormat(Normal);
+    else if (EditorSelection::mayBecomeTitle(element()))
+        setBlockFormat(title);
 }
 
 void ElementToolbar::Paragraph()
@@ -232,12 +270,17 @@ void ElementToolbar::Image()
         answer.setChange(true);
         readImage(existing, image);
     }
+    const QString shownCaption = image.Description();
     frmImage form(m_owner);
     form.ProjectFolder(m_project.GetProjectFolder() + QStringLiteral("img/") + mCommon::CurrentLanguage + QLatin1Char('/'));
     form.Element(image);
     form.OKorCancel(answer);
     dialogs().showModal(form);
-    if (answer.Change())
+    if (!answer.Change() || ElementHtml::Image(image).isEmpty())
+        return;
+    if (existing && isWholeImageParagraph(existing))
+        writeImage(existing, image, shownCaption);
+    else
         replace(existing, ElementHtml::Image(image));
 }
 

@@ -24,7 +24,7 @@ bool copyContent(QFile &from, QFile &to)
 
 } // namespace
 
-Result copyInto(const QString &source, const QString &folder)
+Result copyInto(const QString &source, const QString &folder, const std::function<bool(const QString &)> &acceptable)
 {
     const QFileInfo chosen(source);
     if (!chosen.isFile())
@@ -33,6 +33,8 @@ Result copyInto(const QString &source, const QString &folder)
     const QFileInfo existing(target);
     if (existing.exists() || existing.isSymLink())
         return Result::Exists;
+    if (acceptable && !acceptable(source))
+        return Result::Refused;
     QFile from(source);
     QTemporaryFile copy(folder + QStringLiteral(".import-XXXXXX"));
     if (!from.open(QIODevice::ReadOnly) || !copy.open() || !copyContent(from, copy))

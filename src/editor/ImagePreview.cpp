@@ -3,13 +3,20 @@
 #include "editor/mFreeImage.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QScopeGuard>
 
 namespace ImagePreview {
 
-QImage readWithLibrary(const QString &path)
+namespace {
+
+// Runs use on the file as the library loads it with the flags, identified by
+// its content; a default value when it cannot be identified or loaded. The
+// library is initialised and released around the call.
+template <typename Use>
+auto withLibraryImage(const QString &path, int flags, Use use) -> decltype(use(nullptr))
 {
     using namespace mFreeImage;
     InitImageLibrary();
@@ -19,13 +26,32 @@ QImage readWithLibrary(const QString &path)
     const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(name.constData(), 16);
     if (format == FIF_UNKNOWN)
         return {};
-    const LibraryImage image(FreeImage_Load(format, name.constData(), 0));
+    const LibraryImage image(FreeImage_Load(format, name.constData(), flags));
     if (!image)
         return {};
-    DeviceBitmap bitmap;
-    if (!FreeImage_BMP_From_DIB(image.get(), bitmap))
-        return {};
-    return *bitmap;
+    return use(image.get());
+}
+
+} // namespace
+
+QSize pixelSize(const QString &path)
+{
+    const QSize size = QImageReader(path).size();
+    if (size.isValid())
+        return size;
+    return withLibraryImage(path, FIF_LOAD_NOPIXELS, [](FIBITMAP *header) {
+        return QSize(int(FreeImage_GetWidth(header)), int(FreeImage_GetHeight(header)));
+    });
+}
+
+QImage readWithLibrary(const QString &path)
+{
+    return withLibraryImage(path, 0, [](FIBITMAP *image) -> QImage {
+        mFreeImage::DeviceBitmap bitmap;
+        if (!mFreeImage::FreeImage_BMP_From_DIB(image, bitmap))
+            return {};
+        return *bitmap;
+    });
 }
 
 QSize drawWithLibrary(const QString &path, QPixmap &box)

@@ -10,6 +10,10 @@ class QPixmap;
 // preview and Translator's picture boxes.
 namespace ImagePreview {
 
+// The picture's size in pixels from the file's header, nothing decoded;
+// invalid when the file is no picture that Qt or the library knows.
+QSize pixelSize(const QString &path);
+
 // The picture as the library reads it, identified by its content; null when
 // the file cannot be identified, loaded or converted. The library is
 // initialised and released around the call.

@@ -77,4 +77,17 @@ QSize fitInBox(const QSize &picture, int box)
     return {int(roundHalfEven(double(picture.width()) * box / picture.height())), box};
 }
 
+bool tooLarge(const QSize &picture)
+{
+    return qint64(picture.width()) * picture.height() > MaxPixels;
+}
+
+QString tooLargeMessage(const QSize &picture)
+{
+    return QStringLiteral("Image of %1 x %2 pixels is too large! Images may have %3 million pixels at most.")
+        .arg(picture.width())
+        .arg(picture.height())
+        .arg(MaxPixels / 1'000'000);
+}
+
 } // namespace ImageProperties

@@ -47,6 +47,14 @@ constexpr int MaxScale = 32767;
 // counts as "100"; sizes are scaled and rounded halves to even. No value when
 // the scale is above MaxScale.
 std::optional<Scaled> scale(const QString &scaleText, int width, int height);
+// The most pixels a picture may have: the editor's page decodes every
+// picture it shows whole, and a larger one stalls it for a long time.
+constexpr qint64 MaxPixels = 25'000'000;
+// Whether a picture of the size is refused.
+bool tooLarge(const QSize &picture);
+// The refusal of such a picture, naming its size.
+QString tooLargeMessage(const QSize &picture);
+
 // The size a picture is shown at in a square box: its longer side fills the
 // box, small pictures are enlarged. An empty size for an empty picture.
 QSize fitInBox(const QSize &picture, int box);

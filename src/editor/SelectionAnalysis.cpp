@@ -82,8 +82,11 @@ void SelectionAnalysis::paragraph()
 {
     const bool plain = m_blockFormat == QLatin1String("Normal");
     m_states->pressed[B::Paragraph] = plain;
-    if (plain)
-        setRow(ParagraphRow);
+    if (!plain)
+        return;
+    setRow(ParagraphRow);
+    if (!EditorSelection::mayBecomeTitle(m_selection.requireElement()))
+        m_states->enabled[B::TopicTitle] = 0;
 }
 
 void SelectionAnalysis::note()

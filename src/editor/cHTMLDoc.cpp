@@ -32,11 +32,13 @@ bool isTitleLike(const HtmlNode *item)
     return item->nodeType() == HtmlNode::Element && item->childCount() == 1 && isBold(item->firstChild());
 }
 
-// An "a" without a target or a name (pasted from elsewhere) only wraps its text.
+// An "a" without a target or a name (pasted from elsewhere) only wraps its
+// text; one with a target is a link also when its reference is empty.
 bool isLinkOrAnchor(const HtmlNode *node)
 {
     return node->tagName() == QLatin1String("A")
-           && !(node->getAttribute(QStringLiteral("href")).isEmpty() && node->getAttribute(QStringLiteral("name")).isEmpty());
+           && !(node->getAttribute(QStringLiteral("href")).isEmpty() && node->getAttribute(QStringLiteral("name")).isEmpty()
+                && node->getAttribute(QStringLiteral("target")).isEmpty());
 }
 
 bool hasCell(const HtmlNode *row)
@@ -341,14 +343,12 @@ void cHTMLDoc::walkText(HtmlNode *owner, const QString &text, cXMLDoc &xmlDoc)
     }
     // A label split by wrappers or comments is still one label.
     m_linkText += text;
-    if (!owner->getAttribute(QStringLiteral("href")).isEmpty()) {
-        const QString target = owner->getAttribute(QStringLiteral("target"));
-        if (target == QLatin1String("web")) {
-            xmlDoc.SendAttrib(AttributeCode::WebLabel, m_linkText);
-        } else if (target.isEmpty()) {
-            m_cellTextLength += text.size();
-            xmlDoc.SendText(text);
-        }
+    const QString target = owner->getAttribute(QStringLiteral("target"));
+    if (target == QLatin1String("web")) {
+        xmlDoc.SendAttrib(AttributeCode::WebLabel, m_linkText);
+    } else if (target.isEmpty() && !owner->getAttribute(QStringLiteral("href")).isEmpty()) {
+        m_cellTextLength += text.size();
+        xmlDoc.SendText(text);
     }
     if (!owner->getAttribute(QStringLiteral("name")).isEmpty())
         xmlDoc.SendAttrib(AttributeCode::Name, m_linkText);
@@ -359,8 +359,9 @@ void cHTMLDoc::walkElement(HtmlNode *element, HtmlNode *textOwner, cXMLDoc &xmlD
     const QString tag = element->tagName();
     if (tag == QLatin1String("H1"))
         return walkContainer(element, TopicTitle, xmlDoc);
+    // A header left without text (a copy that began at its end) heads nothing.
     if (tag == QLatin1String("U"))
-        return walkContainer(element, ParagraphHeader, xmlDoc);
+        return element->innerText().isEmpty() ? void() : walkContainer(element, ParagraphHeader, xmlDoc);
     if (isBold(element))
         return walkContainer(element, Sign, xmlDoc);
     if (tag == QLatin1String("LI"))
@@ -425,14 +426,15 @@ void cHTMLDoc::walkLink(HtmlNode *link, cXMLDoc &xmlDoc)
     if (!isLinkOrAnchor(link))
         return WalkNode(link, xmlDoc);
     const QString href = link->getAttribute(QStringLiteral("href"));
-    if (!href.isEmpty()) {
-        if (link->getAttribute(QStringLiteral("target")).isEmpty()) {
+    const QString target = link->getAttribute(QStringLiteral("target"));
+    if (!href.isEmpty() || !target.isEmpty()) {
+        if (target.isEmpty()) {
             WalkNode(link, xmlDoc);
         } else {
             xmlDoc.SendElem(Link);
             xmlDoc.SendAttrib(AttributeCode::Ref, mCommon::StripFileUrl(href, m_baseDocURL));
             // A web link without text stays a web link (shown again, it would be a local one).
-            if (link->getAttribute(QStringLiteral("target")) == QLatin1String("web"))
+            if (target == QLatin1String("web"))
                 xmlDoc.SendAttrib(AttributeCode::WebLabel, QString());
             m_linkText.clear();
             WalkNode(link, xmlDoc);

@@ -108,6 +108,13 @@ void frmImage::filImages_Click()
         return;
     }
     cmbFormat->setCurrentText(format.name);
+    // Nothing is decoded before the header has told the picture's size.
+    const QSize size = ImagePreview::pixelSize(m_folder + name);
+    if (ImageProperties::tooLarge(size)) {
+        clearPreview();
+        m_refusedSize = size;
+        return;
+    }
     if (format.preview == ImageProperties::Preview::Toolkit)
         previewWithToolkit(m_folder + name);
     else
@@ -120,20 +127,26 @@ void frmImage::clearPreview()
     imgPreview->show();
     Picture1->hide();
     m_pictureSize = QSize(0, 0);
+    m_refusedSize = QSize();
 }
 
+// Decoded at the size it is shown at.
 void frmImage::previewWithToolkit(const QString &path)
 {
-    const QImage picture = QImageReader(path).read();
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    const QSize shown = ImageProperties::fitInBox(size, previewSide());
+    reader.setScaledSize(shown);
+    const QImage picture = shown.isEmpty() ? QImage() : reader.read();
     if (picture.isNull()) {
         clearPreview();
         return;
     }
     Picture1->hide();
-    imgPreview->resize(ImageProperties::fitInBox(picture.size(), previewSide()));
+    imgPreview->resize(shown);
     imgPreview->setPixmap(QPixmap::fromImage(picture));
     imgPreview->show();
-    m_pictureSize = picture.size();
+    m_pictureSize = size;
 }
 
 void frmImage::previewWithLibrary(const QString &path)
@@ -153,7 +166,9 @@ void frmImage::cmdImport_Click()
     const QString chosen = dialogs().openFile({});
     if (chosen.isEmpty())
         return;
-    switch (ImageImport::copyInto(chosen, m_folder)) {
+    // Nothing is decoded before the header has told the picture's size.
+    const auto picture = [this](const QString &path) { return acceptable(path, ImagePreview::pixelSize(path)); };
+    switch (ImageImport::copyInto(chosen, m_folder, picture)) {
     case ImageImport::Result::Missing:
         refuse(QStringLiteral("File does not exist!"));
         return;
@@ -161,6 +176,7 @@ void frmImage::cmdImport_Click()
         refuse(QStringLiteral("File with same name already exists in image folder!"));
         return;
     case ImageImport::Result::Failed:
+    case ImageImport::Result::Refused:
         return;
     case ImageImport::Result::Copied:
         listImages();
@@ -180,6 +196,10 @@ void frmImage::cmdInsert_Click()
         refuse(QStringLiteral("Image file must be selected!"));
         return;
     }
+    if (m_refusedSize.isValid()) {
+        refuse(ImageProperties::tooLargeMessage(m_refusedSize));
+        return;
+    }
     const auto scaled = ImageProperties::scale(txtScale->text(), m_pictureSize.width(), m_pictureSize.height());
     if (!scaled) {
         refuse(QStringLiteral("Image scale is too large! Image may be not inserted!"));
@@ -195,6 +215,19 @@ void frmImage::cmdInsert_Click()
                            : optPrint->isChecked() ? QStringLiteral("print")
                                                    : QString());
     confirm();
+}
+
+bool frmImage::acceptable(const QString &path, const QSize &size)
+{
+    if (!size.isValid()) {
+        refuse(QStringLiteral("File \"%1\" is not an image!").arg(QFileInfo(path).fileName()));
+        return false;
+    }
+    if (ImageProperties::tooLarge(size)) {
+        refuse(ImageProperties::tooLargeMessage(size));
+        return false;
+    }
+    return true;
 }
 
 void frmImage::cmdCancel_Click()

@@ -47,9 +47,14 @@ private:
     void previewWithToolkit(const QString &path);
     void previewWithLibrary(const QString &path);
     void clearPreview();
+    // A file to import or insert: false after the message when it is no
+    // picture, or one too large.
+    bool acceptable(const QString &path, const QSize &size);
 
     QString m_folder;
     cImage *m_image = nullptr;
     // The previewed picture's own size in pixels; 0 x 0 when none is shown.
     QSize m_pictureSize{0, 0};
+    // The selected picture is too large to use: its size from the header.
+    QSize m_refusedSize;
 };

@@ -113,6 +113,8 @@ private slots:
         QVERIFY(QFile::link(m_outside + u"new.png"_s, m_images + u"link.png"_s));
         QVERIFY(picture(12, 10).save(m_outside + u"new.png"_s));
         QVERIFY(TestSupport::writeAll(m_outside + u"photo.jpg"_s, "another photo"));
+        QVERIFY(TestSupport::writeAll(m_outside + u"readme.png"_s, "no picture"));
+        QVERIFY(QFile::copy(TestSupport::fixture(u"editor/huge_header.png"_s), m_outside + u"huge.png"_s));
     }
 
     void cleanupTestCase() { mCommon::CurrentLanguage.clear(); }
@@ -355,6 +357,9 @@ private slots:
         QTest::newRow("same name, other content") << u"photo.jpg"_s << u"File with same name already exists in image folder!"_s;
         QTest::newRow("missing file") << u"missing.png"_s << u"File does not exist!"_s;
         QTest::newRow("cancelled") << QString() << QString();
+        QTest::newRow("not an image") << u"readme.png"_s << u"File \"readme.png\" is not an image!"_s;
+        QTest::newRow("too large, told by its header")
+            << u"huge.png"_s << u"Image of 20000 x 15000 pixels is too large! Images may have 25 million pixels at most."_s;
     }
     void importRefusals()
     {
@@ -374,6 +379,28 @@ private slots:
         QCOMPARE(TestSupport::readAll(m_images + u"photo.jpg"_s), before);
         QCOMPARE(TestSupport::readAll(m_outside + u"photo.jpg"_s), QByteArray("another photo"));
         QVERIFY(!QFile::exists(m_images + u"missing.png"_s));
+        if (!chosen.isEmpty())
+            QVERIFY(!QFile::exists(m_images + chosen));
+    }
+
+    // A picture too large to use that is in the folder already: nothing of it
+    // is decoded for the preview, and Insert is refused with its size.
+    void tooLargeInFolderIsRefused()
+    {
+        const QString images = m_dir.filePath(u"Large/img/en/"_s);
+        QVERIFY(QDir().mkpath(images));
+        QVERIFY(QFile::copy(TestSupport::fixture(u"editor/huge_header.png"_s), images + u"huge.png"_s));
+        ImageRun run;
+        run.show(images, [&](QDialog &form) {
+            select(form, u"huge.png"_s);
+            QVERIFY(!control<QLabel>(form, u"Picture1"_s)->isVisible());
+            click(form, u"cmdInsert"_s);
+            QVERIFY(form.isVisible());
+            form.close();
+        });
+        QCOMPARE(run.dialogs.messages(),
+                 QStringList{u"Image of 20000 x 15000 pixels is too large! Images may have 25 million pixels at most."_s});
+        QVERIFY(!run.answer.Change());
     }
 };
 

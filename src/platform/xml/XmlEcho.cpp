@@ -48,6 +48,11 @@ public:
             case u'>':
                 put(QLatin1String("&gt;"));
                 break;
+            // A carriage return in read text came from a character reference:
+            // written as itself, the next read would take it for a line break.
+            case u'\r':
+                put(QLatin1String("&#13;"));
+                break;
             case u'"':
                 if (quote)
                     put(QLatin1String("&quot;"));

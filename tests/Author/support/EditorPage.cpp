@@ -6,6 +6,11 @@
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/htmledit/HtmlTextRange.h"
 
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
 namespace EditorPage {
 
 namespace {
@@ -68,6 +73,40 @@ QString selectedText(author::frmMain &window)
 {
     HtmlSelection selection = window.dEdit->selection();
     return selection.type() == QLatin1String("Text") ? selection.createRange().text() : QString();
+}
+
+namespace {
+
+QVariant run(author::frmMain &window, const QString &script)
+{
+    bool done = false;
+    QVariant value;
+    window.dEdit->view()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                                [&done, &value](const QVariant &result) {
+                                                    value = result;
+                                                    done = true;
+                                                });
+    [&done] { QTRY_VERIFY(done); }();
+    return value;
+}
+
+} // namespace
+
+void keys(author::frmMain &window, const QString &script)
+{
+    run(window, script);
+    QTRY_VERIFY(window.dEdit->isChanged());
+    window.dEdit->document().markStale();
+}
+
+QPoint centerOf(author::frmMain &window, const QString &selector)
+{
+    const QVariantList point = run(window, QStringLiteral("(function () { const element = document.querySelector('%1');"
+                                                          " element.scrollIntoView(); const box = element.getBoundingClientRect();"
+                                                          " return [box.left + box.width / 2, box.top + box.height / 2]; })()")
+                                               .arg(selector))
+                                   .toList();
+    return QPoint(qRound(point.value(0).toDouble()), qRound(point.value(1).toDouble()));
 }
 
 } // namespace EditorPage

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 class HtmlNode;
@@ -21,5 +22,12 @@ void selectObject(author::frmMain &window, HtmlNode *object);
 QString body(author::frmMain &window);
 // The selected text; "" when nothing is selected.
 QString selectedText(author::frmMain &window);
+// Runs the script in the page's own script world, as the user's keys act
+// there (document.execCommand('insertParagraph') for Return), and waits
+// until the control has taken the change in.
+void keys(author::frmMain &window, const QString &script);
+// The middle of the element the selector finds, scrolled into view, in the
+// editor view's coordinates.
+QPoint centerOf(author::frmMain &window, const QString &selector);
 
 } // namespace EditorPage

@@ -10,6 +10,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "store/BookElements.h"
 #include "store/cProject.h"
+#include "store/cSAXTopicExtractor.h"
 #include "store/tree/BookTreePictures.h"
 #include "store/tree/cSAXTreeBuilder.h"
 #include "store/tree/cTreeView.h"
@@ -161,6 +162,15 @@ QString MainWindowFixture::treeDumpFromDisk() const
 QString MainWindowFixture::projectText(const QString &file) const
 {
     return TestSupport::readUtf16(projectFolder() + file);
+}
+
+QString MainWindowFixture::storedTopic(const QString &file, const QString &id) const
+{
+    cSAXTopicExtractor extractor;
+    extractor.TopicID(id);
+    extractor.CutElement(QStringLiteral("topic"));
+    extractor.Parse(projectFolder() + file);
+    return extractor.xmlOutput();
 }
 
 TreeNode *MainWindowFixture::named(const QString &text) const

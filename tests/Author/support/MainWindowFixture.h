@@ -64,6 +64,8 @@ public:
     QString treeDumpFromDisk() const;
     // The text of a file of the project folder ("chapter2.xml").
     QString projectText(const QString &file) const;
+    // A topic as that chapter file of the project folder stores it.
+    QString storedTopic(const QString &file, const QString &id) const;
 
 private:
     QTemporaryDir m_folder;
