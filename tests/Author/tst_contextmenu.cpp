@@ -160,7 +160,8 @@ private:
     void openMenu()
     {
         QSignalSpy asked(m_window->dEdit, &HtmlEditControl::showContextMenu);
-        emit m_window->dEdit->view()->customContextMenuRequested(QPoint(5, 5));
+        // A right click where the selection is, which keeps it.
+        emit m_window->dEdit->view()->customContextMenuRequested(EditorPage::selectionPoint(*m_window));
         QTRY_COMPARE(asked.size(), 1);
     }
 

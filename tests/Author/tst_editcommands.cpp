@@ -67,9 +67,13 @@ private slots:
         QTest::newRow("title") << QStringLiteral("<h1>Ti|tle</h1><p>x</p>") << QStringLiteral("1100000000000")
                                << QStringLiteral("100000000") << QStringLiteral("TITLE") << QStringLiteral("0000000")
                                << QStringLiteral("000");
-        QTest::newRow("plain paragraph") << QStringLiteral("<h1>T</h1><p>te|xt</p>") << QStringLiteral("1111111111111")
+        // A topic has one title: below it, Title is off.
+        QTest::newRow("plain paragraph") << QStringLiteral("<h1>T</h1><p>te|xt</p>") << QStringLiteral("0111111111111")
                                          << QStringLiteral("010000000") << QString() << QStringLiteral("0000000")
                                          << QStringLiteral("000");
+        QTest::newRow("first paragraph of a page without title")
+            << QStringLiteral("<p>te|xt</p><p>x</p>") << QStringLiteral("1111111111111") << QStringLiteral("010000000") << QString()
+            << QStringLiteral("0000000") << QStringLiteral("000");
         QTest::newRow("note") << QStringLiteral("<h1>T</h1><dl><dd>no|te</dd></dl>") << QStringLiteral("0111111001100")
                               << QStringLiteral("001000000") << QStringLiteral("NOTE") << QStringLiteral("0000000")
                               << QStringLiteral("000");
@@ -105,13 +109,13 @@ private slots:
             << QStringLiteral("0000000000000") << QStringLiteral("010000000") << QStringLiteral("TABLE")
             << QStringLiteral("0000000") << QStringLiteral("000");
         QTest::newRow("printed paragraph") << QStringLiteral("<h1>T</h1><p class=\"print\">pr|int</p>")
-                                           << QStringLiteral("1111111111111") << QStringLiteral("010000100") << QString()
+                                           << QStringLiteral("0111111111111") << QStringLiteral("010000100") << QString()
                                            << QStringLiteral("0000000") << QStringLiteral("000");
         QTest::newRow("online note") << QStringLiteral("<h1>T</h1><dl class=\"online\"><dd>o|n</dd></dl>")
                                      << QStringLiteral("0111111001100") << QStringLiteral("001000010") << QStringLiteral("NOTE")
                                      << QStringLiteral("0000000") << QStringLiteral("000");
         QTest::newRow("selection from a paragraph into the title")
-            << QStringLiteral("<h1>T</h1><p>te[xt</p><h1>ti]tle</h1>") << QStringLiteral("1111111111111")
+            << QStringLiteral("<h1>T</h1><p>te[xt</p><h1>ti]tle</h1>") << QStringLiteral("0111111111111")
             << QStringLiteral("010000000") << QString() << QStringLiteral("0000000") << QStringLiteral("000");
     }
 

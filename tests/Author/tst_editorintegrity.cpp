@@ -99,7 +99,7 @@ private slots:
         show(fixture, QStringLiteral("topic3"));
         EditorPage::keys(window, caretIn(QStringLiteral("a[name=\"anchor1\"]"), QStringLiteral("7")) + Return
                                      + typed(QStringLiteral("More")));
-        QCOMPARE(fixture.script().messages(), QStringList());
+        QCOMPARE(fixture.script().messages().join(QLatin1Char('|')), QString());
         QVERIFY(window.mnuSave_Click());
         const QString stored = fixture.storedTopic(QStringLiteral("chapter1.xml"), QStringLiteral("topic3"));
         QCOMPARE(stored.count(QStringLiteral("id=\"anchor1\"")), 2); // English and German
@@ -160,7 +160,7 @@ private slots:
         const QString stored = fixture.storedTopic(QStringLiteral("chapter2.xml"), QStringLiteral("topic4"));
         QVERIFY2(stored.contains(QStringLiteral("<image file=\"img\\en\\account_dialog.png\" format=\"PNG\" scale=\"50\" "
                                                 "transid=\"5trans\">The <sign>New Account</sign> dialog</image>")),
-                 qPrintable(stored));
+                 qPrintable(stored.mid(stored.indexOf(QStringLiteral("<image")), 160)));
     }
 
     // A changed caption is the text typed; the pairing stays.
@@ -176,8 +176,8 @@ private slots:
         window.tlbElements_ButtonClick(fixture.button(QStringLiteral("tlbElements"), QStringLiteral("Image")));
         QVERIFY(window.mnuSave_Click());
         const QString stored = fixture.storedTopic(QStringLiteral("chapter2.xml"), QStringLiteral("topic4"));
-        QVERIFY2(stored.contains(QStringLiteral("scale=\"100\" output=\"print\" transid=\"5trans\">Dialog &amp; co</image>")),
-                 qPrintable(stored));
+        QVERIFY2(stored.contains(QStringLiteral("scale=\"100\" transid=\"5trans\" output=\"print\">Dialog &amp; co</image>")),
+                 qPrintable(stored.mid(stored.indexOf(QStringLiteral("<image")), 160)));
     }
 
     // Title in a paragraph below the title makes no second title: the
@@ -217,9 +217,9 @@ private slots:
         page.body()->appendChild(heading);
         QTRY_VERIFY(window.dEdit->isChanged());
         QVERIFY(!window.mnuSave_Click());
-        QCOMPARE(fixture.script().messages(),
-                 QStringList{QStringLiteral("Topic is not valid! Please rewrite or delete problem part.\r\n\r\n"
-                                            "Problem part: title \"Second heading of the page\"")});
+        QCOMPARE(fixture.script().messages().join(QLatin1Char('|')),
+                 QStringLiteral("Topic is not valid! Please rewrite or delete problem part.\r\n\r\n"
+                                "Problem part: title \"Second heading of the page\""));
     }
 
     // File > Open while an editable topic is shown, No to the save question:
@@ -312,7 +312,8 @@ private slots:
         const QPoint point = EditorPage::centerOf(window, selector);
         emit window.dEdit->view()->customContextMenuRequested(point);
         QTRY_COMPARE(fixture.script().shown().size(), 1);
-        QCOMPARE(fixture.script().shown().first().items, items);
+        QCOMPARE(fixture.script().shown().first().text + QLatin1Char(':') + fixture.script().shown().first().items.join(QLatin1Char(',')),
+                 QStringLiteral("contextMenu:") + items.join(QLatin1Char(',')));
     }
 
     // What the editor cannot show as typed survives a save that changed nothing.

@@ -218,8 +218,8 @@ private slots:
         QTest::newRow("topic of a locked project")
             << true << "open EnableEditing DisableEditing EnableBrowsing EnableSave" << Always + Project + Locked + Browsing;
         QTest::newRow("locked project: editing stays off") << true << "open EnableEditing" << Always + Project + Locked;
-        QTest::newRow("an open leaves the editing items") << false << "open EnableEditing open"
-                                                          << Always + Project + Unlocked + Editing;
+        // A new open shows no topic: nothing to edit.
+        QTest::newRow("an open switches editing off") << false << "open EnableEditing open" << Always + Project + Unlocked;
         QTest::newRow("New switches all off") << false << "open EnableEditing New" << Always;
         QTest::newRow("DisableAll") << false << "open EnableEditing DisableAll" << Always;
     }

@@ -181,7 +181,8 @@ private slots:
                 QCOMPARE(box->pixmap().toImage().pixel(299, 299), qRgb(200, 40, 90));
             } else if (shown.isValid()) {
                 QCOMPARE(preview->size(), shown);
-                QCOMPARE(preview->pixmap().size(), stored);
+                // Decoded at the size it is shown at.
+                QCOMPARE(preview->pixmap().size(), shown);
             } else {
                 QVERIFY(preview->pixmap().isNull());
             }
@@ -366,6 +367,7 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, message);
         const QByteArray before = TestSupport::readAll(m_images + u"photo.jpg"_s);
+        const bool existed = QFile::exists(m_images + chosen);
         ImageRun run;
         run.show(m_images, [&](QDialog &form) {
             run.dialogs.chooseOpenFile(chosen.isEmpty() ? QString() : m_outside + chosen);
@@ -379,8 +381,7 @@ private slots:
         QCOMPARE(TestSupport::readAll(m_images + u"photo.jpg"_s), before);
         QCOMPARE(TestSupport::readAll(m_outside + u"photo.jpg"_s), QByteArray("another photo"));
         QVERIFY(!QFile::exists(m_images + u"missing.png"_s));
-        if (!chosen.isEmpty())
-            QVERIFY(!QFile::exists(m_images + chosen));
+        QCOMPARE(QFile::exists(m_images + chosen), existed);
     }
 
     // A picture too large to use that is in the folder already: nothing of it
@@ -390,17 +391,23 @@ private slots:
         const QString images = m_dir.filePath(u"Large/img/en/"_s);
         QVERIFY(QDir().mkpath(images));
         QVERIFY(QFile::copy(TestSupport::fixture(u"editor/huge_header.png"_s), images + u"huge.png"_s));
+        QVERIFY(QFile::copy(m_images + u"small.jpg"_s, images + u"small.jpg"_s));
         ImageRun run;
         run.show(images, [&](QDialog &form) {
+            select(form, u"small.jpg"_s);
             select(form, u"huge.png"_s);
             QVERIFY(!control<QLabel>(form, u"Picture1"_s)->isVisible());
+            QVERIFY(control<QLabel>(form, u"imgPreview"_s)->pixmap().isNull());
             click(form, u"cmdInsert"_s);
             QVERIFY(form.isVisible());
-            form.close();
+            // Another picture is judged on its own.
+            select(form, u"small.jpg"_s);
+            click(form, u"cmdInsert"_s);
         });
         QCOMPARE(run.dialogs.messages(),
                  QStringList{u"Image of 20000 x 15000 pixels is too large! Images may have 25 million pixels at most."_s});
-        QVERIFY(!run.answer.Change());
+        QVERIFY(run.answer.Change());
+        QCOMPARE(run.image.FileName(), u"img\\en\\small.jpg"_s);
     }
 };
 

@@ -34,11 +34,18 @@ public:
         for (const char c : text)
             *m_at++ = QLatin1Char(c);
     }
-    // "&", "<", ">" (and with quote the double quote) as references.
-    void putEscaped(QStringView text, bool quote)
+    // "&", "<", ">" (and with quote the double quote, with returns a
+    // carriage return) as references.
+    void putEscaped(QStringView text, bool quote, bool returns = false)
     {
         for (const QChar c : text) {
             switch (c.unicode()) {
+            case u'\r':
+                if (returns)
+                    put(QLatin1String("&#13;"));
+                else
+                    put(c);
+                break;
             case u'&':
                 put(QLatin1String("&amp;"));
                 break;
@@ -179,9 +186,12 @@ QString trimmedText(QStringView run)
     return trimmedView(run).toString();
 }
 
+// A carriage return in read text came from a character reference: written
+// as itself, the next read would take it for a line break.
 void appendText(QString &out, QStringView run)
 {
-    appendEscapedText(out, trimmedView(run));
+    const QStringView text = trimmedView(run);
+    Room(out, Room::escaped(text)).putEscaped(text, false, true);
 }
 
 QString text(QStringView run)

@@ -36,7 +36,7 @@ QString entityReference(QStringView name);
 // Empty means: write nothing.
 QString trimmedText(QStringView run);
 QStringView trimmedView(QStringView run);
-// trimmedText, escaped for element content.
+// trimmedText, escaped for element content; a carriage return as "&#13;".
 QString text(QStringView run);
 void appendText(QString &out, QStringView run);
 

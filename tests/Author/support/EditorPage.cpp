@@ -90,6 +90,16 @@ QVariant run(author::frmMain &window, const QString &script)
     return value;
 }
 
+// The middle of the box the script gives, in the view's coordinates.
+QPoint middle(author::frmMain &window, const QString &box)
+{
+    const QVariantList point =
+        run(window, QStringLiteral("(function () { const box = %1; return [box.left + box.width / 2, box.top + box.height / 2]; })()")
+                        .arg(box))
+            .toList();
+    return QPoint(qRound(point.value(0).toDouble()), qRound(point.value(1).toDouble()));
+}
+
 } // namespace
 
 void keys(author::frmMain &window, const QString &script)
@@ -101,12 +111,15 @@ void keys(author::frmMain &window, const QString &script)
 
 QPoint centerOf(author::frmMain &window, const QString &selector)
 {
-    const QVariantList point = run(window, QStringLiteral("(function () { const element = document.querySelector('%1');"
-                                                          " element.scrollIntoView(); const box = element.getBoundingClientRect();"
-                                                          " return [box.left + box.width / 2, box.top + box.height / 2]; })()")
-                                               .arg(selector))
-                                   .toList();
-    return QPoint(qRound(point.value(0).toDouble()), qRound(point.value(1).toDouble()));
+    return middle(window, QStringLiteral("(function () { const element = document.querySelector('%1');"
+                                         " element.scrollIntoView(); return element.getBoundingClientRect(); })()")
+                              .arg(selector));
+}
+
+QPoint selectionPoint(author::frmMain &window)
+{
+    window.dEdit->selection().type();
+    return middle(window, QStringLiteral("getSelection().getRangeAt(0).getClientRects()[0]"));
 }
 
 } // namespace EditorPage

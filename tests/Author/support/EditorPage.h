@@ -29,5 +29,7 @@ void keys(author::frmMain &window, const QString &script);
 // The middle of the element the selector finds, scrolled into view, in the
 // editor view's coordinates.
 QPoint centerOf(author::frmMain &window, const QString &selector);
+// The middle of the selection (of the caret), where a click keeps it.
+QPoint selectionPoint(author::frmMain &window);
 
 } // namespace EditorPage
