@@ -55,11 +55,6 @@ public:
             case u'>':
                 put(QLatin1String("&gt;"));
                 break;
-            // A carriage return in read text came from a character reference:
-            // written as itself, the next read would take it for a line break.
-            case u'\r':
-                put(QLatin1String("&#13;"));
-                break;
             case u'"':
                 if (quote)
                     put(QLatin1String("&quot;"));
@@ -104,6 +99,11 @@ void appendEscapedText(QString &out, QStringView text)
 QString escapeText(QStringView text)
 {
     return built([&](QString &out) { appendEscapedText(out, text); });
+}
+
+void appendEscapedContent(QString &out, QStringView text)
+{
+    Room(out, Room::escaped(text)).putEscaped(text, false, true);
 }
 
 void appendEscapedAttribute(QString &out, QStringView value)
@@ -186,12 +186,9 @@ QString trimmedText(QStringView run)
     return trimmedView(run).toString();
 }
 
-// A carriage return in read text came from a character reference: written
-// as itself, the next read would take it for a line break.
 void appendText(QString &out, QStringView run)
 {
-    const QStringView text = trimmedView(run);
-    Room(out, Room::escaped(text)).putEscaped(text, false, true);
+    appendEscapedContent(out, trimmedView(run));
 }
 
 QString text(QStringView run)

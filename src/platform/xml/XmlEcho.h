@@ -17,6 +17,10 @@ namespace XmlEcho {
 // "&", "<", ">" as "&amp;", "&lt;", "&gt;" ("&" first, so "&lt;" becomes "&amp;lt;").
 QString escapeText(QStringView text);
 void appendEscapedText(QString &out, QStringView text);
+// escapeText, and a carriage return as "&#13;": text of an XML document
+// written to be read again, where a carriage return can only have come from a
+// character reference and, written as itself, would be read as a line break.
+void appendEscapedContent(QString &out, QStringView text);
 // escapeText, then each double quote as "&quot;".
 QString escapeAttribute(QStringView value);
 void appendEscapedAttribute(QString &out, QStringView value);
@@ -36,7 +40,7 @@ QString entityReference(QStringView name);
 // Empty means: write nothing.
 QString trimmedText(QStringView run);
 QStringView trimmedView(QStringView run);
-// trimmedText, escaped for element content; a carriage return as "&#13;".
+// trimmedText, escaped as appendEscapedContent does.
 QString text(QStringView run);
 void appendText(QString &out, QStringView run);
 

@@ -46,7 +46,7 @@ void writeNode(const XmlTree &tree, const DOMNode *node, QString &out)
         writeElement(tree, node, out);
         break;
     case DOMNode::TEXT_NODE:
-        out += XmlEcho::escapeText(toQString(node->getNodeValue()));
+        XmlEcho::appendEscapedContent(out, toQString(node->getNodeValue()));
         break;
     case DOMNode::CDATA_SECTION_NODE:
         out += QLatin1String("<![CDATA[") + toQString(node->getNodeValue()) + QLatin1String("]]>");
