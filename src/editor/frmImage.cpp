@@ -101,6 +101,7 @@ QString frmImage::selectedImage() const
 
 void frmImage::filImages_Click()
 {
+    m_refusedSize = QSize();
     const QString name = selectedImage();
     const ImageProperties::Format format = ImageProperties::formatOf(name);
     if (format.preview == ImageProperties::Preview::None) {
@@ -127,7 +128,6 @@ void frmImage::clearPreview()
     imgPreview->show();
     Picture1->hide();
     m_pictureSize = QSize(0, 0);
-    m_refusedSize = QSize();
 }
 
 // Decoded at the size it is shown at.
