@@ -42,12 +42,21 @@ QString listRows(const QString &list)
     return RowStart + escaped(list).replace(LineBreak, RowSeparator) + RowEndWithSpacer;
 }
 
-QString unfinishedRow(int count)
+// The topics not yet locked, and those that have no block in the language
+// at all (a title alone does not make a topic unfinished there).
+QString unfinishedRows(int unlocked, int withoutBlock)
 {
-    if (count < 1)
+    if (unlocked < 1 && withoutBlock < 1)
         return RowStart + QStringLiteral("Topics are OK.") + RowEndWithSpacer;
-    return RowStart + QString::number(count) + QStringLiteral(" topic") + (count >= 2 ? QStringLiteral("s") : QString())
-        + QStringLiteral(" are not locked.") + RowEndWithSpacer;
+    QString rows;
+    if (unlocked >= 1)
+        rows += RowStart + QString::number(unlocked) + QStringLiteral(" topic") + (unlocked >= 2 ? QStringLiteral("s") : QString())
+            + QStringLiteral(" are not locked.") + RowEndWithSpacer;
+    if (withoutBlock >= 1)
+        rows += RowStart + QString::number(withoutBlock)
+            + (withoutBlock >= 2 ? QStringLiteral(" topics have") : QStringLiteral(" topic has"))
+            + QStringLiteral(" no block in this language.") + RowEndWithSpacer;
+    return rows;
 }
 
 } // namespace
@@ -138,7 +147,7 @@ bool frmVerify::AppendLanguageRows(const QString &abbreviation)
     const QString header = LanguageRowStart + escaped(m_project->getLanguageName(abbreviation)) + LanguageRowEnd;
     m_texts[Topics] += header;
     m_texts[Missing] += header;
-    m_texts[Topics] += unfinishedRow(verifier.UncompletedTopics());
+    m_texts[Topics] += unfinishedRows(verifier.UncompletedTopics(), verifier.TopicsWithoutBlock());
     if (verifier.MissingImages().isEmpty())
         m_texts[Missing] += RowStart + QStringLiteral("Images are OK.") + RowEndWithSpacer;
     else

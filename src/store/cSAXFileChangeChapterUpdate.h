@@ -8,7 +8,8 @@
 // Lang (Author passes CurrentLanguage, Translator the target language):
 // the whole text of the element's own title of that language becomes
 // xmlIn, written unchanged (callers escape it), however many runs it came
-// in. Titles nested deeper stay.
+// in; an element without a title of that language gets one after its other
+// titles. Titles nested deeper stay.
 class cSAXFileChangeChapterUpdate : public cSAXChapterFilter
 {
 public:
@@ -18,7 +19,7 @@ public:
     void CutElement(const QString &name) { m_match.name = name; }
     void Lang(const QString &language) { m_lang = language; }
 
-    // False when the element, or its title in Lang, is not in the file.
+    // False when the element is not in the file.
     bool Changed() const override { return m_changed; }
 
     void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
@@ -27,6 +28,9 @@ public:
     void characters(QStringView chars) override;
 
 private:
+    // The new title where the element has none in Lang.
+    void addTitle();
+
     ElementMatch m_match;
     QString m_title;
     QString m_lang;
@@ -34,5 +38,6 @@ private:
     bool m_matched = false;
     int m_level = 0;
     bool m_inTitle = false; // inside the title whose text is replaced
+    bool m_titled = false;  // the element's title in Lang has been written
     bool m_changed = false;
 };

@@ -23,8 +23,12 @@ void cSAXOutputVerifier::startElement(const QString &, const QString &localName,
 {
     if (BookElements::isContainer(localName))
         m_container = localName;
-    if (localName == QLatin1String("onelang"))
+    if (localName == QLatin1String("topic"))
+        m_topicHasBlock = false;
+    if (localName == QLatin1String("onelang")) {
         m_inLanguage = BookElements::required(attributes, u"lang") == m_language;
+        m_topicHasBlock = m_topicHasBlock || m_inLanguage;
+    }
     if (m_container == QLatin1String("topic") && localName == QLatin1String("title"))
         countTitle(attributes);
     if (m_inLanguage && localName == QLatin1String("image"))
@@ -37,6 +41,8 @@ void cSAXOutputVerifier::endElement(const QString &, const QString &localName, c
         m_container.clear();
     if (localName == QLatin1String("onelang"))
         m_inLanguage = false;
+    if (localName == QLatin1String("topic") && !m_topicHasBlock)
+        count(m_withoutBlock);
 }
 
 void cSAXOutputVerifier::countTitle(const SaxAttributes &attributes)
@@ -45,9 +51,14 @@ void cSAXOutputVerifier::countTitle(const SaxAttributes &attributes)
         return;
     if (BookElements::required(attributes, u"state") == u"complete")
         return;
-    if (m_uncompleted == std::numeric_limits<qint16>::max())
+    count(m_uncompleted);
+}
+
+void cSAXOutputVerifier::count(qint16 &counter)
+{
+    if (counter == std::numeric_limits<qint16>::max())
         throw StoreError(StoreError::Overflow, QStringLiteral("Overflow"));
-    ++m_uncompleted;
+    ++counter;
 }
 
 void cSAXOutputVerifier::listImage(const SaxAttributes &attributes)

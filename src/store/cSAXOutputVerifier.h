@@ -7,8 +7,9 @@
 #include <QtGlobal>
 
 // Reads the book file with its chapters expanded and answers, for one
-// language, how many topics are unfinished and which images its blocks use
-// and which of them are missing. Serves one parse.
+// language, how many topics are unfinished, how many have no block in the
+// language at all, and which images its blocks use and which of them are
+// missing. Serves one parse.
 //
 // Image entries are the project folder followed by the image's "file" with
 // "/" for "\"; each entry ends in CR LF. An image is there only when it is a
@@ -22,6 +23,9 @@ public:
     QString MissingImages() const { return m_missingImages; }
     QString AllImages() const { return m_allImages; }
     qint16 UncompletedTopics() const { return m_uncompleted; }
+    // Topics without a "onelang" of the language: nothing of them is
+    // translated, whatever their titles say.
+    qint16 TopicsWithoutBlock() const { return m_withoutBlock; }
 
     void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                       const SaxAttributes &attributes) override;
@@ -29,11 +33,14 @@ public:
 
 private:
     void countTitle(const SaxAttributes &attributes);
+    static void count(qint16 &counter);
     void listImage(const SaxAttributes &attributes);
 
     bool m_inLanguage = false;
     QString m_container;
     qint16 m_uncompleted = 0;
+    qint16 m_withoutBlock = 0;
+    bool m_topicHasBlock = false;
     QString m_missingImages;
     QString m_allImages;
     QString m_language;

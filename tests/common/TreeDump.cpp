@@ -14,7 +14,10 @@ void dumpNode(const TreeNode *node, QStringList &lines)
     if (const int second = node->SelectedImage() ? node->SelectedImage() : node->ExpandedImage())
         picture += QLatin1Char('/') + QString::number(second);
     const QString key = node->Key().isEmpty() ? QStringLiteral("-") : node->Key();
-    lines << QStringList{node->Tag, key, picture, node->FullPath()}.join(QLatin1Char(' '));
+    QStringList fields{node->Tag, key, picture, node->FullPath()};
+    if (node->Untranslated())
+        fields << QStringLiteral("untranslated");
+    lines << fields.join(QLatin1Char(' '));
     for (int i = 0; i < node->Children(); ++i)
         dumpNode(node->Child(i), lines);
 }

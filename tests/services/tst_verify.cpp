@@ -1,6 +1,7 @@
 #include "common/TestSupport.h"
 #include "support/MessageStyles.h"
 #include "platform/browser/WebBrowser.h"
+#include "common/ProjectFiles.h"
 #include "common/ScriptedDialogs.h"
 #include "services/frmVerify.h"
 #include "store/cProject.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWebEnginePage>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -259,6 +261,40 @@ private slots:
         QVERIFY(texts.at(0).indexOf(QStringLiteral("<b>English<b>")) < texts.at(0).indexOf(QStringLiteral("<b>German<b>")));
         QVERIFY(texts.at(0).contains(QStringLiteral(" topics are not locked.")));
         QVERIFY(texts.at(2).contains(copy.folder + QStringLiteral("img/en/main_window.png")));
+    }
+
+    void topicsWithoutBlock_data()
+    {
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("one topic") << 1 << QStringLiteral("1 topic has no block in this language.");
+        QTest::newRow("every topic of a chapter") << 3 << QStringLiteral("3 topics have no block in this language.");
+    }
+
+    // Topics with no German block are counted on the first page under German,
+    // beside the topics not locked; English stays as it was.
+    void topicsWithoutBlock()
+    {
+        QFETCH(int, removed);
+        QFETCH(QString, row);
+        Project copy;
+        QVERIFY(copy.copy(QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample"), QStringLiteral("Sample.vlp")));
+        const QString chapter = copy.folder + QStringLiteral("chapter1.xml");
+        QString text = ProjectFiles::utf16Text(chapter);
+        const QRegularExpression german(QStringLiteral("<onelang lang=\"de\">.*?</onelang>"));
+        for (int topic = 0; topic < removed; ++topic)
+            text.remove(text.indexOf(german), german.match(text).capturedLength());
+        QVERIFY(TestSupport::writeAll(chapter, ProjectFiles::utf16Bytes(text)));
+        QVERIFY(copy.load(QStringLiteral("Sample.vlp")));
+        ScopedScriptedDialogs script;
+        QString page;
+        show(copy, script, [&](QDialog &dialog) { page = QString::fromUtf8(TestSupport::readAll(pagesShown(dialog).first())); });
+        QCOMPARE(script.messages(), QStringList());
+        const qsizetype germanRows = page.indexOf(QStringLiteral("<b>German<b>"));
+        QVERIFY(germanRows > 0);
+        QVERIFY(page.indexOf(row, germanRows) > germanRows);
+        QVERIFY(page.indexOf(QStringLiteral(" are not locked."), germanRows) > germanRows);
+        QCOMPARE(page.left(germanRows).count(QStringLiteral("no block")), 0);
     }
 
     // No private temporary folder: each page is reported by its title.

@@ -242,6 +242,28 @@ private slots:
         QCOMPARE(TreeDump::dump(build.tree), QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\nchapter - 1/2 Book\\C\\S\ntopic topic1 3/4 Book\\C\\S\\T\n"));
     }
 
+    // With a fallback language an element without a title in the language
+    // gets its node under the fallback title, marked untranslated (a topic
+    // so added is not complete), and what is inside it gets its nodes.
+    void fallbackTitles()
+    {
+        Build build(Build::Translator, QStringLiteral("de"));
+        build.builder->FallbackLanguage(QStringLiteral("en"));
+        build.parse(bookWithChapter(QStringLiteral("fallback"),
+                                    QStringLiteral("<chapter><title lang=\"en\">C</title>"
+                                                   "<subchapter id=\"sub1\"><title lang=\"de\">S</title><title lang=\"en\">E</title>"
+                                                   "<topic id=\"topic1\"><title lang=\"en\" state=\"complete\">T</title></topic>"
+                                                   "<topic id=\"topic2\"><title lang=\"de\" state=\"complete\">U</title>"
+                                                   "<title lang=\"en\" state=\"complete\">V</title></topic>"
+                                                   "</subchapter></chapter>")));
+        QVERIFY(build.parsed);
+        QCOMPARE(TreeDump::dump(build.tree), QStringLiteral("book - 1 Book untranslated\n"
+                                                               "chapter - 2/3 Book\\C untranslated\n"
+                                                               "subchapter sub1 2/3 Book\\C\\S\n"
+                                                               "topic topic1 6/7 Book\\C\\S\\T untranslated\n"
+                                                               "topic topic2 4/5 Book\\C\\S\\U\n"));
+    }
+
     // One node per element: a title split by a comment is taken whole, and
     // a second title in the same language adds nothing.
     void oneNodePerElement()

@@ -52,7 +52,13 @@ private slots:
         QTest::newRow("title written as given")
             << "subchapter" << "sub3" << int(RetitleSubchapter) << "en" << "Q &amp; A"
             << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + sub3 + Sub4 + End + Tail;
-        QTest::newRow("no title in the language") << "chapter" << "" << int(RetitleChapter) << "fr" << "Livre" << QString();
+        QTest::newRow("no title in the language: one after the others")
+            << "chapter" << "" << int(RetitleChapter) << "fr" << "Livre"
+            << Head + u"<title lang=\"fr\">Livre</title>"_s + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail;
+        const QString sub4Fr = QString(Sub4).replace(u"</subchapter>"_s, u"<title lang=\"fr\">Feuille</title></subchapter>"_s);
+        QTest::newRow("no title in the language, nothing after the titles")
+            << "subchapter" << "sub4" << int(RetitleSubchapter) << "fr" << "Feuille"
+            << Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + sub4Fr + End + Tail;
         QTest::newRow("unknown subchapter") << "subchapter" << "sub99" << int(RetitleSubchapter) << "en" << "X" << QString();
         QTest::newRow("a topic is not a subchapter") << "subchapter" << "topic1" << int(RetitleSubchapter) << "en" << "X" << QString();
         QTest::newRow("other actions change nothing") << "subchapter" << "sub1" << int(SaveTopic) << "en" << "X" << QString();
@@ -116,8 +122,11 @@ private slots:
             << u"<?xml version=\"1.0\"?><!-- c --><chapter><title lang=\"en\">C</title>"
                "<title lang=\"de\">Hand<!-- x -->bu<?pi?>ch</title></chapter>"_s
             << u"chapter"_s << QString() << u"<chapter><title lang=\"en\">C</title><title lang=\"de\">Neu</title></chapter>"_s;
-        QTest::newRow("no German title: unchanged") << u"<chapter><subchapter id=\"a\"><title lang=\"en\">A</title></subchapter></chapter>"_s
-                                                    << u"subchapter"_s << u"a"_s << QString();
+        QTest::newRow("no German title: one is added")
+            << u"<chapter><subchapter id=\"a\"><title lang=\"en\">A</title><topic id=\"t\"></topic></subchapter></chapter>"_s
+            << u"subchapter"_s << u"a"_s
+            << u"<chapter><subchapter id=\"a\"><title lang=\"en\">A</title><title lang=\"de\">Neu</title><topic id=\"t\"></topic></subchapter></chapter>"_s;
+        QTest::newRow("unknown subchapter: unchanged") << only << u"subchapter"_s << u"z"_s << QString();
     }
 
     void retitlesAmongSiblings()

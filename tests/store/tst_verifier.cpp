@@ -62,27 +62,29 @@ private slots:
         QVERIFY(TestSupport::writeAll(m_dir.filePath(QStringLiteral("outside.png")), "x"));
     }
 
-    // Unfinished topics of the language only; images of its blocks in
-    // document order, tables included, each use listed; missing ones again.
+    // Unfinished topics of the language only, and the topics without a block
+    // in it; images of its blocks in document order, tables included, each
+    // use listed; missing ones again.
     void countsAndLists_data()
     {
         QTest::addColumn<bool>("sample");
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("uncompleted");
+        QTest::addColumn<int>("withoutBlock");
         QTest::addColumn<QStringList>("all");
         QTest::addColumn<QStringList>("missing");
-        QTest::newRow("en") << false << "en" << 6
+        QTest::newRow("en") << false << "en" << 6 << 1
                             << QStringList{QStringLiteral("img/en/a.png"), QStringLiteral("img/en/b.png"), QStringLiteral("img/en/missing.png"), QStringLiteral("img/en/a.png"),
                                            QStringLiteral("img/en/d.png"), QStringLiteral("img/../../outside.png"), QStringLiteral("img/en/dir.png"), QStringLiteral("img/en/b.png")}
                             << QStringList{QStringLiteral("img/en/missing.png"), QStringLiteral("img/../../outside.png"), QStringLiteral("img/en/dir.png")};
-        QTest::newRow("de") << false << "de" << 6 << QStringList{QStringLiteral("img/de/c.png"), QStringLiteral("img/de/c.png")} << QStringList{};
-        QTest::newRow("language the project lacks") << false << "fr" << 0 << QStringList{} << QStringList{};
-        QTest::newRow("letter case counts") << false << "EN" << 0 << QStringList{} << QStringList{};
-        QTest::newRow("sample en") << true << "en" << 12
+        QTest::newRow("de") << false << "de" << 6 << 0 << QStringList{QStringLiteral("img/de/c.png"), QStringLiteral("img/de/c.png")} << QStringList{};
+        QTest::newRow("language the project lacks") << false << "fr" << 0 << 13 << QStringList{} << QStringList{};
+        QTest::newRow("letter case counts") << false << "EN" << 0 << 13 << QStringList{} << QStringList{};
+        QTest::newRow("sample en") << true << "en" << 12 << 0
                                    << QStringList{QStringLiteral("img/en/main_window.png"), QStringLiteral("img/en/main_window.png"), QStringLiteral("img/en/icon_new.png"), QStringLiteral("img/en/icon_import.png"),
                                                   QStringLiteral("img/en/icon_reports.png"), QStringLiteral("img/en/account_dialog.png"), QStringLiteral("img/en/budget_chart.jpg")}
                                    << QStringList{};
-        QTest::newRow("sample de") << true << "de" << 12
+        QTest::newRow("sample de") << true << "de" << 12 << 0
                                    << QStringList{QStringLiteral("img/de/main_window.png"), QStringLiteral("img/de/main_window.png"), QStringLiteral("img/de/icon_new.png"), QStringLiteral("img/de/icon_import.png"),
                                                   QStringLiteral("img/de/icon_reports.png"), QStringLiteral("img/de/account_dialog.png")}
                                    << QStringList{};
@@ -93,6 +95,7 @@ private slots:
         QFETCH(bool, sample);
         QFETCH(QString, language);
         QFETCH(int, uncompleted);
+        QFETCH(int, withoutBlock);
         QFETCH(QStringList, all);
         QFETCH(QStringList, missing);
         ScopedScriptedDialogs dialogs;
@@ -100,6 +103,7 @@ private slots:
         const QString project = sample ? m_sample : m_project;
         QVERIFY(verify(verifier, language, project));
         QCOMPARE(int(verifier.UncompletedTopics()), uncompleted);
+        QCOMPARE(int(verifier.TopicsWithoutBlock()), withoutBlock);
         QCOMPARE(verifier.AllImages(), lines(all, project));
         QCOMPARE(verifier.MissingImages(), lines(missing, project));
         QVERIFY(dialogs.messages().isEmpty());

@@ -40,6 +40,15 @@ void TreeNode::setExpandedImage(int image)
     showPictures();
 }
 
+void TreeNode::setUntranslated(bool untranslated)
+{
+    m_untranslated = untranslated;
+    QFont shown = font(0);
+    shown.setItalic(untranslated);
+    setFont(0, shown);
+    setToolTip(0, untranslated ? QStringLiteral("Not translated yet: the title of the main language is shown.") : QString());
+}
+
 void TreeNode::showPictures()
 {
     if (TreeView *view = tree())

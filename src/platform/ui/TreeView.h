@@ -28,6 +28,10 @@ public:
     void setSelectedImage(int image);
     int ExpandedImage() const { return m_expandedImage; }
     void setExpandedImage(int image);
+    // A node standing in for a title not yet translated: it shows another
+    // language's title, in italics, with a tool tip that says so.
+    bool Untranslated() const { return m_untranslated; }
+    void setUntranslated(bool untranslated);
     bool Checked() const { return checkState(0) == Qt::Checked; }
     void setChecked(bool checked) { setCheckState(0, checked ? Qt::Checked : Qt::Unchecked); }
 
@@ -49,6 +53,7 @@ private:
     int m_image = 0;
     int m_selectedImage = 0;
     int m_expandedImage = 0;
+    bool m_untranslated = false;
 };
 
 class TreeView : public QTreeWidget

@@ -1,5 +1,6 @@
 #include "store/tree/cSAXTreeBuilder.h"
 
+#include "platform/ui/TreeView.h"
 #include "platform/xml/XmlEcho.h"
 #include "store/BookElements.h"
 #include "store/mCommon.h"
@@ -23,15 +24,23 @@ bool cSAXTreeBuilder::insideNode() const
     return !m_open.isEmpty() && m_open.last().node;
 }
 
+QString cSAXTreeBuilder::fallbackTitle() const
+{
+    return m_open.isEmpty() ? QString() : m_open.last().fallback;
+}
+
 void cSAXTreeBuilder::startElement(const QString &, const QString &localName, const QString &,
                                    const SaxAttributes &attributes)
 {
+    // The titles come first: whatever follows them needs its container's node.
+    if (localName != Title)
+        settle();
     if (BookElements::isContainer(localName)) {
         m_container = localName;
         if (readsIdentifier(localName))
             m_identifier = BookElements::required(attributes, u"id").toString();
         if (localName != OneLang)
-            m_open.append({false, m_open.isEmpty() || (m_open.last().node && m_open.last().reachable)});
+            m_open.append({localName, m_identifier, m_open.isEmpty() || (m_open.last().node && m_open.last().reachable)});
     } else if (localName == Title && !m_container.isEmpty() && m_container != OneLang) {
         startTitle(attributes);
     }
@@ -57,7 +66,7 @@ void cSAXTreeBuilder::characters(QStringView chars)
 void cSAXTreeBuilder::endElement(const QString &, const QString &localName, const QString &)
 {
     if (localName == Title && m_inTitle) {
-        addNode();
+        keepTitle();
         m_inTitle = false;
         m_titleLanguage.clear();
         m_titleState.clear();
@@ -65,30 +74,50 @@ void cSAXTreeBuilder::endElement(const QString &, const QString &localName, cons
         m_container.clear();
         if (localName == OneLang)
             return;
+        settle();
         if (localName != Topic && m_open.last().node)
             m_treeView->OneLevelUp();
         m_open.removeLast();
     }
 }
 
-void cSAXTreeBuilder::addNode()
+void cSAXTreeBuilder::keepTitle()
 {
-    if (!m_treeView || m_titleLanguage != language())
-        return;
     const QString text = XmlEcho::trimmedText(m_titleText);
     Open &open = m_open.last();
-    if (text.isEmpty() || open.node || !open.reachable)
+    if (text.isEmpty() || open.settled)
         return;
+    if (m_titleLanguage == language() && open.title.isEmpty()) {
+        open.title = text;
+        open.state = m_titleState;
+    }
+    if (m_fallback && m_titleLanguage == *m_fallback && open.fallback.isEmpty())
+        open.fallback = text;
+}
+
+void cSAXTreeBuilder::settle()
+{
+    if (m_open.isEmpty() || m_open.last().settled)
+        return;
+    Open &open = m_open.last();
+    open.settled = true;
+    const bool untranslated = open.title.isEmpty();
+    const QString text = untranslated ? open.fallback : open.title;
+    if (!m_treeView || text.isEmpty() || !open.reachable)
+        return;
+    m_identifier = open.identifier;
     TreeNode *node = nullptr;
-    if (m_container == QLatin1String("book"))
+    if (open.element == QLatin1String("book"))
         node = m_treeView->AddBook(text);
-    else if (m_container == QLatin1String("chapter"))
+    else if (open.element == QLatin1String("chapter"))
         node = addChapter(text, false);
-    else if (m_container == QLatin1String("subchapter"))
+    else if (open.element == QLatin1String("subchapter"))
         node = addChapter(text, true);
-    else if (m_container == Topic)
-        node = addTopic(text, m_titleState == QLatin1String("complete"));
+    else if (open.element == Topic)
+        node = addTopic(text, !untranslated && open.state == QLatin1String("complete"));
     open.node = node != nullptr;
+    if (node && untranslated)
+        node->setUntranslated(true);
 }
 
 bool cSAXTreeBuilder::readsIdentifier(const QString &element) const

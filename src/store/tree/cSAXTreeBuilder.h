@@ -15,14 +15,19 @@ class TreeNode;
 // language it is given.
 //
 // An element without a title in the language gets no node, and neither does
-// anything inside it. A missing attribute that a node needs raises StoreError,
-// which ends the parse and leaves the nodes added so far.
+// anything inside it, unless a fallback language is given: the element then
+// takes its title in that language, and its node is marked untranslated
+// (a topic so added counts as not complete). A node is added once the
+// element's titles have been read, before anything inside it. A missing
+// attribute that a node needs raises StoreError, which ends the parse and
+// leaves the nodes added so far.
 class cSAXTreeBuilder : public SaxContentHandler
 {
 public:
     // The filler (not owned); must be set before the parse.
     void SetTreeView(cTreeView *treeView) { m_treeView = treeView; }
     void Language(const QString &language) { m_language = language; }
+    void FallbackLanguage(const QString &language) { m_fallback = language; }
 
     void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                       const SaxAttributes &attributes) override;
@@ -34,6 +39,9 @@ protected:
     cTreeView *treeView() const { return m_treeView; }
     // True inside the innermost book, chapter, subchapter or topic while it has a node.
     bool insideNode() const;
+    // The title in the fallback language of the element whose node is being
+    // added ("" without one).
+    QString fallbackTitle() const;
 
     // What the link tree does its own way.
     virtual bool readsIdentifier(const QString &element) const;
@@ -47,15 +55,24 @@ private:
     // One per open book, chapter, subchapter and topic.
     struct Open
     {
-        bool node;      // it has got its node
-        bool reachable; // every element around it has one
+        QString element;
+        QString identifier;
+        bool reachable;       // every element around it has a node
+        bool settled = false; // its node has been added, or never will be
+        bool node = false;    // it has got its node
+        QString title;        // its first title in the language, with the state
+        QString state;
+        QString fallback;     // its first title in the fallback language
     };
 
     void startTitle(const SaxAttributes &attributes);
-    void addNode();
+    void keepTitle();
+    // Adds the innermost element's node from the titles it has shown.
+    void settle();
 
     cTreeView *m_treeView = nullptr;
     std::optional<QString> m_language;
+    std::optional<QString> m_fallback;
     bool m_inTitle = false;
     QString m_container;
     QString m_titleLanguage;
