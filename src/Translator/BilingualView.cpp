@@ -13,11 +13,15 @@
 #include "platform/ui/FormPlacement.h"
 #include "store/ImagePath.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -31,13 +35,12 @@ int rounded(double value)
     return int(std::nearbyint(value));
 }
 
-// Lines of text a box of the width needs for its longer text (at least one).
-int lineCount(const TextBox *source, const TextBox *target, int width)
+// The height in twips that shows the whole longer text of a pair at the
+// width in twips: each box as it lays its text out.
+int pairHeight(const TextBox *source, const TextBox *target, int width)
 {
-    const qsizetype sourceLength = source->toPlainText().size();
-    const qsizetype targetLength = target->toPlainText().size();
-    const qsizetype longer = sourceLength > targetLength ? sourceLength : targetLength;
-    return qMax(1, width > 0 ? rounded(double(longer) * 100 / width) : 1);
+    const int pixels = FormPlacement::twipsToPixels(width);
+    return FormPlacement::pixelsToTwips(qMax(source->HeightForWidth(pixels), target->HeightForWidth(pixels)));
 }
 
 constexpr int Gap = 200;
@@ -85,6 +88,16 @@ BilingualView::BilingualView(const Panes &panes, QObject *parent)
     , m_lineEnglish(separatorLine(panes.picEnglish))
     , m_lineOther(separatorLine(panes.picOther))
 {
+    for (QWidget *pane : {panes.picEnglish, panes.picOther})
+        pane->installEventFilter(this);
+}
+
+bool BilingualView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Wheel)
+        return QObject::eventFilter(watched, event);
+    QCoreApplication::sendEvent(m_panes.scbMain, event);
+    return true;
 }
 
 BilingualView::~BilingualView() = default;
@@ -173,6 +186,7 @@ void BilingualView::AddBoxPair(const QString &source, const QString &target, con
     auto *targetBox = new TextBox(m_panes.picOther);
     const BoxStyle boxStyle = BoxStyle::Named(style);
     for (TextBox *box : {sourceBox, targetBox}) {
+        box->viewport()->installEventFilter(this);
         box->hide();
         boxStyle.ApplyTo(*box);
         m_twips.insert(box, QRect(boxStyle.left, 0, 0, 0));
@@ -184,6 +198,15 @@ void BilingualView::AddBoxPair(const QString &source, const QString &target, con
     FitBoxPair(sourceBox, targetBox);
     targetBox->Tag = key;
     addPair(sourceBox, targetBox);
+    // A text laid out anew (typed, or in the fonts of the screen it is
+    // shown on) may take another height than the pair has.
+    for (TextBox *box : {sourceBox, targetBox})
+        connect(box->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, box,
+                [this, box] { FitChangedBox(box); });
+    connect(targetBox, &QTextEdit::cursorPositionChanged, targetBox, [this, targetBox] {
+        if (targetBox->hasFocus())
+            RevealCursor(targetBox);
+    });
     emit TargetBoxAdded(targetBox);
 }
 
@@ -326,6 +349,7 @@ void BilingualView::LockBoxes(bool locked)
 
 void BilingualView::ArrangeBoxes(int top)
 {
+    const QScopedValueRollback arranging(m_arranging, true);
     LayoutTop = top;
     for (int pair = 0; pair < SourceControls.size(); ++pair) {
         QWidget *source = SourceControls.at(pair);
@@ -351,10 +375,34 @@ void BilingualView::FitBoxPair(TextBox *source, TextBox *target)
     const int targetLeft = Twips(target).left() > 0 ? Twips(target).left() : 100;
     const int top = LayoutTop + Gap;
     const int width = m_frameWidth - (sourceLeft + 100);
-    const int height = lineCount(source, target, width) * 170 + 150;
+    const int height = pairHeight(source, target, width);
     place(source, QRect(sourceLeft, top, width, height));
     place(target, QRect(targetLeft, top, width, height));
     LayoutTop = height + LayoutTop + Gap;
+}
+
+void BilingualView::FitChangedBox(TextBox *box)
+{
+    qsizetype pair = SourceControls.indexOf(box);
+    if (pair < 0)
+        pair = TargetControls.indexOf(box);
+    auto *source = qobject_cast<TextBox *>(SourceControls.value(pair));
+    auto *target = qobject_cast<TextBox *>(TargetControls.value(pair));
+    // The layout itself sets widths: the sizes it changes are its own.
+    if (m_arranging || !source || !target)
+        return;
+    bool fits = false;
+    {
+        const QScopedValueRollback measuring(m_arranging, true);
+        const QRect placed = Twips(box);
+        fits = pairHeight(source, target, placed.width()) == placed.height();
+    }
+    if (fits)
+        return;
+    QScrollBar *scroll = m_panes.scbMain;
+    SavedScroll = scroll->value();
+    ArrangeBoxes(-(SavedScroll * ScrollStep));
+    SetVerticalScroll();
 }
 
 void BilingualView::PlacePicture(PictureBox *source, PictureBox *target)
@@ -384,7 +432,7 @@ int BilingualView::ArrangeTable(int index)
     for (int pair = index + 1; pair < SourceControls.size(); ++pair) {
         if (auto *source = qobject_cast<TextBox *>(SourceControls.at(pair))) {
             auto *target = qobject_cast<TextBox *>(TargetControls.at(pair));
-            const int height = lineCount(source, target, width) * 300 + 150;
+            const int height = pairHeight(source, target, width);
             place(source, QRect(left, LayoutTop + filled, width, height));
             place(target, QRect(left, LayoutTop + filled, width, height));
             filled += height;
@@ -550,10 +598,33 @@ void BilingualView::ShowFind(const QList<TextBox *> &boxes, int start, QWidget *
 void BilingualView::RevealBox(TextBox *box)
 {
     const QRect place = Twips(box);
-    if (place.top() >= 0 && place.top() + place.height() <= m_frameHeight)
-        return;
+    Reveal(place.top(), place.top() + place.height());
+}
+
+void BilingualView::RevealCursor(TextBox *box)
+{
+    const QRect caret = box->cursorRect();
+    const int top = Twips(box).top();
+    Reveal(top + FormPlacement::pixelsToTwips(caret.top()), top + FormPlacement::pixelsToTwips(caret.bottom() + 1));
+}
+
+void BilingualView::Reveal(int top, int bottom)
+{
+    int steps = 0;
+    if (top < 0)
+        steps = -((ScrollStep - 1 - top) / ScrollStep);
+    else if (bottom > m_frameHeight)
+        steps = qMin((bottom - m_frameHeight + ScrollStep - 1) / ScrollStep, top / ScrollStep);
     QScrollBar *scroll = m_panes.scbMain;
-    scroll->setValue(qMin(scroll->maximum(), (place.top() + scroll->value() * ScrollStep) / ScrollStep));
+    if (steps != 0)
+        scroll->setValue(qBound(0, scroll->value() + steps, scroll->maximum()));
+}
+
+TextBox *BilingualView::NextTargetBox(const TextBox *box, bool forward) const
+{
+    const QList<TextBox *> boxes = TargetBoxes();
+    const qsizetype at = boxes.indexOf(box);
+    return at < 0 ? nullptr : boxes.value(forward ? at + 1 : at - 1);
 }
 
 } // namespace translator

@@ -128,6 +128,10 @@ public:
     bool FindText(const QWidget *focus, QWidget *owner);
     // Scrolls the panes (scbMain) so that the box is in view.
     void RevealBox(TextBox *box);
+    // Scrolls the panes so that the box's caret is in view.
+    void RevealCursor(TextBox *box);
+    // The target box after (or before) box in the panes' order; null at the end.
+    TextBox *NextTargetBox(const TextBox *box, bool forward) const;
 
     // The dynamic controls of the two panes, pair by pair from the top.
     QList<QWidget *> SourceControls;
@@ -140,6 +144,10 @@ public:
     int SavedScroll = 0;
     int SavedPictureScroll = 0;
 
+protected:
+    // The wheel turned over a pane or a box in it moves the panes' scroll bar.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     // A target box was made and filled: its edits, selection and keys can be
     // followed from now on.
@@ -147,6 +155,12 @@ signals:
 
 private:
     void FitBoxPair(TextBox *source, TextBox *target);
+    // A box whose text took another size: the panes are laid out again, at
+    // the scroll bar's position, when its pair no longer has its text's height.
+    void FitChangedBox(TextBox *box);
+    // Scrolls so that the stretch top .. bottom (twips, as placed now) is in
+    // view, its top first where it is higher than the frame.
+    void Reveal(int top, int bottom);
     void PlacePicture(PictureBox *source, PictureBox *target);
     // Lays out the table whose "table" marker is at index; answers the
     // index of its "endtable" marker (or the end of the pairs).
@@ -168,6 +182,7 @@ private:
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     QHash<const QWidget *, QRect> m_twips;
+    bool m_arranging = false;
 };
 
 } // namespace translator

@@ -11,7 +11,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolTip>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -74,10 +76,15 @@ TextBox::TextBox(QWidget *parent)
     : QTextEdit(parent)
 {
     setAcceptRichText(false);
+    // The box is as high as its text: it never scrolls, and the wheel
+    // goes on to the pane.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes on to the next box; a tab character is no text of a unit.
+    setTabChangesFocus(true);
     setFrameShape(QFrame::NoFrame);
     document()->setDocumentMargin(2);
-    // The boxes write at 8.5 pt, the size the layout's 170 twips a line is reckoned for.
+    // The boxes write at 8.5 pt, whatever the desktop's font size.
     QFont boxFont = font();
     boxFont.setPointSizeF(BoxFontSize);
     setFont(boxFont);
@@ -210,8 +217,10 @@ QTextCharFormat TextBox::insertionFormat(const QTextCursor &cursor)
 bool TextBox::insertPlain(const QString &text)
 {
     QTextCursor cursor = textCursor();
-    if (TouchesProtected(cursor.selectionStart(), cursor.selectionEnd()))
+    if (TouchesProtected(cursor.selectionStart(), cursor.selectionEnd())) {
+        ExplainRefusal();
         return false;
+    }
     cursor.insertText(text, insertionFormat(cursor));
     setTextCursor(cursor);
     ensureCursorVisible();
@@ -296,11 +305,30 @@ void TextBox::SetSelectionAlwaysShown(bool shown)
     setPalette(shownPalette);
 }
 
+int TextBox::HeightForWidth(int width) const
+{
+    const int frame = 2 * frameWidth();
+    // The box takes this width before it is shown again, so its own
+    // document is laid out at the width it will have.
+    const qreal textWidth = qMax(0, width - frame);
+    // A layout at the width the document already has is kept.
+    if (document()->textWidth() != textWidth)
+        document()->setTextWidth(textWidth);
+    return int(std::ceil(document()->size().height())) + frame;
+}
+
 void TextBox::cut()
 {
     const QTextCursor cursor = textCursor();
-    if (!TouchesProtected(cursor.selectionStart(), cursor.selectionEnd()))
+    if (TouchesProtected(cursor.selectionStart(), cursor.selectionEnd()))
+        ExplainRefusal();
+    else
         QTextEdit::cut();
+}
+
+void TextBox::ExplainRefusal()
+{
+    QToolTip::showText(viewport()->mapToGlobal(cursorRect().bottomLeft()), LinkRefusal, this);
 }
 
 std::optional<std::pair<int, int>> TextBox::editedRange(QKeyEvent *event) const
@@ -335,6 +363,7 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     if (!isReadOnly()) {
         if (const auto range = editedRange(event)) {
             if (TouchesProtected(range->first, range->second)) {
+                ExplainRefusal();
                 event->accept();
                 return;
             }
@@ -389,6 +418,7 @@ void TextBox::dropEvent(QDropEvent *event)
 {
     const int position = cursorForPosition(event->position().toPoint()).position();
     if (TouchesProtected(position, position)) {
+        ExplainRefusal();
         event->ignore();
         return;
     }

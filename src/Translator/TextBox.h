@@ -61,9 +61,19 @@ public:
     // are equal) would change a protected run.
     bool TouchesProtected(int from, int to) const;
 
+    // What a refused change inside an internal link is told: shown beside
+    // the caret each time the box refuses the user's edit.
+    static inline const QString LinkRefusal = QStringLiteral(
+        "The struck-through text stands for a link to another topic and cannot be changed. "
+        "Type before or after it; where the link leads is set in Author.");
+
     // Shows the selection as brightly as with the focus (a dialog that finds
     // text in the box has the focus meanwhile).
     void SetSelectionAlwaysShown(bool shown);
+
+    // The height in pixels that shows the whole text at the width in pixels,
+    // as the box lays it out in its own fonts.
+    int HeightForWidth(int width) const;
 
 public slots:
     // Cuts unless the selection holds protected text.
@@ -79,6 +89,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void ExplainRefusal();
+
     struct Span
     {
         int from;

@@ -69,18 +69,20 @@ bool cXMLTopic::CompleteLanguage(XmlDocument &document, const QString &language)
     TargetLang = language;
     const XmlNode mainList = LanguageBlock(document, m_mainLang);
     const XmlNode targetList = LanguageBlock(document, language);
-    if (mainList.isNull() || targetList.isNull())
-        return false;
+    m_refused = mainList.isNull() ? Refusal::NoMainBlock : targetList.isNull() ? Refusal::NoTargetBlock : Refusal::None;
     // A translated block without identifier cannot be placed: refused
     // before anything changes.
-    if (!elements(mainList).isEmpty())
+    if (m_refused == Refusal::None && !elements(mainList).isEmpty())
         for (const XmlNode &block : elements(targetList))
             if (!block.hasAttribute(TransId))
-                return false;
+                m_refused = Refusal::UnnumberedBlock;
+    if (m_refused != Refusal::None)
+        return false;
     try {
         AssignTransIDs(mainList);
         MergeLanguage(mainList, targetList);
     } catch (const VellumorError &) {
+        m_refused = Refusal::Failed;
         return false;
     }
     return true;

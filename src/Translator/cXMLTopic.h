@@ -25,6 +25,10 @@ public:
     // failed (the document half changed: complete a copy).
     bool CompleteLanguage(XmlDocument &document, const QString &language);
 
+    // Why the last completion returned false.
+    enum class Refusal { None, NoMainBlock, NoTargetBlock, UnnumberedBlock, Failed };
+    Refusal Refused() const { return m_refused; }
+
     // The text of every dropped or replaced target block, each followed by
     // CR LF CR LF.
     QString DeletedItems() const { return m_deletedItems; }
@@ -52,4 +56,5 @@ private:
     QString m_numberedBefore;
     QSet<QString> m_numbered;
     QString m_deletedItems;
+    Refusal m_refused = Refusal::None;
 };

@@ -1,4 +1,4 @@
-// Start-up, layout, activation and shutdown of Translator's main window.
+// Start-up, layout and shutdown of Translator's main window.
 #include "Translator/frmMain.h"
 
 #include "Translator/BilingualView.h"
@@ -77,30 +77,14 @@ void frmMain::Form_Load(const QStringList &commandLine)
         if (!compiler.isEmpty())
             settings.setHHWFile(compiler);
     }
+    // Nothing is deleted before a topic is prepared. The tab is not switched
+    // off again when the window becomes active: the message that announces
+    // deleted items is itself a window whose closing activates this one.
+    tabBook->setTabEnabled(2, false);
     DisableAll();
     // One argument is the project's path as given; none or several open nothing.
     if (commandLine.size() == 1)
         OpenProject(commandLine.first());
-}
-
-void frmMain::changeEvent(QEvent *event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Form_Activate();
-}
-
-// Shown at start-up the window counts as activated, with a window manager or without.
-void frmMain::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    if (!event->spontaneous())
-        Form_Activate();
-}
-
-void frmMain::Form_Activate()
-{
-    tabBook->setTabEnabled(2, false);
 }
 
 PaneLayout frmMain::CurrentLayout() const

@@ -3,6 +3,7 @@
 #include "Translator/ui_frmMain.h"
 
 #include "Translator/TextTree.h"
+#include "Translator/cXMLTopic.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 #include "store/cProject.h"
@@ -30,7 +31,7 @@ class TopicPreviews;
 // The main window of Translator: the two tables of contents, the source pane
 // and the target pane side by side under a toolbar, a status bar below.
 // Its members are kept in files by concern: frmMain.cpp (start-up, layout,
-// activation, shutdown), frmMain_commands.cpp (menus, toolbar, keys of the
+// shutdown), frmMain_commands.cpp (menus, toolbar, keys of the
 // target boxes, pop-ups, Lock, tabs), frmMain_enabling.cpp (the six enabling
 // sets), frmMain_project.cpp (opening and closing projects, the languages,
 // the save question), frmMain_trees.cpp (the two tables of contents),
@@ -244,19 +245,17 @@ public slots:
     void trvEnglish_NodeClick(QTreeWidgetItem *Node);
     void trvOther_NodeClick(QTreeWidgetItem *Node);
     void tabBook_Click(int Tab);
+    void tabEnglish_Click(int Tab);
     void tabOther_Click(int Tab);
     void scbMain_Change();
     void scbPicture_Change();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Form_Load(const QStringList &commandLine);
-    void Form_Activate();
     // False when the user cancelled closing; otherwise the project is closed.
     bool Form_QueryUnload();
     // An open that failed after the load: the project is closed again and
@@ -284,6 +283,11 @@ private:
     bool LoadTopic(const QString &chapterFile, const QString &id, const QString &kind);
     // Empty panes, no topic.
     void ShowNoTopic();
+    // The line that tells why a topic could not be completed ("" for none).
+    QString RefusalReason(cXMLTopic::Refusal refusal, const QString &target) const;
+    // Empties the Deleted Items list and switches its tab off: the topic
+    // whose blocks it holds is no longer open.
+    void ForgetDeletedItems();
     // The change the box makes to its unit, built without changing it.
     std::function<void()> StoreBox(TextBox *box);
 

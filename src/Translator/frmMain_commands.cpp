@@ -121,7 +121,12 @@ void frmMain::ConnectControls()
     CommandGuard::connect(trvEnglish, &QTreeWidget::itemClicked, this, &frmMain::trvEnglish_NodeClick);
     CommandGuard::connect(trvOther, &QTreeWidget::itemClicked, this, &frmMain::trvOther_NodeClick);
     trvOther->viewport()->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (auto *box = qobject_cast<TextBox *>(now); box && (View->SourceBoxes() + View->TargetBoxes()).contains(box))
+            View->RevealBox(box);
+    });
     connect(tabBook, &QTabWidget::currentChanged, this, &frmMain::tabBook_Click);
+    connect(tabEnglish, &QTabWidget::currentChanged, this, &frmMain::tabEnglish_Click);
     connect(tabOther, &QTabWidget::currentChanged, this, &frmMain::tabOther_Click);
     connect(scbMain, &QScrollBar::valueChanged, this, &frmMain::scbMain_Change);
     connect(scbPicture, &QScrollBar::valueChanged, this, &frmMain::scbPicture_Change);
@@ -148,6 +153,16 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             // The menus' shortcuts give way: the key press runs the command.
             event->accept();
             return true;
+        }
+        if (event->type() == QEvent::KeyPress && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & Qt::ControlModifier)) {
+            // Tab and Shift+Tab walk the target boxes; past the last or the
+            // first the focus leaves the pane as usual.
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            TextBox *next = View->NextTargetBox(static_cast<TextBox *>(watched), forward);
+            if (next)
+                next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return next != nullptr;
         }
         if (event->type() == QEvent::KeyPress) {
             bool consumed = false;
@@ -365,6 +380,14 @@ void frmMain::tabBook_Click(int Tab)
         trvEnglish->setFocus();
     }
     UpdateStatus();
+}
+
+// The reference preview is blanked while another tab is shown: it shows
+// the open topic again when its tab comes up.
+void frmMain::tabEnglish_Click(int Tab)
+{
+    if (Tab == 2 && !GetTopicID().isEmpty() && !cmbPrevLangs->currentText().isEmpty())
+        cmbPrevLangs_Click();
 }
 
 void frmMain::tabOther_Click(int Tab)

@@ -95,9 +95,8 @@ void frmMain::CloseProject()
         ShowMessagePage({}, preview);
     trvEnglish->Clear();
     trvOther->Clear();
-    txtDeleted->clear();
     tabBook->setCurrentIndex(0);
-    tabBook->setTabEnabled(2, false);
+    ForgetDeletedItems();
     scbPicture->hide();
     scbMain->setMaximum(0);
 }

@@ -102,6 +102,7 @@ void frmMain::RenameNodes(TreeNode *node, const QString &title)
             source->setText(title);
     }
     node->setText(title);
+    node->setUntranslated(false);
 }
 
 void frmMain::TranslateTopicTitle()

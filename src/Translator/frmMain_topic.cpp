@@ -14,6 +14,8 @@
 #include "store/StoredTopic.h"
 #include "store/mCommon.h"
 
+#include <QTextCursor>
+
 #include <functional>
 #include <vector>
 
@@ -87,6 +89,7 @@ bool frmMain::LoadTopic(const QString &chapterFile, const QString &id, const QSt
 
 void frmMain::ShowNoTopic()
 {
+    ForgetDeletedItems();
     TopicDocument = XmlDocument();
     TextNodeMap.clear();
     trvTextEnglish.Clear();
@@ -98,12 +101,39 @@ void frmMain::ShowNoTopic()
     UpdateStatus();
 }
 
+QString frmMain::RefusalReason(cXMLTopic::Refusal refusal, const QString &target) const
+{
+    const auto language = [this](const QString &abbreviation) {
+        return CurrentProject->getLanguageName(abbreviation) + QStringLiteral(" (") + abbreviation + QLatin1Char(')');
+    };
+    switch (refusal) {
+    case cXMLTopic::Refusal::NoMainBlock:
+        return QStringLiteral("\r\nThe topic has no ") + language(mCommon::CurrentLanguage) + QStringLiteral(" block.");
+    case cXMLTopic::Refusal::NoTargetBlock:
+        return QStringLiteral("\r\nThe topic has no ") + language(target) + QStringLiteral(" block.");
+    case cXMLTopic::Refusal::UnnumberedBlock:
+        return QStringLiteral("\r\nThe ") + language(target)
+            + QStringLiteral(" blocks of the topic carry no translation numbers. "
+                             "An export for translation in Author numbers the blocks.");
+    default:
+        return {};
+    }
+}
+
+void frmMain::ForgetDeletedItems()
+{
+    txtDeleted->clear();
+    tabBook->setTabEnabled(2, false);
+}
+
 void frmMain::OpenTopic(TreeNode *node, const QString &kind)
 {
-    tabBook->setTabEnabled(2, false);
     try {
+        // A topic that could not be read leaves the open one, and the
+        // blocks its preparation dropped, where they were.
         if (!LoadTopic(ChapterFileOf(node), node->Key(), kind))
             throw VellumorError(VellumorError::FileError, NotDisplayed);
+        ForgetDeletedItems();
         PrepareTopic();
         if (GetTopicID().isEmpty())
             return;
@@ -156,7 +186,8 @@ void frmMain::PrepareTopic()
     cXMLTopic topic;
     if (!completed.loadXML(TopicDocument.xml()) || !topic.CompleteLanguage(completed, target)) {
         ShowNoTopic();
-        dialogs().msgBox(QStringLiteral("Error during loading! Topic can not be completed!"), Dialogs::Critical);
+        dialogs().msgBox(QStringLiteral("Error during loading! Topic can not be completed!") + RefusalReason(topic.Refused(), target),
+                         Dialogs::Critical);
         return;
     }
     if (target != mCommon::CurrentLanguage)
@@ -164,7 +195,10 @@ void frmMain::PrepareTopic()
                                 cXMLTopic::LanguageBlock(completed, target));
     TopicDocument = std::move(completed);
     if (!topic.DeletedItems().isEmpty()) {
-        txtDeleted->setPlainText(topic.DeletedItems());
+        // Added to what earlier preparations of this topic dropped (in
+        // another target language, say): a save writes without all of them.
+        txtDeleted->moveCursor(QTextCursor::End);
+        txtDeleted->insertPlainText(topic.DeletedItems());
         tabBook->setTabEnabled(2, true);
         dialogs().msgBox(QStringLiteral("Structure of topic has changed since last translation. "
                                         "Deleted items are available in ToC pane."),

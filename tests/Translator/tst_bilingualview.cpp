@@ -1,3 +1,4 @@
+#include "Translator/BoxStyle.h"
 #include "Translator/MarkerLabel.h"
 #include "Translator/PictureBox.h"
 #include "Translator/TextBox.h"
@@ -5,6 +6,7 @@
 #include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"
 #include "editor/mFreeImage.h"
+#include "platform/ui/FormPlacement.h"
 #include "support/BilingualSupport.h"
 
 #include <QDir>
@@ -19,9 +21,28 @@ using namespace BilingualSupport;
 
 namespace {
 
-QString letters(int count)
+// The height in twips a box needs for all of its text at the width in twips.
+int rendered(const TextBox &box, int width)
 {
-    return QString(count, QLatin1Char('a'));
+    return FormPlacement::pixelsToTwips(box.HeightForWidth(FormPlacement::twipsToPixels(width)));
+}
+
+// The height of a box of the style holding one short line, at the width.
+int oneLine(int width, const QString &style = QString())
+{
+    TextBox box;
+    BoxStyle::Named(style).ApplyTo(box);
+    box.SetMarkedText(QStringLiteral("x"));
+    return rendered(box, width);
+}
+
+// Every box shows the whole of its text: its document fits its viewport.
+void showsAllText(const QList<TextBox *> &boxes)
+{
+    for (const TextBox *box : boxes) {
+        QVERIFY2(box->document()->size().height() <= box->viewport()->height(), qPrintable(box->toPlainText()));
+        QCOMPARE(box->document()->textWidth(), qreal(box->viewport()->width()));
+    }
 }
 
 QList<QRect> twips(const translator::BilingualView &view, const QList<TextBox *> &boxes)
@@ -281,38 +302,104 @@ private slots:
 
     void boxHeights_data()
     {
-        QTest::addColumn<int>("sourceLength");
-        QTest::addColumn<int>("targetLength");
-        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("lines");
 
-        QTest::newRow("one line") << 10 << 0 << 320;
-        QTest::newRow("2.5 lines round to 2") << 25 << 3 << 490;
-        QTest::newRow("2.6 lines round to 3") << 26 << 0 << 660;
-        QTest::newRow("the longer text counts") << 5 << 26 << 660;
-        QTest::newRow("empty text") << 0 << 0 << 320;
+        const QString longGerman = QStringLiteral(
+            "Die Kontoverwaltung zeigt f\u00fcr jedes Konto den Kontostand, die letzten Buchungen und die "
+            "geplanten Zahlungen der n\u00e4chsten Wochen; Donaudampfschifffahrtsgesellschaftskapit\u00e4n.");
+        QTest::newRow("one line") << "short" << "" << 1;
+        QTest::newRow("long German target, short source") << "Short." << longGerman << 4;
+        QTest::newRow("long source, empty target") << longGerman << "" << 4;
+        QTest::newRow("line breaks") << "a\nb\nc" << "a" << 3;
+        QTest::newRow("empty text") << "" << "" << 1;
     }
 
+    // A pair is as high as the longer of its two texts as the boxes lay them
+    // out, at least one line; nothing of either text is cut off.
     void boxHeights()
     {
-        QFETCH(int, sourceLength);
-        QFETCH(int, targetLength);
-        QFETCH(int, height);
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(int, lines);
         // Boxes 1000 wide.
-        ViewBench bench(1200, 4000);
-        bench.view->AddBoxPair(letters(sourceLength), letters(targetLength), QStringLiteral("id1"), QString());
+        ViewBench bench(1200, 8000);
+        bench.view->AddBoxPair(source, target, QStringLiteral("id1"), QString());
         bench.view->AddBoxPair(QStringLiteral("next"), QString(), QStringLiteral("id2"), QString());
+        bench.view->ShowControls();
         const QList<TextBox *> sources = bench.view->SourceBoxes();
         const QList<TextBox *> targets = bench.view->TargetBoxes();
+        const int height = qMax(rendered(*sources.first(), 1000), rendered(*targets.first(), 1000));
         QCOMPARE(twips(*bench.view, sources).first(), QRect(100, 200, 1000, height));
         QCOMPARE(twips(*bench.view, targets).first(), QRect(100, 200, 1000, height));
+        QVERIFY(height >= lines * (oneLine(1000) - 60));
+        showsAllText(sources + targets);
         QCOMPARE(twips(*bench.view, sources).last().top(), 200 + height + 200);
-        QCOMPARE(bench.view->LayoutTop, 200 + height + 200 + 320);
+        QCOMPARE(bench.view->LayoutTop, 200 + height + 200 + oneLine(1000));
         QCOMPARE(targets.first()->Tag, QStringLiteral("id1"));
         QVERIFY(sources.first()->Tag.isEmpty());
-        // Made hidden; shown together.
-        QVERIFY(!targets.first()->isVisibleTo(&bench.window));
+    }
+
+    // Made hidden; shown together.
+    void boxesShownTogether()
+    {
+        ViewBench bench(1200, 4000);
+        bench.view->AddBoxPair(QStringLiteral("s"), QStringLiteral("t"), QStringLiteral("id1"), QString());
+        QVERIFY(!bench.view->TargetBoxes().first()->isVisibleTo(&bench.window));
         bench.view->ShowControls();
-        QVERIFY(targets.first()->isVisibleTo(&bench.window));
+        QVERIFY(bench.view->TargetBoxes().first()->isVisibleTo(&bench.window));
+    }
+
+    void heightsFollowWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 1200;
+        QTest::newRow("middle") << 4000;
+        QTest::newRow("wide") << 12000;
+    }
+
+    // Laid out again at another width, every box shows all of its text, and
+    // the pairs stand one below the other.
+    void heightsFollowWidth()
+    {
+        QFETCH(int, width);
+        ViewBench bench(6000, 8000);
+        const QString text = QStringLiteral("Ein l\u00e4ngerer Satz, der bei schmalen Spalten umbricht. ").repeated(6);
+        bench.view->AddBoxPair(QStringLiteral("Short."), text, QStringLiteral("id1"), QString());
+        bench.view->AddBoxPair(text, QStringLiteral("kurz"), QStringLiteral("id2"), QStringLiteral("listitem"));
+        const Table table(QStringLiteral("<table border=\"all\"><row><cell>") + text + QStringLiteral("</cell><cell>b</cell></row></table>"));
+        bench.view->AddTable(table.unit(), table.unit());
+        bench.view->ShowControls();
+        bench.view->SetFrame(width, 8000);
+        bench.view->ArrangeBoxes(0);
+        const QList<TextBox *> boxes = bench.view->SourceBoxes() + bench.view->TargetBoxes();
+        showsAllText(boxes);
+        const QList<QRect> places = twips(*bench.view, bench.view->TargetBoxes());
+        for (qsizetype i = 1; i < places.size() - 1; ++i)
+            QVERIFY(places.at(i).top() >= places.at(i - 1).bottom());
+    }
+
+    // A box grows while text is typed into it and shrinks when text goes;
+    // the pairs below move with it.
+    void heightFollowsTyping()
+    {
+        ViewBench bench(2200, 8000);
+        bench.view->AddBoxPair(QStringLiteral("Source"), QStringLiteral("Ziel"), QStringLiteral("id1"), QString());
+        bench.view->AddBoxPair(QStringLiteral("next"), QStringLiteral("weiter"), QStringLiteral("id2"), QString());
+        bench.view->ShowControls();
+        TextBox *box = bench.view->TargetBoxes().first();
+        const int before = bench.view->Twips(box).height();
+        box->setFocus();
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClicks(box, QStringLiteral(" und noch viel mehr Text, der umbrechen muss").repeated(4));
+        QVERIFY(bench.view->Twips(box).height() > before);
+        QCOMPARE(bench.view->Twips(bench.view->SourceBoxes().first()).height(), bench.view->Twips(box).height());
+        showsAllText(bench.view->TargetBoxes());
+        QCOMPARE(bench.view->Twips(bench.view->TargetBoxes().last()).top(), bench.view->Twips(box).bottom() + 1 + 200);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(bench.view->Twips(box).height(), before);
     }
 
     void styles_data()
@@ -346,7 +433,7 @@ private slots:
         const QColor plain = TextBox().palette().color(QPalette::Base);
         bench.view->AddBoxPair(QStringLiteral("s"), QStringLiteral("t"), QStringLiteral("id1"), style);
         for (TextBox *box : {bench.view->SourceBoxes().first(), bench.view->TargetBoxes().first()}) {
-            QCOMPARE(bench.view->Twips(box), QRect(left, 200, 1200 - (left + 100), 320));
+            QCOMPARE(bench.view->Twips(box), QRect(left, 200, 1200 - (left + 100), oneLine(1200 - 200, style)));
             QCOMPARE(box->palette().color(QPalette::Base), background.isValid() ? background : plain);
             QCOMPARE(box->font().bold(), bold);
             QCOMPARE(box->font().italic(), italic);
@@ -361,10 +448,12 @@ private slots:
         const Table table(QStringLiteral("<table border=\"all\"><header><cell>h1</cell><cell>h2</cell><cell>h3</cell></header>"
                                          "<row><cell>a</cell><cell>b</cell><cell>c</cell></row></table>"));
         bench.view->AddTable(table.unit(), table.unit());
+        const int h = bench.view->Twips(bench.view->SourceBoxes().first()).height();
+        QCOMPARE(h, rendered(*bench.view->SourceBoxes().first(), 1000));
         QCOMPARE(twips(*bench.view, bench.view->SourceBoxes()),
-                 (QList<QRect>{{100, 200, 1000, 450}, {1100, 200, 1000, 450}, {2100, 200, 1000, 450},
-                               {100, 650, 1000, 450}, {1100, 650, 1000, 450}, {2100, 650, 1000, 450}}));
-        QCOMPARE(bench.view->LayoutTop, 1100);
+                 (QList<QRect>{{100, 200, 1000, h}, {1100, 200, 1000, h}, {2100, 200, 1000, h},
+                               {100, 200 + h, 1000, h}, {1100, 200 + h, 1000, h}, {2100, 200 + h, 1000, h}}));
+        QCOMPARE(bench.view->LayoutTop, 200 + 2 * h);
         QCOMPARE(bench.view->TargetBoxes().first()->Tag, QStringLiteral("id1"));
         QVERIFY(bench.view->TargetBoxes().first()->frameShape() == QFrame::Box);
         QCOMPARE(bench.view->TargetBoxes().first()->font().bold(), true);
@@ -386,25 +475,32 @@ private slots:
 
     void tableCells()
     {
-        // Columns of 1500 twips: a text of 15 characters takes one line.
+        // Columns of 1500 twips.
         ViewBench bench(3200, 4000);
         bench.view->AddBoxPair(QStringLiteral("above"), QString(), QStringLiteral("id0"), QString());
-        const Table table(QStringLiteral("<table border=\"none\"><row><cell><p>one</p><p>") + letters(45)
+        const Table table(QStringLiteral("<table border=\"none\"><row><cell><p>one</p><p>") + QStringLiteral("a ").repeated(45)
                           + QStringLiteral("</p></cell><cell>b</cell></row><row></row><row><cell>c</cell><cell>d</cell></row>"
                                            "</table>"));
         bench.view->AddTable(table.unit(), table.unit());
-        const QList<QRect> boxes = twips(*bench.view, bench.view->SourceBoxes());
+        const QList<TextBox *> sources = bench.view->SourceBoxes();
+        const QList<QRect> boxes = twips(*bench.view, sources);
+        const int above = boxes.at(0).bottom() + 1;
+        const int line = rendered(*sources.at(1), 1500);
+        const int tall = rendered(*sources.at(2), 1500);
+        QVERIFY(tall > line);
         // The table starts 200 below the box above it; the paragraphs of a cell
         // stack without a gap and the row is as high as its highest cell.
-        QCOMPARE(boxes.at(1), QRect(100, 720, 1500, 450));
-        QCOMPARE(boxes.at(2), QRect(100, 720 + 450, 1500, 3 * 300 + 150));
-        QCOMPARE(boxes.at(3), QRect(1600, 720, 1500, 450));
+        QCOMPARE(boxes.at(1), QRect(100, above + 200, 1500, line));
+        QCOMPARE(boxes.at(2), QRect(100, above + 200 + line, 1500, tall));
+        QCOMPARE(boxes.at(3), QRect(1600, above + 200, 1500, line));
         // A row without cells is passed over.
-        QCOMPARE(boxes.at(4), QRect(100, 720 + 450 + 1050, 1500, 450));
-        QCOMPARE(bench.view->LayoutTop, 720 + 450 + 1050 + 450);
+        QCOMPARE(boxes.at(4), QRect(100, above + 200 + line + tall, 1500, line));
+        QCOMPARE(bench.view->LayoutTop, above + 200 + line + tall + line);
+        bench.view->ShowControls();
+        showsAllText(sources);
         // A box after the table comes 200 below it.
         bench.view->AddBoxPair(QStringLiteral("below"), QString(), QStringLiteral("id9"), QString());
-        QCOMPARE(twips(*bench.view, bench.view->SourceBoxes()).last().top(), 720 + 450 + 1050 + 450 + 200);
+        QCOMPARE(twips(*bench.view, bench.view->SourceBoxes()).last().top(), above + 200 + line + tall + line + 200);
     }
 
     void nestedParagraphOfCell()
@@ -430,10 +526,11 @@ private slots:
         const QWidget *line = bench.view->SourceControls.at(1);
         // The lines 400 below the box above, the labels 200 below the lines
         // (one twip high), the first index word 400 below the labels.
-        QCOMPARE(bench.view->Twips(line), QRect(100, 520 + 400, 1200 - 300, 1));
-        QCOMPARE(bench.view->Twips(bench.labEnglishIndex).top(), 921 + 200);
+        const int above = oneLine(1000) + 200;
+        QCOMPARE(bench.view->Twips(line), QRect(100, above + 400, 1200 - 300, 1));
+        QCOMPARE(bench.view->Twips(bench.labEnglishIndex).top(), above + 401 + 200);
         QCOMPARE(bench.view->Twips(bench.labOtherIndex), bench.view->Twips(bench.labEnglishIndex));
-        QCOMPARE(bench.view->Twips(bench.view->SourceBoxes().last()).top(), 1121 + labelHeight + 400);
+        QCOMPARE(bench.view->Twips(bench.view->SourceBoxes().last()).top(), above + 601 + labelHeight + 400);
         QVERIFY(line->isVisibleTo(&bench.window));
         QVERIFY(bench.labOtherIndex->isVisibleTo(&bench.window));
 
@@ -441,7 +538,7 @@ private slots:
         const int layoutTop = bench.view->LayoutTop;
         bench.view->ArrangeBoxes(0);
         QCOMPARE(bench.view->LayoutTop, layoutTop);
-        QCOMPARE(bench.view->Twips(bench.view->SourceBoxes().last()).top(), 1121 + labelHeight + 400);
+        QCOMPARE(bench.view->Twips(bench.view->SourceBoxes().last()).top(), above + 601 + labelHeight + 400);
 
         bench.view->ClearBoxes();
         QVERIFY(bench.view->SourceControls.isEmpty() && bench.view->TargetControls.isEmpty());
@@ -454,33 +551,36 @@ private slots:
     {
         QTest::addColumn<int>("pairs");
         QTest::addColumn<int>("saved");
-        QTest::addColumn<int>("maximum");
         QTest::addColumn<int>("value");
 
-        // Each pair takes 520 twips; the frame is 2080 high.
-        QTest::newRow("fits the frame") << 3 << 0 << 0 << 0;
-        QTest::newRow("fits exactly") << 4 << 0 << 0 << 0;
-        QTest::newRow("one pair more") << 5 << 0 << 2 << 0;
-        QTest::newRow("restored position") << 10 << 3 << 7 << 3;
-        QTest::newRow("restored position lowered") << 10 << 30 << 7 << 7;
+        // The frame holds four pairs exactly.
+        QTest::newRow("fits the frame") << 3 << 0 << 0;
+        QTest::newRow("fits exactly") << 4 << 0 << 0;
+        QTest::newRow("one pair more") << 5 << 0 << 0;
+        QTest::newRow("restored position") << 20 << 3 << 3;
+        QTest::newRow("restored position lowered") << 20 << 300 << -1;
     }
 
+    // The scroll bar reaches the bottom of the last pair in steps of 500 twips.
     void verticalScroll()
     {
         QFETCH(int, pairs);
         QFETCH(int, saved);
-        QFETCH(int, maximum);
         QFETCH(int, value);
-        ViewBench bench(1200, 2080);
+        const int pairHeight = oneLine(1000) + 200;
+        ViewBench bench(1200, 4 * pairHeight);
         for (int pair = 0; pair < pairs; ++pair)
             bench.view->AddBoxPair(QStringLiteral("x"), QString(), QStringLiteral("id%1").arg(pair), QString());
         bench.view->SavedScroll = saved;
         bench.view->SetVerticalScroll();
-        QCOMPARE(bench.scbMain->maximum(), maximum);
-        QCOMPARE(bench.scbMain->value(), value);
+        const int beyond = pairs * pairHeight - 4 * pairHeight;
+        const int maximum = bench.scbMain->maximum();
+        QCOMPARE(maximum > 0, beyond > 0);
+        QVERIFY(maximum * 500 >= beyond);
+        QCOMPARE(bench.scbMain->value(), value < 0 ? maximum : value);
         QCOMPARE(bench.view->SavedScroll, 0);
         // The panes follow the scroll bar.
-        QCOMPARE(bench.view->Twips(bench.view->SourceBoxes().first()).top(), 200 - value * 500);
+        QCOMPARE(bench.view->Twips(bench.view->SourceBoxes().first()).top(), 200 - bench.scbMain->value() * 500);
     }
 };
 

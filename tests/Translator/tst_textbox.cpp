@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -97,6 +98,8 @@ private slots:
         box = new TextBox(window.get());
         box->resize(400, 200);
         window->show();
+        QToolTip::hideText();
+        QTRY_VERIFY(QToolTip::text().isEmpty());
     }
     void cleanup() { window.reset(); }
 
@@ -239,6 +242,11 @@ private slots:
         const bool replaced = apply(edit, from);
         QCOMPARE(replaced, edit != QLatin1String("replace"));
         QCOMPARE(box->MarkedText(), Protected);
+        // The user is told why and what to do instead; the program's own
+        // replacement answers its caller.
+        const bool attempted = edit != QLatin1String("deleteline")
+            || QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).contains(QKeySequence(Qt::CTRL | Qt::Key_K));
+        QCOMPARE(QToolTip::text(), edit == QLatin1String("replace") || !attempted ? QString() : TextBox::LinkRefusal);
     }
 
     void editsBesideProtectedRun_data()
@@ -267,6 +275,7 @@ private slots:
         select(from, to);
         QVERIFY(apply(edit, from));
         QCOMPARE(box->MarkedText(), expected);
+        QCOMPARE(QToolTip::text(), QString());
     }
 
     void pasteIsPlainText()

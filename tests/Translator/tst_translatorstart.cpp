@@ -119,17 +119,19 @@ private slots:
         QVERIFY(fixture.script().messages().isEmpty());
     }
 
-    // "Deleted Items" cannot be chosen once the window has become active.
-    void activationSwitchesDeletedItemsOff()
+    // "Deleted Items" cannot be chosen before a topic dropped anything; the
+    // window becoming active again does not take the list away.
+    void deletedItemsOffAtStart()
     {
         TranslatorFixture fixture;
         translator::frmMain &window = fixture.start();
         QTabWidget *tabBook = fixture.tabs(QStringLiteral("tabBook"));
+        QVERIFY(!tabBook->isTabEnabled(2));
         tabBook->setTabEnabled(2, true);
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QVERIFY(!tabBook->isTabEnabled(2));
+        QVERIFY(tabBook->isTabEnabled(2));
     }
 
     void closeClearsMarker_data()

@@ -3,6 +3,7 @@
 #include "common/TestSupport.h"
 #include "support/TranslatorFixture.h"
 
+#include "Translator/BilingualView.h"
 #include "Translator/frmTitle.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/ReplaceSteps.h"
@@ -132,6 +133,59 @@ class tst_translatortitles : public QObject
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    // The first chapter has no German title: the German tree shows it under
+    // its English title, marked, and pairs every chapter with the English
+    // tree by key; its topics open, the trees keep in step by key, and its
+    // Properties give it a German title.
+    void chapterWithoutTargetTitle()
+    {
+        TranslatorFixture fixture;
+        const QString path = file(fixture, u"chapter1.xml"_s);
+        const QString untitled = textOf(path).remove(u"<title lang=\"de\">Erste Schritte</title>"_s);
+        writeText(path, untitled);
+        translator::frmMain &window = start(fixture);
+        TreeView *source = fixture.tree(u"trvEnglish"_s);
+        TreeView *target = fixture.tree(u"trvOther"_s);
+
+        const QList<TreeNode *> sourceNodes = translator::frmMain::NodesInOrder(*source);
+        QCOMPARE(translator::frmMain::NodesInOrder(*target).size(), sourceNodes.size());
+        for (const TreeNode *english : sourceNodes.mid(1)) {
+            const TreeNode *german = target->node(english->Key());
+            QVERIFY2(german && german->Tag == english->Tag, qPrintable(english->FullPath()));
+            QCOMPARE(german->Parent()->Key(), english->Parent()->Key());
+        }
+        TreeNode *chapter = node(fixture, u"chapter1"_s);
+        QCOMPARE(chapter->text(), u"Getting Started"_s);
+        QVERIFY(chapter->Untranslated());
+        QCOMPARE(node(fixture, u"chapter2"_s)->text(), u"Arbeiten mit Konten"_s);
+        QVERIFY(!node(fixture, u"chapter2"_s)->Untranslated());
+
+        window.clickOnTopic(node(fixture, u"topic1"_s));
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QCOMPARE(window.GetTopicID(), u"topic1"_s);
+        QVERIFY(!window.View->TargetBoxes().isEmpty());
+        target->setCurrentItem(node(fixture, u"topic6"_s));
+        fixture.tabs(u"tabBook"_s)->setCurrentIndex(0);
+        QCOMPARE(source->selectedNode()->Key(), u"topic6"_s);
+        fixture.tabs(u"tabBook"_s)->setCurrentIndex(1);
+
+        Seen seen;
+        choose(fixture, u"chapter1"_s, u"mnuChapterProperties"_s, typeTitle(u"Erste Schritte"_s, &seen));
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QCOMPARE(seen.rows, QStringList{u"Getting Started (English)"_s});
+        QCOMPARE(seen.title, QString());
+        QCOMPARE(chapter->text(), u"Erste Schritte"_s);
+        QVERIFY(!chapter->Untranslated());
+        QCOMPARE(textOf(path), QString(untitled).replace(u"<title lang=\"en\">Getting Started</title>"_s,
+                                               u"<title lang=\"en\">Getting Started</title><title lang=\"de\">Erste Schritte</title>"_s));
+        // The other chapters show their own titles.
+        seen = {};
+        choose(fixture, u"chapter3"_s, u"mnuChapterProperties"_s, typeTitle(u"Referenz"_s, &seen));
+        QCOMPARE(seen.rows, QStringList{u"Reference (English)"_s});
+        QCOMPARE(seen.title, u"Referenz"_s);
+        treesMatchFiles(fixture);
+    }
 
     void retitlesInGerman_data()
     {
@@ -427,7 +481,6 @@ private slots:
         QTest::newRow("subchapter file does not parse") << u"sub1"_s << u"parse"_s << 2;
         QTest::newRow("chapter file cannot be written") << u"chapter2"_s << u"write"_s << 1;
         QTest::newRow("main-language chapter, project file cannot be written") << u"chapter2"_s << u"project"_s << 1;
-        QTest::newRow("no German title") << u"sub1"_s << u"nogerman"_s << 1;
         QTest::newRow("a title without text") << u"sub1"_s << u"notext"_s << 1;
         QTest::newRow("book file does not parse") << QString() << u"parse"_s << 2;
         QTest::newRow("book file does not load") << QString() << u"load"_s << 1;
@@ -450,8 +503,6 @@ private slots:
             writeText(path, text.left(text.indexOf(u"</title>"_s) + 3));
         else if (failure == u"load"_s) // well formed, but not valid against its document type
             writeText(path, QString(text).replace(u"<author>"_s, u"<wrong></wrong><author>"_s));
-        else if (failure == u"nogerman"_s)
-            writeText(path, QString(text).replace(u"<title lang=\"de\">Kategorien und Budgets</title>"_s, QString()));
         else if (failure == u"notext"_s)
             writeText(path, QString(text).replace(key.isEmpty() ? u">HomeLedger Help<"_s : u">Categories and Budgets<"_s, u"><"_s));
         const QByteArray before = TestSupport::readAll(path);

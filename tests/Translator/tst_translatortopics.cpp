@@ -1,5 +1,6 @@
 #include "support/FailingSync.h"
 #include "support/ProjectFiles.h"
+#include "support/RealMessageBoxes.h"
 #include "common/TestSupport.h"
 #include "support/TranslatorFixture.h"
 
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
@@ -20,6 +22,10 @@ using namespace ProjectFiles;
 namespace {
 // A text no box of the sample's topics starts with.
 const QString Edited = QStringLiteral("Edited text");
+// A German block of topic10 whose English block is gone.
+const QString Dropped = QStringLiteral("Ein Absatz, den es im Englischen nicht mehr gibt.");
+const QString StructureChanged =
+    QStringLiteral("Structure of topic has changed since last translation. Deleted items are available in ToC pane.");
 } // namespace
 
 // Topics opened in a target language, edited in their boxes and saved into
@@ -55,8 +61,71 @@ class tst_translatortopics : public QObject
         return window.TopicTitle(language).getAttribute(QStringLiteral("stamp"));
     }
 
+    // topic10's German block gets a paragraph that its English block lacks.
+    static void addDroppedBlock(TranslatorFixture &fixture)
+    {
+        const QString file = chapter(fixture, 3);
+        const QString anchor = QStringLiteral("im Kontoblatt.</p>");
+        QString text = textOf(file);
+        QVERIFY(text.contains(anchor));
+        writeText(file, text.replace(anchor, anchor + QStringLiteral("<p transid=\"8trans\">") + Dropped + QStringLiteral("</p>")));
+    }
+
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    // The message about dropped blocks is a real box: when it closes, the
+    // window becomes active again, and the list stays within reach through
+    // a save and a change of language, until another topic is opened.
+    void deletedItemsStayUntilAnotherTopic()
+    {
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.startOnSample();
+        addDroppedBlock(fixture);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTabWidget *tabBook = fixture.tabs(QStringLiteral("tabBook"));
+        auto *deleted = window.findChild<QPlainTextEdit *>(QStringLiteral("txtDeleted"));
+        {
+            RealMessageBoxes boxes(fixture.script());
+            open(fixture, QStringLiteral("topic10"));
+            QCOMPARE(boxes.messages(), QStringList{StructureChanged});
+        }
+        // Activated again, as the desktop does when the box has gone.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(tabBook->isTabEnabled(2));
+        QCOMPARE(deleted->toPlainText(), Dropped + QStringLiteral("\n\n"));
+        tabBook->setCurrentIndex(2);
+        QCOMPARE(tabBook->currentIndex(), 2);
+
+        QVERIFY(window.SaveTopic({}));
+        QVERIFY(!textOf(chapter(fixture, 3)).contains(Dropped));
+        fixture.chooseTargetLanguage(QStringLiteral("English (en)"));
+        fixture.chooseTargetLanguage(QStringLiteral("German (de)"));
+        QVERIFY(tabBook->isTabEnabled(2));
+        QCOMPARE(deleted->toPlainText(), Dropped + QStringLiteral("\n\n"));
+
+        open(fixture, QStringLiteral("topic11"));
+        QVERIFY(!tabBook->isTabEnabled(2));
+        QVERIFY(deleted->toPlainText().isEmpty());
+    }
+
+    // A topic that cannot be read keeps the open topic, and with it the
+    // list of what its preparation dropped.
+    void deletedItemsStayWhenNextTopicFails()
+    {
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.startOnSample();
+        addDroppedBlock(fixture);
+        open(fixture, QStringLiteral("topic10"));
+        const QString file = chapter(fixture, 1);
+        writeText(file, textOf(file).left(300));
+        window.clickOnTopic(fixture.tree(QStringLiteral("trvEnglish"))->node(QStringLiteral("topic1")));
+        QCOMPARE(window.GetTopicID(), QStringLiteral("topic10"));
+        QVERIFY(fixture.tabs(QStringLiteral("tabBook"))->isTabEnabled(2));
+        QCOMPARE(window.findChild<QPlainTextEdit *>(QStringLiteral("txtDeleted"))->toPlainText(), Dropped + QStringLiteral("\n\n"));
+    }
 
     // A click opens the topic in the target language: its boxes, locked
     // when it is complete there, and the status bar.
@@ -397,6 +466,43 @@ private slots:
         QCOMPARE(window.GetTopicState(), QStringLiteral("uncomplete"));
         QVERIFY(window.SaveTopic({}));
         QCOMPARE(textOf(file), withStamp(before, QStringLiteral("topic10"), QStringLiteral("de"), stampOf(window, QStringLiteral("de"))));
+    }
+
+    void refusedTopicSaysWhy_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no German block")
+            << "block" << "The topic has no German (de) block.";
+        QTest::newRow("German blocks never numbered")
+            << "numbers" << "The German (de) blocks of the topic carry no translation numbers. "
+                            "An export for translation in Author numbers the blocks.";
+    }
+
+    // A topic that cannot be completed in the target language is not shown,
+    // and the message says which block is wanting and what helps.
+    void refusedTopicSaysWhy()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, reason);
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.startOnSample();
+        const QString file = chapter(fixture, 3);
+        QString text = textOf(file);
+        const qsizetype from = text.indexOf(QStringLiteral("<onelang lang=\"de\">"));
+        const qsizetype to = text.indexOf(QStringLiteral("</onelang>"), from) + 10;
+        QString german = text.mid(from, to - from);
+        if (change == QLatin1String("block"))
+            german.clear();
+        else
+            german.remove(QRegularExpression(QStringLiteral(" transid=\"\\d+trans\"")));
+        writeText(file, text.replace(from, to - from, german));
+        fixture.chooseTargetLanguage(QStringLiteral("German (de)"));
+        window.clickOnTopic(fixture.tree(QStringLiteral("trvEnglish"))->node(QStringLiteral("topic10")));
+        QCOMPARE(fixture.script().messages(),
+                 QStringList{QStringLiteral("Error during loading! Topic can not be completed!\r\n") + reason});
+        QVERIFY(window.GetTopicID().isEmpty());
+        QVERIFY(window.View->TargetBoxes().isEmpty());
     }
 
     // A topic that is no longer in its chapter file empties the panes.

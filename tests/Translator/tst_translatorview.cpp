@@ -4,8 +4,14 @@
 #include "Translator/BilingualView.h"
 #include "Translator/TextBox.h"
 #include "Translator/cXMLToTextTree.h"
+#include "platform/ui/TreeView.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QSpontaneKeyEvent>
+#include <QWheelEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,6 +172,129 @@ private slots:
         QCOMPARE(window.View->TargetBoxes().last()->MarkedText(), QStringLiteral("Stra\u00dfe Stra\u00dfe"));
         QCOMPARE(fixture.script().messages().mid(before), QStringList{QStringLiteral("Spell checking finished!")});
         QVERIFY(window.TopicChanged);
+    }
+
+    static QScrollBar *scroll(const translator::frmMain &window)
+    {
+        return window.findChild<QScrollBar *>(QStringLiteral("scbMain"));
+    }
+
+    // A long topic in a low window: the panes scroll.
+    static translator::frmMain &longTopic(TranslatorFixture &fixture)
+    {
+        translator::frmMain &window = fixture.startOnSample();
+        fixture.chooseTargetLanguage(QStringLiteral("German (de)"));
+        window.show();
+        window.resize(1300, 500);
+        if (!QTest::qWaitForWindowActive(&window))
+            qFatal("the window is not active");
+        window.clickOnTopic(fixture.tree(QStringLiteral("trvEnglish"))->node(QStringLiteral("topic10")));
+        if (scroll(window)->maximum() < 2)
+            qFatal("the topic fits the window");
+        return window;
+    }
+
+    static void turnWheel(QWidget *over, int notches)
+    {
+        const QPointF at(over->width() / 2.0, over->height() / 2.0);
+        QWheelEvent wheel(at, over->mapToGlobal(at), {}, QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        // As from the mouse: only such a wheel event goes on to the parents.
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QCoreApplication::sendEvent(over, &wheel);
+    }
+
+    void wheelScrollsPanes_data()
+    {
+        QTest::addColumn<bool>("target");
+        QTest::addColumn<bool>("onBox");
+        QTest::newRow("over a target box") << true << true;
+        QTest::newRow("over a source box") << false << true;
+        QTest::newRow("between the boxes") << true << false;
+    }
+
+    // The wheel turned over a pane scrolls the panes, down and up again.
+    void wheelScrollsPanes()
+    {
+        QFETCH(bool, target);
+        QFETCH(bool, onBox);
+        TranslatorFixture fixture;
+        translator::frmMain &window = longTopic(fixture);
+        TextBox *box = (target ? window.View->TargetBoxes() : window.View->SourceBoxes()).first();
+        QWidget *over = onBox ? box->viewport() : box->parentWidget();
+        turnWheel(over, 1);
+        QVERIFY(scroll(window)->value() > 0);
+        const int down = scroll(window)->value();
+        QCOMPARE(window.View->Twips(box).top(), 200 - down * 500);
+        turnWheel(over, -1);
+        QCOMPARE(scroll(window)->value(), 0);
+    }
+
+    // Tab and Shift+Tab go from target box to target box and type nothing;
+    // a box that gets the focus is scrolled into view.
+    void tabWalksTargetBoxes()
+    {
+        TranslatorFixture fixture;
+        translator::frmMain &window = longTopic(fixture);
+        const QList<TextBox *> boxes = window.View->TargetBoxes();
+        const QStringList texts = [&boxes] {
+            QStringList all;
+            for (const TextBox *box : boxes)
+                all << box->toPlainText();
+            return all;
+        }();
+        QVERIFY(focused(boxes.first(), 0, 0));
+        for (qsizetype i = 1; i < boxes.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_VERIFY(boxes.at(i)->hasFocus());
+            const QRect place = window.View->Twips(boxes.at(i));
+            QVERIFY2(place.top() >= 0 && place.top() < window.View->FrameHeight(), qPrintable(boxes.at(i)->toPlainText()));
+        }
+        QVERIFY(scroll(window)->value() > 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QTRY_VERIFY(boxes.at(boxes.size() - 2)->hasFocus());
+        for (qsizetype i = boxes.size() - 2; i > 0; --i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(boxes.first()->hasFocus());
+        QCOMPARE(window.View->Twips(boxes.first()).top(), 200 - scroll(window)->value() * 500);
+        QVERIFY(window.View->Twips(boxes.first()).top() >= 0);
+        for (qsizetype i = 0; i < boxes.size(); ++i)
+            QCOMPARE(boxes.at(i)->toPlainText(), texts.at(i));
+        QVERIFY(!window.TopicChanged);
+    }
+
+    // The caret stays in view while the translator types past the frame's bottom.
+    void typingKeepsCaretInView()
+    {
+        TranslatorFixture fixture;
+        translator::frmMain &window = longTopic(fixture);
+        TextBox *box = window.View->TargetBoxes().at(1);
+        QVERIFY(focused(box, 0, 0));
+        box->moveCursor(QTextCursor::End);
+        for (int line = 0; line < 12; ++line) {
+            QTest::keyClicks(box, QStringLiteral("Eine weitere Zeile Text."));
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        const QRect caret = box->cursorRect();
+        const int caretBottom = window.View->Twips(box).top() + (caret.bottom() + 1) * 15;
+        QVERIFY(caretBottom <= window.View->FrameHeight());
+        QVERIFY(box->document()->size().height() <= box->viewport()->height());
+    }
+
+    // The reference-language preview, blank while another tab was shown,
+    // shows the open topic when its tab is chosen.
+    void otherPreviewOnItsTab()
+    {
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.startOnSample();
+        fixture.chooseTargetLanguage(QStringLiteral("German (de)"));
+        window.clickOnTopic(fixture.tree(QStringLiteral("trvEnglish"))->node(QStringLiteral("topic11")));
+        auto *third = window.findChild<HtmlEditControl *>(QStringLiteral("htmlThird"));
+        QTRY_COMPARE(WordToolsSupport::body(*third), QString());
+        fixture.comboBox(QStringLiteral("cmbPrevLangs"))->setCurrentIndex(1);
+        fixture.tabs(QStringLiteral("tabEnglish"))->setCurrentIndex(2);
+        QTRY_VERIFY(WordToolsSupport::body(*third).startsWith(QStringLiteral("<h1>")));
+        QVERIFY(WordToolsSupport::body(*third).contains(window.TopicTitle(QStringLiteral("de")).text()));
     }
 
     void previewOfTargetLanguage()

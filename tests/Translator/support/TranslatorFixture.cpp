@@ -107,6 +107,7 @@ QStringList TranslatorFixture::dump(const TreeView &tree)
                              keys.value(node->SelectedImage()),
                              keys.value(node->ExpandedImage()),
                              node->FullPath()}
-                     .join(QLatin1Char('|'));
+                         .join(QLatin1Char('|'))
+                     + (node->Untranslated() ? QStringLiteral("|untranslated") : QString());
     return lines;
 }

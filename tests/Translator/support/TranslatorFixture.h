@@ -46,7 +46,8 @@ public:
     void settle();
 
     // Every node of a tree in order, one line each: tag, key, picture,
-    // selected and expanded picture, full path.
+    // selected and expanded picture, full path; "untranslated" after a
+    // node that shows the main language's title for want of its own.
     static QStringList dump(const TreeView &tree);
 
 private:
