@@ -30,10 +30,11 @@ PaneLayout::PaneLayout(const Input &input)
     const int paneHeight = input.paneHeight;
     const int contentHeight = std::max(paneHeight - ContentHeightLoss, 0);
 
+    const int tocWidth = std::clamp(input.tocWidth, TocMinimumWidth, std::max(TocMinimumWidth, width - TextMinimumWidth));
     tocVisible = input.showToC;
-    toc = QRect(0, 0, TocWidth, paneHeight);
-    tocContent = QRect(Margin, ContentTop, TocWidth - 2 * Margin, contentHeight);
-    const int tocTaken = tocVisible ? TocWidth : 0;
+    toc = QRect(0, 0, tocWidth, paneHeight);
+    tocContent = QRect(Margin, ContentTop, tocWidth - 2 * Margin, contentHeight);
+    const int tocTaken = tocVisible ? tocWidth : 0;
 
     int half = halfWidth(width - tocTaken - RightGap - input.scrollBarWidth);
     sourceVisible = input.showOriginal;

@@ -5,8 +5,8 @@
 namespace translator {
 
 // Where Translator's three panes and their contents go for a window size,
-// in twips: the table of contents on the left (fixed width, optional), the
-// source pane (optional) and the target pane sharing the rest. Rectangles
+// in twips: the table of contents on the left (as wide as the user made it,
+// optional), the source pane (optional) and the target pane sharing the rest. Rectangles
 // of pane contents are relative to their pane.
 class PaneLayout
 {
@@ -14,8 +14,11 @@ public:
     // The smallest window; a narrower one is laid out as this wide.
     static constexpr int MinimumWidth = 8000;
     static constexpr int MinimumHeight = 4000;
-    // The table of contents keeps its designed width.
+    // The table of contents' designed width, and the narrowest it is made;
+    // the text panes keep at least TextMinimumWidth beside it.
     static constexpr int TocWidth = 3615;
+    static constexpr int TocMinimumWidth = 1500;
+    static constexpr int TextMinimumWidth = 4000;
 
     struct Input
     {
@@ -29,6 +32,8 @@ public:
         // reference-language box above the third preview.
         int scrollBarWidth = 0;
         int prevLangsHeight = 0;
+        // The width the user gave the table of contents.
+        int tocWidth = TocWidth;
     };
 
     explicit PaneLayout(const Input &input);

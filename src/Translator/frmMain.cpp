@@ -2,6 +2,7 @@
 #include "Translator/frmMain.h"
 
 #include "Translator/BilingualView.h"
+#include "Translator/PaneHandle.h"
 #include "Translator/PaneLayout.h"
 #include "Translator/TopicPreviews.h"
 #include "platform/sys/ProgramFolder.h"
@@ -16,6 +17,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QSettings>
 
 namespace translator {
 
@@ -38,9 +40,12 @@ QRect pixels(const QRect &twips)
 
 frmMain::frmMain(const QStringList &commandLine, QWidget *parent)
     : QMainWindow(parent)
+    , TocWidth(QSettings(PaneSizesFile(), QSettings::IniFormat).value(QStringLiteral("tocWidth"), PaneLayout::TocWidth).toInt())
     , CurrentProject(std::make_unique<cProject>(ProgramProfile::translator()))
 {
     setupUi(this);
+    tocHandle = new PaneHandle(centralArea);
+    connect(tocHandle, &PaneHandle::Dragged, this, &frmMain::TocHandle_Dragged);
     // Before any event reaches the window's filter, which looks at the view's boxes.
     CreateView();
     setWindowIcon(QIcon(ProgramFolder::file(ProgramProfile::translator().iconFile)));
@@ -96,17 +101,34 @@ PaneLayout frmMain::CurrentLayout() const
     input.showOriginal = ShowOriginal;
     input.scrollBarWidth = FormPlacement::pixelsToTwips(scbMain->sizeHint().width());
     input.prevLangsHeight = FormPlacement::pixelsToTwips(cmbPrevLangs->sizeHint().height());
+    input.tocWidth = TocWidth;
     return PaneLayout(input);
 }
 
 // Tab pages are laid out by their tab controls; what sits on them is placed here.
+QString frmMain::PaneSizesFile()
+{
+    return ProgramFolder::userFile(QStringLiteral("translator-panes.ini"));
+}
+
+void frmMain::TocHandle_Dragged(int x)
+{
+    TocWidth = FormPlacement::pixelsToTwips(x);
+    Form_Resize();
+}
+
 void frmMain::Form_Resize()
 {
     if (isMinimized())
         return;
     const PaneLayout layout = CurrentLayout();
+    TocWidth = layout.toc.width();
     tabBook->setGeometry(pixels(layout.toc));
     tabBook->setVisible(layout.tocVisible);
+    const QRect toc = pixels(layout.toc);
+    tocHandle->setGeometry(toc.right() - 2, toc.top(), 6, toc.height());
+    tocHandle->setVisible(layout.tocVisible);
+    tocHandle->raise();
     for (QWidget *content : {static_cast<QWidget *>(trvEnglish), static_cast<QWidget *>(trvOther),
                              static_cast<QWidget *>(txtDeleted)})
         content->setGeometry(pixels(layout.tocContent));
@@ -138,6 +160,7 @@ bool frmMain::Form_QueryUnload()
     if (cancel)
         return false;
     CloseProject();
+    QSettings(PaneSizesFile(), QSettings::IniFormat).setValue(QStringLiteral("tocWidth"), TocWidth);
     return true;
 }
 

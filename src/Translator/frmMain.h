@@ -25,6 +25,7 @@ namespace translator {
 
 class BilingualView;
 class BoxWordTools;
+class PaneHandle;
 class PaneLayout;
 class TopicPreviews;
 
@@ -186,6 +187,9 @@ public:
 
     bool ShowToC = true;
     bool ShowOriginal = true;
+    // The table of contents' width (twips) as the user dragged it; kept
+    // from one run to the next.
+    int TocWidth;
     bool TopicChanged = false;
     bool StateChanged = false;
     TreeNode *PopupNode = nullptr;
@@ -205,6 +209,7 @@ public:
     // The language trvOther was last built for.
     QString TargetTreeLanguage;
     QTimer timChangeLang;
+    PaneHandle *tocHandle;
 
 
 public slots:
@@ -261,6 +266,9 @@ private:
     // An open that failed after the load: the project is closed again and
     // the project commands are switched off.
     void AbandonOpen();
+    // The file that keeps the panes' sizes between runs.
+    static QString PaneSizesFile();
+    void TocHandle_Dragged(int x);
     // Shows or hides a pane: its field, its two-state button and tool tip, the layout.
     void FlipPane(bool &shown, const QString &key, const QString &hideTip, const QString &showTip);
 

@@ -62,6 +62,34 @@ private slots:
         QCOMPARE(layout.horizontalScroll.width(), layout.targetFrame.width());
     }
 
+    void tocWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("toc");
+        QTest::newRow("as designed") << 12000 << PaneLayout::TocWidth << PaneLayout::TocWidth;
+        QTest::newRow("widened") << 12000 << 6000 << 6000;
+        QTest::newRow("not narrower than the least") << 12000 << 100 << PaneLayout::TocMinimumWidth;
+        QTest::newRow("the text panes keep their least") << 9000 << 8000 << 5000;
+    }
+
+    // The table of contents as wide as the user made it, within bounds;
+    // the text panes share what is left.
+    void tocWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, asked);
+        QFETCH(int, toc);
+        PaneLayout::Input input{width, 6000, true, true, 255, 315};
+        input.tocWidth = asked;
+        const PaneLayout layout(input);
+        QCOMPARE(layout.toc.width(), toc);
+        QCOMPARE(layout.tocContent.width(), toc - 200);
+        QCOMPARE(layout.source.left(), toc);
+        QCOMPARE(layout.target.left(), toc + layout.source.width());
+        QCOMPARE(layout.sourceFrame.width(), layout.targetFrame.width());
+    }
+
     // Contents sit 100 in from a pane's sides and 120 below its top, 800 less high.
     void contents()
     {

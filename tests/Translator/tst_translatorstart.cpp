@@ -1,5 +1,6 @@
 #include "support/TranslatorFixture.h"
 
+#include "Translator/PaneHandle.h"
 #include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/sys/ProgramProfile.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -132,6 +134,42 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QVERIFY(tabBook->isTabEnabled(2));
+    }
+
+    // The table of contents is widened by dragging its edge, and opens as
+    // wide in the next run.
+    void tocWidthKeptAcrossRuns()
+    {
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                      + QStringLiteral("/translator-panes.ini"));
+        int widened = 0;
+        {
+            TranslatorFixture fixture;
+            translator::frmMain &window = fixture.start();
+            window.resize(1300, 700);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTabWidget *tabBook = fixture.tabs(QStringLiteral("tabBook"));
+            const int before = tabBook->width();
+            auto *handle = window.findChild<translator::PaneHandle *>();
+            QVERIFY(handle && handle->isVisible());
+            const QPoint grip = handle->rect().center();
+            QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+            QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(120, 0)), handle->mapToGlobal(QPointF(grip + QPoint(120, 0))),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(handle, &move);
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(120, 0));
+            widened = tabBook->width();
+            QVERIFY(widened >= before + 110);
+            QCOMPARE(fixture.tabs(QStringLiteral("tabEnglish"))->x(), tabBook->x() + widened);
+            QVERIFY(window.close());
+        }
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.start();
+        window.resize(1300, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(fixture.tabs(QStringLiteral("tabBook"))->width(), widened);
     }
 
     void closeClearsMarker_data()
