@@ -6,10 +6,25 @@ function(vellumor_library name)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${sources})
+  vellumor_autogen_follows(${name} "${sources}")
   # A form's header includes its generated ui_*.h: users of the library need that folder too.
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   vellumor_warnings(${name})
+endfunction()
+
+# moc and uic run again only when a file they read changed, and the folder's
+# list files count among those. The target's file list is kept as one, so a form
+# or class added to the folder is generated in an existing build.
+function(vellumor_autogen_follows target files)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_files.cmake)
+  if(NOT EXISTS ${list_file})
+    # A build made before the list was kept: its generators run once to learn of it.
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+  list(JOIN files "\n# " content)
+  file(CONFIGURE OUTPUT ${list_file} CONTENT "# ${content}\n" @ONLY)
+  include(${list_file})
 endfunction()
 
 function(vellumor_warnings target)
@@ -41,6 +56,7 @@ function(vellumor_tests)
     get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
     set(support_lib vellumor_${folder}_testsupport)
     add_library(${support_lib} STATIC ${support})
+    vellumor_autogen_follows(${support_lib} "${support}")
     target_link_libraries(${support_lib} PUBLIC ${libs})
     target_include_directories(${support_lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     vellumor_warnings(${support_lib})
