@@ -40,13 +40,21 @@ function(vellumor_program name)
   vellumor_warnings(${name})
 endfunction()
 
+# Binaries that show web-engine pages (editor, previews, reports) run one at a
+# time: several at once on a crowded machine starve each other until a page
+# stops answering. Other binaries run beside them.
+function(vellumor_web_engine_tests)
+  set_tests_properties(${ARGN} PROPERTIES RESOURCE_LOCK web_engine)
+endfunction()
+
 # Every tst_*.cpp of the calling folder becomes a Qt Test binary registered with CTest.
-# SERIAL: the binaries run alone (web-engine pages time out on a crowded machine).
+# WEB_ENGINE: the binaries show web-engine pages (see above).
+# The time limit fits the slowest binary on a small loaded machine with room to
+# spare; it holds for each test function as well, which Qt Test would else end
+# after five minutes.
 function(vellumor_tests)
-  cmake_parse_arguments(ARG "SERIAL" "" "LIBS;TIMEOUT" ${ARGN})
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 300)
-  endif()
+  cmake_parse_arguments(ARG "WEB_ENGINE" "" "LIBS" ${ARGN})
+  set(timeout 1200)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   set(libs ${ARG_LIBS} vellumor_testsupport Qt6::Test)
   # The folder's support/ helpers are built once, as vellumor_<folder>_testsupport,
@@ -74,10 +82,11 @@ function(vellumor_tests)
     # meet another's, nor the user's.
     set(test_home ${CMAKE_BINARY_DIR}/test-home/${test_name})
     file(MAKE_DIRECTORY ${test_home}/tmp)
-    set_tests_properties(${test_name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;VELLUMOR_PROGRAM_DIR=${VELLUMOR_PROGRAM_DIR};TMPDIR=${test_home}/tmp;HOME=${test_home};XDG_CONFIG_HOME=${test_home}/.config;XDG_DATA_HOME=${test_home}/.local/share")
-    if(ARG_SERIAL)
-      set_tests_properties(${test_name} PROPERTIES RUN_SERIAL TRUE)
+    math(EXPR function_timeout "${timeout} * 1000")
+    set_tests_properties(${test_name} PROPERTIES TIMEOUT ${timeout}
+      ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${function_timeout};QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;VELLUMOR_PROGRAM_DIR=${VELLUMOR_PROGRAM_DIR};TMPDIR=${test_home}/tmp;HOME=${test_home};XDG_CONFIG_HOME=${test_home}/.config;XDG_DATA_HOME=${test_home}/.local/share")
+    if(ARG_WEB_ENGINE)
+      vellumor_web_engine_tests(${test_name})
     endif()
     add_dependencies(${test_name} vellumor_program_folder)
   endforeach()

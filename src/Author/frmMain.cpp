@@ -84,9 +84,7 @@ void frmMain::Form_Load(const QStringList &commandLine)
             settings.setHHWFile(compiler);
     }
     mnuNew_Click();
-    // One argument is the project's path as given; none or several open nothing.
-    if (commandLine.size() == 1)
-        OpenProject(commandLine.first());
+    OpenProject(mCommon::CommandLineProject(commandLine));
 }
 
 void frmMain::ReadColors(const cConfigFile &settings)

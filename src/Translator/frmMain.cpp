@@ -87,9 +87,7 @@ void frmMain::Form_Load(const QStringList &commandLine)
     // deleted items is itself a window whose closing activates this one.
     tabBook->setTabEnabled(2, false);
     DisableAll();
-    // One argument is the project's path as given; none or several open nothing.
-    if (commandLine.size() == 1)
-        OpenProject(commandLine.first());
+    OpenProject(mCommon::CommandLineProject(commandLine));
 }
 
 PaneLayout frmMain::CurrentLayout() const

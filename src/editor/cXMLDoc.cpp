@@ -207,9 +207,10 @@ void cXMLDoc::openTitle()
     else
         m_current.appendChild(title);
     m_current = title;
+    // The order of the chapter file's titles.
     SetAttribute(QStringLiteral("lang"), mCommon::CurrentLanguage);
-    SetAttribute(QStringLiteral("stamp"), topic().Stamp());
     SetAttribute(QStringLiteral("state"), topic().State());
+    SetAttribute(QStringLiteral("stamp"), topic().Stamp());
 }
 
 bool cXMLDoc::StartParsing(cHTMLDoc &htmlDoc)

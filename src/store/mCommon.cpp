@@ -263,6 +263,13 @@ bool RecoverInterruptedChange(const QString &path)
     return false;
 }
 
+QString CommandLineProject(const QStringList &commandLine)
+{
+    if (commandLine.size() != 1 || commandLine.first().isEmpty())
+        return {};
+    return QFileInfo(commandLine.first()).absoluteFilePath();
+}
+
 QString CurrentDate()
 {
     return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);

@@ -63,6 +63,10 @@ bool MayOpenProject(const QString &path);
 // files earlier runs left; false, after a message, when the change could
 // be neither finished nor rolled back.
 bool RecoverInterruptedChange(const QString &path);
+// The project a program's command line names: its one argument, made absolute
+// against the folder the program started in (pages, captions and the recent
+// list need the full path); empty for none or several arguments.
+QString CommandLineProject(const QStringList &commandLine);
 // The current date in the system's short form.
 QString CurrentDate();
 // The current time in the system's form, with seconds.

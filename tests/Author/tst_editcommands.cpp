@@ -1,3 +1,4 @@
+#include "common/TestSupport.h"
 #include "editor/ElementButtonStates.h"
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditCommand.h"
@@ -248,8 +249,8 @@ private slots:
         auto *label = m_window->findChild<QLabel *>(QStringLiteral("labActElement"));
         label->clear();
         showPage(*m_window, QStringLiteral("<h1>T</h1><ul><li>one<p>tw|o</p></li></ul>"));
-        QTRY_COMPARE(body(*m_window), QStringLiteral("<h1>T</h1><ul><li>onetwo</li></ul>"));
-        QTRY_COMPARE(label->text(), QStringLiteral("LIST"));
+        QTRY_COMPARE_WITH_TIMEOUT(body(*m_window), QStringLiteral("<h1>T</h1><ul><li>onetwo</li></ul>"), TestSupport::WaitLimit);
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("LIST"), TestSupport::WaitLimit);
         m_window->CopiedText.clear();
         QApplication::clipboard()->setText(QStringLiteral("three"));
         emit m_window->dEdit->pasteRequested();
@@ -413,7 +414,7 @@ private slots:
             m_fixture.tree()->setFocus();
         else
             m_window->dEdit->inputTarget()->setFocus();
-        QTRY_COMPARE(m_fixture.tree()->hasFocus(), treeFocused);
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture.tree()->hasFocus(), treeFocused, TestSupport::WaitLimit);
         bool cancel = false;
         m_window->accShortcutContol_KeyDown(key, Qt::NoModifier, cancel);
         QCOMPARE(cancel, cancelled);

@@ -124,7 +124,7 @@ private slots:
         anchor->appendChild(page.createTextNode(QStringLiteral("Copy")));
         copy->appendChild(anchor);
         paragraph->parentNode()->insertBefore(copy, paragraph->nextSibling());
-        QTRY_VERIFY(window.dEdit->isChanged());
+        QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
 
         QVERIFY(window.mnuSave_Click());
         const QString stored = fixture.storedTopic(QStringLiteral("chapter1.xml"), QStringLiteral("topic3"));
@@ -190,7 +190,7 @@ private slots:
         HtmlNode *paragraph = first(window, QStringLiteral("P"), QStringLiteral("transid"), QStringLiteral("3trans"));
         HtmlTextRange(window.dEdit, {paragraph->firstChild(), 2}, {paragraph->firstChild(), 2}).select();
         QAction *title = fixture.button(QStringLiteral("tlbElements"), QStringLiteral("Topic Title"));
-        QTRY_VERIFY(fixture.button(QStringLiteral("tlbElements"), QStringLiteral("Paragraph"))->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.button(QStringLiteral("tlbElements"), QStringLiteral("Paragraph"))->isChecked(), TestSupport::WaitLimit);
         QVERIFY(!title->isEnabled());
         const QString before = EditorPage::body(window);
         window.tlbElements_ButtonClick(title);
@@ -198,7 +198,7 @@ private slots:
         // In the title it turns the title off, and on again.
         HtmlNode *heading = window.dEdit->document().body()->firstChild();
         HtmlTextRange(window.dEdit, {heading->firstChild(), 1}, {heading->firstChild(), 1}).select();
-        QTRY_VERIFY(title->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(title->isChecked(), TestSupport::WaitLimit);
         window.tlbElements_ButtonClick(title);
         QCOMPARE(window.dEdit->document().body()->firstChild()->tagName(), QStringLiteral("P"));
         window.tlbElements_ButtonClick(title);
@@ -215,7 +215,7 @@ private slots:
         HtmlNode *heading = page.createElement(QStringLiteral("h1"));
         heading->appendChild(page.createTextNode(QStringLiteral("Second heading of the page")));
         page.body()->appendChild(heading);
-        QTRY_VERIFY(window.dEdit->isChanged());
+        QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
         QVERIFY(!window.mnuSave_Click());
         QCOMPARE(fixture.script().messages().join(QLatin1Char('|')),
                  QStringLiteral("Topic is not valid! Please rewrite or delete problem part.\r\n\r\n"
@@ -238,7 +238,7 @@ private slots:
         show(fixture, QStringLiteral("topic4"));
         HtmlNode *heading = window.dEdit->document().body()->firstChild();
         heading->firstChild()->setNodeValue(QStringLiteral("Typed"));
-        QTRY_VERIFY(window.dEdit->isChanged());
+        QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
         if (locked)
             fixture.lockProject(QStringLiteral("1"), QStringLiteral("stamp"), QStringLiteral("comment"));
         else
@@ -311,7 +311,7 @@ private slots:
         HtmlTextRange(window.dEdit, {heading->firstChild(), 1}, {heading->firstChild(), 1}).select();
         const QPoint point = EditorPage::centerOf(window, selector);
         emit window.dEdit->view()->customContextMenuRequested(point);
-        QTRY_COMPARE(fixture.script().shown().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.script().shown().size(), 1, TestSupport::WaitLimit);
         QCOMPARE(fixture.script().shown().first().text + QLatin1Char(':') + fixture.script().shown().first().items.join(QLatin1Char(',')),
                  QStringLiteral("contextMenu:") + items.join(QLatin1Char(',')));
     }
@@ -361,7 +361,7 @@ private slots:
         HtmlNode *last = first(window, QStringLiteral("P"), QStringLiteral("transid"), QStringLiteral("8trans"));
         HtmlTextRange(window.dEdit, {last->firstChild(), 0}, {last->firstChild(), 0}).select();
         window.mnuPaste_Click();
-        QTRY_VERIFY(window.dEdit->isChanged());
+        QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
         QVERIFY(window.mnuSave_Click());
         const QString saved = fixture.storedTopic(QStringLiteral("chapter2.xml"), QStringLiteral("topic5"));
         QVERIFY2(!saved.contains(QStringLiteral("<title></title>")), qPrintable(saved));
@@ -382,11 +382,11 @@ private slots:
         HtmlNode *cell = first(window, QStringLiteral("TD"), QStringLiteral("align"), QStringLiteral("center"));
         HtmlTextRange(window.dEdit, {cell->firstChild(), 1}, {cell->firstChild(), 1}).select();
         QAction *center = fixture.button(QStringLiteral("tlbAlign"), QStringLiteral("Align Center"));
-        QTRY_VERIFY(center->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(center->isChecked(), TestSupport::WaitLimit);
         click(fixture, QStringLiteral("tlbAlign"), QStringLiteral("Align Center"));
         HtmlNode *paragraph = first(window, QStringLiteral("P"), QStringLiteral("transid"), QStringLiteral("4trans"));
         HtmlTextRange(window.dEdit, {paragraph->firstChild(), 1}, {paragraph->firstChild(), 1}).select();
-        QTRY_VERIFY(!center->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!center->isEnabled(), TestSupport::WaitLimit);
         QVERIFY(!center->isChecked());
     }
 };

@@ -1,4 +1,5 @@
 #include "Author/ShortcutKeys.h"
+#include "common/TestSupport.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/ui/TreeView.h"
 #include "store/mCommon.h"
@@ -319,15 +320,15 @@ private slots:
         activate(window, target);
         QSignalSpy openItem(fixture.item(QStringLiteral("mnuOpen")), &QAction::triggered);
         QTest::keyClick(target, Qt::Key_O, Qt::ControlModifier);
-        QTRY_COMPARE(fixture.script().shown().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.script().shown().size(), 1, TestSupport::WaitLimit);
         QCOMPARE(fixture.script().shown().first().kind, ScriptedDialogs::Kind::OpenFile);
         QCOMPARE(openItem.size(), 0);
 
         UrlCatcher help(QStringLiteral("file"));
         QTest::keyClick(target, Qt::Key_F1);
-        QTRY_COMPARE(help.opened.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(help.opened.size(), 1, TestSupport::WaitLimit);
         QCOMPARE(help.opened.first().toLocalFile(), mCommon::HelpFile());
-        QTest::qWait(50);
+        TestSupport::handlePostedEvents();
         QCOMPARE(help.opened.size(), 1);
         QCOMPARE(fixture.script().shown().size(), 1);
     }
@@ -391,7 +392,7 @@ private:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         target->setFocus();
-        QTRY_VERIFY(target->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(target->hasFocus(), TestSupport::WaitLimit);
     }
 
     std::unique_ptr<MainWindowFixture> m_fixture;

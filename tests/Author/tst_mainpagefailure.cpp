@@ -30,14 +30,14 @@ void answeredScripts()
 void answerAgain(author::frmMain &window)
 {
     window.dEdit->answerScripts(-1);
-    QTRY_VERIFY([&window] {
+    QTRY_VERIFY_WITH_TIMEOUT([&window] {
         try {
             window.dEdit->isChanged();
             return true;
         } catch (const HtmlPageError &) {
             return false;
         }
-    }());
+    }(), TestSupport::WaitLimit);
 }
 
 // The page's failure, as a command or the book tree tells it.
@@ -150,7 +150,7 @@ private slots:
         show(fixture, QStringLiteral("topic4"));
         const QByteArray chapter = projectBytes(fixture, Chapter2);
         window.dEdit->document().body()->firstChild()->firstChild()->setNodeValue(QStringLiteral("Opening an Account"));
-        QTRY_VERIFY(window.dEdit->isChanged());
+        QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
         fixture.script().clear();
 
         window.dEdit->answerScripts(answered);

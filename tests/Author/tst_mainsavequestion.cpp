@@ -1,3 +1,4 @@
+#include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
@@ -30,7 +31,7 @@ void changePage(author::frmMain &window)
     window.dEdit->setBrowseMode(false);
     HtmlDocument &page = window.dEdit->document();
     page.body()->appendChild(page.createTextNode(QStringLiteral("typed")));
-    QTRY_VERIFY(window.dEdit->isChanged());
+    QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
 }
 
 } // namespace

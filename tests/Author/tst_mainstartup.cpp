@@ -7,8 +7,10 @@
 #include "platform/ui/FormPlacement.h"
 #include "store/cConfigFile.h"
 #include "store/mCommon.h"
+#include "support/EditorPage.h"
 #include "support/MainWindowFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QScreen>
@@ -70,6 +72,24 @@ private slots:
         QCOMPARE(fixture.treeNodes() > 0, opened);
         QCOMPARE(FileAttributes::isReadOnly(fixture.projectFile()), opened);
         QCOMPARE(mCommon::CurrentLanguage, opened ? QStringLiteral("en") : QString());
+    }
+
+    // Started in the project's folder with the file's name alone, the window
+    // has the project by its full path: the caption shows it, and the editor
+    // finds a topic's pictures after the working folder changed.
+    void relativeCommandLine()
+    {
+        MainWindowFixture fixture;
+        const QString started = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QFileInfo(fixture.projectFile()).path()));
+        author::frmMain &window = fixture.start({QStringLiteral("Sample.vlp")});
+        QVERIFY(QDir::setCurrent(started));
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Vellumor Author - ") + fixture.projectFile() + QStringLiteral(" (en)"));
+        window.show();
+        fixture.press(fixture.node(QStringLiteral("topic1")));
+        QTRY_COMPARE_WITH_TIMEOUT(EditorPage::evaluate(window, QStringLiteral("String(document.images[0].naturalWidth)")),
+                                  QStringLiteral("480"), TestSupport::WaitLimit);
     }
 
     // No project: the read-only start page, which counts as unchanged, an empty tree, a reset status bar.
@@ -172,7 +192,7 @@ private slots:
         window.resize(100, 50);
         QCOMPARE(window.size(), QSize(FormPlacement::twipsToPixels(8000), FormPlacement::twipsToPixels(4000)));
         window.resize(900, 500);
-        QTRY_COMPARE(window.size(), QSize(900, 500));
+        QTRY_COMPARE_WITH_TIMEOUT(window.size(), QSize(900, 500), TestSupport::WaitLimit);
         // The indicator sits above the editor's top right, inside the element toolbar's row.
         const auto *indicator = window.findChild<QFrame *>(QStringLiteral("picActElement"));
         const QRect shown(indicator->mapTo(&window, QPoint(0, 0)), indicator->size());

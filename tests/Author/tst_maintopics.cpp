@@ -44,7 +44,7 @@ HtmlNode *firstParagraph(author::frmMain &window)
 void edit(author::frmMain &window, const std::function<void(HtmlDocument &)> &change)
 {
     change(window.dEdit->document());
-    QTRY_VERIFY(window.dEdit->isChanged());
+    QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
 }
 
 void setTitle(author::frmMain &window, const QString &title)
@@ -261,6 +261,9 @@ private slots:
             const qsizetype start = text.indexOf(from);
             return text.mid(start, text.indexOf(to, start) + to.size() - start);
         };
+        QCOMPARE(part(after, QStringLiteral("<title lang=\"en\""), QStringLiteral("</title>")),
+                 QStringLiteral("<title lang=\"en\" state=\"%1\" stamp=\"%2\">Opening an Account</title>")
+                     .arg(window.CurrentTopic.State(), window.CurrentTopic.Stamp()));
         QCOMPARE(part(after, QStringLiteral("<title lang=\"de\""), QStringLiteral("</title>")),
                  QStringLiteral("<title lang=\"de\" state=\"\" stamp=\"5/28/2025 2:47:30 PM\">Ein Konto anlegen</title>"));
         QCOMPARE(part(after, QStringLiteral("<context>"), QStringLiteral("</context>")),

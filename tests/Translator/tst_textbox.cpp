@@ -1,3 +1,4 @@
+#include "common/TestSupport.h"
 #include "Translator/MarkedText.h"
 #include "Translator/TextBox.h"
 
@@ -99,7 +100,7 @@ private slots:
         box->resize(400, 200);
         window->show();
         QToolTip::hideText();
-        QTRY_VERIFY(QToolTip::text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::text().isEmpty(), TestSupport::WaitLimit);
     }
     void cleanup() { window.reset(); }
 

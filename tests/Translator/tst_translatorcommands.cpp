@@ -3,6 +3,7 @@
 #include "Translator/BilingualView.h"
 #include "Translator/TextBox.h"
 
+#include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/TreeView.h"
@@ -489,7 +490,7 @@ private:
         auto *box = new TextBox(window.findChild<QWidget *>(frame));
         box->show();
         box->setFocus();
-        return QTest::qWaitFor([&] { return box->hasFocus(); }) ? box : nullptr;
+        return QTest::qWaitFor([&] { return box->hasFocus(); }, TestSupport::WaitLimit) ? box : nullptr;
     }
 
     static void press(TreeView &tree, TreeNode *node, Qt::MouseButton button)

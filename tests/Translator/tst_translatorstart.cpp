@@ -3,6 +3,7 @@
 #include "Translator/PaneHandle.h"
 #include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
+#include "platform/htmledit/HtmlEditControl.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/TreeView.h"
 #include "store/cConfigFile.h"
@@ -31,41 +32,50 @@ private slots:
     void commandLines_data()
     {
         QTest::addColumn<QString>("commandLine");
-        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QString>("project");
         QTest::addColumn<QStringList>("messages");
         // Placeholders: %1 the sample's project file, %2 the copy in a folder with blanks.
-        QTest::newRow("none") << QString() << false << QStringList();
-        QTest::newRow("path") << QStringLiteral("%1") << true << QStringList();
-        QTest::newRow("path with blanks") << QStringLiteral("%2") << true << QStringList();
-        QTest::newRow("two paths") << QStringLiteral("%1\n%2") << false << QStringList();
-        QTest::newRow("missing file") << QStringLiteral("%1.missing") << false
+        // The program starts in the folder of %1.
+        QTest::newRow("none") << QString() << QString() << QStringList();
+        QTest::newRow("path") << QStringLiteral("%1") << QStringLiteral("%1") << QStringList();
+        QTest::newRow("path with blanks") << QStringLiteral("%2") << QStringLiteral("%2") << QStringList();
+        QTest::newRow("file name in the working folder") << QStringLiteral("Sample.vlp") << QStringLiteral("%1")
+                                                         << QStringList();
+        QTest::newRow("two paths") << QStringLiteral("%1\n%2") << QString() << QStringList();
+        QTest::newRow("missing file") << QStringLiteral("%1.missing") << QString()
                                       << QStringList{QStringLiteral("File does not exist!")};
     }
 
-    // The program's arguments after its name: one is the path as it stands
-    // (the shell has taken the quotes off a path with blanks); none or
-    // several open nothing and say nothing.
+    // The program's arguments after its name: one is the path (the shell has
+    // taken the quotes off a path with blanks), taken from the working folder
+    // and held as a full path, which the caption and the previews' pictures
+    // need; none or several open nothing and say nothing.
     void commandLines()
     {
         QFETCH(QString, commandLine);
-        QFETCH(bool, opened);
+        QFETCH(QString, project);
         QFETCH(QStringList, messages);
         TranslatorFixture fixture;
         const QString blanks = fixture.root() + QStringLiteral("/my help/Sample.vlp");
         QVERIFY(TestSupport::copyTree(QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample"),
                                       fixture.root() + QStringLiteral("/my help")));
-        const QStringList arguments = commandLine.isEmpty() ? QStringList()
-                                                            : QString(commandLine)
-                                                                  .replace(QStringLiteral("%1"), fixture.projectFile())
-                                                                  .replace(QStringLiteral("%2"), blanks)
-                                                                  .split(QLatin1Char('\n'));
+        const auto placed = [&](QString text) {
+            return text.replace(QStringLiteral("%1"), fixture.projectFile()).replace(QStringLiteral("%2"), blanks);
+        };
+        const QStringList arguments = commandLine.isEmpty() ? QStringList() : placed(commandLine).split(QLatin1Char('\n'));
+        const QString started = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(fixture.root()));
         translator::frmMain &window = fixture.start(arguments);
+        QVERIFY(QDir::setCurrent(started));
         fixture.settle();
+        const bool opened = !project.isEmpty();
         QCOMPARE(fixture.script().messages(), messages);
         QCOMPARE(window.ProjectIsOpen(), opened);
-        QCOMPARE(window.windowTitle(), opened ? QStringLiteral("Vellumor Translator - ") + arguments.first()
+        QCOMPARE(window.windowTitle(), opened ? QStringLiteral("Vellumor Translator - ") + placed(project)
                                               : QStringLiteral("Vellumor Translator"));
         QCOMPARE(fixture.tree(QStringLiteral("trvEnglish"))->topLevelItemCount(), opened ? 1 : 0);
+        if (opened)
+            QCOMPARE(window.findChild<HtmlEditControl *>(QStringLiteral("htmlEnglish"))->baseUrl(), QFileInfo(placed(project)).path() + QStringLiteral("/Sample/"));
     }
 
     // Without "conf_trans.xml" the start shows the parse error once and finishes.

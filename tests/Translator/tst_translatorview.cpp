@@ -1,6 +1,8 @@
 #include "support/TranslatorFixture.h"
 #include "support/WordToolsSupport.h"
 
+#include "common/TestSupport.h"
+
 #include "Translator/BilingualView.h"
 #include "Translator/TextBox.h"
 #include "Translator/cXMLToTextTree.h"
@@ -62,7 +64,7 @@ class tst_translatorview : public QObject
     {
         box->Select(from, to);
         box->setFocus();
-        return QTest::qWaitFor([box] { return box->hasFocus(); }) ? box : nullptr;
+        return QTest::qWaitFor([box] { return box->hasFocus(); }, TestSupport::WaitLimit) ? box : nullptr;
     }
 
 private slots:
@@ -84,7 +86,7 @@ private slots:
         QCOMPARE(view.Twips(target).width(), width - 200);
         QVERIFY(frame->contentsRect().contains(target->geometry()));
         window.resize(window.width() + 150, window.height());
-        QTRY_VERIFY(view.FrameWidth() > width);
+        QTRY_VERIFY_WITH_TIMEOUT(view.FrameWidth() > width, TestSupport::WaitLimit);
         QCOMPARE(view.Twips(target).width(), view.FrameWidth() - 200);
         // Filling and laying out change nothing of the topic; typing does.
         QVERIFY(!window.TopicChanged);
@@ -246,16 +248,16 @@ private slots:
         QVERIFY(focused(boxes.first(), 0, 0));
         for (qsizetype i = 1; i < boxes.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QTRY_VERIFY(boxes.at(i)->hasFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(boxes.at(i)->hasFocus(), TestSupport::WaitLimit);
             const QRect place = window.View->Twips(boxes.at(i));
             QVERIFY2(place.top() >= 0 && place.top() < window.View->FrameHeight(), qPrintable(boxes.at(i)->toPlainText()));
         }
         QVERIFY(scroll(window)->value() > 0);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-        QTRY_VERIFY(boxes.at(boxes.size() - 2)->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(boxes.at(boxes.size() - 2)->hasFocus(), TestSupport::WaitLimit);
         for (qsizetype i = boxes.size() - 2; i > 0; --i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QTRY_VERIFY(boxes.first()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(boxes.first()->hasFocus(), TestSupport::WaitLimit);
         QCOMPARE(window.View->Twips(boxes.first()).top(), 200 - scroll(window)->value() * 500);
         QVERIFY(window.View->Twips(boxes.first()).top() >= 0);
         for (qsizetype i = 0; i < boxes.size(); ++i)
@@ -290,10 +292,10 @@ private slots:
         fixture.chooseTargetLanguage(QStringLiteral("German (de)"));
         window.clickOnTopic(fixture.tree(QStringLiteral("trvEnglish"))->node(QStringLiteral("topic11")));
         auto *third = window.findChild<HtmlEditControl *>(QStringLiteral("htmlThird"));
-        QTRY_COMPARE(WordToolsSupport::body(*third), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(WordToolsSupport::body(*third), QString(), TestSupport::WaitLimit);
         fixture.comboBox(QStringLiteral("cmbPrevLangs"))->setCurrentIndex(1);
         fixture.tabs(QStringLiteral("tabEnglish"))->setCurrentIndex(2);
-        QTRY_VERIFY(WordToolsSupport::body(*third).startsWith(QStringLiteral("<h1>")));
+        QTRY_VERIFY_WITH_TIMEOUT(WordToolsSupport::body(*third).startsWith(QStringLiteral("<h1>")), TestSupport::WaitLimit);
         QVERIFY(WordToolsSupport::body(*third).contains(window.TopicTitle(QStringLiteral("de")).text()));
     }
 
@@ -304,8 +306,8 @@ private slots:
         showTopic(fixture);
         auto *preview = window.findChild<HtmlEditControl *>(QStringLiteral("htmlOther"));
         window.ShowPreview(window.GetTargetLang(), preview);
-        QTRY_COMPARE(WordToolsSupport::body(*preview), QStringLiteral("<h1>Willkommen</h1><p>klein <strong>gro\u00df</strong> weit</p>"
-                                                              "<ul><li>Stra\u00dfe Strase</li></ul>"));
+        QTRY_COMPARE_WITH_TIMEOUT(WordToolsSupport::body(*preview), QStringLiteral("<h1>Willkommen</h1><p>klein <strong>gro\u00df</strong> weit</p>"
+                                                              "<ul><li>Stra\u00dfe Strase</li></ul>"), TestSupport::WaitLimit);
         QCOMPARE(preview->baseUrl(), fixture.projectFolder());
         window.CloseProject();
         QCOMPARE(WordToolsSupport::body(*preview), QString());

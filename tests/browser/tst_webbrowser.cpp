@@ -18,14 +18,14 @@ QVariant probe(QWebEnginePage *page, const QString &script)
         result = value;
         done = true;
     });
-    return QTest::qWaitFor([&] { return done; }, 20000) ? result : QVariant();
+    return QTest::qWaitFor([&] { return done; }, TestSupport::WaitLimit) ? result : QVariant();
 }
 
 bool showAndWait(WebBrowser &browser, const QString &file)
 {
     QSignalSpy loaded(browser.page(), &QWebEnginePage::loadFinished);
     browser.Navigate(file);
-    return loaded.wait(20000) && loaded.first().first().toBool();
+    return loaded.wait(TestSupport::WaitLimit) && loaded.first().first().toBool();
 }
 
 } // namespace

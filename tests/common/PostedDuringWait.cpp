@@ -1,6 +1,7 @@
 #include "common/PostedDuringWait.h"
 
 #include "common/ScriptedDialogs.h"
+#include "common/TestSupport.h"
 #include "platform/sys/ExternalProcess.h"
 
 #include <QAction>
@@ -43,7 +44,7 @@ void PostedDuringWait::verify(Wait wait, Posted posted, const Window &target)
     QVERIFY(delivered);
     QVERIFY(!ran());
 
-    QTRY_VERIFY(ran());
+    QTRY_VERIFY_WITH_TIMEOUT(ran(), TestSupport::WaitLimit);
     QCOMPARE(script.pending(), 0);
     if (posted == MenuCommand)
         QVERIFY(script.shown().last().text.endsWith(QLatin1String("frmAbout")));

@@ -3,8 +3,16 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QTest>
 
 namespace TestSupport {
+
+void handlePostedEvents()
+{
+    bool reached = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&reached] { reached = true; }, Qt::QueuedConnection);
+    QVERIFY(QTest::qWaitFor([&reached] { return reached; }, WaitLimit));
+}
 
 QString fixture(const QString &relative)
 {

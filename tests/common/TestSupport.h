@@ -6,6 +6,14 @@
 // Test helpers shared by every test folder.
 namespace TestSupport {
 
+// How long a test waits for what must come (a page's answer, a put-off
+// change): far past the slowest honest run on a small loaded machine, so that
+// only a fault runs out of it.
+constexpr int WaitLimit = 120000;
+
+// Returns once every event posted before the call has been handled, so that
+// a test sees that something did not follow an action without a fixed pause.
+void handlePostedEvents();
 // A file or folder under tests/fixtures.
 QString fixture(const QString &relative);
 // Copies a fixture folder (recursively) into target; false on any failure.

@@ -16,7 +16,7 @@ using namespace ConverterSupport;
 
 namespace {
 
-const QString Head = QStringLiteral(R"(<topic id="topic1"><title lang="en" stamp="1.1.2024 9:00:00" state="uncomplete">T</title><onelang lang="en">)");
+const QString Head = QStringLiteral(R"(<topic id="topic1"><title lang="en" state="uncomplete" stamp="1.1.2024 9:00:00">T</title><onelang lang="en">)");
 const QString Tail = QStringLiteral("</onelang></topic>");
 
 QString topicWith(const QString &blocks)
@@ -210,7 +210,7 @@ private slots:
     void languageWithoutLangIsNotWhole()
     {
         HtmlDocument page;
-        const QString topic = QStringLiteral(R"(<topic id="topic1"><title>X</title><title lang="en" stamp="s" state="uncomplete">T</title>)"
+        const QString topic = QStringLiteral(R"(<topic id="topic1"><title>X</title><title lang="en" state="uncomplete" stamp="s">T</title>)"
                                              R"(<onelang><p>?</p></onelang><onelang lang="en"><p>a</p></onelang></topic>)");
         QVERIFY(!show(topic, page));
         QCOMPARE(bodyHtml(page), QStringLiteral("<h1>T</h1><p>a</p>"));
@@ -342,8 +342,8 @@ private slots:
         topic.setID(QStringLiteral("topic5"));
         topic.setStamp(QStringLiteral("s"));
         QCOMPARE(save(page, topic),
-                 QStringLiteral(R"(<topic id="topic5"><title lang="en" stamp="s" state="uncomplete">B</title>)"
-                                R"(<title lang="en" stamp="s" state="uncomplete">A</title><onelang lang="en"></onelang></topic>)"));
+                 QStringLiteral(R"(<topic id="topic5"><title lang="en" state="uncomplete" stamp="s">B</title>)"
+                                R"(<title lang="en" state="uncomplete" stamp="s">A</title><onelang lang="en"></onelang></topic>)"));
     }
 
     void columnWidths_data()

@@ -125,7 +125,7 @@ private slots:
         HtmlNode *paragraph = page.body()->appendChild(page.createElement(QStringLiteral("p")));
         HtmlNode *wrapper = paragraph->appendChild(page.createElement(QStringLiteral("span")));
         wrapper->appendChild(page.createTextNode(QStringLiteral("typed")));
-        QTRY_VERIFY(m_window->dEdit->isChanged());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->dEdit->isChanged(), TestSupport::WaitLimit);
         QString result;
         QVERIFY(m_window->EditorToXml(result));
         QVERIFY(result.contains(QStringLiteral("<p>typed</p>")));
@@ -137,7 +137,7 @@ private slots:
     void partlyShownTopicIsReadOnlyAndNotSaved()
     {
         ScopedScriptedDialogs script;
-        const QString xml = QStringLiteral(R"(<topic id="topic4"><title lang="en" stamp="s" state="uncomplete">T</title><onelang lang="en">)"
+        const QString xml = QStringLiteral(R"(<topic id="topic4"><title lang="en" state="uncomplete" stamp="s">T</title><onelang lang="en">)"
                                            R"(<p>before</p><image file="img\en\a.png" format="PNG">c</image><p>after</p></onelang></topic>)");
         m_window->CurrentTopic = describe(xml);
         m_window->XmlToEditor(*topicDocument(xml));

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QtTest>
@@ -138,7 +139,7 @@ void tst_HtmlEditControl::undoTyping()
 {
     EditPage::load(*control, QStringLiteral("<p>a|</p>"));
     type(QStringLiteral("xy"));
-    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p>axy</p>"));
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>axy</p>"), TestSupport::WaitLimit);
     control->execCommand(Undo);
     QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>a|</p>"));
     control->execCommand(Redo);
@@ -149,7 +150,7 @@ void tst_HtmlEditControl::undoTypingThenScriptChange()
 {
     EditPage::load(*control, QStringLiteral("<p>a|</p>"));
     type(QStringLiteral("x"));
-    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p>ax</p>"));
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>ax</p>"), TestSupport::WaitLimit);
     control->document().body()->firstChild()->setAttribute(QStringLiteral("className"), QStringLiteral("print"));
     QCOMPARE(control->queryStatus(Undo), int(Available));
     QCOMPARE(EditPage::body(*control), QStringLiteral("<p class=\"print\">ax</p>"));
@@ -164,11 +165,11 @@ void tst_HtmlEditControl::caretMoveEndsTypingStep()
 {
     EditPage::load(*control, QStringLiteral("<p>a|</p>"));
     type(QStringLiteral("x"));
-    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p>ax</p>"));
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>ax</p>"), TestSupport::WaitLimit);
     QTest::keyClick(control->inputTarget(), Qt::Key_Left);
-    QTRY_COMPARE(EditPage::marked(*control), QStringLiteral("<p>a|x</p>"));
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::marked(*control), QStringLiteral("<p>a|x</p>"), TestSupport::WaitLimit);
     type(QStringLiteral("y"));
-    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p>ayx</p>"));
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>ayx</p>"), TestSupport::WaitLimit);
 
     control->execCommand(Undo);
     QCOMPARE(EditPage::body(*control), QStringLiteral("<p>ax</p>"));
@@ -181,7 +182,7 @@ void tst_HtmlEditControl::undoNewParagraph()
     EditPage::load(*control, QStringLiteral("<p>ab|</p>"));
     EditPage::focus(*control);
     QTest::keyClick(control->inputTarget(), Qt::Key_Return);
-    QTRY_VERIFY(EditPage::body(*control).startsWith(QStringLiteral("<p>ab</p><p>")));
+    QTRY_VERIFY_WITH_TIMEOUT(EditPage::body(*control).startsWith(QStringLiteral("<p>ab</p><p>")), TestSupport::WaitLimit);
     control->execCommand(Undo);
     QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>ab|</p>"));
 }
@@ -190,9 +191,9 @@ void tst_HtmlEditControl::pageUndoKeyUsesOwnStack()
 {
     EditPage::load(*control, QStringLiteral("<p>a|</p>"));
     type(QStringLiteral("x"));
-    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p>ax</p>"));
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>ax</p>"), TestSupport::WaitLimit);
     QTest::keyClick(control->inputTarget(), Qt::Key_Z, Qt::ControlModifier);
-    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p>a</p>"));
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>a</p>"), TestSupport::WaitLimit);
     QCOMPARE(control->queryStatus(Redo), int(Available));
 }
 
@@ -201,7 +202,7 @@ void tst_HtmlEditControl::typingInEmptyParagraph()
     EditPage::load(*control, QStringLiteral("<p>a</p><p></p>"));
     EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.lastChild, 0)"));
     type(QStringLiteral("x"));
-    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p>a</p><p>x</p>"));
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>a</p><p>x</p>"), TestSupport::WaitLimit);
 }
 
 void tst_HtmlEditControl::formatAtCaretAppliesToTyping_data()
@@ -221,7 +222,7 @@ void tst_HtmlEditControl::formatAtCaretAppliesToTyping()
     control->execCommand(command);
     QCOMPARE(control->queryStatus(command), int(Latched));
     type(QStringLiteral("xy"));
-    QTRY_COMPARE(EditPage::body(*control), typed);
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), typed, TestSupport::WaitLimit);
     QCOMPARE(control->queryStatus(command), int(Latched));
     control->execCommand(Undo);
     QCOMPARE(EditPage::body(*control), QStringLiteral("<p>a</p>"));
@@ -247,20 +248,20 @@ void tst_HtmlEditControl::keyHookCancelsKey()
                 *cancel = key == Qt::Key_X;
             });
     type(QStringLiteral("axb"));
-    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p>-ab</p>"));
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>-ab</p>"), TestSupport::WaitLimit);
     QCOMPARE(seen, QList<int>({Qt::Key_A, Qt::Key_X, Qt::Key_B}));
 }
 
 void tst_HtmlEditControl::typingRaisesDisplayChanged()
 {
     EditPage::load(*control, QStringLiteral("<p>a|</p>"));
-    QTRY_VERIFY(!control->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!control->isBusy(), TestSupport::WaitLimit);
     bool sawTyping = false;
     connect(control.get(), &HtmlEditControl::displayChanged, receiver.get(), [&] {
         sawTyping = sawTyping || control->document().body()->innerText() == QStringLiteral("ax");
     });
     type(QStringLiteral("x"));
-    QTRY_VERIFY(sawTyping);
+    QTRY_VERIFY_WITH_TIMEOUT(sawTyping, TestSupport::WaitLimit);
 }
 
 // A key pressed while a pass runs reaches the page only after the pass.
@@ -277,7 +278,7 @@ void tst_HtmlEditControl::inputWaitsForPass()
         pageInPass.append(control->document().body()->innerHTML());
     });
     QTest::keyClick(control->inputTarget(), Qt::Key_X);
-    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p>axy</p>"));
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>axy</p>"), TestSupport::WaitLimit);
     QCOMPARE(pageInPass.size(), 2);
     QVERIFY(!pageInPass.at(0).contains(QLatin1Char('y')));
     QCOMPARE(pageInPass.at(0), pageInPass.at(1));
@@ -298,7 +299,7 @@ void tst_HtmlEditControl::saveDocument()
              QByteArray("<html><head></head><body><p title=\"t\">a</p></body></html>"));
     QVERIFY(!control->isChanged());
     type(QStringLiteral("b"));
-    QTRY_VERIFY(control->isChanged());
+    QTRY_VERIFY_WITH_TIMEOUT(control->isChanged(), TestSupport::WaitLimit);
 }
 
 // The program sets a page, builds it and saves it: that is where undo stops.
@@ -316,7 +317,7 @@ void tst_HtmlEditControl::undoStopsAtBuiltPage()
 
     EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 1)"));
     type(QStringLiteral("b"));
-    QTRY_COMPARE(EditPage::body(*control), QStringLiteral("<p>ab</p>"));
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>ab</p>"), TestSupport::WaitLimit);
     QVERIFY(control->saveDocument(path));
     control->execCommand(Undo);
     QCOMPARE(EditPage::body(*control), QStringLiteral("<p>a</p>"));
@@ -342,7 +343,7 @@ void tst_HtmlEditControl::baseUrlResolvesImages()
     control->setBaseUrl(folder.path());
     QCOMPARE(control->baseUrl(), folder.path());
     EditPage::load(*control, QStringLiteral("<p><img src=\"a.png\"></p>"));
-    QTRY_COMPARE(EditPage::evaluate(*control, QStringLiteral("String(document.images[0].naturalWidth)")), QStringLiteral("3"));
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::evaluate(*control, QStringLiteral("String(document.images[0].naturalWidth)")), QStringLiteral("3"), TestSupport::WaitLimit);
     QCOMPARE(control->document().body()->firstChild()->firstChild()->getAttribute(QStringLiteral("src")), QStringLiteral("a.png"));
 
     // Setting the base again keeps the page.
@@ -358,7 +359,7 @@ void tst_HtmlEditControl::pageScriptDoesNotRun()
 {
     EditPage::load(*control, QStringLiteral("<p id=\"a\">x</p><script>document.getElementById('a').textContent = 'ran';</script>"
                              "<img src=\"missing.png\" onerror=\"document.getElementById('a').textContent = 'ran';\">"));
-    QTRY_COMPARE(EditPage::evaluate(*control, QStringLiteral("String(document.images[0].complete)")), QStringLiteral("true"));
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::evaluate(*control, QStringLiteral("String(document.images[0].complete)")), QStringLiteral("true"), TestSupport::WaitLimit);
     QCOMPARE(EditPage::evaluate(*control, QStringLiteral("document.getElementById('a').textContent")), QStringLiteral("x"));
 }
 
@@ -369,7 +370,7 @@ void tst_HtmlEditControl::remoteLoadsAreRefused()
     QVERIFY(server.listen(QHostAddress::LocalHost));
     const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
     EditPage::load(*control, QStringLiteral("<p><img src=\"") + url + QStringLiteral("a.png\"></p>"));
-    QTRY_COMPARE(EditPage::evaluate(*control, QStringLiteral("String(document.images[0].complete)")), QStringLiteral("true"));
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::evaluate(*control, QStringLiteral("String(document.images[0].complete)")), QStringLiteral("true"), TestSupport::WaitLimit);
     QCOMPARE(EditPage::evaluate(*control, QStringLiteral("String(document.images[0].naturalWidth)")), QStringLiteral("0"));
     QVERIFY(!server.hasPendingConnections());
 }
@@ -420,7 +421,7 @@ void tst_HtmlEditControl::contextMenu()
     connect(control.get(), &HtmlEditControl::showContextMenu, receiver.get(), [&] {
         control->setContextMenu({QStringLiteral("&Edit"), QStringLiteral(""), QStringLiteral("&Delete")}, {0, 0, 0});
         QTimer::singleShot(0, receiver.get(), [&] {
-            QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+            QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMenu *>(QApplication::activePopupWidget()), TestSupport::WaitLimit);
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             for (QAction *item : menu->actions())
                 shown.append(item->text());
@@ -431,7 +432,7 @@ void tst_HtmlEditControl::contextMenu()
     });
     QSignalSpy chosen(control.get(), &HtmlEditControl::contextMenuAction);
     QTest::mouseClick(control->inputTarget(), Qt::RightButton, {}, QPoint(20, 15));
-    QTRY_COMPARE(chosen.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(chosen.size(), 1, TestSupport::WaitLimit);
     QCOMPARE(chosen.at(0).at(0).toInt(), 2);
     QCOMPARE(shown, QStringList({QStringLiteral("&Edit"), QStringLiteral(""), QStringLiteral("&Delete")}));
     setDialogs(nullptr);
@@ -440,6 +441,7 @@ void tst_HtmlEditControl::contextMenu()
 // Each search selects the next match from the selection on, round the page.
 void tst_HtmlEditControl::findBar()
 {
+    QSignalSpy browserSearches(control->view()->page(), &QWebEnginePage::findTextFinished);
     EditPage::load(*control, QStringLiteral("<p>ab cd |AB <strong>a</strong>b</p>"));
     control->execCommand(Find);
     QVERIFY(control->findBar()->isVisible());
@@ -459,10 +461,12 @@ void tst_HtmlEditControl::findBar()
     QTest::keyClick(text, Qt::Key_Escape);
     QVERIFY(!control->findBar()->isVisible());
 
-    // A page set right after a search keeps the caret it was given.
+    // A page set right after a search keeps the caret it was given: the
+    // browser's own search, which searches every new page again a moment
+    // later, never ran.
     EditPage::load(*control, QStringLiteral("<p>a|b</p>"));
-    QTest::qWait(100);
     QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>a|b</p>"));
+    QCOMPARE(browserSearches.size(), 0);
 }
 
 void tst_HtmlEditControl::pasteIsHandedOver()
@@ -471,7 +475,7 @@ void tst_HtmlEditControl::pasteIsHandedOver()
     int requests = 0;
     connect(control.get(), &HtmlEditControl::pasteRequested, receiver.get(), [&] { ++requests; });
     EditPage::paste(*control);
-    QTRY_COMPARE(requests, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(requests, 1, TestSupport::WaitLimit);
     QCOMPARE(EditPage::body(*control), QStringLiteral("<p>a</p>"));
 }
 
@@ -481,7 +485,7 @@ void tst_HtmlEditControl::pasteWithoutReceiverInsertsText()
     // After the load: the browser may put a page's selected text on the clipboard.
     QApplication::clipboard()->setText(QStringLiteral("x <b>y</b>"));
     EditPage::paste(*control);
-    QTRY_COMPARE(EditPage::marked(*control), QStringLiteral("<p>ax &lt;b&gt;y&lt;/b&gt;|</p>"));
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::marked(*control), QStringLiteral("<p>ax &lt;b&gt;y&lt;/b&gt;|</p>"), TestSupport::WaitLimit);
 }
 
 void tst_HtmlEditControl::dropIsHandedOver()
@@ -494,7 +498,7 @@ void tst_HtmlEditControl::dropIsHandedOver()
                                  " data.setData('text/html', '<b>T</b>');"
                                  " document.body.firstChild.dispatchEvent(new DragEvent('drop', {dataTransfer: data,"
                                  " bubbles: true, cancelable: true, clientX: 5, clientY: 5})); })()"));
-    QTRY_COMPARE(dropped, QStringList({QStringLiteral("T"), QStringLiteral("<b>T</b>")}));
+    QTRY_COMPARE_WITH_TIMEOUT(dropped, QStringList({QStringLiteral("T"), QStringLiteral("<b>T</b>")}), TestSupport::WaitLimit);
     QCOMPARE(EditPage::body(*control), QStringLiteral("<p>a</p>"));
 }
 

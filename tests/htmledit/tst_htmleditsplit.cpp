@@ -1,5 +1,6 @@
 #include "support/EditPage.h"
 
+#include "common/TestSupport.h"
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
@@ -80,8 +81,8 @@ void tst_HtmlEditSplit::userEdits()
     EditPage::evaluate(*control, keys);
     QCOMPARE(EditPage::marked(*control), result);
     // The mirror has what the page has.
-    QTRY_COMPARE(control->document().body()->innerHTML().remove(QStringLiteral("<br>")),
-                 EditPage::body(*control).remove(QStringLiteral("<br>")));
+    QTRY_COMPARE_WITH_TIMEOUT(control->document().body()->innerHTML().remove(QStringLiteral("<br>")),
+                 EditPage::body(*control).remove(QStringLiteral("<br>")), TestSupport::WaitLimit);
 }
 
 void tst_HtmlEditSplit::pasteIntoParagraph()

@@ -117,6 +117,12 @@ private slots:
         QTest::newRow("two patterns") << "Images|*.png;*.jpg" << "Images (*.png *.jpg)";
         QTest::newRow("two filters") << "Zip|*.zip|All|*.*" << "Zip (*.zip);;All (*.*)";
         QTest::newRow("empty") << "" << "";
+        QTest::newRow("patterns in the text") << "Vellumor project files (*.vlp)|*.vlp|All files (*.*)|*.*"
+                                              << "Vellumor project files (*.vlp);;All files (*.*)";
+        QTest::newRow("two patterns in the text") << "Vellumor and ZIP files (*.vlp, *.zip)|*.vlp;*.zip"
+                                                  << "Vellumor and ZIP files (*.vlp *.zip)";
+        QTest::newRow("unclosed patterns in the text") << "XML file (*.xml)|*.xml|All files (*.*|*.*"
+                                                       << "XML file (*.xml);;All files (*.*)";
     }
 
     void qtFilter()

@@ -328,7 +328,7 @@ void tst_Fs::stampMatchesUntouchedFile()
     const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
     QVERIFY(TestSupport::writeAll(path, "<a/>"));
     // Once the clock has left the tick of the write, a stamp vouches for the file.
-    QTRY_VERIFY(FileStamp::of(path).matches(path));
+    QTRY_VERIFY_WITH_TIMEOUT(FileStamp::of(path).matches(path), TestSupport::WaitLimit);
     const FileStamp stamp = FileStamp::of(path);
     QVERIFY(stamp.isValid());
     QVERIFY(stamp.matches(path));
@@ -351,7 +351,7 @@ void tst_Fs::stampTellsEveryChange()
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
     QVERIFY(TestSupport::writeAll(path, "<a>1</a>"));
-    QTRY_VERIFY(FileStamp::of(path).matches(path));
+    QTRY_VERIFY_WITH_TIMEOUT(FileStamp::of(path).matches(path), TestSupport::WaitLimit);
     const FileStamp stamp = FileStamp::of(path);
 
     if (change == QLatin1String("rewrite")) {

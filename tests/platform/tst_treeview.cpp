@@ -1,3 +1,4 @@
+#include "common/TestSupport.h"
 #include "platform/ui/TreeView.h"
 
 #include <QScrollBar>
@@ -162,7 +163,7 @@ private slots:
 
         tree.ScrollDuringDrag(QDragMoveEvent(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier));
 
-        QTRY_VERIFY(bottom ? scroll->value() > start : scroll->value() < start);
+        QTRY_VERIFY_WITH_TIMEOUT(bottom ? scroll->value() > start : scroll->value() < start, TestSupport::WaitLimit);
     }
 };
 

@@ -49,7 +49,7 @@ QStringList pagesShown(QDialog &form)
     for (const QString &name : Options) {
         form.findChild<QRadioButton *>(name)->click();
         const bool shown =
-            QTest::qWaitFor([&] { return !shownFile(form).isEmpty() && !files.contains(shownFile(form)); }, 20000);
+            QTest::qWaitFor([&] { return !shownFile(form).isEmpty() && !files.contains(shownFile(form)); }, TestSupport::WaitLimit);
         files << (shown ? shownFile(form) : QString());
     }
     return files;
@@ -64,7 +64,7 @@ QString shownText(QDialog &form)
         text = plain;
         done = true;
     });
-    return QTest::qWaitFor([&] { return done; }, 20000) ? text : QString();
+    return QTest::qWaitFor([&] { return done; }, TestSupport::WaitLimit) ? text : QString();
 }
 
 } // namespace
@@ -135,7 +135,7 @@ private slots:
         QStringList pages;
         show(copy, script, [&](QDialog &dialog) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Verification Results"));
-            QVERIFY(QTest::qWaitFor([&] { return !shownFile(dialog).isEmpty(); }, 20000));
+            QVERIFY(QTest::qWaitFor([&] { return !shownFile(dialog).isEmpty(); }, TestSupport::WaitLimit));
             const QString first = shownFile(dialog);
             QVERIFY(shownText(dialog).startsWith(QStringLiteral("Unfinished topics")));
             pages = pagesShown(dialog);
@@ -330,11 +330,11 @@ private slots:
         show(copy, script, [&](QDialog &dialog) {
             const QStringList pages = pagesShown(dialog);
             dialog.findChild<QRadioButton *>(QStringLiteral("optMissing"))->click();
-            QVERIFY(QTest::qWaitFor([&] { return shownFile(dialog) == pages.at(1); }, 20000));
+            QVERIFY(QTest::qWaitFor([&] { return shownFile(dialog) == pages.at(1); }, TestSupport::WaitLimit));
             script.onForm([&](QDialog &preview) {
                 auto *widget = preview.findChild<QPrintPreviewWidget *>();
                 QVERIFY(widget);
-                QVERIFY(QTest::qWaitFor([&] { return widget->pageCount() > 0; }, 20000));
+                QVERIFY(QTest::qWaitFor([&] { return widget->pageCount() > 0; }, TestSupport::WaitLimit));
                 previewPages = widget->pageCount();
             });
             script.onForm([&](QDialog &print) {

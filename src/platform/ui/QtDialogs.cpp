@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace {
 
@@ -79,14 +80,18 @@ QString QtDialogs::inputBox(const QString &prompt, const QString &title, const Q
     return ok ? text : QString();
 }
 
+// Qt reads a filter's patterns from the parentheses that end its text. A
+// text that already shows its patterns ("Projects (*.vlp)") gets them once,
+// in the form Qt reads.
 QString QtDialogs::qtFilter(const QString &filter)
 {
+    static const QRegularExpression shownPatterns(QStringLiteral("\\s*\\([^()]*\\)?$"));
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        filters << QString(parts[i]).remove(shownPatterns) + QStringLiteral(" (") + patterns + QLatin1Char(')');
     }
     return filters.join(QStringLiteral(";;"));
 }

@@ -1,6 +1,7 @@
 #include "support/EditorPage.h"
 
 #include "Author/frmMain.h"
+#include "common/TestSupport.h"
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
@@ -86,7 +87,7 @@ QVariant run(author::frmMain &window, const QString &script)
                                                     value = result;
                                                     done = true;
                                                 });
-    [&done] { QTRY_VERIFY(done); }();
+    [&done] { QTRY_VERIFY_WITH_TIMEOUT(done, TestSupport::WaitLimit); }();
     return value;
 }
 
@@ -105,7 +106,7 @@ QPoint middle(author::frmMain &window, const QString &box)
 void keys(author::frmMain &window, const QString &script)
 {
     run(window, script);
-    QTRY_VERIFY(window.dEdit->isChanged());
+    QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
     window.dEdit->document().markStale();
 }
 
@@ -120,6 +121,11 @@ QPoint selectionPoint(author::frmMain &window)
 {
     window.dEdit->selection().type();
     return middle(window, QStringLiteral("getSelection().getRangeAt(0).getClientRects()[0]"));
+}
+
+QString evaluate(author::frmMain &window, const QString &expression)
+{
+    return run(window, expression).toString();
 }
 
 } // namespace EditorPage

@@ -31,5 +31,7 @@ void keys(author::frmMain &window, const QString &script);
 QPoint centerOf(author::frmMain &window, const QString &selector);
 // The middle of the selection (of the caret), where a click keeps it.
 QPoint selectionPoint(author::frmMain &window);
+// The value of a script expression in the page itself, as text.
+QString evaluate(author::frmMain &window, const QString &expression);
 
 } // namespace EditorPage

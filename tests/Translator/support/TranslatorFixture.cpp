@@ -42,7 +42,7 @@ void TranslatorFixture::settle()
     const translator::frmMain &window = *m_window;
     QVERIFY(QTest::qWaitFor([&window] {
         return !window.timChangeLang.isActive() && (!window.ProjectIsOpen() || window.TargetLanguage == window.GetTargetLang());
-    }));
+    }, TestSupport::WaitLimit));
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -1,5 +1,6 @@
 #include "support/EditPage.h"
 
+#include "common/TestSupport.h"
 #include "platform/htmledit/HtmlEditControl.h"
 
 #include <QApplication>
@@ -119,8 +120,8 @@ void focus(Control &control)
     control.activateWindow();
     QApplication::setActiveWindow(control.window());
     control.inputTarget()->setFocus();
-    QTRY_VERIFY(control.inputTarget()->hasFocus());
-    QTRY_COMPARE(evaluate(control, QStringLiteral("String(document.hasFocus())")), QStringLiteral("true"));
+    QTRY_VERIFY_WITH_TIMEOUT(control.inputTarget()->hasFocus(), TestSupport::WaitLimit);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(control, QStringLiteral("String(document.hasFocus())")), QStringLiteral("true"), TestSupport::WaitLimit);
 }
 
 void paste(Control &control)
