@@ -154,9 +154,17 @@ bool frmMain::InsertBookChapter(qint32 command)
     cStack languages;
     CurrentProject.getLanguages(languages);
     const QString text = mTemplates::NewChapterText(title, languages);
-    const QString id = CurrentProject.getNewChapterID();
-    const QString fileName = id + QStringLiteral(".xml");
-    const QString chapterFile = CurrentProject.GetProjectFolder() + fileName;
+    // A file of the new name that the book does not list (left behind, or
+    // put there by hand) is never overwritten: the next free identifier is
+    // taken instead.
+    QString id;
+    QString fileName;
+    QString chapterFile;
+    do {
+        id = CurrentProject.getNewChapterID();
+        fileName = id + QStringLiteral(".xml");
+        chapterFile = CurrentProject.GetProjectFolder() + fileName;
+    } while (QFileInfo::exists(chapterFile) || QFileInfo(chapterFile).isSymLink());
     // The new chapter file, the book's entity and the chapter list change together.
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the chapter \"%1\"").arg(title));
     cSAXBookHandler handler;

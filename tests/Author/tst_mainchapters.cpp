@@ -1,6 +1,8 @@
+#include "common/FailingRename.h"
 #include "common/ProjectFiles.h"
 #include "common/TestSupport.h"
 #include "platform/htmledit/HtmlEditControl.h"
+#include "platform/fs/Utf16Writer.h"
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/ui/TreeView.h"
 #include "support/MainWindowFixture.h"
@@ -265,22 +267,116 @@ private slots:
         QCOMPARE(fixture.treeDump(), fixture.treeDumpFromDisk());
     }
 
+    // A chapter holding anything, a single topic or subchapter too, stays
+    // with its files.
+    void notEmptyNotDeleted_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("a subchapter with several children") << "Budgets" << QString();
+        QTest::newRow("a subchapter with one topic") << "Single" << "mnuInsertTopic";
+        QTest::newRow("a subchapter with one subchapter") << "Single" << "mnuInsertChapter";
+        QTest::newRow("a chapter with one topic") << "Lone" << "mnuInsertTopic";
+    }
     void notEmptyNotDeleted()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, item);
+        MainWindowFixture fixture;
+        fixture.open();
+        if (target == QLatin1String("Single"))
+            command(fixture, QStringLiteral("Reference"), QStringLiteral("mnuInsertChapter"), target);
+        if (target == QLatin1String("Lone"))
+            command(fixture, QStringLiteral("Reference"), QStringLiteral("mnuInsertChapterAfter"), target);
+        if (!item.isEmpty())
+            command(fixture, target, item, QStringLiteral("Inside"));
+        QCOMPARE(fixture.script().messages(), QStringList());
+        const QMap<QString, QByteArray> before = ProjectFiles::snapshot(fixture.projectFolder());
+        const QByteArray projectBefore = TestSupport::readAll(fixture.projectFile());
+        fixture.script().choosePopupItem(QStringLiteral("mnuDeleteChapter")).answer(Dialogs::Yes);
+        fixture.press(fixture.named(target), Qt::RightButton);
+        QCOMPARE(fixture.script().messages(),
+                 QStringList{QStringLiteral("Chapter \"%1\" is not empty and may be not deleted!").arg(target)});
+        QVERIFY(ProjectFiles::snapshot(fixture.projectFolder()) == before);
+        QCOMPARE(TestSupport::readAll(fixture.projectFile()), projectBefore);
+        QVERIFY(fixture.named(target));
+        QCOMPARE(fixture.treeDump(), fixture.treeDumpFromDisk());
+    }
+
+    // Answered No, the question deletes nothing.
+    void deletionDeclined()
     {
         MainWindowFixture fixture;
         fixture.open();
-        const Files before = files(fixture);
-        fixture.script().choosePopupItem(QStringLiteral("mnuDeleteChapter"));
-        fixture.press(fixture.named(QStringLiteral("Budgets")), Qt::RightButton);
-        QCOMPARE(fixture.script().messages(),
-                 QStringList{QStringLiteral("Chapter \"Budgets\" is not empty and may be not deleted!")});
-        QVERIFY(files(fixture) == before);
-        fixture.script().clear();
         command(fixture, QStringLiteral("Reference"), QStringLiteral("mnuInsertChapterAfter"), QStringLiteral("Empty"));
         fixture.script().choosePopupItem(QStringLiteral("mnuDeleteChapter")).answer(Dialogs::No);
         fixture.press(fixture.named(QStringLiteral("Empty")), Qt::RightButton);
         QVERIFY(fixture.named(QStringLiteral("Empty")));
         QVERIFY(QFile::exists(fixture.projectFolder() + QStringLiteral("chapter5.xml")));
+    }
+
+    // A book rewrite that fails leaves the chapter with its file, its entry
+    // in the book and in the chapter list.
+    void failedBookRewriteKeepsChapter()
+    {
+        MainWindowFixture fixture;
+        fixture.open();
+        command(fixture, QStringLiteral("Reference"), QStringLiteral("mnuInsertChapterAfter"), QStringLiteral("Empty"));
+        const Files before = files(fixture);
+        const QByteArray chapter = TestSupport::readAll(fixture.projectFolder() + QStringLiteral("chapter5.xml"));
+        QVERIFY(!chapter.isEmpty());
+        fixture.script().clear();
+        {
+            FailingRename refusing(QStringLiteral("book.xml"));
+            fixture.script().choosePopupItem(QStringLiteral("mnuDeleteChapter")).answer(Dialogs::Yes);
+            fixture.press(fixture.named(QStringLiteral("Empty")), Qt::RightButton);
+        }
+        QCOMPARE(fixture.script().messages().size(), 2);
+        QVERIFY(files(fixture) == before);
+        QCOMPARE(TestSupport::readAll(fixture.projectFolder() + QStringLiteral("chapter5.xml")), chapter);
+        QVERIFY(fixture.named(QStringLiteral("Empty")));
+        QCOMPARE(fixture.treeDump(), fixture.treeDumpFromDisk());
+    }
+
+    // A chapter list entry naming a file outside the project folder: deleting
+    // its chapter removes no file there.
+    void entryOutsideTheFolderKeepsItsFile()
+    {
+        MainWindowFixture fixture;
+        fixture.open();
+        command(fixture, QStringLiteral("Reference"), QStringLiteral("mnuInsertChapterAfter"), QStringLiteral("Empty"));
+        fixture.window().mnuNew_Click();
+        const QString outside = QFileInfo(fixture.projectFile()).path() + QStringLiteral("/chapter5.xml");
+        QVERIFY(QFile::copy(fixture.projectFolder() + QStringLiteral("chapter5.xml"), outside));
+        const QByteArray outsideText = TestSupport::readAll(outside);
+        QString project = TestSupport::readUtf16(fixture.projectFile());
+        QVERIFY(project.contains(QLatin1String("<file>chapter5.xml</file>")));
+        project.replace(QLatin1String("<file>chapter5.xml</file>"), QLatin1String("<file>../chapter5.xml</file>"));
+        QVERIFY(Utf16Writer::replace(fixture.projectFile(), project));
+        fixture.script().clear();
+        fixture.open();
+        fixture.script().clear();
+        fixture.script().choosePopupItem(QStringLiteral("mnuDeleteChapter")).answer(Dialogs::Yes);
+        fixture.press(fixture.named(QStringLiteral("Empty")), Qt::RightButton);
+        QCOMPARE(TestSupport::readAll(outside), outsideText);
+    }
+
+    // A file of the new chapter's name that the book does not list stays as
+    // it is: the chapter takes the next free name.
+    void newChapterKeepsUnlistedFile()
+    {
+        MainWindowFixture fixture;
+        fixture.open();
+        const QString stray = fixture.projectFolder() + QStringLiteral("chapter5.xml");
+        QVERIFY(TestSupport::writeAll(stray, "kept"));
+        command(fixture, QStringLiteral("HomeLedger Help"), QStringLiteral("mnuInsertChapterToBook"), QStringLiteral("Fresh"));
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QCOMPARE(TestSupport::readAll(stray), QByteArray("kept"));
+        QVERIFY(fixture.projectText(QStringLiteral("chapter6.xml")).contains(QLatin1String(">Fresh</title>")));
+        QVERIFY(fixture.projectText(QStringLiteral("book.xml")).contains(QLatin1String("chapter6.xml")));
+        QVERIFY(TestSupport::readUtf16(fixture.projectFile()).contains(QLatin1String("<file>chapter6.xml</file>")));
+        QVERIFY(fixture.named(QStringLiteral("Fresh")));
+        QCOMPARE(fixture.treeDump(), fixture.treeDumpFromDisk());
     }
 
     // A subchapter titled like the start of another goes alone; the topic

@@ -1,5 +1,6 @@
 #include "support/FailingSync.h"
 #include "support/ProjectFiles.h"
+#include "common/FailingRename.h"
 #include "common/TestSupport.h"
 #include "support/TranslatorFixture.h"
 
@@ -481,6 +482,7 @@ private slots:
         QTest::newRow("subchapter file does not parse") << u"sub1"_s << u"parse"_s << 2;
         QTest::newRow("chapter file cannot be written") << u"chapter2"_s << u"write"_s << 1;
         QTest::newRow("main-language chapter, project file cannot be written") << u"chapter2"_s << u"project"_s << 1;
+        QTest::newRow("main-language chapter, chapter file cannot be renamed") << u"chapter2"_s << u"rename"_s << 1;
         QTest::newRow("a title without text") << u"sub1"_s << u"notext"_s << 1;
         QTest::newRow("book file does not parse") << QString() << u"parse"_s << 2;
         QTest::newRow("book file does not load") << QString() << u"load"_s << 1;
@@ -496,7 +498,8 @@ private slots:
         QFETCH(QString, failure);
         QFETCH(int, messages);
         TranslatorFixture fixture;
-        translator::frmMain &window = start(fixture, failure == u"project"_s ? u"English (en)"_s : u"German (de)"_s);
+        const bool mainLanguage = failure == u"project"_s || failure == u"rename"_s;
+        translator::frmMain &window = start(fixture, mainLanguage ? u"English (en)"_s : u"German (de)"_s);
         const QString path = file(fixture, key.isEmpty() ? u"book.xml"_s : u"chapter2.xml"_s);
         const QString text = textOf(path);
         if (failure == u"parse"_s)
@@ -514,6 +517,7 @@ private slots:
         {
             std::unique_ptr<FailingSync> failingSync(failure == u"write"_s ? new FailingSync : nullptr);
             std::unique_ptr<FailingProjectSave> failingProject(failure == u"project"_s ? new FailingProjectSave : nullptr);
+            std::unique_ptr<FailingRename> failingRename(failure == u"rename"_s ? new FailingRename(u"chapter2.xml"_s) : nullptr);
             choose(fixture, key, key.isEmpty() ? u"mnuBookProperties"_s : u"mnuChapterProperties"_s,
                    dialog ? typeTitle(u"Neu"_s) : ScriptedDialogs::FormScript());
         }
@@ -532,7 +536,7 @@ private slots:
         QCOMPARE(TranslatorFixture::dump(*fixture.tree(u"trvOther"_s)), target);
         QCOMPARE(fixture.script().pending(), 0);
         // A chapter entry that could not be retitled still finds its file.
-        if (failure == u"project"_s) {
+        if (mainLanguage) {
             window.clickOnTopic(node(fixture, u"topic4"_s, u"trvEnglish"_s));
             QCOMPARE(window.GetTopicID(), u"topic4"_s);
         }

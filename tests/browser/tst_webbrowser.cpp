@@ -75,8 +75,9 @@ private slots:
         QCOMPARE(probe(browser.page(), QStringLiteral("document.body.innerText.indexOf('Report') >= 0")).toBool(), true);
         QCOMPARE(probe(browser.page(), QStringLiteral("document.getElementById('local').naturalWidth")).toInt(), 0);
         QCOMPARE(probe(browser.page(), QStringLiteral("document.getElementById('remote').naturalWidth")).toInt(), 0);
-        QTest::qWait(200);
-        QVERIFY(!m_server.hasPendingConnections());
+        // The load has ended, and it waits for every picture: a fetch of the
+        // remote one would have reached the server before.
+        QVERIFY(!m_server.hasPendingConnections() && !m_server.waitForNewConnection(0));
     }
 
     // A link does nothing; Navigate goes to the pages and nowhere else.

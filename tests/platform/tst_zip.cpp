@@ -287,7 +287,7 @@ void tst_Zip::hostilePackageRefusedByCheck()
     if (QLatin1String(QTest::currentDataTag()) == QLatin1String("existing file")) {
         QVERIFY(checked);
         QCOMPARE(existing, QStringList(zip.destination() + QStringLiteral("/keep.txt")));
-    } else if (QLatin1String(QTest::currentDataTag()) == QLatin1String("data longer than declared")) {
+    } else if (QLatin1String(QTest::currentDataTag()).startsWith(QLatin1String("data "))) {
         QVERIFY(checked); // found only while unpacking
     } else {
         QVERIFY(!checked);

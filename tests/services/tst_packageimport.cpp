@@ -74,6 +74,8 @@ private slots:
             << u"declined"_s << QStringList{u"1 files in the selected folder will be overwritten. Continue?"_s};
         QTest::newRow("open project's files")
             << u"open"_s << QStringList{u"The package holds files of the project that is open! Nothing was extracted."_s};
+        QTest::newRow("open project's folder, no project file")
+            << u"folder only"_s << QStringList{u"The package holds files of the project that is open! Nothing was extracted."_s};
         QTest::newRow("not a zip archive") << u"broken"_s << QStringList{u"*"_s};
         QTest::newRow("an entry leading outside") << u"hostile"_s << QStringList{u"*"_s};
     }
@@ -92,10 +94,14 @@ private slots:
         QVERIFY(TestSupport::writeAll(destination + u"/Sample.vlp"_s, "kept"));
         cProject open;
         QString target = destination;
-        if (step == QLatin1String("open")) {
+        if (step == QLatin1String("open") || step == QLatin1String("folder only")) {
             // The package's files would land on the project open now.
             target = sample.root();
             QVERIFY(open.Load(sample.projectFile()));
+        }
+        if (step == QLatin1String("folder only")) {
+            package = work.filePath(u"book.zip"_s);
+            QVERIFY(ZipArchive(package).write({{u"Sample/book.xml"_s, sample.file(u"book.xml"_s)}}));
         } else if (step == QLatin1String("broken")) {
             QVERIFY(TestSupport::writeAll(package, "not a zip archive"));
         } else if (step == QLatin1String("hostile")) {

@@ -168,6 +168,19 @@ private slots:
         QCOMPARE(bytes, expectedPage(page, copy.folder));
     }
 
+    // A redundant image's name is text on the page, not markup.
+    void redundantImageNameEscaped()
+    {
+        Project copy;
+        QVERIFY(copyFixture(copy));
+        QVERIFY(TestSupport::writeAll(copy.folder + QStringLiteral("img/en/a&b<c>.png"), "png"));
+        ScopedScriptedDialogs script;
+        QString page;
+        show(copy, script, [&](QDialog &dialog) { page = QString::fromUtf8(TestSupport::readAll(pagesShown(dialog).at(3))); });
+        QVERIFY2(page.contains(QStringLiteral("img/en/a&amp;b&lt;c&gt;.png</td></tr>")), qPrintable(page));
+        QVERIFY(!page.contains(QStringLiteral("a&b<c>")));
+    }
+
     // A main language without its image folder: the error, and every
     // language's rows on the first two pages all the same.
     void missingImageFolder()

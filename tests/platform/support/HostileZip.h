@@ -128,6 +128,10 @@ public:
                      {{{QStringLiteral("P/big"), QByteArray(100000, 'a')}}, QStringLiteral("P/big"),
                       QStringLiteral("The archive entry \"%1\" holds more data than it declares!"),
                       [](const QString &archive) { return ZipFixture::declareSize(archive, 100); }});
+        table.insert(QStringLiteral("data shorter than declared"),
+                     {{{QStringLiteral("P/small"), QByteArray(100, 'a')}}, QStringLiteral("P/small"),
+                      QStringLiteral("The archive entry \"%1\" is damaged: it holds less data than it declares!"),
+                      [](const QString &archive) { return ZipFixture::declareSize(archive, 100000); }});
         table.insert(QStringLiteral("existing file"),
                      {{good, {QStringLiteral("keep.txt"), "evil"}}, QStringLiteral("keep.txt"),
                       QStringLiteral("The archive entry \"%1\" would overwrite \"@DEST@/keep.txt\"!")});
