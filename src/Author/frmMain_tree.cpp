@@ -10,6 +10,7 @@
 #include "platform/ui/StatusPanel.h"
 #include "platform/xml/XmlDocument.h"
 #include "store/BookElements.h"
+#include "store/StoreError.h"
 #include "store/tree/BookTreePictures.h"
 #include "store/tree/cSAXTreeBuilder.h"
 #include "store/tree/cTreeView.h"
@@ -142,7 +143,9 @@ void frmMain::clickOnTopic(TreeNode *node)
         // The page's own failure is told as every command tells it.
         if (dynamic_cast<const HtmlPageError *>(&error))
             throw;
-        dialogs().msgBox(QStringLiteral("Error!\r\n(procedure \"clickOnTopic\")"), Dialogs::Critical);
+        // A parse error has said what is wrong and where; a second box would only repeat it.
+        if (error.number() != StoreError::ParseErrorShown)
+            dialogs().msgBox(QStringLiteral("Error!\r\n(procedure \"clickOnTopic\")"), Dialogs::Critical);
         return;
     }
     sbrStatus->Panels(1)->setText(node->FullPath());
@@ -161,7 +164,7 @@ QString frmMain::ChapterFile(const QString &title) const
 QString frmMain::CutStored(StoredTopic &stored)
 {
     if (!stored.read())
-        throw VellumorError(VellumorError::FileError, QStringLiteral("The chapter file can not be read."));
+        throw StoreError(StoreError::ParseErrorShown, QStringLiteral("The chapter file can not be read."));
     if (stored.xml().isEmpty())
         throw VellumorError(VellumorError::ObjectNotSet,
                             QStringLiteral("\"%1\" is not in its chapter file.").arg(stored.id()));

@@ -11,7 +11,9 @@ public:
         // A project may hold at most 20 top-level chapters and 20 languages.
         TooManyEntries = 1001,
         // A project's file or folder name that would reach outside its folder.
-        BadName = 1002
+        BadName = 1002,
+        // A file that does not parse, whose parse error the user has been shown.
+        ParseErrorShown = 1003
     };
 
     using VellumorError::VellumorError;

@@ -2,12 +2,19 @@
 
 #include "platform/dialogs/Dialogs.h"
 
+#include <QFileInfo>
+
 void cSAXErrorHandler::fatalError(const SaxLocator &locator, const QString &message, int errorCode)
 {
-    const QString text = QStringLiteral("The SAX parser error!\r\n\r\nError %1 on line %2 column %3\r\n\r\n%4")
+    // Streamed reads are of the project folder's own files, so the file's
+    // name is its path within the project.
+    const QString file = locator.systemId.isEmpty()
+                             ? QString()
+                             : QStringLiteral(" in \"%1\"").arg(QFileInfo(locator.systemId).fileName());
+    const QString text = QStringLiteral("The SAX parser error!\r\n\r\nError %1 on line %2 column %3%4\r\n\r\n%5")
                              .arg(errorCode)
                              .arg(locator.lineNumber)
                              .arg(locator.columnNumber)
-                             .arg(message);
+                             .arg(file, message);
     dialogs().msgBox(text, Dialogs::OKOnly | Dialogs::Critical, QStringLiteral("SAX parser error"));
 }

@@ -363,7 +363,8 @@ private slots:
             fixture.script().choosePopupItem(QStringLiteral("mnuDeleteTopic")).answer(Dialogs::Yes);
             fixture.press(fixture.named(title), Qt::RightButton);
             QCOMPARE(fixture.script().messages(), QStringList{QStringLiteral("Delete topic \"%1\"?").arg(title)});
-            QCOMPARE(fixture.script().shown().last().style, int(Dialogs::YesNo | Dialogs::Exclamation));
+            // Yes deletes: No is the default.
+            QCOMPARE(fixture.script().shown().last().style, int(Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2));
             QVERIFY(!fixture.named(title));
             QVERIFY(!fixture.projectText(Chapter2).contains(QStringLiteral(">%1</title>").arg(title)));
         }
@@ -451,15 +452,23 @@ private slots:
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("readOnly");
-        QTest::newRow("gone from its file") << "remove" << "topic4" << false;
-        QTest::newRow("without its block") << "block" << "topic4" << false;
-        QTest::newRow("with a damaged image") << "image" << "topic5" << true;
+        QTest::addColumn<QStringList>("messages");
+        const QString failed = QStringLiteral("Error!\r\n(procedure \"clickOnTopic\")");
+        QTest::newRow("gone from its file") << "remove" << "topic4" << false << QStringList{failed};
+        // A missing block is also reported by the lookup that misses it.
+        QTest::newRow("without its block") << "block" << "topic4" << false << QStringList{QString(), failed};
+        QTest::newRow("with a damaged image") << "image" << "topic5" << true << QStringList{QString()};
+        // The parse error alone, naming the chapter file; no second box repeats it.
+        QTest::newRow("in a chapter file cut short")
+            << "cut" << "topic4" << false
+            << QStringList{QStringLiteral("The SAX parser error!\r\n\r\nError ")};
     }
     void topicsThatCannotBeShown()
     {
         QFETCH(QString, damage);
         QFETCH(QString, shown);
         QFETCH(bool, readOnly);
+        QFETCH(QStringList, messages);
         MainWindowFixture fixture;
         author::frmMain &window = fixture.open();
         fixture.press(fixture.node(QStringLiteral("topic4")));
@@ -471,15 +480,18 @@ private slots:
             topic.clear();
         else if (damage == QLatin1String("block"))
             topic.replace(QLatin1String("<onelang lang=\"en\">"), QLatin1String("<onelang lang=\"fr\">"));
-        else
+        else if (damage == QLatin1String("image"))
             topic.replace(QLatin1String("<p transid=\"6trans\">"),
                           QLatin1String("<image file=\"img\\en\\a.png\" format=\"PNG\">c</image><p transid=\"6trans\">"));
-        writeChapter(fixture, Chapter2, text.replace(start, end - start, topic));
+        text.replace(start, end - start, topic);
+        writeChapter(fixture, Chapter2, damage == QLatin1String("cut") ? text.left(start + topic.size() / 2) : text);
         fixture.press(fixture.node(QStringLiteral("topic5")));
-        // A missing block is also reported by the lookup that misses it.
-        QCOMPARE(fixture.script().messages().size(), damage == QLatin1String("block") ? 2 : 1);
-        if (shown == QLatin1String("topic4"))
-            QCOMPARE(fixture.script().messages().last(), QStringLiteral("Error!\r\n(procedure \"clickOnTopic\")"));
+        const QStringList shownTexts = fixture.script().messages();
+        QCOMPARE(shownTexts.size(), messages.size());
+        for (qsizetype i = 0; i < messages.size(); ++i)
+            QVERIFY2(shownTexts[i].startsWith(messages[i]), qPrintable(shownTexts[i]));
+        if (damage == QLatin1String("cut"))
+            QVERIFY2(shownTexts[0].contains(QStringLiteral(" in \"") + Chapter2 + QStringLiteral("\"\r\n")), qPrintable(shownTexts[0]));
         QCOMPARE(window.CurrentTopic.ID(), shown);
         QCOMPARE(window.CurrentTopic.TreeNode(), fixture.node(shown));
         QCOMPARE(fixture.tree()->currentItem(), fixture.node(shown));

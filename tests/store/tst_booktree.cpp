@@ -10,6 +10,7 @@
 #include "store/tree/cSAXTreeBuilder.h"
 #include "store/tree/cTreeView.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 
@@ -330,6 +331,54 @@ private slots:
         QCOMPARE(dialogs.messages().size(), 1);
         QVERIFY(dialogs.messages().first().startsWith(QLatin1String("The SAX parser error!")));
         QCOMPARE(TreeDump::dump(build.tree), QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\ntopic topic1 5/6 Book\\C\\T\n"));
+    }
+
+    // A parse error names the file it is in and the line and column in
+    // that file: a chapter cut short is only noticed back in the book file,
+    // yet the message points into the chapter.
+    void parseErrorNamesItsFile_data()
+    {
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<QString>("chapter1");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("line");
+        const QString book = QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE book [<!ENTITY chapter1 SYSTEM \"chapter1.xml\">"
+                                            "<!ENTITY chapter2 SYSTEM \"chapter2.xml\">]>\n"
+                                            "<book><title lang=\"en\">Book</title>&chapter1;&chapter2;</book>");
+        const QString whole = QStringLiteral("<chapter><title lang=\"en\">C</title>\n<topic id=\"topic1\"><title lang=\"en\" state=\"\">T</title>"
+                                             "<onelang lang=\"en\"><p>Text</p></onelang></topic>\n</chapter>");
+        const QString cut = whole.left(whole.indexOf(QStringLiteral("Text")) + 2);
+        QTest::newRow("chapter cut in half") << book << cut << "chapter1.xml" << 2;
+        QTest::newRow("chapter with a wrong end tag") << book << QString(whole).replace(QStringLiteral("</p>"), QStringLiteral("</b>"))
+                                                      << "chapter1.xml" << 2;
+        QTest::newRow("book with a wrong end tag") << QString(book).replace(QStringLiteral("</book>"), QStringLiteral("</boo>"))
+                                                   << whole << "book.xml" << 2;
+    }
+    void parseErrorNamesItsFile()
+    {
+        QFETCH(QString, book);
+        QFETCH(QString, chapter1);
+        QFETCH(QString, file);
+        QFETCH(int, line);
+        const QString folder = m_dir.filePath(QStringLiteral("named_") + QString::number(QTest::currentDataTag()[0]));
+        QDir().mkpath(folder);
+        const QString chapter2 = QStringLiteral("<chapter><title lang=\"en\">D</title></chapter>");
+        QVERIFY(TestSupport::writeAll(folder + QStringLiteral("/book.xml"), book.toUtf8()));
+        QVERIFY(TestSupport::writeAll(folder + QStringLiteral("/chapter1.xml"), chapter1.toUtf8()));
+        QVERIFY(TestSupport::writeAll(folder + QStringLiteral("/chapter2.xml"), chapter2.toUtf8()));
+        ScopedScriptedDialogs dialogs;
+        Build build(Build::Author, QStringLiteral("en"));
+        build.parse(folder + QStringLiteral("/book.xml"));
+        QVERIFY(!build.parsed);
+        QCOMPARE(dialogs.messages().size(), 1);
+        const QString text = dialogs.messages().first();
+        const QRegularExpressionMatch where =
+            QRegularExpression(QStringLiteral("^The SAX parser error!\r\n\r\nError -\\d+ on line (\\d+) column (\\d+) in \"([^\"]+)\"\r\n\r\n.+$"))
+                .match(text);
+        QVERIFY2(where.hasMatch(), qPrintable(text));
+        QCOMPARE(where.captured(3), file);
+        QCOMPARE(where.captured(1).toInt(), line);
+        QVERIFY(where.captured(2).toInt() > 1);
     }
 
     // The filler on its own: nothing before SetTree, nothing without a root,

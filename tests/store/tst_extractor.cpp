@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(shown.caption, QStringLiteral("SAX parser error"));
         QCOMPARE(shown.style, int(Dialogs::OKOnly | Dialogs::Critical));
         const QRegularExpression form(QStringLiteral(
-            "^The SAX parser error!\r\n\r\nError -\\d+ on line 2 column \\d+\r\n\r\n.+$"));
+            "^The SAX parser error!\r\n\r\nError -\\d+ on line 2 column \\d+ in \"broken.xml\"\r\n\r\n.+$"));
         QVERIFY2(form.match(shown.text).hasMatch(), qPrintable(shown.text));
     }
 };

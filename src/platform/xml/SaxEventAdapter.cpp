@@ -59,6 +59,7 @@ void SaxEventAdapter::endDocument()
 void SaxEventAdapter::endElement(const XMLCh *const uri, const XMLCh *const localname, const XMLCh *const qname)
 {
     flush();
+    m_balance.elementEnded();
     if (!m_content)
         return;
     const QString &local = m_names.intern(localname);
@@ -96,6 +97,9 @@ void SaxEventAdapter::startElement(const XMLCh *const uri, const XMLCh *const lo
     flush();
     if (m_inDtd)
         endDTD(); // the parser leaves it out for a document type with no subset it read
+    m_balance.elementStarted();
+    if (m_balance.needsFile() && m_locator)
+        m_balance.setFile(toQString(m_locator->getSystemId()));
     if (!m_content)
         return;
     // Without a prefix the parser passes one buffer for both names.
@@ -144,9 +148,13 @@ void SaxEventAdapter::endEntity(const XMLCh *const name)
 {
     flush();
     const QString &entity = m_names.intern(name);
-    if (!m_skipping.isEmpty() && entity == m_skipping)
+    if (!m_skipping.isEmpty() && entity == m_skipping) {
         m_skipping.clear();
-    else if (m_lexical)
+        return;
+    }
+    if (m_externalEntities.contains(entity))
+        m_balance.entityEnded();
+    if (m_lexical)
         m_lexical->endEntity(entity);
 }
 
@@ -172,9 +180,12 @@ void SaxEventAdapter::startEntity(const XMLCh *const name)
         m_skipping = entity;
         if (m_content)
             m_content->skippedEntity(entity);
-    } else if (m_lexical) {
-        m_lexical->startEntity(entity);
+        return;
     }
+    if (m_externalEntities.contains(entity))
+        m_balance.entityStarted();
+    if (m_lexical)
+        m_lexical->startEntity(entity);
 }
 
 void SaxEventAdapter::elementDecl(const XMLCh *const name, const XMLCh *const model)

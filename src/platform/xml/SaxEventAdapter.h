@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/xml/EntityBalance.h"
 #include "platform/xml/SaxLocator.h"
 #include "platform/xml/SaxNameTable.h"
 
@@ -28,6 +29,8 @@ public:
 
     // Where the parser is now (for errors raised outside the parser).
     SaxLocator locator() const;
+    // The file of an expanded entity that ended with elements still open.
+    QString unbalancedEntityFile() const { return m_balance.unbalancedFile(); }
     // Passes on the characters gathered so far.
     void flush();
 
@@ -72,4 +75,5 @@ private:
     QSet<QString> m_externalEntities;
     QString m_skipping; // the unexpanded entity being passed over
     bool m_inDtd = false;
+    EntityBalance m_balance;
 };

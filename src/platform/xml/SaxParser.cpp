@@ -2,6 +2,7 @@
 
 #include "platform/xml/SaxErrorHandler.h"
 #include "platform/xml/SaxEventAdapter.h"
+#include "platform/xml/SaxReader.h"
 #include "platform/xml/XercesSupport.h"
 
 #include <xercesc/util/XMLUni.hpp>
@@ -10,7 +11,8 @@ XERCES_CPP_NAMESPACE_USE
 using XercesSupport::toQString;
 
 SaxParser::SaxParser(SaxEventAdapter &events, XMLEntityResolver &resolver, SaxErrorHandler *errors)
-    : m_errors(errors)
+    : m_events(events)
+    , m_errors(errors)
 {
     setFeature(XMLUni::fgSAX2CoreNameSpaces, true);
     setFeature(XMLUni::fgSAX2CoreNameSpacePrefixes, false);
@@ -27,8 +29,19 @@ SaxParser::SaxParser(SaxEventAdapter &events, XMLEntityResolver &resolver, SaxEr
     setDeclarationHandler(&events);
 }
 
-void SaxParser::reportFatal(const SaxLocator &locator, const QString &message, int code)
+void SaxParser::reportFatal(const SaxLocator &at, const QString &text, int errorCode)
 {
+    SaxLocator locator = at;
+    QString message = text;
+    int code = errorCode;
+    const QString entityFile = m_events.unbalancedEntityFile();
+    SaxReader entity;
+    if (!entityFile.isEmpty() && locator.systemId != entityFile && !entity.parseURL(entityFile)) {
+        const XmlParseError &own = entity.lastError();
+        locator = {own.line, own.linepos, own.url};
+        message = own.reason;
+        code = own.errorCode;
+    }
     if (!m_fatal.failed()) {
         m_fatal.errorCode = code;
         m_fatal.reason = message;

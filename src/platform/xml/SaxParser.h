@@ -13,7 +13,9 @@ struct SaxLocator;
 // The SAX2 parser as every streamed read sets it up (namespaces on, no
 // validation, no external document type, entity expansion limited, entities
 // only through the given resolver). It passes errors to our handler with
-// their codes and keeps the first fatal one.
+// their codes and keeps the first fatal one. An error that follows an
+// expanded entity left unbalanced is reported where that entity's own file
+// goes wrong.
 class SaxParser : public XERCES_CPP_NAMESPACE::SAX2XMLReaderImpl
 {
 public:
@@ -29,6 +31,7 @@ public:
                const XMLFileLoc colNum) override;
 
 private:
+    SaxEventAdapter &m_events;
     SaxErrorHandler *m_errors;
     XERCES_CPP_NAMESPACE::SecurityManager m_security;
     // Only installed so that the parser reports errors to error() at all.
