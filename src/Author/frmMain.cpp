@@ -8,6 +8,7 @@
 #include "platform/ui/CommandGuard.h"
 #include "platform/ui/FormPlacement.h"
 #include "platform/ui/StatusPanel.h"
+#include "platform/ui/UserState.h"
 #include "store/cConfigFile.h"
 #include "store/mCommon.h"
 #include "store/tree/BookTreePictures.h"
@@ -28,9 +29,11 @@ constexpr int DesignWidth = 11985;
 constexpr int DesignHeight = 9585;
 constexpr int MinimumWidth = 8000;
 constexpr int MinimumHeight = 4000;
-// The book tree's designed width, and the element indicator's gap to the
-// editor's right edge.
-constexpr int TreeWidth = 3375;
+// The book tree's width at first (wide enough for most titles; the splitter
+// lets the user change it) and at least, and the element indicator's gap to
+// the editor's right edge.
+constexpr int TreeWidth = 4800;
+constexpr int TreeMinimumWidth = 2250;
 constexpr int IndicatorGap = 150;
 
 const QString StartPage = QStringLiteral("<center>Open or create project<br>Open or create topic</center>");
@@ -47,7 +50,9 @@ frmMain::frmMain(const QStringList &commandLine, QWidget *parent)
     setWindowIcon(QIcon(ProgramFolder::file(ProgramProfile::author().iconFile)));
     resize(twipsToPixels(DesignWidth), twipsToPixels(DesignHeight));
     setMinimumSize(twipsToPixels(MinimumWidth), twipsToPixels(MinimumHeight));
-    trvBook->setFixedWidth(twipsToPixels(TreeWidth));
+    trvBook->setMinimumWidth(twipsToPixels(TreeMinimumWidth));
+    splBook->setStretchFactor(1, 1);
+    splBook->setSizes({twipsToPixels(TreeWidth), width() - twipsToPixels(TreeWidth)});
     trvBook->setImageList(BookTreePictures::mainTree());
     picActElement->setObjectName(QStringLiteral("picActElement"));
     labActElement->setObjectName(QStringLiteral("labActElement"));
@@ -71,6 +76,9 @@ frmMain::frmMain(const QStringList &commandLine, QWidget *parent)
 void frmMain::Form_Load(const QStringList &commandLine)
 {
     FormPlacement::fitToScreen(*this);
+    // Where the user left the window and the splitter, if a run before kept them.
+    UserState::restoreWindow(*this);
+    UserState::restoreSplitter(*splBook);
     mCommon::SetHelpFile(ProgramProfile::author().helpPath());
     TopicChanged = false;
     StateChanged = false;
@@ -84,7 +92,12 @@ void frmMain::Form_Load(const QStringList &commandLine)
             settings.setHHWFile(compiler);
     }
     mnuNew_Click();
-    OpenProject(mCommon::CommandLineProject(commandLine));
+    // The window is up first, so what opening the project asks or refuses stands over it.
+    const QString project = mCommon::CommandLineProject(commandLine);
+    if (!project.isEmpty()) {
+        show();
+        OpenProject(project);
+    }
 }
 
 void frmMain::ReadColors(const cConfigFile &settings)
@@ -157,6 +170,8 @@ bool frmMain::Form_QueryUnload()
             return false;
     }
     CloseProject();
+    UserState::saveWindow(*this);
+    UserState::saveSplitter(*splBook);
     return true;
 }
 

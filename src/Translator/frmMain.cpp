@@ -87,7 +87,12 @@ void frmMain::Form_Load(const QStringList &commandLine)
     // deleted items is itself a window whose closing activates this one.
     tabBook->setTabEnabled(2, false);
     DisableAll();
-    OpenProject(mCommon::CommandLineProject(commandLine));
+    // The window is up first, so what opening the project asks or refuses stands over it.
+    const QString project = mCommon::CommandLineProject(commandLine);
+    if (!project.isEmpty()) {
+        show();
+        OpenProject(project);
+    }
 }
 
 PaneLayout frmMain::CurrentLayout() const

@@ -1,7 +1,9 @@
 #include "store/cProject.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/MessageText.h"
 #include "platform/fs/FileAttributes.h"
+#include "platform/xml/ParseErrorText.h"
 #include "platform/xml/XmlDocument.h"
 #include "store/StagedRewrite.h"
 #include "store/StoreError.h"
@@ -48,25 +50,45 @@ QList<XmlNode> children(const XmlNode &node, const QString &name)
     return found;
 }
 
-// Refuses a project file whose names could reach outside the project
-// folder, or whose lists would not fit into a cStack.
-bool namesAreSafe(const XmlNode &root)
+QString outsideFolder(const QString &what, const QString &name)
+{
+    return QStringLiteral("The %1 \"%2\" is not a single name inside the project folder.").arg(what, name);
+}
+
+QString tooMany(qsizetype count, const QString &what)
+{
+    return QStringLiteral("The project has %1 %2; a project may have at most %3.")
+        .arg(count)
+        .arg(what)
+        .arg(cProject::MaxEntries);
+}
+
+// Why a project file's names could reach outside the project folder, or its
+// lists would not fit into a cStack; empty when they are sound.
+QString unsafeNames(const XmlNode &root)
 {
     const XmlNode files = child(root, QStringLiteral("files"));
     const XmlNode languages = child(root, QStringLiteral("languages"));
     const QList<XmlNode> chapters = children(files, QStringLiteral("chapter"));
     const QList<XmlNode> allLanguages = elements(languages);
-    if (chapters.size() > cProject::MaxEntries || allLanguages.size() > cProject::MaxEntries)
-        return false;
-    if (!cProject::IsSinglePathComponent(value(child(files, QStringLiteral("book")))))
-        return false;
-    for (const XmlNode &chapter : chapters)
-        if (!cProject::IsSinglePathComponent(value(child(chapter, QStringLiteral("file")))))
-            return false;
-    for (const XmlNode &language : allLanguages)
-        if (!cProject::IsSinglePathComponent(value(child(language, QStringLiteral("abrev")))))
-            return false;
-    return true;
+    if (chapters.size() > cProject::MaxEntries)
+        return tooMany(chapters.size(), QStringLiteral("top-level chapters"));
+    if (allLanguages.size() > cProject::MaxEntries)
+        return tooMany(allLanguages.size(), QStringLiteral("languages"));
+    const QString book = value(child(files, QStringLiteral("book")));
+    if (!cProject::IsSinglePathComponent(book))
+        return outsideFolder(QStringLiteral("book file"), book);
+    for (const XmlNode &chapter : chapters) {
+        const QString file = value(child(chapter, QStringLiteral("file")));
+        if (!cProject::IsSinglePathComponent(file))
+            return outsideFolder(QStringLiteral("chapter file"), file);
+    }
+    for (const XmlNode &language : allLanguages) {
+        const QString abbreviation = value(child(language, QStringLiteral("abrev")));
+        if (!cProject::IsSinglePathComponent(abbreviation))
+            return outsideFolder(QStringLiteral("image folder of the language"), abbreviation);
+    }
+    return {};
 }
 
 // A counter as a signed 32-bit number that can still grow by one: text that
@@ -98,23 +120,28 @@ bool cProject::Load(const QString &path)
     if (!m_document)
         m_document = std::make_unique<XmlDocument>();
     m_document->setValidateOnParse(true);
-    const XmlNode root = m_document->load(path) ? m_document->documentElement() : XmlNode();
-    if (root.isNull() || root.localName() != QLatin1String("project")) {
-        dialogs().msgBox(NotValid, Dialogs::Exclamation);
-        return false;
-    }
+    const QString name = QFileInfo(path).fileName();
+    if (!m_document->load(path))
+        return Refuse(NotValid, describeParseError(m_document->parseError(), name));
+    const XmlNode root = m_document->documentElement();
+    if (root.isNull() || root.localName() != QLatin1String("project"))
+        return Refuse(NotValid, QStringLiteral("The root element of \"%1\" is <%2>, not <project>.")
+                                    .arg(name, root.isNull() ? QString() : root.localName()));
     const XmlNode version = child(root, QStringLiteral("version"));
-    if (version.isNull() || value(version) != QLatin1String("1.0")) {
-        dialogs().msgBox(QStringLiteral("File is not a Vellumor 1.0 project file!"), Dialogs::Exclamation);
-        return false;
-    }
-    if (!namesAreSafe(root)) {
-        dialogs().msgBox(NotValid, Dialogs::Exclamation);
-        return false;
-    }
+    if (version.isNull() || value(version) != QLatin1String("1.0"))
+        return Refuse(QStringLiteral("File is not a Vellumor 1.0 project file!"),
+                      QStringLiteral("The version of \"%1\" is \"%2\", not \"1.0\".").arg(name, value(version)));
+    if (const QString reason = unsafeNames(root); !reason.isEmpty())
+        return Refuse(NotValid, QStringLiteral("\"%1\": ").arg(name) + reason);
     m_path = path;
     m_loaded = true;
     return true;
+}
+
+bool cProject::Refuse(const QString &message, const QString &reason)
+{
+    dialogs().msgBox(MessageText::withReason(message, reason), Dialogs::Exclamation);
+    return false;
 }
 
 QString cProject::GetProjectFile() const

@@ -86,6 +86,8 @@ public:
     static void CheckName(const QString &name);
 
 private:
+    // Shows the message with its reason line; false.
+    static bool Refuse(const QString &message, const QString &reason);
     // Every save keeps the in-use marker: writable for the save, read-only after.
     void Save();
     QStringList GetRestrictedNames() const;

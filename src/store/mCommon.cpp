@@ -1,6 +1,7 @@
 #include "store/mCommon.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/MessageText.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/fs/FolderWriteLock.h"
 #include "platform/fs/FreeSpace.h"
@@ -211,7 +212,7 @@ QString GetFontsFolder()
 bool MayOpenProject(const QString &path)
 {
     if (!QFile::exists(path)) {
-        dialogs().msgBox(QStringLiteral("File does not exist!"), Dialogs::Exclamation);
+        dialogs().msgBox(MessageText::withReason(QStringLiteral("File does not exist!"), path), Dialogs::Exclamation);
         return false;
     }
     const ProjectLock::Holder holder = ProjectLock::holderOf(path);
@@ -224,7 +225,7 @@ bool MayOpenProject(const QString &path)
                              Dialogs::Exclamation);
         else if (dialogs().msgBox(QStringLiteral("Project is used by other application or has not been closed correctly. "
                                                  "Are you sure, that project is not used by any application?"),
-                                  Dialogs::YesNo | Dialogs::Exclamation)
+                                  Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2)
                  != Dialogs::Yes)
             return false;
     }

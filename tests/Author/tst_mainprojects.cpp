@@ -99,7 +99,7 @@ private slots:
         fixture.script().chooseOpenFile(fixture.projectFile()).answer(answer);
         fixture.item(QStringLiteral("mnuOpen"))->trigger();
         QCOMPARE(fixture.script().messages(), QStringList{InUseQuestion});
-        QCOMPARE(fixture.script().shown().last().style, int(Dialogs::YesNo | Dialogs::Exclamation));
+        QCOMPARE(fixture.script().shown().last().style, int(Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2));
         QVERIFY(window.ProjectIsOpen());
         QVERIFY(FileAttributes::isReadOnly(fixture.projectFile()));
         // No keeps the tree as it was; Yes builds it anew.
@@ -241,7 +241,7 @@ private slots:
         fixture.script().answer(answer);
         fixture.item(QStringLiteral("mnuUnlock"))->trigger();
         QCOMPARE(fixture.script().messages(), QStringList{UnlockQuestion});
-        QCOMPARE(fixture.script().shown().first().style, int(Dialogs::YesNo | Dialogs::Exclamation));
+        QCOMPARE(fixture.script().shown().first().style, int(Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2));
         const bool unlocked = answer == Dialogs::Yes;
         QCOMPARE(lockID(fixture.projectFile()).isEmpty(), unlocked);
         QVERIFY(window.ProjectIsOpen());
@@ -335,7 +335,8 @@ private slots:
         MainWindowFixture fixture;
         author::frmMain &window = fixture.start({fixture.projectFile()});
         window.OpenProject(fixture.projectFile() + QStringLiteral(".missing"));
-        QCOMPARE(fixture.script().messages(), QStringList{QStringLiteral("File does not exist!")});
+        QCOMPARE(fixture.script().messages(),
+                 QStringList{QStringLiteral("File does not exist!\r\n") + fixture.projectFile() + QStringLiteral(".missing")});
         QVERIFY(window.ProjectIsOpen());
         QVERIFY(FileAttributes::isReadOnly(fixture.projectFile()));
         window.OpenProject(QString());

@@ -11,9 +11,12 @@
 #include "support/MainWindowFixture.h"
 
 #include <QDir>
+#include <QApplication>
 #include <QFile>
+#include <QMainWindow>
 #include <QFrame>
 #include <QScreen>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -51,7 +54,7 @@ private slots:
         QTest::newRow("none") << QStringList() << false << QStringList();
         QTest::newRow("the project") << QStringList{QStringLiteral("project")} << true << QStringList();
         QTest::newRow("a missing file") << QStringList{QStringLiteral("/nonexistent/Missing.vlp")} << false
-                                        << QStringList{QStringLiteral("File does not exist!")};
+                                        << QStringList{QStringLiteral("File does not exist!\r\n/nonexistent/Missing.vlp")};
         QTest::newRow("two arguments") << QStringList{QStringLiteral("project"), QStringLiteral("project")} << false
                                        << QStringList();
         QTest::newRow("an empty argument") << QStringList{QString()} << false << QStringList();
@@ -90,6 +93,27 @@ private slots:
         fixture.press(fixture.node(QStringLiteral("topic1")));
         QTRY_COMPARE_WITH_TIMEOUT(EditorPage::evaluate(window, QStringLiteral("String(document.images[0].naturalWidth)")),
                                   QStringLiteral("480"), TestSupport::WaitLimit);
+    }
+
+    // What opening the command line's project asks or refuses stands over the
+    // main window, not before it.
+    void commandLineQuestionsShowOverTheWindow()
+    {
+        MainWindowFixture fixture;
+        struct Watching : ScopedScriptedDialogs
+        {
+            QList<bool> windowShown;
+            int msgBox(const QString &text, int style, const QString &caption) override
+            {
+                const QWidgetList windows = QApplication::topLevelWidgets();
+                windowShown << std::any_of(windows.begin(), windows.end(), [](QWidget *window) {
+                    return qobject_cast<QMainWindow *>(window) && window->isVisible();
+                });
+                return ScriptedDialogs::msgBox(text, style, caption);
+            }
+        } dialogs;
+        fixture.start({QStringLiteral("/nonexistent/Missing.vlp")});
+        QCOMPARE(dialogs.windowShown, QList<bool>{true});
     }
 
     // No project: the read-only start page, which counts as unchanged, an empty tree, a reset status bar.
@@ -202,6 +226,44 @@ private slots:
         const auto *elements = window.findChild<QWidget *>(QStringLiteral("tlbElements"));
         QVERIFY(QRect(elements->mapTo(&window, QPoint(0, 0)), elements->size()).contains(shown));
         QVERIFY(indicator->isVisible());
+    }
+
+    // The book tree and the editor share the width through a splitter; the
+    // tree starts wide enough for the sample's titles.
+    void treeAndEditorSplit()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *splitter = qobject_cast<QSplitter *>(fixture.tree()->parentWidget());
+        QVERIFY(splitter);
+        QCOMPARE(splitter->indexOf(window.dEdit), 1);
+        QVERIFY(fixture.tree()->width() >= FormPlacement::twipsToPixels(4800) - 1);
+        splitter->setSizes({400, splitter->width() - 400});
+        QTRY_COMPARE(fixture.tree()->width(), 400);
+        QCOMPARE(fixture.tree()->maximumWidth(), QWIDGETSIZE_MAX);
+    }
+
+    // Size, position and the splitter are where the user left them at the
+    // next start; a start with nothing kept fits the screen.
+    void windowKeptAcrossStarts()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &first = fixture.start();
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        first.setGeometry(QRect(QPoint(40, 30), QSize(1000, 700)));
+        QTRY_COMPARE(first.size(), QSize(1000, 700));
+        auto *splitter = first.findChild<QSplitter *>(QStringLiteral("splBook"));
+        splitter->setSizes({420, splitter->width() - 420});
+        const QRect kept = first.geometry();
+        const QList<int> sizes = splitter->sizes();
+        QVERIFY(first.close());
+        author::frmMain &second = fixture.start();
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QTRY_COMPARE(second.geometry(), kept);
+        QCOMPARE(second.findChild<QSplitter *>(QStringLiteral("splBook"))->sizes(), sizes);
     }
 
     // With no topic shown, closing asks nothing and clears the marker.

@@ -43,7 +43,7 @@ private slots:
                                                          << QStringList();
         QTest::newRow("two paths") << QStringLiteral("%1\n%2") << QString() << QStringList();
         QTest::newRow("missing file") << QStringLiteral("%1.missing") << QString()
-                                      << QStringList{QStringLiteral("File does not exist!")};
+                                      << QStringList{QStringLiteral("File does not exist!\r\n%1.missing")};
     }
 
     // The program's arguments after its name: one is the path (the shell has
@@ -69,7 +69,7 @@ private slots:
         QVERIFY(QDir::setCurrent(started));
         fixture.settle();
         const bool opened = !project.isEmpty();
-        QCOMPARE(fixture.script().messages(), messages);
+        QCOMPARE(fixture.script().messages(), messages.replaceInStrings(QStringLiteral("%1"), fixture.projectFile()));
         QCOMPARE(window.ProjectIsOpen(), opened);
         QCOMPARE(window.windowTitle(), opened ? QStringLiteral("Vellumor Translator - ") + placed(project)
                                               : QStringLiteral("Vellumor Translator"));

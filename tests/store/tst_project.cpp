@@ -37,6 +37,24 @@ public:
 
 const QString NotValid = QStringLiteral("File is not valid!");
 const QString NotVersion = QStringLiteral("File is not a Vellumor 1.0 project file!");
+// The reason line of a parse error: the file, where in it, and the parser's message.
+const QString ParseErrorIn = QStringLiteral("^Book\\.vlp, line 1, column \\d+: .+$");
+
+QString outside(const QString &what, const QString &name)
+{
+    return QRegularExpression::escape(QStringLiteral("\"Book.vlp\": The %1 \"%2\" is not a single name inside the project folder.")
+                                          .arg(what, name));
+}
+
+// The one message shown: the Part's text, then a line naming the file and why.
+void checkRefusal(const ScriptedDialogs &script, const QString &message, const QString &reason)
+{
+    QCOMPARE(script.messages().size(), 1);
+    const QStringList lines = script.messages().first().split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], message);
+    QVERIFY2(QRegularExpression(reason).match(lines[1]).hasMatch(), qPrintable(lines[1]));
+}
 }
 
 class tst_project : public QObject
@@ -100,26 +118,41 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("message");
-        QTest::newRow("other version") << "<version>1.0</version>" << "<version>2.0</version>" << NotVersion;
-        QTest::newRow("empty version") << "<version>1.0</version>" << "<version></version>" << NotVersion;
-        QTest::newRow("version with blank") << "<version>1.0</version>" << "<version>1.0 </version>" << NotVersion;
-        QTest::newRow("root book") << "project>" << "book>" << NotValid;
-        QTest::newRow("not well formed") << "</project>" << "</projec>" << NotValid;
+        QTest::addColumn<QString>("reason");
+        const QString book = QStringLiteral("book file");
+        const QString chapter = QStringLiteral("chapter file");
+        const QString language = QStringLiteral("image folder of the language");
+        QTest::newRow("other version") << "<version>1.0</version>" << "<version>2.0</version>" << NotVersion
+                                       << QRegularExpression::escape(R"(The version of "Book.vlp" is "2.0", not "1.0".)");
+        QTest::newRow("empty version") << "<version>1.0</version>" << "<version></version>" << NotVersion
+                                       << QRegularExpression::escape(R"(The version of "Book.vlp" is "", not "1.0".)");
+        QTest::newRow("version with blank") << "<version>1.0</version>" << "<version>1.0 </version>" << NotVersion
+                                            << QRegularExpression::escape(R"(The version of "Book.vlp" is "1.0 ", not "1.0".)");
+        QTest::newRow("root book") << "project>" << "book>" << NotValid << ParseErrorIn;
+        QTest::newRow("not well formed") << "</project>" << "</projec>" << NotValid << ParseErrorIn;
         QTest::newRow("two locks") << "</anchorid></project>"
                                    << "</anchorid><lock><id>a</id><stamp>s</stamp><description>d</description></lock>"
                                       "<lock><id>b</id><stamp>s</stamp><description>d</description></lock></project>"
-                                   << NotValid;
-        QTest::newRow("book file outside") << "<book>book.xml</book>" << "<book>../book.xml</book>" << NotValid;
-        QTest::newRow("book file absolute") << "<book>book.xml</book>" << "<book>/etc/passwd</book>" << NotValid;
-        QTest::newRow("book file empty") << "<book>book.xml</book>" << "<book></book>" << NotValid;
+                                   << NotValid << ParseErrorIn;
+        QTest::newRow("empty file") << "*" << "" << NotValid << QStringLiteral("^Book\\.vlp(, line 1, column \\d+)?: .+$");
+        QTest::newRow("book file outside") << "<book>book.xml</book>" << "<book>../book.xml</book>" << NotValid
+                                           << outside(book, QStringLiteral("../book.xml"));
+        QTest::newRow("book file absolute") << "<book>book.xml</book>" << "<book>/etc/passwd</book>" << NotValid
+                                            << outside(book, QStringLiteral("/etc/passwd"));
+        QTest::newRow("book file empty") << "<book>book.xml</book>" << "<book></book>" << NotValid << outside(book, QString());
         QTest::newRow("chapter file in subfolder")
-            << "</book>" << "</book><chapter><title>T</title><id>chapter1</id><file>sub/chapter1.xml</file></chapter>" << NotValid;
+            << "</book>" << "</book><chapter><title>T</title><id>chapter1</id><file>sub/chapter1.xml</file></chapter>" << NotValid
+            << outside(chapter, QStringLiteral("sub/chapter1.xml"));
         QTest::newRow("chapter file parent")
-            << "</book>" << "</book><chapter><title>T</title><id>chapter1</id><file>..</file></chapter>" << NotValid;
+            << "</book>" << "</book><chapter><title>T</title><id>chapter1</id><file>..</file></chapter>" << NotValid
+            << outside(chapter, QStringLiteral(".."));
         QTest::newRow("chapter file backslash")
-            << "</book>" << "</book><chapter><title>T</title><id>chapter1</id><file>..\\c.xml</file></chapter>" << NotValid;
-        QTest::newRow("language abbreviation parent") << "<abrev>en</abrev>" << "<abrev>..</abrev>" << NotValid;
-        QTest::newRow("language abbreviation path") << "<abrev>en</abrev>" << "<abrev>en/../../x</abrev>" << NotValid;
+            << "</book>" << "</book><chapter><title>T</title><id>chapter1</id><file>..\\c.xml</file></chapter>" << NotValid
+            << outside(chapter, QStringLiteral("..\\c.xml"));
+        QTest::newRow("language abbreviation parent") << "<abrev>en</abrev>" << "<abrev>..</abrev>" << NotValid
+                                                      << outside(language, QStringLiteral(".."));
+        QTest::newRow("language abbreviation path") << "<abrev>en</abrev>" << "<abrev>en/../../x</abrev>" << NotValid
+                                                    << outside(language, QStringLiteral("en/../../x"));
     }
 
     void loadRefusesFile()
@@ -127,12 +160,16 @@ private slots:
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(QString, message);
+        QFETCH(QString, reason);
         StoreFixture fixture;
-        fixture.replaceInProject(from, to);
+        if (from == QLatin1String("*"))
+            QVERIFY(TestSupport::writeAll(fixture.projectFile(), to.toUtf8()));
+        else
+            fixture.replaceInProject(from, to);
         ScopedScriptedDialogs script;
         cProject project;
         QVERIFY(!project.Load(fixture.projectFile()));
-        QCOMPARE(script.messages(), QStringList{message});
+        checkRefusal(script, message, reason);
         QCOMPARE(script.shown()[0].style, int(Dialogs::Exclamation));
         QCOMPARE(script.shown()[0].caption, QStringLiteral("Author"));
         QCOMPARE(project.GetProjectFile(), QString());
@@ -147,7 +184,9 @@ private slots:
         cProject project;
         QVERIFY(project.Load(fixture.projectFile()));
         QVERIFY(!project.Load(fixture.path(QStringLiteral("missing.vlp"))));
-        QCOMPARE(script.messages(), QStringList{NotValid});
+        QCOMPARE(script.messages().size(), 1);
+        QVERIFY2(script.messages().first().startsWith(NotValid + QStringLiteral("\r\nmissing.vlp: ")),
+                 qPrintable(script.messages().first()));
         QCOMPARE(project.GetProjectFile(), QString());
         QCOMPARE(project.getNewTopicID(), QString());
         QCOMPARE(project.getBookFile(), QString());
@@ -368,9 +407,13 @@ private slots:
         ScopedScriptedDialogs script;
         cProject project;
         QCOMPARE(project.Load(fixture.projectFile()), loads);
-        QCOMPARE(script.messages(), loads ? QStringList() : QStringList{NotValid});
-        if (!loads)
+        if (!loads) {
+            const QString what = chapters > cProject::MaxEntries ? QStringLiteral("top-level chapters") : QStringLiteral("languages");
+            checkRefusal(script, NotValid,
+                         QRegularExpression::escape(QStringLiteral("\"Book.vlp\": The project has 21 %1; a project may have at most 20.").arg(what)));
             return;
+        }
+        QVERIFY(script.messages().isEmpty());
         cStack files, abbreviations;
         project.getChapterFiles(files);
         project.getLanguages(abbreviations);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// How messages about a file put what went wrong.
+namespace MessageText {
+
+// A message's own text with the reason (which value, and why) on a line of its own.
+QString withReason(const QString &text, const QString &reason);
+
+} // namespace MessageText
