@@ -237,9 +237,15 @@ QString frmBook::ChooseProjectFile()
 {
     Dialogs::FileRequest request;
     request.filter = QStringLiteral("Vellumor project file (*.vlp)|*.vlp|All files (*.*)|*.*");
-    const QString path = dialogs().saveFile(request);
+    request.defaultExtension = QStringLiteral("vlp");
+    // An existing file is refused below: the dialog asks nothing of its own.
+    request.askToReplace = false;
+    QString path = dialogs().saveFile(request);
     if (path.isEmpty())
         return {};
+    // File > Open lists project files by their extension.
+    if (!path.endsWith(QStringLiteral(".vlp"), Qt::CaseInsensitive))
+        path += QStringLiteral(".vlp");
     if (QFileInfo::exists(path)) {
         Refuse(QStringLiteral("File \"") + path + QStringLiteral("\" already exists! Project may not be created!"));
         return {};

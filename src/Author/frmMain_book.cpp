@@ -105,7 +105,7 @@ void frmMain::mnuDeleteBook_Click()
         dialogs().msgBox(QStringLiteral("Book is not empty and may be not deleted!"), Dialogs::Exclamation);
         return;
     }
-    if (dialogs().msgBox(QStringLiteral("Delete book?"), Dialogs::YesNo | Dialogs::Exclamation) == Dialogs::Yes)
+    if (dialogs().msgBox(QStringLiteral("Delete book?"), Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2) == Dialogs::Yes)
         DeleteBook();
 }
 

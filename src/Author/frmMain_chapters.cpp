@@ -253,7 +253,7 @@ void frmMain::mnuDeleteChapter_Click()
         return;
     }
     if (dialogs().msgBox(QStringLiteral("Delete chapter ") + quoted + QStringLiteral("?"),
-                         Dialogs::YesNo | Dialogs::Exclamation)
+                         Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2)
         == Dialogs::Yes)
         ChapterCommand(DeleteChapter);
 }

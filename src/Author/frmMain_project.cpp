@@ -114,7 +114,7 @@ void frmMain::UnlockProject()
         QStringLiteral("Project lock properties:\r\n\r\n") + lockLines(CurrentProject)
         + QStringLiteral("\r\n\r\nIf you unlock project, it will be not possible to import languages from exported "
                          "projects any longer.\r\n\r\nAre you sure you want to unlock project?");
-    if (dialogs().msgBox(question, Dialogs::YesNo | Dialogs::Exclamation) != Dialogs::Yes)
+    if (dialogs().msgBox(question, Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2) != Dialogs::Yes)
         return;
     CurrentProject.RemoveLock();
     const QString path = CurrentProject.GetProjectFile();

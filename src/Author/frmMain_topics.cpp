@@ -234,7 +234,7 @@ void frmMain::mnuDeleteTopic_Click()
     if (!node)
         return;
     if (dialogs().msgBox(QStringLiteral("Delete topic \"") + node->text() + QStringLiteral("\"?"),
-                         Dialogs::YesNo | Dialogs::Exclamation)
+                         Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2)
         == Dialogs::Yes)
         TopicCommand(DeleteTopic);
 }

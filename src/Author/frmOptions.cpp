@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/UserState.h"
 #include "store/mCommon.h"
 
 #include <QDesktopServices>
@@ -125,8 +126,15 @@ bool frmOptions::IsCompiler(const QString &path)
 
 void frmOptions::cmdOpen_Click()
 {
-    const QString path = dialogs().openFile({});
-    if (path.isEmpty() || !IsCompiler(path))
+    // The compiler set now lies in the folder to start in.
+    Dialogs::FileRequest request;
+    const QString current = txtFile->text();
+    request.folder = UserState::startFolder(QStringLiteral("compiler"), current.isEmpty() ? QString() : QFileInfo(current).absolutePath());
+    const QString path = dialogs().openFile(request);
+    if (path.isEmpty())
+        return;
+    UserState::rememberFolder(QStringLiteral("compiler"), path);
+    if (!IsCompiler(path))
         return;
     txtFile->setText(path);
 }

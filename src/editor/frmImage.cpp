@@ -6,6 +6,7 @@
 #include "editor/cImage.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/UserState.h"
 #include "store/mCommon.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QSignalBlocker>
 
 namespace {
+
+const QString ImportFolderKey = QStringLiteral("import image");
 
 // The preview box: a square of 4500 twips.
 int previewSide()
@@ -163,9 +166,15 @@ void frmImage::previewWithLibrary(const QString &path)
 
 void frmImage::cmdImport_Click()
 {
-    const QString chosen = dialogs().openFile({});
+    Dialogs::FileRequest request;
+    request.filter = QStringLiteral("Image files (*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.tif;*.tiff)|*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.tif;*.tiff"
+                                    "|All files (*.*)|*.*");
+    // The language's image folder lies two steps below the project's folder.
+    request.folder = UserState::startFolder(ImportFolderKey, QDir::cleanPath(m_folder + QStringLiteral("/../..")));
+    const QString chosen = dialogs().openFile(request);
     if (chosen.isEmpty())
         return;
+    UserState::rememberFolder(ImportFolderKey, chosen);
     // Nothing is decoded before the header has told the picture's size.
     const auto picture = [this](const QString &path) { return acceptable(path, ImagePreview::pixelSize(path)); };
     switch (ImageImport::copyInto(chosen, m_folder, picture)) {

@@ -2,9 +2,12 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/sys/ProgramProfile.h"
+#include "platform/ui/UserState.h"
 #include "platform/zip/ZipArchive.h"
 #include "services/ArchiveList.h"
 #include "store/ProjectLock.h"
+
+#include <QFileInfo>
 
 frmBackup::frmBackup(const ProgramProfile &profile, QWidget *owner)
     : ArchiveRunDialog(owner)
@@ -34,12 +37,18 @@ void frmBackup::Form_Activate()
 {
     Dialogs::FileRequest request;
     request.filter = QStringLiteral("ZIP file (*.zip)|*.zip|All files (*.*)|*.*");
+    // The list ends with the project file: the archive goes beside it unless
+    // the user last chose another folder.
+    // Backups and exports (the caption tells them apart) each keep their own last folder.
+    const QString dialog = QStringLiteral("archive ") + windowTitle();
+    request.folder = UserState::startFolder(dialog, QFileInfo(m_files.section(QLatin1Char(';'), -1)).absolutePath());
     // The name is used as typed: no extension is added.
     const QString path = dialogs().saveFile(request);
     if (path.isEmpty()) {
         reject();
         return;
     }
+    UserState::rememberFolder(dialog, path);
     repaint();
     done(CreateZip(path) ? Accepted : Rejected);
 }

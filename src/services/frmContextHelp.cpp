@@ -295,7 +295,7 @@ void frmContextHelp::cmdDelete_Click()
 void frmContextHelp::cmdClear_Click()
 {
     if (dialogs().msgBox(QStringLiteral("Are you sure you want to remove all forms?"),
-                         Dialogs::YesNo | Dialogs::Exclamation)
+                         Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2)
         == Dialogs::No)
         return;
     for (const cPair &pair : std::as_const(m_pairs))

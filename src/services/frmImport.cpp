@@ -4,6 +4,7 @@
 #include "platform/error/VellumorError.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/sys/ProgramProfile.h"
+#include "platform/ui/UserState.h"
 #include "platform/zip/ZipArchive.h"
 #include "services/cSAXLanguageImporter.h"
 #include "store/BookElements.h"
@@ -32,6 +33,7 @@ void tell(const QString &text, int icon = Dialogs::Exclamation)
 
 const QString NoFolder = QStringLiteral("No folder for extracting was selected!");
 const QString FolderTitle = QStringLiteral("Select destination folder for extracted project");
+const QString ImportFolderKey = QStringLiteral("import");
 
 } // namespace
 
@@ -89,11 +91,13 @@ void frmImport::ExtractProject()
         m_folder->setValue(QString());
     Dialogs::FileRequest request;
     request.filter = QStringLiteral("ZIP file (*.zip)|*.zip|All files (*.*)|*.*");
+    request.folder = UserState::startFolder(ImportFolderKey, QString());
     const QString package = dialogs().openFile(request);
     if (package.isEmpty()) {
         reject();
         return;
     }
+    UserState::rememberFolder(ImportFolderKey, package);
     if (!QFile::exists(package)) {
         tell(QStringLiteral("File does not exist!"));
         reject();
@@ -120,10 +124,13 @@ bool frmImport::ChooseProject()
     Dialogs::FileRequest request;
     request.title = QStringLiteral("Open project to import from");
     request.filter = QStringLiteral("Vellumor and ZIP files (*.vlp, *.zip)|*.vlp;*.zip|All files (*.*)|*.*");
+    // Beside the open project, where an export usually went, unless the user last looked elsewhere.
+    request.folder = UserState::startFolder(ImportFolderKey, m_project ? QFileInfo(m_project->GetProjectFile()).absolutePath() : QString());
     for (;;) {
         const QString file = dialogs().openFile(request);
         if (file.isEmpty())
             return false;
+        UserState::rememberFolder(ImportFolderKey, file);
         if (QFileInfo(file).suffix().toLower() != QLatin1String("zip"))
             return AcceptProject(file);
         if (!QFile::exists(file)) {
@@ -186,7 +193,7 @@ bool frmImport::ExtractPackage(const QString &package, const QString &folder)
     }
     if (!existing.isEmpty()
         && dialogs().msgBox(QStringLiteral("%1 files in the selected folder will be overwritten. Continue?").arg(existing.size()),
-                            Dialogs::YesNo | Dialogs::Exclamation)
+                            Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2)
                != Dialogs::Yes)
         return false;
     InitProgressBar(int(entries.size()));

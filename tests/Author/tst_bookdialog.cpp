@@ -449,6 +449,56 @@ private slots:
         QCOMPARE(dialog.book.ProjectFile(), free);
     }
 
+    // One question only, ours: the save dialog asks nothing about an
+    // existing file, and a name typed without ".vlp" gets it, so File > Open
+    // lists the new project.
+    void projectFileName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("created");
+        QTest::newRow("no extension") << u"Manual"_s << u"Manual.vlp"_s;
+        QTest::newRow("with the extension") << u"Manual.vlp"_s << u"Manual.vlp"_s;
+        QTest::newRow("the extension in capitals") << u"Manual.VLP"_s << u"Manual.VLP"_s;
+        QTest::newRow("another extension") << u"my.book"_s << u"my.book.vlp"_s;
+    }
+    void projectFileName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, created);
+        QTemporaryDir projects;
+        BookDialog dialog;
+        const bool open = dialog.show(
+            [&](QDialog &form) {
+                fillIn(form);
+                click(form, "cmdInsert");
+            },
+            {projects.filePath(typed)});
+        QVERIFY(!open);
+        QVERIFY(dialog.answer.Change());
+        QCOMPARE(dialog.book.ProjectFile(), projects.filePath(created));
+        QCOMPARE(dialog.script.messages(), QStringList());
+        QCOMPARE(dialog.script.saveRequests().size(), 1);
+        QVERIFY(!dialog.script.saveRequests().first().askToReplace);
+        QCOMPARE(dialog.script.saveRequests().first().defaultExtension, u"vlp"_s);
+    }
+
+    // "Manual" typed where "Manual.vlp" exists is the same project file: refused once.
+    void typedNameOfAnExistingProject()
+    {
+        QTemporaryDir projects;
+        QVERIFY(TestSupport::writeAll(projects.filePath(u"Manual.vlp"_s), "x"));
+        BookDialog dialog;
+        dialog.show(
+            [&](QDialog &form) {
+                fillIn(form);
+                click(form, "cmdInsert");
+            },
+            {projects.filePath(u"Manual"_s)});
+        QCOMPARE(dialog.script.messages(),
+                 QStringList{u"File \"%1/Manual.vlp\" already exists! Project may not be created!"_s.arg(projects.path())});
+        QVERIFY(!dialog.answer.Change());
+    }
+
     // The values handed back; a second Insert after a cancelled save dialog
     // leaves each further language on the stacks once, in list order.
     void insertTwiceKeepsEachLanguageOnce()

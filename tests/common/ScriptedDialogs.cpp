@@ -98,6 +98,7 @@ QString ScriptedDialogs::openFile(const FileRequest &request)
 QString ScriptedDialogs::saveFile(const FileRequest &request)
 {
     m_shown.append({Kind::SaveFile, request.filter, request.title, 0, request.folder});
+    m_saveRequests.append(request);
     return takeText(Kind::SaveFile, request.title);
 }
 
@@ -164,5 +165,6 @@ void ScriptedDialogs::clear()
 {
     m_script.clear();
     m_shown.clear();
+    m_saveRequests.clear();
     m_unanswered.clear();
 }

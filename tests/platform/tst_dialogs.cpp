@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -138,11 +140,19 @@ private slots:
         QTest::addColumn<int>("press");
         QTest::addColumn<int>("expected");
         QTest::addColumn<int>("icon");
-        QTest::newRow("ok") << int(Dialogs::OKOnly | Dialogs::Exclamation) << int(QMessageBox::Ok) << int(Dialogs::OK) << int(QMessageBox::Warning);
-        QTest::newRow("yes") << int(Dialogs::YesNoCancel | Dialogs::Exclamation) << int(QMessageBox::Yes) << int(Dialogs::Yes) << int(QMessageBox::Warning);
-        QTest::newRow("cancel") << int(Dialogs::YesNoCancel) << int(QMessageBox::Cancel) << int(Dialogs::Cancel) << int(QMessageBox::NoIcon);
-        QTest::newRow("no") << int(Dialogs::YesNo | Dialogs::Critical) << int(QMessageBox::No) << int(Dialogs::No) << int(QMessageBox::Critical);
-        QTest::newRow("info") << int(Dialogs::Information) << int(QMessageBox::Ok) << int(Dialogs::OK) << int(QMessageBox::Information);
+        QTest::addColumn<int>("defaultButton"); // 0: Qt's own choice
+        QTest::newRow("ok") << int(Dialogs::OKOnly | Dialogs::Exclamation) << int(QMessageBox::Ok) << int(Dialogs::OK) << int(QMessageBox::Warning) << 0;
+        QTest::newRow("yes") << int(Dialogs::YesNoCancel | Dialogs::Exclamation) << int(QMessageBox::Yes) << int(Dialogs::Yes) << int(QMessageBox::Warning) << 0;
+        QTest::newRow("cancel") << int(Dialogs::YesNoCancel) << int(QMessageBox::Cancel) << int(Dialogs::Cancel) << int(QMessageBox::NoIcon) << 0;
+        QTest::newRow("no") << int(Dialogs::YesNo | Dialogs::Critical) << int(QMessageBox::No) << int(Dialogs::No) << int(QMessageBox::Critical) << 0;
+        // A question whose Yes destroys something: No is the default button.
+        QTest::newRow("no by default") << int(Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2)
+                                       << int(QMessageBox::No) << int(Dialogs::No) << int(QMessageBox::Warning)
+                                       << int(QMessageBox::No);
+        QTest::newRow("no by default of three") << int(Dialogs::YesNoCancel | Dialogs::DefaultButton2)
+                                                << int(QMessageBox::Cancel) << int(Dialogs::Cancel) << int(QMessageBox::NoIcon)
+                                                << int(QMessageBox::No);
+        QTest::newRow("info") << int(Dialogs::Information) << int(QMessageBox::Ok) << int(Dialogs::OK) << int(QMessageBox::Information) << 0;
     }
 
     void realMessageBox()
@@ -151,15 +161,18 @@ private slots:
         QFETCH(int, press);
         QFETCH(int, expected);
         QFETCH(int, icon);
+        QFETCH(int, defaultButton);
         QtDialogs real;
         QString caption;
         int shownIcon = -1;
+        int shownDefault = -1;
         QTimer::singleShot(0, [&] {
             for (QWidget *widget : QApplication::topLevelWidgets()) {
                 auto *box = qobject_cast<QMessageBox *>(widget);
                 if (box && box->isVisible()) {
                     caption = box->windowTitle();
                     shownIcon = box->icon();
+                    shownDefault = box->defaultButton() ? box->standardButton(box->defaultButton()) : 0;
                     box->button(QMessageBox::StandardButton(press))->click();
                 }
             }
@@ -167,6 +180,8 @@ private slots:
         QCOMPARE(real.msgBox(QStringLiteral("text"), style, {}), expected);
         QCOMPARE(caption, QStringLiteral("Author"));
         QCOMPARE(shownIcon, icon);
+        if (defaultButton)
+            QCOMPARE(shownDefault, defaultButton);
     }
 
     // A scripted pop-up runs the chosen item's command, and only an item the user could choose.
@@ -230,6 +245,48 @@ private slots:
         QtDialogs real;
         QCOMPARE(real.popupMenu(menu, QPoint(20, 20)), second);
         QCOMPARE(runs, 1);
+    }
+
+    // The real save dialog asks about an existing file only when the caller
+    // does not answer that itself.
+    void realSaveDialogReplaceQuestion_data()
+    {
+        QTest::addColumn<bool>("askToReplace");
+        QTest::newRow("asks") << true;
+        QTest::newRow("leaves it to the caller") << false;
+    }
+    void realSaveDialogReplaceQuestion()
+    {
+        QFETCH(bool, askToReplace);
+        QTemporaryDir folder;
+        const QString existing = folder.filePath(QStringLiteral("Manual.vlp"));
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        bool asked = false;
+        bool accepted = false;
+        // Drives whatever shows: the file dialog gets the existing file, a question gets Yes.
+        QTimer driver;
+        connect(&driver, &QTimer::timeout, this, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible()) {
+                    asked = true;
+                    box->button(QMessageBox::Yes)->click();
+                } else if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible() && !accepted) {
+                    accepted = true;
+                    dialog->selectFile(existing);
+                    dialog->accept();
+                }
+            }
+        });
+        driver.start(10);
+        QtDialogs real;
+        Dialogs::FileRequest request;
+        request.folder = folder.path();
+        request.filter = QStringLiteral("Vellumor project file (*.vlp)|*.vlp");
+        request.askToReplace = askToReplace;
+        QCOMPARE(real.saveFile(request), existing);
+        QCOMPARE(asked, askToReplace);
     }
 };
 

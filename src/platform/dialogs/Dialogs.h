@@ -18,7 +18,9 @@ public:
     // a style is one button set plus one icon.
     enum Style {
         OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,
-        NoIcon = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64
+        NoIcon = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64,
+        // The second button (No of Yes/No) is the default: for questions whose Yes destroys something.
+        DefaultButton2 = 256
     };
     enum Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
@@ -31,6 +33,9 @@ public:
         QString folder;
         QString fileName;
         QString defaultExtension;
+        // False where the caller answers an existing file itself, so the
+        // dialog asks no replace question of its own.
+        bool askToReplace = true;
     };
 
     virtual ~Dialogs() = default;

@@ -36,17 +36,20 @@ struct ButtonSet
 {
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton escape;
+    QMessageBox::StandardButton second; // the default with DefaultButton2
 };
 
 ButtonSet qtButtons(int style)
 {
     switch (style & 0x7) {
-    case Dialogs::OKCancel: return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel};
-    case Dialogs::AbortRetryIgnore: return {QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Abort};
-    case Dialogs::YesNoCancel: return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel};
-    case Dialogs::YesNo: return {QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
-    case Dialogs::RetryCancel: return {QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Cancel};
-    default: return {QMessageBox::Ok, QMessageBox::Ok};
+    case Dialogs::OKCancel: return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, QMessageBox::Cancel};
+    case Dialogs::AbortRetryIgnore:
+        return {QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Abort, QMessageBox::Retry};
+    case Dialogs::YesNoCancel:
+        return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel, QMessageBox::No};
+    case Dialogs::YesNo: return {QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No};
+    case Dialogs::RetryCancel: return {QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Cancel, QMessageBox::Cancel};
+    default: return {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok};
     }
 }
 
@@ -70,6 +73,8 @@ int QtDialogs::msgBox(const QString &text, int style, const QString &caption)
     const ButtonSet set = qtButtons(style);
     QMessageBox box(qtIcon(style), captionOr(caption), text, set.buttons, owner());
     box.setEscapeButton(set.escape);
+    if (style & Dialogs::DefaultButton2)
+        box.setDefaultButton(set.second);
     return answerOf(box.exec());
 }
 
@@ -107,6 +112,7 @@ QString runFileDialog(const Dialogs::FileRequest &request, QFileDialog::AcceptMo
         dialog.setDefaultSuffix(request.defaultExtension);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.askToReplace);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

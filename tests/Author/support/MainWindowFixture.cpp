@@ -6,6 +6,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusPanel.h"
 #include "platform/ui/ToolbarButtons.h"
+#include "platform/ui/UserState.h"
 #include "platform/ui/TreeView.h"
 #include "platform/xml/XmlDocument.h"
 #include "store/BookElements.h"
@@ -16,6 +17,7 @@
 #include "store/tree/cTreeView.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -24,6 +26,8 @@
 
 MainWindowFixture::MainWindowFixture()
 {
+    // Each fixture's window starts as on a fresh machine, not where an earlier one was left.
+    QFile::remove(UserState::filePath());
     TestSupport::copyTree(QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample"), m_folder.path());
 }
 
