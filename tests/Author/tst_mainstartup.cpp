@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QToolBar>
 #include <QtTest>
 
 namespace {
@@ -264,6 +265,26 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&second));
         QTRY_COMPARE(second.geometry(), kept);
         QCOMPARE(second.findChild<QSplitter *>(QStringLiteral("splBook"))->sizes(), sizes);
+    }
+
+    // Toolbar buttons show a picture of the icon theme beside their caption.
+    void toolbarButtonsHavePictures()
+    {
+        MainWindowFixture fixture;
+        fixture.start();
+        QToolBar *common = fixture.toolBar(QStringLiteral("tlbCommon"));
+        QCOMPARE(common->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        const QStringList captions{QStringLiteral("New"), QStringLiteral("Open"), QStringLiteral("Save"),
+                                   QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("Copy"),
+                                   QStringLiteral("Paste"), QStringLiteral("Cut"), QStringLiteral("Find")};
+        QStringList shown;
+        for (QAction *button : common->actions()) {
+            shown << button->text();
+            QVERIFY2(!button->icon().isNull(), qPrintable(button->text()));
+        }
+        QCOMPARE(shown, captions);
+        QVERIFY(!fixture.button(QStringLiteral("tlbElements"), QStringLiteral("Image"))->icon().isNull());
+        QVERIFY(!fixture.button(QStringLiteral("tlbAlign"), QStringLiteral("Align Left"))->icon().isNull());
     }
 
     // With no topic shown, closing asks nothing and clears the marker.

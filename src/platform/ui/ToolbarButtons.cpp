@@ -1,14 +1,18 @@
 #include "platform/ui/ToolbarButtons.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QToolBar>
 
 namespace ToolbarButtons {
 
 void add(QToolBar &toolBar, const QList<Button> &buttons)
 {
+    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+        QIcon::setFallbackThemeName(QStringLiteral("Tango"));
+    toolBar.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     for (const Button &button : buttons) {
-        QAction *action = toolBar.addAction(button.caption);
+        QAction *action = toolBar.addAction(button.icon.isEmpty() ? QIcon() : QIcon::fromTheme(button.icon), button.caption);
         action->setObjectName(button.key);
         action->setToolTip(button.toolTip);
     }

@@ -16,9 +16,14 @@ struct Button
     QString toolTip;
     // What the button shows.
     QString caption;
+    // The icon theme's name of its picture, shown beside the caption where
+    // the theme has one.
+    QString icon = {};
 };
 
-// Adds the buttons in order.
+// Adds the buttons in order, each with its picture beside its caption. A
+// desktop without an icon theme of its own gets the pictures of the theme
+// the program installs with it ("Tango").
 void add(QToolBar &toolBar, const QList<Button> &buttons);
 // The button with the key; null when the toolbar has none.
 QAction *find(const QToolBar &toolBar, const QString &key);
