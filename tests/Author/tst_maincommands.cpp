@@ -104,7 +104,7 @@ private slots:
             {"mnuInsertTopicBefore", "Insert Topic &Before", ""}, {"mnuInsertTopicAfter", "Insert Topic &After", ""},
             {"mnuDeleteTopic", "&Delete Topic", ""}, {"mnuComplete", "&Lock", ""}, {"mnuIndex", "&Index", ""},
             {"mnuChapter", "&Chapter", ""}, {"mnuInsertChapterBefore", "Insert Chapter &Before", ""},
-            {"mnuInsertChapterAfter", "Insert Chapter &After", ""}, {"mnuInsertChapter", "Insert & Chapter", ""},
+            {"mnuInsertChapterAfter", "Insert Chapter &After", ""}, {"mnuInsertChapter", "Insert &Chapter", ""},
             {"mnuInsertTopic", "Insert &Topic", ""}, {"mnuDeleteChapter", "&Delete Chapter", ""},
             {"mnuChapterProperties", "&Properties", ""}, {"mnuBook", "&Book", ""},
             {"mnuInsertBook", "&Insert Book", ""}, {"mnuInsertChapterToBook", "Insert &Chapter", ""},
