@@ -13,13 +13,14 @@
 #include <QDir>
 #include <QApplication>
 #include <QFile>
-#include <QMainWindow>
 #include <QFrame>
+#include <QMainWindow>
 #include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
