@@ -275,7 +275,7 @@ private slots:
                 } else if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible() && !accepted) {
                     accepted = true;
                     dialog->selectFile(existing);
-                    dialog->accept();
+                    QMetaObject::invokeMethod(dialog, "accept");
                 }
             }
         });

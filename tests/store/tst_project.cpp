@@ -123,11 +123,11 @@ private slots:
         const QString chapter = QStringLiteral("chapter file");
         const QString language = QStringLiteral("image folder of the language");
         QTest::newRow("other version") << "<version>1.0</version>" << "<version>2.0</version>" << NotVersion
-                                       << QRegularExpression::escape(R"(The version of "Book.vlp" is "2.0", not "1.0".)");
+                                       << QRegularExpression::escape(QStringLiteral(R"(The version of "Book.vlp" is "2.0", not "1.0".)"));
         QTest::newRow("empty version") << "<version>1.0</version>" << "<version></version>" << NotVersion
-                                       << QRegularExpression::escape(R"(The version of "Book.vlp" is "", not "1.0".)");
+                                       << QRegularExpression::escape(QStringLiteral(R"(The version of "Book.vlp" is "", not "1.0".)"));
         QTest::newRow("version with blank") << "<version>1.0</version>" << "<version>1.0 </version>" << NotVersion
-                                            << QRegularExpression::escape(R"(The version of "Book.vlp" is "1.0 ", not "1.0".)");
+                                            << QRegularExpression::escape(QStringLiteral(R"(The version of "Book.vlp" is "1.0 ", not "1.0".)"));
         QTest::newRow("root book") << "project>" << "book>" << NotValid << ParseErrorIn;
         QTest::newRow("not well formed") << "</project>" << "</projec>" << NotValid << ParseErrorIn;
         QTest::newRow("two locks") << "</anchorid></project>"
