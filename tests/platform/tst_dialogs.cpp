@@ -275,7 +275,9 @@ private slots:
                 } else if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible() && !accepted) {
                     accepted = true;
                     dialog->selectFile(existing);
-                    QMetaObject::invokeMethod(dialog, "accept");
+                    // Queued: the dialog's own question runs in a loop of its
+                    // own, where this timer must fire again to answer it.
+                    QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
                 }
             }
         });
