@@ -35,12 +35,26 @@ QString commonFolder(const QStringList &folders)
     return joined.isEmpty() ? QStringLiteral("/") : joined;
 }
 
-QStringList filesBelow(const QString &folder)
+bool isEmptyFolder(const QString &path)
+{
+    return QFileInfo(path).isDir() && QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+// The files below folder, and the folders that hold nothing (with a
+// closing "/"), which would otherwise not come back from the archive.
+QStringList entriesBelow(const QString &folder)
 {
     QStringList found;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << it.next();
+    if (isEmptyFolder(folder))
+        found << folder + QLatin1Char('/');
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileInfo().isFile())
+            found << path;
+        else if (isEmptyFolder(path))
+            found << path + QLatin1Char('/');
+    }
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -85,17 +99,19 @@ QList<ZipInput> files(const QString &list)
     QList<ZipInput> inputs;
     QSet<QString> named;
     const auto add = [&](const QString &path) {
-        const QString name = base.relativeFilePath(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+        const bool folder = path.endsWith(QLatin1Char('/'));
+        const QString name = base.relativeFilePath(QDir::cleanPath(QFileInfo(path).absoluteFilePath()))
+                             + (folder ? QStringLiteral("/") : QString());
         if (!named.contains(name)) {
             named.insert(name);
-            inputs << ZipInput{name, path};
+            inputs << ZipInput{name, folder ? QString() : path};
         }
     };
     for (const QString &item : std::as_const(items)) {
         if (QFileInfo(item).isFile())
             add(item);
         else
-            for (const QString &path : filesBelow(item))
+            for (const QString &path : entriesBelow(item))
                 add(path);
     }
     return inputs;

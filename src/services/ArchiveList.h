@@ -21,7 +21,8 @@ QString ofProject(const cProject &project);
 QString projectFileOf(const QString &list);
 
 // The files of a list: each file item, and every file below each folder
-// item, in list order (a folder's files sorted by path), each once. Names
+// item, in list order (a folder's files sorted by path), each once; a
+// folder that holds nothing is a folder entry (its name ends with "/"). Names
 // are relative to the folder that holds all items (for a project's list
 // the folder of its project file), with "/" between steps; an empty item
 // or a path that is neither file nor folder adds nothing.

@@ -108,6 +108,7 @@ private slots:
     void initTestCase();
     void writeListExtract();
     void writtenEntriesAreRegularFiles();
+    void emptyFolderComesBack();
     void emptyListWritesNothing();
     void writeReplacesOldArchive();
     void partialArchiveRemovedByNextWrite();
@@ -180,6 +181,31 @@ void tst_Zip::writtenEntriesAreRegularFiles()
         QCOMPARE(attributes >> 16, zip_uint32_t(S_IFREG | 0644));
     }
     zip_discard(zip);
+}
+
+// A folder entry packs a folder that holds nothing; it counts as one step
+// and comes back as an empty folder.
+void tst_Zip::emptyFolderComesBack()
+{
+    Project project;
+    project.inputs.insert(2, ZipInput{QStringLiteral("P/img/fr/"), QString()});
+    QDir().mkpath(QFileInfo(project.archive()).path());
+    ZipArchive archive(project.archive());
+    ProgressLog written;
+    QVERIFY2(archive.write(project.inputs, written.callback()), qPrintable(archive.errorString()));
+    QCOMPARE(written.calls.size(), project.inputs.size());
+    QCOMPARE(written.calls.last(), qMakePair(int(project.inputs.size()), int(project.inputs.size())));
+    QList<ZipEntry> entries;
+    QVERIFY(archive.list(entries));
+    QCOMPARE(entries.size(), project.inputs.size());
+    QCOMPARE(entries.at(2).name, QStringLiteral("P/img/fr/"));
+    QVERIFY(entries.at(2).folder);
+    QDir().mkpath(project.target());
+    QVERIFY2(archive.extract(project.target(), ZipArchive::Overwrite::Refuse), qPrintable(archive.errorString()));
+    const QString folder = project.target() + QStringLiteral("/P/img/fr");
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY(QDir(folder).isEmpty());
+    QCOMPARE(ZipFixture::snapshot(project.target()).size(), project.inputs.size() + 4); // P, P/img, P/img/en, P/img/de
 }
 
 void tst_Zip::emptyListWritesNothing()

@@ -89,6 +89,31 @@ private slots:
         QCOMPARE(bar->value(), bar->maximum());
     }
 
+    // A language folder without images yet is an entry of its own, so a
+    // project restored from the backup has it.
+    void emptyImageFolderRestored()
+    {
+        SampleCopy sample;
+        QVERIFY(sample.copied());
+        QVERIFY(QDir().mkpath(sample.file(u"img/fr"_s)));
+        cProject project;
+        QVERIFY(project.Load(sample.projectFile()));
+        QTemporaryDir work;
+        const QString archive = work.filePath(u"backup.zip"_s);
+        ScopedScriptedDialogs script;
+        script.chooseSaveFile(archive);
+        frmBackup form(ProgramProfile::author());
+        form.Files(ArchiveList::ofProject(project));
+        QCOMPARE(script.showModal(form), int(QDialog::Accepted));
+        QVERIFY(entryNames(archive).contains(u"Sample/img/fr/"_s));
+        const QString restored = work.filePath(u"restored"_s);
+        QVERIFY(QDir().mkpath(restored));
+        ZipArchive zip(archive);
+        QVERIFY2(zip.extract(restored, ZipArchive::Overwrite::Refuse), qPrintable(zip.errorString()));
+        QVERIFY(QFileInfo(restored + u"/Sample/img/fr"_s).isDir());
+        QVERIFY(QFileInfo::exists(restored + u"/Sample/img/de/main_window.png"_s));
+    }
+
     void captions_data()
     {
         QTest::addColumn<QString>("program");

@@ -14,8 +14,9 @@
 
 namespace {
 
-// Every entry is written as a plain file readable by all, writable by its owner.
+// Every entry is written as a plain file or folder readable by all, writable by its owner.
 constexpr zip_uint32_t EntryMode = S_IFREG | 0644;
+constexpr zip_uint32_t FolderMode = S_IFDIR | 0755;
 // zlib's usual balance of speed and size; libzip's default method packs
 // hardest, at about half the speed.
 constexpr zip_uint32_t DeflateLevel = 6;
@@ -41,6 +42,30 @@ QString writeError(const QString &archive, zip_t *zip, const ZipFileSource::Run 
     if (!run.failedFile.isEmpty())
         return QStringLiteral("The file \"%1\" cannot be packed into \"%2\": %3!").arg(run.failedFile, archive, reason);
     return QStringLiteral("The archive \"%1\" cannot be written: %2!").arg(archive, reason);
+}
+
+void addFile(zip_t *zip, const ZipInput &input, ZipFileSource::Run &run)
+{
+    zip_source_t *source = ZipFileSource::create(input.sourceFile, run);
+    const zip_int64_t index = zip_file_add(zip, input.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        throw ZipError(QStringLiteral("The file \"%1\" cannot be packed as \"%2\": %3!")
+                           .arg(input.sourceFile, input.name, QString::fromUtf8(zip_strerror(zip))));
+    }
+    zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, EntryMode << 16);
+    zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, DeflateLevel);
+}
+
+// A folder entry has no data to read, so it counts as done when added.
+void addFolder(zip_t *zip, const ZipInput &input, ZipFileSource::Run &run)
+{
+    const zip_int64_t index = zip_dir_add(zip, input.name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+    if (index < 0)
+        throw ZipError(QStringLiteral("The folder \"%1\" cannot be packed: %2!").arg(input.name, QString::fromUtf8(zip_strerror(zip))));
+    zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, FolderMode << 16);
+    if (!run.step())
+        throw ZipError(QStringLiteral("Packing was cancelled at \"%1\".").arg(input.name)); // dropped: the run is cancelled
 }
 
 } // namespace
@@ -91,15 +116,10 @@ bool ZipArchive::write(const QList<ZipInput> &inputs, const Progress &progress)
         run.total = int(inputs.size());
         try {
             for (const ZipInput &input : inputs) {
-                zip_source_t *source = ZipFileSource::create(input.sourceFile, run);
-                const zip_int64_t index = zip_file_add(zip, input.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
-                if (index < 0) {
-                    zip_source_free(source);
-                    throw ZipError(QStringLiteral("The file \"%1\" cannot be packed as \"%2\": %3!")
-                                       .arg(input.sourceFile, input.name, QString::fromUtf8(zip_strerror(zip))));
-                }
-                zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, EntryMode << 16);
-                zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, DeflateLevel);
+                if (input.name.endsWith(QLatin1Char('/')))
+                    addFolder(zip, input, run);
+                else
+                    addFile(zip, input, run);
             }
             if (zip_close(zip) != 0)
                 throw ZipError(writeError(m_path, zip, run));

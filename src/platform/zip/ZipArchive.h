@@ -10,7 +10,8 @@ class ZipEntryPlan;
 class ZipHandle;
 
 // A file to pack: the entry's name (relative, "/" between its steps, as
-// "P/img/en/a.png") and the file it is read from.
+// "P/img/en/a.png") and the file it is read from. A name that ends with
+// "/" is a folder entry, which has no file.
 struct ZipInput
 {
     QString name;
@@ -32,8 +33,8 @@ struct ZipEntry
 // place only after a clean close: a failed or cancelled write leaves an
 // existing archive byte for byte as it was. Such a partial archive that a
 // run which ended early left is removed before the next archive of that
-// name is written, while no other writer works in the folder. Entries are
-// regular files of mode 0644.
+// name is written, while no other writer works in the folder. File entries
+// are regular files of mode 0644, folder entries folders of mode 0755.
 //
 // Extraction checks the whole archive before it writes anything and
 // refuses it, naming the entry, when an entry's name could lead outside

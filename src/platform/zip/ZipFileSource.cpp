@@ -81,12 +81,14 @@ zip_int64_t ZipFileSource::finished()
     if (m_finished)
         return 0;
     m_finished = true;
-    ++m_run.done;
-    if (m_run.progress && !m_run.progress(m_run.done, m_run.total)) {
-        m_run.cancelled = true;
-        return fail(ZIP_ER_CANCELLED, 0);
-    }
-    return 0;
+    return m_run.step() ? 0 : fail(ZIP_ER_CANCELLED, 0);
+}
+
+bool ZipFileSource::Run::step()
+{
+    ++done;
+    cancelled = progress && !progress(done, total);
+    return !cancelled;
 }
 
 zip_int64_t ZipFileSource::stat(void *data, zip_uint64_t length)

@@ -20,6 +20,10 @@ public:
         int done = 0;
         bool cancelled = false;
         QString failedFile;
+
+        // Counts one more entry done and tells progress; false (and
+        // cancelled) when progress cancels the run.
+        bool step();
     };
 
     // Raises ZipError when libzip refuses the source.
