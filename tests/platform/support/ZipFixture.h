@@ -54,6 +54,18 @@ inline bool patch(const QString &path, const QByteArray &from, const QByteArray 
     return TestSupport::writeAll(path, bytes);
 }
 
+// Replaces the first occurrence of from alone: of an entry's name, the copy
+// in its local header, which then disagrees with the central directory.
+inline bool patchFirst(const QString &path, const QByteArray &from, const QByteArray &to)
+{
+    QByteArray bytes = TestSupport::readAll(path);
+    const qsizetype at = bytes.indexOf(from);
+    if (from.size() != to.size() || at < 0)
+        return false;
+    bytes.replace(at, from.size(), to);
+    return TestSupport::writeAll(path, bytes);
+}
+
 // Sets the declared unpacked size of the archive's only entry, in its
 // local header and in the central directory alike.
 inline bool declareSize(const QString &path, quint32 size)
@@ -69,16 +81,19 @@ inline bool declareSize(const QString &path, quint32 size)
     return TestSupport::writeAll(path, bytes);
 }
 
-// Sets the declared unpacked size of every entry in the central directory,
-// which is what a reader goes by.
+// Sets the declared unpacked size of every entry, in the local headers and
+// in the central directory alike, so the archive stays consistent.
 inline bool declareAllSizes(const QString &path, quint32 size)
 {
     QByteArray bytes = TestSupport::readAll(path);
-    const QByteArray signature = QByteArrayLiteral("PK\x01\x02");
     qsizetype found = 0;
-    for (qsizetype at = bytes.indexOf(signature); at >= 0; at = bytes.indexOf(signature, at + 1), ++found)
-        for (int i = 0; i < 4; ++i)
-            bytes[at + 24 + i] = char((size >> (8 * i)) & 0xff);
+    const auto declare = [&](const QByteArray &signature, int offset) {
+        for (qsizetype at = bytes.indexOf(signature); at >= 0; at = bytes.indexOf(signature, at + 1), ++found)
+            for (int i = 0; i < 4; ++i)
+                bytes[at + offset + i] = char((size >> (8 * i)) & 0xff);
+    };
+    declare(QByteArrayLiteral("PK\x03\x04"), 22);
+    declare(QByteArrayLiteral("PK\x01\x02"), 24);
     return found > 0 && TestSupport::writeAll(path, bytes);
 }
 
