@@ -1,6 +1,7 @@
 #include "Author/frmOptions.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/MessageText.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/FormPlacement.h"
 #include "platform/ui/UserState.h"
@@ -112,7 +113,7 @@ bool frmOptions::IsCompiler(const QString &path)
 {
     const QFileInfo file(path);
     if (!file.exists()) {
-        dialogs().msgBox(QStringLiteral("File does not exist!"), Dialogs::Exclamation);
+        dialogs().msgBox(MessageText::fileDoesNotExist(path), Dialogs::Exclamation);
         return false;
     }
     // An executable is a regular file with an execute bit: judged on the bits, as root passes access().

@@ -5,6 +5,7 @@
 #include "editor/ImageProperties.h"
 #include "editor/cImage.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/MessageText.h"
 #include "platform/ui/FormPlacement.h"
 #include "platform/ui/UserState.h"
 #include "store/mCommon.h"
@@ -179,7 +180,7 @@ void frmImage::cmdImport_Click()
     const auto picture = [this](const QString &path) { return acceptable(path, ImagePreview::pixelSize(path)); };
     switch (ImageImport::copyInto(chosen, m_folder, picture)) {
     case ImageImport::Result::Missing:
-        refuse(QStringLiteral("File does not exist!"));
+        refuse(MessageText::fileDoesNotExist(chosen));
         return;
     case ImageImport::Result::Exists:
         refuse(QStringLiteral("File with same name already exists in image folder!"));

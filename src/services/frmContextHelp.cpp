@@ -1,6 +1,7 @@
 #include "services/frmContextHelp.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
 #include "platform/fs/FileReplace.h"
 #include "platform/ui/FormPlacement.h"
@@ -19,6 +20,8 @@
 #include "store/tree/cTreeView.h"
 
 #include <QFile>
+#include <QHeaderView>
+#include <QScreen>
 #include <QFileInfo>
 #include <QShowEvent>
 
@@ -48,12 +51,21 @@ QString titlePath(const TreeNode *topic)
 
 } // namespace
 
+QList<QTreeView *> frmContextHelp::trees() const
+{
+    return {trvTopics, trvForms};
+}
+
 frmContextHelp::frmContextHelp(const QWidget *mainWindow, QWidget *parent)
     : QDialog(parent)
     , m_mainWindow(mainWindow)
 {
     setupUi(this);
     setMinimumSize(FormPlacement::twipsToPixels(MinimumWidth), FormPlacement::twipsToPixels(MinimumHeight));
+    for (QTreeView *tree : trees()) {
+        tree->header()->setStretchLastSection(false);
+        tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    }
     connect(cmdAdd, &QPushButton::clicked, this, &frmContextHelp::cmdAdd_Click);
     connect(cmdRemove, &QPushButton::clicked, this, &frmContextHelp::cmdRemove_Click);
     connect(cmdNew, &QPushButton::clicked, this, &frmContextHelp::cmdNew_Click);
@@ -96,10 +108,27 @@ void frmContextHelp::done(int result)
 
 bool frmContextHelp::Form_Load()
 {
-    FormPlacement::placeOver(*this, m_mainWindow, 0.5, 0.5);
     const bool mapRead = LoadForms();
     FillFormsTree();
-    return mapRead && BuildTopicTree();
+    const bool built = mapRead && BuildTopicTree();
+    FitTrees();
+    FormPlacement::placeOver(*this, m_mainWindow, 0.5, 0.5);
+    return built;
+}
+
+// The window widens until both trees show their longest line whole, as far
+// as the screen allows; narrower, a tree scrolls sideways instead of cutting
+// its lines.
+void frmContextHelp::FitTrees()
+{
+    int missing = 0;
+    for (const QAbstractItemView *tree : trees())
+        missing = qMax(missing, tree->sizeHintForColumn(0) - tree->viewport()->width());
+    if (missing <= 0)
+        return;
+    // Both trees share the window's width alike.
+    const int most = screen()->availableGeometry().width() - (frameGeometry().width() - width());
+    resize(qMin(width() + 2 * missing, most), height());
 }
 
 void frmContextHelp::Form_Unload()
@@ -278,6 +307,8 @@ void frmContextHelp::cmdEdit_Click()
     node->Tag = edited.ID();
     trvForms->sortItems(0, Qt::AscendingOrder);
     TakeNeighbourImages(node);
+    // Its group may have changed with its identifier.
+    UpdateFormCount(node);
 }
 
 void frmContextHelp::cmdDelete_Click()
@@ -315,7 +346,7 @@ void frmContextHelp::cmdLoad_Click()
     if (chosen.isEmpty())
         return;
     if (!QFileInfo::exists(chosen)) {
-        tell(QStringLiteral("File does not exist!"));
+        tell(MessageText::fileDoesNotExist(chosen));
         return;
     }
     // Validated against its own document type; no external entity is read.

@@ -50,6 +50,8 @@ private:
     // False when the map or the book could not be read whole: the window
     // then closes, so that OK cannot write a part as the whole.
     bool Form_Load();
+    void FitTrees();
+    QList<QTreeView *> trees() const;
     void Form_Unload();
     void Form_Resize();
     bool LoadForms();

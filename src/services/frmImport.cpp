@@ -1,6 +1,7 @@
 #include "services/frmImport.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/sys/ProgramProfile.h"
@@ -99,7 +100,7 @@ void frmImport::ExtractProject()
     }
     UserState::rememberFolder(ImportFolderKey, package);
     if (!QFile::exists(package)) {
-        tell(QStringLiteral("File does not exist!"));
+        tell(MessageText::fileDoesNotExist(package));
         reject();
         return;
     }
@@ -134,7 +135,7 @@ bool frmImport::ChooseProject()
         if (QFileInfo(file).suffix().toLower() != QLatin1String("zip"))
             return AcceptProject(file);
         if (!QFile::exists(file)) {
-            tell(QStringLiteral("File does not exist!"));
+            tell(MessageText::fileDoesNotExist(file));
             return false;
         }
         const QString folder = dialogs().browseFolder(FolderTitle);
@@ -143,19 +144,24 @@ bool frmImport::ChooseProject()
             return false;
         }
         ShowWait(QStringLiteral("Extracting files. Please wait."));
-        const bool extracted = ExtractPackage(file, folder);
+        QStringList projectFiles;
+        const bool extracted = ExtractPackage(file, folder, &projectFiles);
         HideWait();
         if (!extracted)
             return false;
-        // The user now picks the project file the package held.
+        // The package's one project file is the one to import from; of
+        // several, the user picks one with the first offered.
+        if (projectFiles.size() == 1)
+            return AcceptProject(projectFiles.constFirst());
         request.folder = folder;
+        request.fileName = projectFiles.value(0);
     }
 }
 
 bool frmImport::AcceptProject(const QString &file)
 {
     if (!QFile::exists(file)) {
-        tell(QStringLiteral("File does not exist!"));
+        tell(MessageText::fileDoesNotExist(file));
         return false;
     }
     if (FileAttributes::isReadOnly(file)) {
@@ -177,7 +183,7 @@ bool frmImport::AcceptProject(const QString &file)
     return true;
 }
 
-bool frmImport::ExtractPackage(const QString &package, const QString &folder)
+bool frmImport::ExtractPackage(const QString &package, const QString &folder, QStringList *projectFiles)
 {
     ZipArchive archive(package);
     QList<ZipEntry> entries;
@@ -185,6 +191,10 @@ bool frmImport::ExtractPackage(const QString &package, const QString &folder)
     // The whole package is checked before anything is written; a refusal names the entry.
     if (!archive.list(entries) || !archive.check(folder, &existing)) {
         tell(archive.errorString(), Dialogs::Critical);
+        return false;
+    }
+    if (entries.isEmpty()) {
+        tell(QStringLiteral("The package \"%1\" holds no files! Nothing was extracted.").arg(package));
         return false;
     }
     if (HoldsOpenProjectFile(existing)) {
@@ -200,6 +210,10 @@ bool frmImport::ExtractPackage(const QString &package, const QString &folder)
     const bool extracted = archive.extract(folder, ZipArchive::Overwrite::Replace, Stepping());
     if (!extracted)
         tell(archive.errorString(), Dialogs::Critical);
+    if (extracted && projectFiles)
+        for (const ZipEntry &entry : std::as_const(entries))
+            if (!entry.folder && entry.name.endsWith(QStringLiteral(".vlp"), Qt::CaseInsensitive))
+                *projectFiles << QDir(folder).filePath(entry.name);
     return extracted;
 }
 
@@ -252,6 +266,8 @@ void frmImport::FillLanguages()
         const QString abbreviation = languages.Pop();
         cmbLangs->addItem(m_project->getLanguageName(abbreviation) + QStringLiteral(" (") + abbreviation + QLatin1Char(')'));
     }
+    // The user names the language: Import never takes one by default.
+    cmbLangs->setCurrentIndex(-1);
 }
 
 void frmImport::cmdCancel_Click()

@@ -51,8 +51,9 @@ private:
     bool ChooseProject();
     // The refusals of a chosen project file, then its load.
     bool AcceptProject(const QString &file);
-    // False when nothing was extracted (the user has been told why, or declined).
-    bool ExtractPackage(const QString &package, const QString &folder);
+    // False when nothing was extracted (the user has been told why, or
+    // declined); projectFiles receives the paths of the project files extracted.
+    bool ExtractPackage(const QString &package, const QString &folder, QStringList *projectFiles = nullptr);
     // Whether any of files is the open project's file or lies in its folder.
     bool HoldsOpenProjectFile(const QStringList &files) const;
     // False after a parse error the user has been shown.

@@ -212,7 +212,7 @@ QString GetFontsFolder()
 bool MayOpenProject(const QString &path)
 {
     if (!QFile::exists(path)) {
-        dialogs().msgBox(MessageText::withReason(QStringLiteral("File does not exist!"), path), Dialogs::Exclamation);
+        dialogs().msgBox(MessageText::fileDoesNotExist(path), Dialogs::Exclamation);
         return false;
     }
     const ProjectLock::Holder holder = ProjectLock::holderOf(path);

@@ -159,7 +159,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
         QTest::newRow("empty") << "" << "";
-        QTest::newRow("missing") << "/nonexistent/chmcmd" << "File does not exist!";
+        QTest::newRow("missing") << "/nonexistent/chmcmd" << "File does not exist!\r\n/nonexistent/chmcmd";
         QTest::newRow("not executable") << "plain" << "File is not exe file!";
         QTest::newRow("a folder") << "folder" << "File is not exe file!";
     }
@@ -195,7 +195,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("taken");
         QTest::newRow("cancelled") << "" << "" << false;
-        QTest::newRow("missing") << "/nonexistent/chmcmd" << "File does not exist!" << false;
+        QTest::newRow("missing") << "/nonexistent/chmcmd" << "File does not exist!\r\n/nonexistent/chmcmd" << false;
         QTest::newRow("not executable") << "plain" << "File is not exe file!" << false;
         QTest::newRow("executable") << "compiler" << "" << true;
     }

@@ -92,6 +92,7 @@ QString ScriptedDialogs::inputBox(const QString &prompt, const QString &title, c
 QString ScriptedDialogs::openFile(const FileRequest &request)
 {
     m_shown.append({Kind::OpenFile, request.filter, request.title, 0, request.folder});
+    m_openRequests.append(request);
     return takeText(Kind::OpenFile, request.title);
 }
 
@@ -165,6 +166,7 @@ void ScriptedDialogs::clear()
 {
     m_script.clear();
     m_shown.clear();
+    m_openRequests.clear();
     m_saveRequests.clear();
     m_unanswered.clear();
 }

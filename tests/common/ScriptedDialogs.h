@@ -52,7 +52,8 @@ public:
     QAction *popupMenu(QMenu &menu, const QPoint &position) override;
 
     const QList<Shown> &shown() const { return m_shown; }
-    // The requests of the save dialogs shown, in order.
+    // The requests of the open and save dialogs shown, in order.
+    const QList<FileRequest> &openRequests() const { return m_openRequests; }
     const QList<FileRequest> &saveRequests() const { return m_saveRequests; }
     // The texts of the message boxes shown, in order.
     QStringList messages() const;
@@ -77,6 +78,7 @@ private:
 
     std::deque<Step> m_script;
     QList<Shown> m_shown;
+    QList<FileRequest> m_openRequests;
     QList<FileRequest> m_saveRequests;
     QStringList m_unanswered;
 };

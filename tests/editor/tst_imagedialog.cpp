@@ -356,7 +356,7 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("message");
         QTest::newRow("same name, other content") << u"photo.jpg"_s << u"File with same name already exists in image folder!"_s;
-        QTest::newRow("missing file") << u"missing.png"_s << u"File does not exist!"_s;
+        QTest::newRow("missing file") << u"missing.png"_s << u"File does not exist!\r\n@CHOSEN@"_s;
         QTest::newRow("cancelled") << QString() << QString();
         QTest::newRow("not an image") << u"readme.png"_s << u"File \"readme.png\" is not an image!"_s;
         QTest::newRow("too large, told by its header")
@@ -377,6 +377,7 @@ private slots:
             QCOMPARE(selected(form), u"small.jpg"_s);
             click(form, u"cmdCancel"_s);
         });
+        message.replace(u"@CHOSEN@"_s, m_outside + chosen);
         QCOMPARE(run.dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(TestSupport::readAll(m_images + u"photo.jpg"_s), before);
         QCOMPARE(TestSupport::readAll(m_outside + u"photo.jpg"_s), QByteArray("another photo"));

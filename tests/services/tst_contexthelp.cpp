@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QScreen>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -356,6 +358,8 @@ private slots:
                                   u"20, Third (frmOptsThird) [5]"_s, u"30, Stray (frmStray) [5]"_s,
                                   u"40, Hidden (frmHidden) [3]"_s, u"50, Untitled (frmUntitled) [3]"_s,
                                   u"60, Keys & more (frmKeys) [5]"_s, u"71, Other (frmOther) [3]"_s}));
+            // The edited form is in group 20 now, with three others.
+            QCOMPARE(count->text(), u"4"_s);
             QVERIFY(!isAssigned(topic(form, u"Start\\Lonely"_s)));
         }));
         QCOMPARE(script.messages(), QStringList());
@@ -516,7 +520,7 @@ private slots:
         QTest::addColumn<int>("formsShown");
         const QString invalid = u"File is not valid!"_s;
         QTest::newRow("cancelled") << u""_s << QByteArray() << QStringList() << 8;
-        QTest::newRow("missing") << u"missing.xml"_s << QByteArray() << QStringList{u"File does not exist!"_s} << 8;
+        QTest::newRow("missing") << u"missing.xml"_s << QByteArray() << QStringList{u"File does not exist!\r\n@CHOSEN@"_s} << 8;
         QTest::newRow("not well formed") << u"new.xml"_s << QByteArray("<forms><form>") << QStringList{invalid} << 8;
         QTest::newRow("not valid against its document type")
             << u"new.xml"_s
@@ -555,7 +559,7 @@ private slots:
             lines = shown(form);
             press(form, "cmdCancel");
         }));
-        QCOMPARE(script.messages(), messages);
+        QCOMPARE(script.messages(), messages.replaceInStrings(u"@CHOSEN@"_s, chosen));
         const QList<ScriptedDialogs::Shown> fileDialogs = fileDialogsShown(script);
         QCOMPARE(fileDialogs.size(), 1);
         QCOMPARE(fileDialogs.at(0).text, u"XML file (*.xml)|*.xml|All files (*.*|*.*"_s);
@@ -588,6 +592,32 @@ private slots:
         QVERIFY(utf16Text(copy.folder + u"chapter3.xml"_s).contains(u"<context><id>1</id><name>a&amp;b</name></context>"_s));
         QCOMPARE(TestSupport::readAll(copy.folder + u"helpcontextid.xml"_s),
                  utf16Bytes(mapText(u"<form><name>a&amp;b</name><caption>&lt;c&gt;</caption><helpid>1</helpid></form>"_s)));
+    }
+
+    // A form whose line is longer than the tree is wide: the window opens
+    // wider, within the screen, and no line is cut (a tree scrolls instead).
+    void longLinesShowWhole()
+    {
+        ProjectCopy copy;
+        QVERIFY(copy.loaded());
+        QVERIFY(TestSupport::writeAll(copy.folder + u"helpcontextid.xml"_s,
+                                      utf16Bytes(mapText(u"<form><name>frmTransactionImportSettings</name><caption>Settings of "
+                                                         "the bank statement import</caption><helpid>1</helpid></form>"_s))));
+        ScopedScriptedDialogs script;
+        int width = 0;
+        int most = 0;
+        QStringList cut;
+        show(copy, script, [&](QDialog &form) {
+            width = form.frameGeometry().width();
+            most = form.screen()->availableGeometry().width();
+            for (TreeView *tree : {topics(form), forms(form)})
+                if (tree->header()->sectionSize(0) < static_cast<const QAbstractItemView *>(tree)->sizeHintForColumn(0))
+                    cut << tree->objectName();
+        });
+        QCOMPARE(script.messages(), QStringList());
+        QVERIFY2(width > FormPlacement::twipsToPixels(10000), qPrintable(QString::number(width)));
+        QVERIFY(width <= most);
+        QCOMPARE(cut, QStringList());
     }
 
     // A window made smaller than 10000 by 4000 twips springs back.

@@ -302,7 +302,7 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing file") << u"missing"_s << u"File does not exist!"_s;
+        QTest::newRow("missing file") << u"missing"_s << u"File does not exist!\r\n@CHOSEN@"_s;
         QTest::newRow("copy in use") << u"in use"_s << u"File is already opened by another application!"_s;
         QTest::newRow("the open project") << u"open"_s << u"Current project was selected!"_s;
         const QString lock = u"Selected project was not exported from current project! It is not possible to import "
@@ -337,7 +337,7 @@ private slots:
         ScopedScriptedDialogs script;
         script.chooseOpenFile(chosen);
         QCOMPARE(show(exchange, script), int(QDialog::Rejected));
-        QCOMPARE(script.messages(), QStringList{message});
+        QCOMPARE(script.messages(), QStringList{message.replace(u"@CHOSEN@"_s, chosen)});
         QCOMPARE(messageStyle(script, 0), int(Dialogs::OKOnly | Dialogs::Exclamation));
         QCOMPARE(ProjectFiles::snapshot(exchange.open.root()), before);
     }
@@ -372,11 +372,10 @@ private slots:
         QString listed;
         show(exchange, script, [&](QDialog &form) {
             auto *box = control<QComboBox>(form, "cmbLangs");
-            if (step == QLatin1String("no language"))
-                box->setCurrentIndex(-1);
-            else if (step == QLatin1String("nothing"))
+            // "no language": the box as the dialog fills it, no language chosen for the user.
+            if (step == QLatin1String("nothing"))
                 check(form, QString(), false);
-            else
+            else if (step != QLatin1String("no language"))
                 chooseLanguage(form, step);
             listed = box->currentText();
             import(form);
@@ -386,6 +385,8 @@ private slots:
         QCOMPARE(script.messages(), QStringList{message});
         if (step == QLatin1String("fr"))
             QCOMPARE(listed, u" (fr)"_s);
+        if (step == QLatin1String("no language"))
+            QCOMPARE(listed, QString());
         QCOMPARE(ProjectFiles::snapshot(exchange.open.root()), before);
     }
 
@@ -442,8 +443,8 @@ private slots:
         QVERIFY(!exchange.project.getChapterFile(u"Getting Started"_s).isEmpty());
     }
 
-    // A package: extracted into the chosen folder, the open dialog shown again
-    // there, the project file extracted from it accepted and imported from.
+    // A package: extracted into the chosen folder; the one project file it
+    // held is taken at once, without a second file dialog, and imported from.
     void importsFromPackage()
     {
         Exchange exchange;
@@ -457,7 +458,7 @@ private slots:
         const QString destination = work.filePath(u"out"_s);
         QVERIFY(QDir().mkpath(destination));
         ScopedScriptedDialogs script;
-        script.chooseOpenFile(package).chooseFolder(destination).chooseOpenFile(destination + u"/Sample.vlp"_s);
+        script.chooseOpenFile(package).chooseFolder(destination);
         QCOMPARE(show(exchange, script,
                       [&](QDialog &form) {
                           chooseLanguage(form, u"de"_s);
@@ -465,9 +466,35 @@ private slots:
                       }),
                  int(QDialog::Accepted));
         QCOMPARE(script.messages(), QStringList{Imported});
-        QCOMPARE(script.shown().at(3).kind, ScriptedDialogs::Kind::OpenFile);
-        QCOMPARE(script.shown().at(3).folder, destination);
+        QCOMPARE(script.openRequests().size(), 1);
+        QCOMPARE(script.pending(), 0);
         QCOMPARE(matches(exchange.open.projectFolder(), blocks(u"de"_s)), matches(exchange.copyFolder(), blocks(u"de"_s)));
+    }
+
+    // A package with more than one project file: the file dialog comes back
+    // in the folder extracted into with the first of them offered.
+    void packageWithSeveralProjectFiles()
+    {
+        Exchange exchange;
+        QVERIFY(exchange.ready);
+        cProject copy;
+        QVERIFY(copy.Load(exchange.copyFile()));
+        QTemporaryDir work;
+        const QString package = work.filePath(u"Sample.zip"_s);
+        QList<ZipInput> inputs = ArchiveList::files(ArchiveList::ofProject(copy));
+        inputs.prepend({u"Older.vlp"_s, exchange.copyFile()});
+        QVERIFY(ZipArchive(package).write(inputs));
+        const QString destination = work.filePath(u"out"_s);
+        QVERIFY(QDir().mkpath(destination));
+        ScopedScriptedDialogs script;
+        script.chooseOpenFile(package).chooseFolder(destination).chooseOpenFile(destination + u"/Sample.vlp"_s);
+        bool shown = false;
+        show(exchange, script, [&](QDialog &) { shown = true; });
+        QVERIFY(shown);
+        QCOMPARE(script.openRequests().size(), 2);
+        QCOMPARE(script.openRequests().at(1).folder, destination);
+        QCOMPARE(script.openRequests().at(1).fileName, QDir(destination).filePath(u"Older.vlp"_s));
+        QCOMPARE(script.pending(), 0);
     }
 
     void hostilePackage_data()

@@ -68,7 +68,7 @@ private slots:
         QTest::addColumn<QString>("step");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("file dialog cancelled") << u"file"_s << QStringList();
-        QTest::newRow("missing file") << u"missing"_s << QStringList{u"File does not exist!"_s};
+        QTest::newRow("missing file") << u"missing"_s << QStringList{u"File does not exist!\r\n@PACKAGE@.gone"_s};
         QTest::newRow("folder browser cancelled") << u"folder"_s << QStringList{u"No folder for extracting was selected!"_s};
         QTest::newRow("overwrite declined")
             << u"declined"_s << QStringList{u"1 files in the selected folder will be overwritten. Continue?"_s};
@@ -78,6 +78,8 @@ private slots:
             << u"folder only"_s << QStringList{u"The package holds files of the project that is open! Nothing was extracted."_s};
         QTest::newRow("not a zip archive") << u"broken"_s << QStringList{u"*"_s};
         QTest::newRow("an entry leading outside") << u"hostile"_s << QStringList{u"*"_s};
+        QTest::newRow("an empty package")
+            << u"empty"_s << QStringList{u"The package \"@PACKAGE@\" holds no files! Nothing was extracted."_s};
     }
 
     void nothingExtracted()
@@ -108,7 +110,11 @@ private slots:
             QVERIFY(TestSupport::writeAll(work.filePath(u"x.txt"_s), "x"));
             package = work.filePath(u"hostile.zip"_s);
             QVERIFY(ZipArchive(package).write({{u"Sample/../../x.txt"_s, work.filePath(u"x.txt"_s)}}));
+        } else if (step == QLatin1String("empty")) {
+            // No entries: nothing but the end record.
+            QVERIFY(TestSupport::writeAll(package, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')));
         }
+        messages.replaceInStrings(u"@PACKAGE@"_s, package);
         const QMap<QString, QByteArray> before = ProjectFiles::snapshot(work.path());
         const QMap<QString, QByteArray> sampleBefore = ProjectFiles::snapshot(sample.root());
         ScopedScriptedDialogs script;

@@ -7,5 +7,7 @@ namespace MessageText {
 
 // A message's own text with the reason (which value, and why) on a line of its own.
 QString withReason(const QString &text, const QString &reason);
+// "File does not exist!" with the path on the next line.
+QString fileDoesNotExist(const QString &path);
 
 } // namespace MessageText
