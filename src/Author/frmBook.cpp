@@ -61,8 +61,10 @@ void frmBook::showEvent(QShowEvent *event)
 
 void frmBook::Form_Load()
 {
-    SetWidth(NarrowWidth);
+    // Placed at its full width, so the panel shown later stays over the main window.
+    SetWidth(WideWidth);
     FormPlacement::placeOver(*this, parentWidget(), 1.0 / 3, 1.0 / 3);
+    SetWidth(NarrowWidth);
 }
 
 void frmBook::Form_Activate()

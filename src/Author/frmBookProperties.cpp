@@ -6,6 +6,9 @@
 #include "store/cOKorCancel.h"
 #include "store/mCommon.h"
 
+#include <QFontMetrics>
+#include <QScreen>
+
 frmBookProperties::frmBookProperties(QWidget *owner)
     : QDialog(owner)
 {
@@ -33,8 +36,25 @@ void frmBookProperties::showEvent(QShowEvent *event)
 
 void frmBookProperties::Form_Load()
 {
+    if (m_book)
+        FitBoxes({m_book->Title(), m_book->Author(), m_book->Version(), m_book->BookDate(), m_book->BookTime()});
     adjustSize();
     FormPlacement::placeOver(*this, parentWidget(), 0.25, 1.0 / 3);
+}
+
+// The boxes share one column: it widens to show the longest value whole,
+// but never past the main window (or the screen without one).
+void frmBookProperties::FitBoxes(const QStringList &values)
+{
+    const QFontMetrics metrics(txtAuthor->font());
+    int widest = 0;
+    for (const QString &value : values)
+        widest = qMax(widest, metrics.horizontalAdvance(value));
+    // A box's size hint is room for 17 "x" plus its frame, margins and cursor.
+    const int margins = txtAuthor->sizeHint().width() - metrics.horizontalAdvance(QLatin1Char('x')) * 17 + 2;
+    const int room = parentWidget() ? parentWidget()->width() : screen()->availableGeometry().width();
+    const int designed = txtAuthor->minimumWidth();
+    txtAuthor->setMinimumWidth(qBound(designed, widest + margins, qMax(designed, room - Label1->sizeHint().width() * 2)));
 }
 
 void frmBookProperties::Form_Activate()

@@ -29,6 +29,7 @@ private slots:
 private:
     void Form_Load();
     void Form_Activate();
+    void FitBoxes(const QStringList &values);
 
     cBook *m_book = nullptr;
     cOKorCancel *m_answer = nullptr;

@@ -234,6 +234,28 @@ private slots:
                                     QStringLiteral(">> %1 0").arg(narrow)}));
     }
 
+    // The panel opens inside the main window: the dialog is placed over it
+    // at its full width, not only at the narrow one.
+    void panelStaysOverTheMainWindow()
+    {
+        BookDialog dialog;
+        QWidget owner;
+        owner.setGeometry(100, 100, 799, 639);
+        owner.show();
+        frmBook form(&owner);
+        QRect narrow;
+        QRect wide;
+        dialog.script.onForm([&](QDialog &shown) {
+            narrow = shown.frameGeometry();
+            control<QPushButton>(shown, "cmdShowAll")->click();
+            wide = shown.frameGeometry();
+        });
+        dialog.script.showModal(form);
+        QCOMPARE(wide.left(), narrow.left());
+        QVERIFY2(wide.right() <= owner.frameGeometry().right(), qPrintable(QStringLiteral("%1 > %2").arg(wide.right()).arg(owner.frameGeometry().right())));
+        QVERIFY(wide.left() >= owner.frameGeometry().left());
+    }
+
     // Add passes over, without a word, an empty choice, a listed name or
     // abbreviation (letter case aside), the main language and a language
     // without abbreviation.

@@ -1,7 +1,10 @@
+#include "Author/frmBookProperties.h"
+#include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/ui/TreeView.h"
+#include "store/cBook.h"
 #include "support/MainWindowFixture.h"
 
 #include <QDialog>
@@ -170,6 +173,43 @@ private slots:
         QVERIFY(book.contains(QLatin1String("&chapter1;&chapter2;&chapter3;</book>")));
         QCOMPARE(fixture.tree()->topLevelItem(0)->text(0), QStringLiteral("Household Help"));
         QCOMPARE(fixture.treeDump(), fixture.treeDumpFromDisk());
+    }
+
+    // A long value shows whole in its box (no scrolling out of sight), the
+    // dialog staying within the main window; a very long one is capped there.
+    void bookPropertiesFitTheirValues_data()
+    {
+        QTest::addColumn<int>("repeat");
+        QTest::newRow("longer than the designed box") << 3;
+        QTest::newRow("longer than the main window") << 30;
+    }
+    void bookPropertiesFitTheirValues()
+    {
+        QFETCH(int, repeat);
+        QWidget owner;
+        owner.setGeometry(50, 50, 799, 639);
+        owner.show();
+        cBook book;
+        book.setTitle(QStringLiteral("Household Help"));
+        book.setAuthor(QStringLiteral("Documentation Team of the Accounting Department, ").repeated(repeat).trimmed());
+        book.setVersion(QStringLiteral("1.0"));
+        frmBookProperties form(&owner);
+        form.BookProperties(book);
+        ScopedScriptedDialogs script;
+        int boxWidth = 0;
+        int textWidth = 0;
+        QRect placed;
+        script.onForm([&](QDialog &shown) {
+            auto *box = shown.findChild<QLineEdit *>(QStringLiteral("txtAuthor"));
+            boxWidth = box->contentsRect().width();
+            textWidth = box->fontMetrics().horizontalAdvance(box->text());
+            placed = shown.frameGeometry();
+        });
+        script.showModal(form);
+        if (repeat == 3)
+            QVERIFY2(boxWidth > textWidth, qPrintable(QStringLiteral("%1 <= %2").arg(boxWidth).arg(textWidth)));
+        QVERIFY(placed.width() <= owner.frameGeometry().width());
+        QVERIFY(owner.frameGeometry().contains(placed));
     }
 
     void bookPropertiesRefused_data()
