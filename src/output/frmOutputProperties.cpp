@@ -8,6 +8,7 @@
 #include "platform/sys/ProgramFolder.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/UserState.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -17,6 +18,7 @@ using OutputControls::Kind;
 
 namespace {
 
+const QString PropertiesFolderKey = QStringLiteral("output properties");
 const QString PropertiesFilter =
     QStringLiteral("Vellumor output properties (*.vop)|*.vop|All files (*.*)|*.*");
 const QString ImageFilter = QStringLiteral(
@@ -488,11 +490,19 @@ void frmOutputProperties::cmdImageBrowse_Click(int Index)
         txtCoverImage[Index]->setText(path);
 }
 
-void frmOutputProperties::cmdLoad_Click()
+Dialogs::FileRequest frmOutputProperties::PropertiesRequest() const
 {
     Dialogs::FileRequest request;
     request.filter = PropertiesFilter;
-    const QString path = dialogs().openFile(request);
+    // The image folder lies two steps below the project's folder.
+    request.folder = UserState::startFolder(PropertiesFolderKey, QDir::cleanPath(m_imageFolder + QStringLiteral("/../..")));
+    return request;
+}
+
+void frmOutputProperties::cmdLoad_Click()
+{
+    const QString path = dialogs().openFile(PropertiesRequest());
+    UserState::rememberFolder(PropertiesFolderKey, path);
     if (path.isNull())
         return;
     if (path.isEmpty())
@@ -503,9 +513,8 @@ void frmOutputProperties::cmdLoad_Click()
 
 void frmOutputProperties::cmdSave_Click()
 {
-    Dialogs::FileRequest request;
-    request.filter = PropertiesFilter;
-    const QString path = dialogs().saveFile(request);
+    const QString path = dialogs().saveFile(PropertiesRequest());
+    UserState::rememberFolder(PropertiesFolderKey, path);
     if (path.isNull())
         return;
     if (path.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "output/OutputKind.h"
 #include "output/OutputSettings.h"
+#include "platform/dialogs/Dialogs.h"
 #include "ui_frmOutputProperties.h"
 
 #include <QDialog>
@@ -86,6 +87,8 @@ private:
     void Form_QueryUnload(QCloseEvent *event);
     void SaveProperties(const QString &path);
     void LoadProperties(const QString &path);
+    // A properties file's dialog: starts where the last one was chosen, else in the project's folder.
+    Dialogs::FileRequest PropertiesRequest() const;
     void FillFontList(QComboBox *combo, bool noComic);
     void FillSizeList(QComboBox *combo);
     void FillPaperTypes(QComboBox *combo);

@@ -105,6 +105,7 @@ private slots:
     void loadRefusesOtherFiles();
     void failedOkKeepsOldFile();
     void coverImage();
+    void propertiesFilesStartFolder();
     void fontMetricsFlag();
     void colours();
     void outputContent();
@@ -400,6 +401,24 @@ void tst_frmOutputProperties::coverImage()
     click(form, "cmdImageBrowse", 1); // cancelled
     QCOMPARE(m_dialogs->shown().last().folder, u"/pictures/"_s);
     QCOMPARE(shown(form, "txtCoverImage", 1), u"/pictures/front, 1.png"_s);
+}
+
+// Load and Save start in the project's folder, then where a properties
+// file was last chosen, by either of them.
+void tst_frmOutputProperties::propertiesFilesStartFolder()
+{
+    QTemporaryDir elsewhere;
+    frmOutputProperties form(ProgramProfile::author(), nullptr);
+    form.ImageFolder(u"/projects/ledger/Ledger/img/en/"_s);
+    m_dialogs->chooseOpenFile(QString());
+    click(form, "cmdLoad"); // cancelled
+    QCOMPARE(m_dialogs->shown().last().folder, u"/projects/ledger/Ledger"_s);
+    m_dialogs->chooseSaveFile(elsewhere.filePath(u"kept.vop"_s));
+    click(form, "cmdSave");
+    QCOMPARE(m_dialogs->shown().last().folder, u"/projects/ledger/Ledger"_s);
+    m_dialogs->chooseOpenFile(QString());
+    click(form, "cmdLoad");
+    QCOMPARE(m_dialogs->shown().last().folder, elsewhere.path());
 }
 
 // GetCoverImage notes whether FOP's font configuration exists; the PDF
