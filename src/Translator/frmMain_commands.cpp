@@ -25,17 +25,17 @@ namespace {
 const QString Complete = QStringLiteral("complete");
 
 const QList<ToolbarButtons::Button> CommonButtons{
-    {QStringLiteral("ShowToC"), QStringLiteral("Hide ToC"), QStringLiteral("ToC")},
-    {QStringLiteral("ShowEnglish"), QStringLiteral("Hide Original"), QStringLiteral("Original")},
-    {QStringLiteral("Open"), QStringLiteral("Open"), QStringLiteral("Open")},
-    {QStringLiteral("Save"), QStringLiteral("Save Topic"), QStringLiteral("Save")},
-    {QStringLiteral("Copy"), QStringLiteral("Copy"), QStringLiteral("Copy")},
-    {QStringLiteral("Paste"), QStringLiteral("Paste"), QStringLiteral("Paste")},
-    {QStringLiteral("Cut"), QStringLiteral("Cut"), QStringLiteral("Cut")},
-    {QStringLiteral("Undo"), QStringLiteral("Undo"), QStringLiteral("Undo")},
-    {QStringLiteral("Redo"), QStringLiteral("Redo"), QStringLiteral("Redo")},
-    {QStringLiteral("Find"), QStringLiteral("Find"), QStringLiteral("Find")},
-    {QStringLiteral("Bold"), QStringLiteral("Bold"), QStringLiteral("Bold")},
+    {QStringLiteral("ShowToC"), QStringLiteral("Hide ToC"), QStringLiteral("ToC"), QStringLiteral("format-indent-more")},
+    {QStringLiteral("ShowEnglish"), QStringLiteral("Hide Original"), QStringLiteral("Original"), QStringLiteral("text-x-generic")},
+    {QStringLiteral("Open"), QStringLiteral("Open"), QStringLiteral("Open"), QStringLiteral("document-open")},
+    {QStringLiteral("Save"), QStringLiteral("Save Topic"), QStringLiteral("Save"), QStringLiteral("document-save")},
+    {QStringLiteral("Copy"), QStringLiteral("Copy"), QStringLiteral("Copy"), QStringLiteral("edit-copy")},
+    {QStringLiteral("Paste"), QStringLiteral("Paste"), QStringLiteral("Paste"), QStringLiteral("edit-paste")},
+    {QStringLiteral("Cut"), QStringLiteral("Cut"), QStringLiteral("Cut"), QStringLiteral("edit-cut")},
+    {QStringLiteral("Undo"), QStringLiteral("Undo"), QStringLiteral("Undo"), QStringLiteral("edit-undo")},
+    {QStringLiteral("Redo"), QStringLiteral("Redo"), QStringLiteral("Redo"), QStringLiteral("edit-redo")},
+    {QStringLiteral("Find"), QStringLiteral("Find"), QStringLiteral("Find"), QStringLiteral("edit-find")},
+    {QStringLiteral("Bold"), QStringLiteral("Bold"), QStringLiteral("Bold"), QStringLiteral("format-text-bold")},
 };
 
 // A separator follows each of these buttons.

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QMouseEvent>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QtTest>
 
 // Translator's start-up: the settings file, the help compiler, the command
@@ -180,6 +181,20 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(fixture.tabs(QStringLiteral("tabBook"))->width(), widened);
+    }
+
+    // Every button of the toolbar shows a picture of the icon theme beside its caption.
+    void toolbarButtonsHavePictures()
+    {
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.start();
+        auto *toolBar = window.findChild<QToolBar *>(QStringLiteral("tlbCommon"));
+        QVERIFY(toolBar);
+        QStringList bare;
+        for (QAction *button : toolBar->actions())
+            if (!button->isSeparator() && !button->text().isEmpty() && button->icon().isNull())
+                bare << button->objectName();
+        QCOMPARE(bare, QStringList());
     }
 
     void closeClearsMarker_data()
