@@ -5,6 +5,7 @@
 #include "platform/error/VellumorError.h"
 #include "platform/fs/FileReplace.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/UserState.h"
 #include "platform/xml/XmlDocument.h"
 #include "services/ContextHelpMap.h"
 #include "services/ContextHelpTree.h"
@@ -34,6 +35,7 @@ constexpr int MinimumWidth = 10000;
 constexpr int MinimumHeight = 4000;
 
 const QColor GroupColor(210, 210, 210);
+const QString MapFolderKey = QStringLiteral("context help map");
 
 void tell(const QString &text, int icon = Dialogs::Exclamation)
 {
@@ -342,9 +344,11 @@ void frmContextHelp::cmdLoad_Click()
 {
     Dialogs::FileRequest request;
     request.filter = QStringLiteral("XML file (*.xml)|*.xml|All files (*.*|*.*");
+    request.folder = UserState::startFolder(MapFolderKey, m_project->GetProjectFolder());
     const QString chosen = dialogs().openFile(request);
     if (chosen.isEmpty())
         return;
+    UserState::rememberFolder(MapFolderKey, chosen);
     if (!QFileInfo::exists(chosen)) {
         tell(MessageText::fileDoesNotExist(chosen));
         return;

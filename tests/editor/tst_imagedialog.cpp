@@ -2,6 +2,7 @@
 #include "common/TestSupport.h"
 #include "editor/cImage.h"
 #include "editor/frmImage.h"
+#include "platform/ui/UserState.h"
 #include "store/cOKorCancel.h"
 #include "store/mCommon.h"
 
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QtTest>
 #include <functional>
 
@@ -96,6 +98,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        // No folder the import dialog remembers from another run.
+        QStandardPaths::setTestModeEnabled(true);
+        QFile::remove(UserState::filePath());
         Dialogs::setProgramTitle(u"Author"_s);
         mCommon::CurrentLanguage = u"en"_s;
         m_images = m_dir.filePath(u"Book/img/en/"_s);
@@ -346,6 +351,9 @@ private slots:
             click(form, u"cmdInsert"_s);
         });
         QCOMPARE(run.dialogs.shown().at(1).kind, ScriptedDialogs::Kind::OpenFile);
+        // The first import starts in the project's folder and lists images.
+        QCOMPARE(run.dialogs.shown().at(1).folder, m_dir.filePath(u"Import"_s));
+        QVERIFY(run.dialogs.shown().at(1).text.startsWith(u"Image files (*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.tif;*.tiff)|"_s));
         QCOMPARE(TestSupport::readAll(images + u"new.png"_s), TestSupport::readAll(m_outside + u"new.png"_s));
         QCOMPARE(run.image.FileName(), u"img\\en\\new.png"_s);
         QCOMPARE(QSize(run.image.pxWidth(), run.image.pxHeight()), QSize(12, 10));

@@ -1,4 +1,5 @@
 #include "common/ScriptedDialogs.h"
+#include "platform/ui/UserState.h"
 #include "common/TestSupport.h"
 #include "platform/ui/FormPlacement.h"
 #include "platform/ui/TreeView.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QHeaderView>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -236,7 +238,13 @@ class tst_contexthelp : public QObject
     }
 
 private slots:
-    void init() { mCommon::CurrentLanguage = u"en"_s; }
+    // No folder a file dialog remembers from another run.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        QFile::remove(UserState::filePath());
+        mCommon::CurrentLanguage = u"en"_s;
+    }
     void cleanup() { mCommon::CurrentLanguage.clear(); }
 
     // ---- the mapping window ----
@@ -563,6 +571,8 @@ private slots:
         const QList<ScriptedDialogs::Shown> fileDialogs = fileDialogsShown(script);
         QCOMPARE(fileDialogs.size(), 1);
         QCOMPARE(fileDialogs.at(0).text, u"XML file (*.xml)|*.xml|All files (*.*|*.*"_s);
+        // The first Load starts in the project's folder.
+        QCOMPARE(fileDialogs.at(0).folder, copy.folder);
         QCOMPARE(TestSupport::readAll(map), expected);
         QCOMPARE(lines.size() - lines.filter(u" = "_s).size(), formsShown);
         if (choice == u"new.xml" && messages.isEmpty())

@@ -3,6 +3,7 @@
 // carried back into the open project's chapter files.
 #include "common/ScriptedDialogs.h"
 #include "common/FailingRename.h"
+#include "platform/ui/UserState.h"
 #include "common/ProjectFiles.h"
 #include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QtTest>
 #include <optional>
 
@@ -175,7 +177,13 @@ class tst_languageimport : public QObject
     }
 
 private slots:
-    void init() { mCommon::CurrentLanguage = u"en"_s; }
+    // No folder a file dialog remembers from another run.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        QFile::remove(UserState::filePath());
+        mCommon::CurrentLanguage = u"en"_s;
+    }
     void cleanup() { mCommon::CurrentLanguage.clear(); }
 
     // Both books shown, everything checked, the copy's languages listed by
