@@ -274,7 +274,7 @@ private slots:
         MainWindowFixture fixture;
         fixture.start();
         QToolBar *common = fixture.toolBar(QStringLiteral("tlbCommon"));
-        QCOMPARE(common->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QCOMPARE(common->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         const QStringList captions{QStringLiteral("New"), QStringLiteral("Open"), QStringLiteral("Save"),
                                    QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("Copy"),
                                    QStringLiteral("Paste"), QStringLiteral("Cut"), QStringLiteral("Find")};
@@ -286,6 +286,30 @@ private slots:
         QCOMPARE(shown, captions);
         QVERIFY(!fixture.button(QStringLiteral("tlbElements"), QStringLiteral("Image"))->icon().isNull());
         QVERIFY(!fixture.button(QStringLiteral("tlbAlign"), QStringLiteral("Align Left"))->icon().isNull());
+    }
+
+    // At the designed size every toolbar button is shown, none in an
+    // overflow menu, and the element indicator covers none of them.
+    void designedSizeShowsEveryButton()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start();
+        window.resize(FormPlacement::twipsToPixels(11985), FormPlacement::twipsToPixels(9585));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto *indicator = window.findChild<QFrame *>(QStringLiteral("picActElement"));
+        const QRect covered(indicator->mapTo(&window, QPoint(0, 0)), indicator->size());
+        QStringList hidden;
+        for (const QString &name : {QStringLiteral("tlbCommon"), QStringLiteral("tlbAlign"), QStringLiteral("tlbElements")}) {
+            QToolBar *toolBar = fixture.toolBar(name);
+            for (QAction *action : toolBar->actions()) {
+                const QWidget *button = toolBar->widgetForAction(action);
+                if (!button || !button->isVisible()
+                    || QRect(button->mapTo(&window, QPoint(0, 0)), button->size()).intersects(covered))
+                    hidden << action->objectName();
+            }
+        }
+        QCOMPARE(hidden, QStringList());
     }
 
     // With no topic shown, closing asks nothing and clears the marker.

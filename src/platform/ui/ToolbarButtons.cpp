@@ -10,7 +10,10 @@ void add(QToolBar &toolBar, const QList<Button> &buttons)
 {
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
         QIcon::setFallbackThemeName(QStringLiteral("Tango"));
-    toolBar.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Small pictures over the captions keep each button as narrow as its
+    // caption, so the designed window still shows every button.
+    toolBar.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar.setIconSize(QSize(16, 16));
     for (const Button &button : buttons) {
         QAction *action = toolBar.addAction(button.icon.isEmpty() ? QIcon() : QIcon::fromTheme(button.icon), button.caption);
         action->setObjectName(button.key);

@@ -16,12 +16,12 @@ struct Button
     QString toolTip;
     // What the button shows.
     QString caption;
-    // The icon theme's name of its picture, shown beside the caption where
+    // The icon theme's name of its picture, shown over the caption where
     // the theme has one.
     QString icon = {};
 };
 
-// Adds the buttons in order, each with its picture beside its caption. A
+// Adds the buttons in order, each with its small picture over its caption. A
 // desktop without an icon theme of its own gets the pictures of the theme
 // the program installs with it ("Tango").
 void add(QToolBar &toolBar, const QList<Button> &buttons);
