@@ -82,8 +82,8 @@ private slots:
         fixture.script().choosePopupItem(QStringLiteral("mnuDeleteBook")).answer(answer);
         fixture.press(static_cast<TreeNode *>(fixture.tree()->topLevelItem(0)), Qt::RightButton);
         QCOMPARE(fixture.script().messages(), QStringList{QStringLiteral("Delete book?")});
-        // Yes deletes: No is the default.
-        QCOMPARE(fixture.script().shown().first().style, int(Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2));
+        // Yes deletes: No is the default. The question follows the pop-up menu.
+        QCOMPARE(fixture.script().shown().at(1).style, int(Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2));
         const bool deleted = answer == Dialogs::Yes;
         QCOMPARE(window.ProjectIsOpen(), !deleted);
         QCOMPARE(QFile::exists(fixture.projectFile()), !deleted);

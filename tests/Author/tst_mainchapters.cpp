@@ -246,8 +246,8 @@ private slots:
         fixture.script().choosePopupItem(QStringLiteral("mnuDeleteChapter")).answer(Dialogs::Yes);
         fixture.press(fixture.named(QStringLiteral("Empty")), Qt::RightButton);
         QCOMPARE(fixture.script().messages(), QStringList{QStringLiteral("Delete chapter \"Empty\"?")});
-        // Yes deletes: No is the default.
-        QCOMPARE(fixture.script().shown().first().style, int(Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2));
+        // Yes deletes: No is the default. The question follows the pop-up menu.
+        QCOMPARE(fixture.script().shown().at(1).style, int(Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2));
         QVERIFY(!fixture.named(QStringLiteral("Empty")));
         QCOMPARE(fixture.tree()->currentItem()->text(0), successor);
         if (topic)

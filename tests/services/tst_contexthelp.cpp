@@ -467,7 +467,8 @@ private slots:
             press(form, "cmdOK");
         }));
         QCOMPARE(script.messages(), (QStringList{ClearQuestion, FormFirst}));
-        QCOMPARE(messageStyle(script, 0), Dialogs::YesNo | Dialogs::Exclamation);
+        // Yes removes every form: No is the default.
+        QCOMPARE(messageStyle(script, 0), Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2);
         QCOMPARE(TestSupport::readAll(copy.folder + u"helpcontextid.xml"_s), utf16Bytes(mapText()));
         for (const QString &chapter : {u"chapter1.xml"_s, u"chapter2.xml"_s, u"chapter3.xml"_s})
             QVERIFY(!utf16Text(copy.folder + chapter).contains(u"<context>"_s));

@@ -381,10 +381,12 @@ private slots:
         show(exchange, script, [&](QDialog &form) {
             auto *box = control<QComboBox>(form, "cmbLangs");
             // "no language": the box as the dialog fills it, no language chosen for the user.
-            if (step == QLatin1String("nothing"))
+            if (step == QLatin1String("nothing")) {
+                chooseLanguage(form, u"de"_s);
                 check(form, QString(), false);
-            else if (step != QLatin1String("no language"))
+            } else if (step != QLatin1String("no language")) {
                 chooseLanguage(form, step);
+            }
             listed = box->currentText();
             import(form);
             open = form.isVisible();

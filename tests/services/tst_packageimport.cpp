@@ -158,7 +158,8 @@ private slots:
         form.DestinationFolder(folder);
         QCOMPARE(script.showModal(form), int(QDialog::Accepted));
         QCOMPARE(folder.Value(), work.path());
-        QCOMPARE(messageStyle(script, 0), int(Dialogs::YesNo | Dialogs::Exclamation));
+        // Yes writes over the folder's files: No is the default.
+        QCOMPARE(messageStyle(script, 0), int(Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2));
         QCOMPARE(TestSupport::readAll(work.filePath(u"Sample.vlp"_s)), TestSupport::readAll(sample.projectFile()));
     }
 };

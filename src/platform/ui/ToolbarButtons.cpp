@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QStandardPaths>
 #include <QToolBar>
 
 namespace ToolbarButtons {
@@ -10,6 +11,14 @@ void add(QToolBar &toolBar, const QList<Button> &buttons)
 {
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
         QIcon::setFallbackThemeName(QStringLiteral("Tango"));
+    // A platform without a desktop theme looks for icons nowhere: it gets
+    // the system's icon folders and the installed theme.
+    if (QIcon::themeName().isEmpty()) {
+        QIcon::setThemeSearchPaths(QIcon::themeSearchPaths()
+                                   + QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                               QStandardPaths::LocateDirectory));
+        QIcon::setThemeName(QIcon::fallbackThemeName());
+    }
     // Small pictures over the captions keep each button as narrow as its
     // caption, so the designed window still shows every button.
     toolBar.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

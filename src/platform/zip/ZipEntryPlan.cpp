@@ -2,6 +2,7 @@
 
 #include "platform/zip/ZipError.h"
 #include "platform/zip/ZipHandle.h"
+#include "platform/zip/ZipHeaderCheck.h"
 
 #include <sys/stat.h>
 
@@ -24,6 +25,11 @@ bool isDrivePrefix(const QString &step)
 
 ZipEntryPlan::ZipEntryPlan(const ZipHandle &archive, const ZipArchive::Limits &limits)
 {
+    // A local header that disagrees with the directory would unpack other
+    // data than the listing promised.
+    if (const QString mismatch = ZipHeaderCheck::firstMismatch(archive.path()); !mismatch.isEmpty())
+        throw ZipError(QStringLiteral("The archive entry \"%1\" differs from its record in the archive's directory!").arg(mismatch),
+                       mismatch);
     const qint64 count = archive.count();
     if (count > limits.maxEntries) {
         const QString name = archive.entry(limits.maxEntries).name;

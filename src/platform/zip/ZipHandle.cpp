@@ -1,7 +1,6 @@
 #include "platform/zip/ZipHandle.h"
 
 #include "platform/zip/ZipError.h"
-#include "platform/zip/ZipHeaderCheck.h"
 
 #include <QFile>
 
@@ -9,18 +8,9 @@ ZipHandle::ZipHandle(const QString &path)
     : m_path(path)
 {
     int code = 0;
-    // A local header that disagrees with the directory would unpack other
-    // data than the listing promised.
-    m_archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (m_archive)
-        return;
-    const QString entry = code == ZIP_ER_INCONS ? ZipHeaderCheck::firstMismatch(path) : QString();
-    if (!entry.isEmpty())
-        throw ZipError(QStringLiteral("The archive \"%1\" cannot be read: its entry \"%2\" differs from the archive's "
-                                      "directory!")
-                           .arg(path, entry),
-                       entry);
-    throw ZipError(QStringLiteral("The archive \"%1\" cannot be read: %2!").arg(path, errorText(code)));
+    m_archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    if (!m_archive)
+        throw ZipError(QStringLiteral("The archive \"%1\" cannot be read: %2!").arg(path, errorText(code)));
 }
 
 ZipHandle::~ZipHandle()

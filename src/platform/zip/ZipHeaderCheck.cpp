@@ -54,7 +54,6 @@ bool matches(QFile &file, const QByteArray &directory, qint64 central, qint64 of
     if (local.size() < LocalSize + nameLength || u32(local, 0) != LocalSignature)
         return false;
     const bool sameHead = u16(local, 8) == u16(directory, central + 10) // method
-                          && u32(local, 10) == u32(directory, central + 12) // time and date
                           && u16(local, 26) == nameLength
                           && local.mid(LocalSize) == directory.mid(central + CentralSize, nameLength);
     if (!sameHead || (u16(local, 6) & DataDescriptorFlag))

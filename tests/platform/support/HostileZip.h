@@ -18,7 +18,7 @@ public:
     {
         QList<ZipFixture::Entry> entries; // "@SENTINEL@" stands for the sentinel folder
         QString entry;                    // the entry the refusal names
-        QString message;                  // "%1" the entry; "@DEST@" the destination; "@ARCHIVE@" the archive
+        QString message;                  // "%1" the entry; "@DEST@" the destination
         std::function<bool(const QString &archive)> damage = {};
         std::function<bool(const QString &destination, const QString &sentinel)> prepare = {};
         ZipArchive::Limits limits = {};
@@ -60,10 +60,7 @@ public:
     QString entry() const { return m_case.entry; }
     QString message() const
     {
-        return QString(m_case.message)
-            .replace(QStringLiteral("@DEST@"), destination())
-            .replace(QStringLiteral("@ARCHIVE@"), archive())
-            .arg(m_case.entry);
+        return QString(m_case.message).replace(QStringLiteral("@DEST@"), destination()).arg(m_case.entry);
     }
 
     static QMap<QString, Case> cases()
@@ -115,8 +112,7 @@ public:
                       [](const QString &archive) { return ZipFixture::patch(archive, "P/b.txt", "P/a.txt"); }});
         table.insert(QStringLiteral("local header differs from the directory"),
                      {{good, {QStringLiteral("P/b.txt"), "evil"}}, QStringLiteral("P/b.txt"),
-                      QStringLiteral("The archive \"@ARCHIVE@\" cannot be read: its entry \"%1\" differs from the archive's "
-                                     "directory!"),
+                      QStringLiteral("The archive entry \"%1\" differs from its record in the archive's directory!"),
                       [](const QString &archive) { return ZipFixture::patchFirst(archive, "P/b.txt", "P/c.txt"); }});
         table.insert(QStringLiteral("duplicate by backslash"),
                      {{good, {QStringLiteral("P\\a.txt"), "evil"}}, QStringLiteral("P\\a.txt"), twice});
