@@ -12,7 +12,7 @@ bool ShortcutKeys::isCtrlOnly(Qt::KeyboardModifiers modifiers)
 ShortcutKeys::Decision ShortcutKeys::decide(int key, Qt::KeyboardModifiers modifiers)
 {
     if (!isCtrlOnly(modifiers))
-        return key == Qt::Key_F1 ? Decision{Command::Help, true} : Decision{};
+        return {};
     switch (key) {
     case Qt::Key_A: return {Command::None, false};
     case Qt::Key_B: return {Command::Bold, true};

@@ -6,11 +6,12 @@ namespace author {
 
 // What the main window's keyboard handler does with a key pressed in the book
 // tree or the editor, before the control or a menu shortcut sees it: the
-// Ctrl+letter commands, Ctrl keys held back from the controls, and F1.
+// Ctrl+letter commands and Ctrl keys held back from the controls. F1 is the
+// program's help key in every window (services/HelpKey).
 class ShortcutKeys
 {
 public:
-    enum class Command { None, Bold, Copy, Find, Open, Save, Paste, Cut, Redo, Undo, Help };
+    enum class Command { None, Bold, Copy, Find, Open, Save, Paste, Cut, Redo, Undo };
 
     struct Decision
     {

@@ -85,6 +85,7 @@ void frmMain::Form_Load(const QStringList &commandLine)
     IndexRequested = false;
     cConfigFile settings;
     settings.Load(ProgramProfile::author().settingsPath());
+    mCommon::PreferCompiledHelp(settings.compiledHelpPreferred());
     ReadColors(settings);
     if (settings.getHHWFile().isEmpty()) {
         const QString compiler = mCommon::FindHelpCompiler();

@@ -4,9 +4,10 @@
 
 #include "Author/ShortcutKeys.h"
 #include "platform/htmledit/HtmlEditControl.h"
+#include "platform/sys/ProgramProfile.h"
 #include "platform/ui/CommandGuard.h"
 #include "platform/ui/ToolbarButtons.h"
-#include "store/mCommon.h"
+#include "services/HelpKey.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -208,6 +209,9 @@ void frmMain::WatchKeys()
     // The editor's page widget is made anew with each page, so the keys are
     // caught on their way through the application.
     qApp->installEventFilter(this);
+    // Installed after the handler above, so F1 reaches the help first, also
+    // where the handler holds every key back (image and table paragraphs).
+    new HelpKey(ProgramProfile::author().title, this);
     connect(dEdit, &HtmlEditControl::keyDown, this,
             [this](int key, Qt::KeyboardModifiers modifiers, bool *cancel) {
                 *cancel = KeyWithheld(key, modifiers, true);
@@ -266,7 +270,6 @@ void frmMain::accShortcutContol_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift
     case ShortcutKeys::Command::Cut: mnuCut_Click(); break;
     case ShortcutKeys::Command::Redo: mnuRedo_Click(); break;
     case ShortcutKeys::Command::Undo: mnuUndo_Click(); break;
-    case ShortcutKeys::Command::Help: mCommon::ShowHelp(winId(), 1); break;
     }
     if (!(Shift & Qt::ControlModifier))
         GuardElementKeys(KeyCode, Cancel);

@@ -11,6 +11,7 @@
 #include "platform/ui/FormPlacement.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusPanel.h"
+#include "services/HelpKey.h"
 #include "store/cConfigFile.h"
 #include "store/mCommon.h"
 #include "store/tree/BookTreePictures.h"
@@ -61,6 +62,7 @@ frmMain::frmMain(const QStringList &commandLine, QWidget *parent)
     timChangeLang.setInterval(1);
     // The panes follow the area between toolbar and status bar.
     centralArea->installEventFilter(this);
+    new HelpKey(ProgramProfile::translator().title, this);
     CreateToolbar();
     ConnectCommands();
     ConnectControls();
@@ -77,6 +79,7 @@ void frmMain::Form_Load(const QStringList &commandLine)
     mCommon::SetHelpFile(ProgramProfile::translator().helpPath());
     cConfigFile settings;
     settings.Load(ProgramProfile::translator().settingsPath());
+    mCommon::PreferCompiledHelp(settings.compiledHelpPreferred());
     if (settings.getHHWFile().isEmpty()) {
         const QString compiler = mCommon::FindHelpCompiler();
         if (!compiler.isEmpty())

@@ -2,13 +2,11 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/FormPlacement.h"
-#include "store/BookElements.h"
+#include "services/ProjectVerification.h"
 #include "store/cProject.h"
-#include "store/cSAXOutputVerifier.h"
 #include "store/cStack.h"
 #include "store/mCommon.h"
 
-#include <QDir>
 #include <QShowEvent>
 #include <QTemporaryFile>
 
@@ -138,39 +136,25 @@ void frmVerify::VerifyLanguage(const QString &abbreviation)
 
 bool frmVerify::AppendLanguageRows(const QString &abbreviation)
 {
-    cSAXOutputVerifier verifier;
-    verifier.Language(abbreviation);
-    verifier.ProjectFolder(m_project->GetProjectFolder());
-    if (!BookElements::readWholeBook(m_project->getBookFile(), verifier))
+    const std::optional<ProjectVerification> found = ProjectVerification::verify(*m_project, abbreviation);
+    if (!found)
         return false;
 
     const QString header = LanguageRowStart + escaped(m_project->getLanguageName(abbreviation)) + LanguageRowEnd;
     m_texts[Topics] += header;
     m_texts[Missing] += header;
-    m_texts[Topics] += unfinishedRows(verifier.UncompletedTopics(), verifier.TopicsWithoutBlock());
-    if (verifier.MissingImages().isEmpty())
+    m_texts[Topics] += unfinishedRows(found->unfinishedTopics, found->topicsWithoutBlock);
+    if (found->missingImages.isEmpty())
         m_texts[Missing] += RowStart + QStringLiteral("Images are OK.") + RowEndWithSpacer;
     else
-        m_texts[Missing] += listRows(verifier.MissingImages());
+        m_texts[Missing] += listRows(found->missingImages);
 
     if (abbreviation != mCommon::CurrentLanguage)
         return true;
-    m_texts[All] += listRows(verifier.AllImages());
-    return AppendRedundantRows(verifier.AllImages());
-}
-
-// A file counts as used when its name occurs anywhere in the list (letter
-// case counts), so a name that ends another image's name is not listed.
-bool frmVerify::AppendRedundantRows(const QString &allImages)
-{
-    const QString path = m_project->GetProjectFolder() + QStringLiteral("img/") + mCommon::CurrentLanguage + QLatin1Char('/');
-    const QDir folder(path);
-    if (!folder.exists() || !folder.isReadable())
-        return false;
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name))
-        if (!allImages.contains(name))
-            m_texts[Redundant] += RowStart + escaped(path + name) + RedundantRowEnd;
-    return true;
+    m_texts[All] += listRows(found->allImages);
+    for (const QString &file : found->redundantImages)
+        m_texts[Redundant] += RowStart + escaped(file) + RedundantRowEnd;
+    return found->imageFolderRead;
 }
 
 // Each page gets a new file of a unique name in the private temporary

@@ -45,11 +45,9 @@ private:
     void Form_Load();
     void CreateReports();
     void VerifyLanguage(const QString &abbreviation);
-    // One language's rows; false when the book could not be read.
+    // One language's rows; false when the book, or the main language's
+    // image folder, could not be read.
     bool AppendLanguageRows(const QString &abbreviation);
-    // The files of the main language's image folder that allImages does not
-    // name; false when the folder cannot be read.
-    bool AppendRedundantRows(const QString &allImages);
     void WritePage(Page page);
     void ShowPage(Page page, bool selected);
     void DeletePages();

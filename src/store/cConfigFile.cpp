@@ -14,6 +14,7 @@ void cConfigFile::setOnlineColor(const QString &value) { setValue(QStringLiteral
 QString cConfigFile::getPrintColor() const { return value(QStringLiteral("printcolor")); }
 void cConfigFile::setPrintColor(const QString &value) { setValue(QStringLiteral("printcolor"), value); }
 QString cConfigFile::getAnchorColor() const { return value(QStringLiteral("anchorcolor")); }
+bool cConfigFile::compiledHelpPreferred() const { return value(QStringLiteral("helpformat")) == QStringLiteral("chm"); }
 void cConfigFile::setAnchorColor(const QString &value) { setValue(QStringLiteral("anchorcolor"), value); }
 
 // The later element of the name with content wins.

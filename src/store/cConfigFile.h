@@ -19,6 +19,10 @@ public:
     void setPrintColor(const QString &value);
     QString getAnchorColor() const;
     void setAnchorColor(const QString &value);
+    // Whether the programs' own help opens as the compiled file where the
+    // desktop can show one ("helpformat" holding "chm"); the framed HTML
+    // in the program's help window otherwise.
+    bool compiledHelpPreferred() const;
 
 private:
     QString value(const QString &element) const;

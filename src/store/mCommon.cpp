@@ -6,6 +6,7 @@
 #include "platform/fs/FolderWriteLock.h"
 #include "platform/fs/FreeSpace.h"
 #include "platform/fs/TempFolders.h"
+#include "platform/help/HtmlHelp.h"
 #include "platform/sys/ExternalProcess.h"
 #include "platform/xml/XmlEcho.h"
 #include "store/ChangeJournal.h"
@@ -13,7 +14,6 @@
 #include "store/StoreError.h"
 
 #include <QDate>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +23,6 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTime>
-#include <QUrl>
 
 #include <fontconfig/fontconfig.h>
 
@@ -34,6 +33,7 @@ QString CurrentLanguage;
 namespace {
 
 QString gHelpFile;
+bool gCompiledHelpPreferred = false;
 
 // The metric-compatible faces that stand in for the Windows families.
 QString metricAlias(const QString &family)
@@ -105,11 +105,15 @@ QString HelpFile()
     return gHelpFile;
 }
 
+void PreferCompiledHelp(bool preferred)
+{
+    gCompiledHelpPreferred = preferred;
+}
+
 void ShowHelp(quintptr windowHandle, qint32 contextId)
 {
     Q_UNUSED(windowHandle);
-    Q_UNUSED(contextId);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(gHelpFile));
+    HtmlHelp::show(gHelpFile, contextId, gCompiledHelpPreferred);
 }
 
 QString GetShortPath(const QString &path)

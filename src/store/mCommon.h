@@ -23,10 +23,12 @@ void WaitForProcess(const QString &program, const QStringList &arguments, const 
 QString EscapeXml(const QString &text);
 // url without a leading "file://" followed by baseFolder.
 QString StripFileUrl(const QString &url, const QString &baseFolder);
-// The program's help file, set at start-up; ShowHelp opens it in the
-// desktop's viewer (a context number cannot be addressed there).
+// The program's help file, set at start-up, and whether the settings ask
+// for it rather than the framed copy beside it. ShowHelp opens the page of
+// the context number in the help window, the contents for 0 (HtmlHelp).
 void SetHelpFile(const QString &path);
 QString HelpFile();
+void PreferCompiledHelp(bool preferred);
 void ShowHelp(quintptr windowHandle, qint32 contextId = 0);
 // Paths have no short form here: the path itself. A path whose folder does
 // not exist raises StoreError, as a tool's output path would fail.

@@ -1,10 +1,10 @@
 #include "Author/ShortcutKeys.h"
+#include "common/RecordingHelpViewer.h"
 #include "common/TestSupport.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/ui/TreeView.h"
 #include "store/mCommon.h"
 #include "support/MainWindowFixture.h"
-#include "support/UrlCatcher.h"
 
 #include <QMenu>
 #include <QSignalSpy>
@@ -284,8 +284,7 @@ private slots:
             {"Ctrl+Shift+Left passes", Qt::Key_Left, ctrl | Qt::ShiftModifier, Command::None, false},
             {"Ctrl+Shift+S passes", Qt::Key_S, ctrl | Qt::ShiftModifier, Command::None, false},
             {"Ctrl+Alt+C passes", Qt::Key_C, ctrl | Qt::AltModifier, Command::None, false},
-            {"F1", Qt::Key_F1, 0, Command::Help, true},
-            {"Shift+F1", Qt::Key_F1, int(Qt::ShiftModifier), Command::Help, true},
+            {"F1 is the help key's", Qt::Key_F1, 0, Command::None, false},
             {"F7 passes", Qt::Key_F7, 0, Command::None, false},
             {"a letter passes", Qt::Key_S, 0, Command::None, false},
             {"Alt+S passes", Qt::Key_S, int(Qt::AltModifier), Command::None, false},
@@ -324,12 +323,12 @@ private slots:
         QCOMPARE(fixture.script().shown().first().kind, ScriptedDialogs::Kind::OpenFile);
         QCOMPARE(openItem.size(), 0);
 
-        UrlCatcher help(QStringLiteral("file"));
+        RecordingHelpViewer help;
+        mCommon::SetHelpFile(TestSupport::fixture(QStringLiteral("help/author.chm")));
         QTest::keyClick(target, Qt::Key_F1);
-        QTRY_COMPARE_WITH_TIMEOUT(help.opened.size(), 1, TestSupport::WaitLimit);
-        QCOMPARE(help.opened.first().toLocalFile(), mCommon::HelpFile());
+        QTRY_COMPARE_WITH_TIMEOUT(help.pages.size(), 1, TestSupport::WaitLimit);
         TestSupport::handlePostedEvents();
-        QCOMPARE(help.opened.size(), 1);
+        QCOMPARE(help.pages.size(), 1);
         QCOMPARE(fixture.script().shown().size(), 1);
     }
 

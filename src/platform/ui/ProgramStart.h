@@ -1,13 +1,14 @@
 #pragma once
 
+#include "platform/browser/QtHelpViewer.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/QtDialogs.h"
 
 #include <QApplication>
 
 // The start of either program: the application, the real dialogs titled with
-// the program's name, and its main window, given the arguments after the
-// program's name, until the window closes.
+// the program's name, its help window, and its main window, given the
+// arguments after the program's name, until the window closes.
 template<class MainWindow>
 int runProgram(int argc, char *argv[], const QString &title)
 {
@@ -16,6 +17,8 @@ int runProgram(int argc, char *argv[], const QString &title)
     QtDialogs dialogImplementation;
     setDefaultDialogs(&dialogImplementation);
     Dialogs::setProgramTitle(title);
+    QtHelpViewer helpViewerImplementation;
+    setDefaultHelpViewer(&helpViewerImplementation);
     MainWindow window(QCoreApplication::arguments().mid(1));
     window.show();
     return app.exec();

@@ -1,0 +1,92 @@
+#include "platform/browser/HelpWindow.h"
+
+#include "platform/dialogs/Dialogs.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+const QString Contents = QStringLiteral("index.html");
+
+// Help pages stay in the window; anything else is the desktop's to open.
+class HelpPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        if (url.isLocalFile() || url.scheme() == QStringLiteral("data") || url.scheme() == QStringLiteral("about"))
+            return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+        QDesktopServices::openUrl(url);
+        return false;
+    }
+};
+
+QUrl contentsOf(const QUrl &page)
+{
+    return QUrl::fromLocalFile(QDir(QFileInfo(page.toLocalFile()).absolutePath()).filePath(Contents));
+}
+
+// A string as a script literal.
+QString scriptString(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+} // namespace
+
+HelpWindow::HelpWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_view(new QWebEngineView(this))
+{
+    setWindowTitle(Dialogs::programTitle() + QStringLiteral(" Help"));
+    // Closing the main window ends the program, whether help is open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    m_view->setPage(new HelpPage(m_view));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    resize(1000, 700);
+    connect(m_view, &QWebEngineView::loadFinished, this, &HelpWindow::loaded);
+}
+
+void HelpWindow::showPage(const QUrl &page)
+{
+    const QUrl contents = contentsOf(page);
+    const bool inFrame = page.adjusted(QUrl::RemoveFragment) != contents;
+    if (inFrame && !m_loading && m_view->url() == contents) {
+        openInContentFrame(page);
+    } else {
+        m_pending = inFrame ? page : QUrl();
+        m_loading = true;
+        m_view->load(contents);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void HelpWindow::loaded(bool ok)
+{
+    m_loading = false;
+    const QUrl pending = std::exchange(m_pending, QUrl());
+    if (ok && !pending.isEmpty())
+        openInContentFrame(pending);
+}
+
+void HelpWindow::openInContentFrame(const QUrl &page)
+{
+    const QString script = QStringLiteral("window.frames['content'].location.replace(%1);")
+                               .arg(scriptString(page.toString(QUrl::FullyEncoded)));
+    m_view->page()->runJavaScript(script, [this, page](const QVariant &) { emit pageShown(page); });
+}

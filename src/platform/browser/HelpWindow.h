@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QUrl>
+#include <QWidget>
+
+class QWebEngineView;
+
+// The program's help window: the framed help ("index.html" with its table
+// of contents and content frame) with one page in the content frame. Links
+// inside the help are followed in the window; a web link opens in the
+// desktop's browser.
+class HelpWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit HelpWindow(QWidget *parent = nullptr);
+
+    // Shows page in the content frame of the framed help it belongs to;
+    // that help's "index.html" shows its contents.
+    void showPage(const QUrl &page);
+    QWebEngineView *view() const { return m_view; }
+
+signals:
+    // The content frame was sent to the page asked for last.
+    void pageShown(const QUrl &page);
+
+private:
+    void loaded(bool ok);
+    void openInContentFrame(const QUrl &page);
+
+    QWebEngineView *m_view;
+    // The page for the content frame once the frameset has loaded.
+    QUrl m_pending;
+    bool m_loading = false;
+};

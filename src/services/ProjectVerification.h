@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class cProject;
+
+// What verifying one language of a project finds: its unfinished topics,
+// those without any block in it and its missing images, and for the main
+// language the images it uses and the files of its image folder that no
+// topic uses. The verification dialog shows it; the build of the programs'
+// own help refuses a help that has any.
+class ProjectVerification
+{
+public:
+    int unfinishedTopics = 0;
+    // Topics with no block in the language at all.
+    int topicsWithoutBlock = 0;
+    // Lists of the verifier: each entry followed by CR LF.
+    QString missingImages;
+    QString allImages;
+    // Full paths; main language only.
+    QStringList redundantImages;
+    // False when the main language's image folder could not be read.
+    bool imageFolderRead = true;
+
+    // The language of the project verified; nothing when its book could not be read.
+    static std::optional<ProjectVerification> verify(const cProject &project, const QString &abbreviation);
+
+    // Whether anything needs the writer's attention; an unread image folder does.
+    bool hasFindings() const;
+};
