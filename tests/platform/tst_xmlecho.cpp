@@ -115,6 +115,8 @@ void tst_XmlEcho::echoReparsesToSameText_data()
                                                  << "x" << "a \"b\"";
     QTest::newRow("character references and CDATA")
         << QByteArray("<p>&#60;&#x3E;<![CDATA[<&>]]></p>") << "<p>&lt;&gt;&lt;&amp;&gt;</p>" << "<><&>" << "";
+    QTest::newRow("carriage return reference")
+        << QByteArray("<p>one&#13;two&#13;</p>") << "<p>one&#13;two&#13;</p>" << "one\rtwo\r" << "";
     QTest::newRow("empty element and indentation")
         << QByteArray("<chapter>\n\t<link ref=\"x\"/>\n  <p>y</p></chapter>")
         << "<chapter><link ref=\"x\"></link>  <p>y</p></chapter>" << "  y" << "";
