@@ -37,7 +37,9 @@ frmImage::frmImage(QWidget *owner)
 {
     setupUi(this);
     boxPreview->setFixedSize(previewSide(), previewSide());
-    connect(filImages, &QListWidget::currentRowChanged, this, &frmImage::filImages_Click);
+    // A mouse click makes the row current before it selects it: the
+    // selection is what names the picture.
+    connect(filImages, &QListWidget::itemSelectionChanged, this, &frmImage::filImages_Click);
     connect(cmdImport, &QPushButton::clicked, this, &frmImage::cmdImport_Click);
     connect(cmdInsert, &QPushButton::clicked, this, &frmImage::cmdInsert_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmImage::cmdCancel_Click);

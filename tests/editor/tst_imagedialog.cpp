@@ -49,7 +49,10 @@ void select(QDialog &form, const QString &name)
     auto *list = control<QListWidget>(form, u"filImages"_s);
     const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
     QVERIFY(!found.isEmpty());
-    list->setCurrentItem(found.first());
+    // As a user picks it: a mouse click on the entry.
+    list->scrollToItem(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+    QCOMPARE(list->currentItem(), found.first());
 }
 
 void click(QDialog &form, const QString &button)
