@@ -3,6 +3,7 @@
 #include "Translator/BilingualView.h"
 #include "Translator/TextBox.h"
 
+#include "common/RecordingHelpViewer.h"
 #include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/sys/ProgramProfile.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,18 +30,6 @@ const QString Topic1 = QStringLiteral(
     "<onelang lang=\"en\"/><onelang lang=\"de\"/></topic>");
 
 } // namespace
-
-// Catches the files handed to the desktop to open, while it lives.
-class FileCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    FileCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~FileCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
 
 // Translator's commands: clipboard and undo on the focused control, the keys
 // of the target boxes, the pop-up menus of the target tree, Lock, the save
@@ -379,10 +367,10 @@ private slots:
         fixture.item(QStringLiteral("mnuAbout"))->trigger();
         QCOMPARE(fixture.script().shown().last().text, QStringLiteral("frmAbout"));
         QCOMPARE(version, QStringLiteral("1.0.0"));
-        FileCatcher catcher;
+        RecordingHelpViewer viewer;
         fixture.item(QStringLiteral("mnuContents"))->trigger();
-        QCOMPARE(catcher.opened.size(), 1);
-        QVERIFY(catcher.opened.first().toLocalFile().endsWith(QStringLiteral("/translator.chm")));
+        QCOMPARE(viewer.pages.size(), 1);
+        QVERIFY(QFileInfo(viewer.pages.first().toLocalFile()).isFile());
         Q_UNUSED(window);
     }
 

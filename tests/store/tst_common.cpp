@@ -1,23 +1,14 @@
+#include "common/RecordingHelpViewer.h"
 #include "common/ScriptedDialogs.h"
+#include "common/TestSupport.h"
 #include "store/StoreError.h"
 #include "store/mCommon.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
-// Receives the URLs the desktop would open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 class tst_common : public QObject
 {
@@ -164,15 +155,17 @@ private slots:
         mCommon::WaitForProcess(QStringLiteral("no-such-program-here"), {});
     }
 
+    // The help window opens at the page mapped to the number, the contents for none.
     void showHelpOpensHelpFile()
     {
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-        mCommon::SetHelpFile(QStringLiteral("/opt/vellumor/author.chm"));
+        RecordingHelpViewer viewer;
+        ScopedScriptedDialogs script;
+        mCommon::SetHelpFile(TestSupport::fixture(QStringLiteral("help/author.chm")));
         mCommon::ShowHelp(0, 1);
         mCommon::ShowHelp(0);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QCOMPARE(catcher.urls, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/opt/vellumor/author.chm")), QUrl::fromLocalFile(QStringLiteral("/opt/vellumor/author.chm"))}));
+        QCOMPARE(viewer.pages, (QList<QUrl>{RecordingHelpViewer::fixturePage(QStringLiteral("help/en/ch01.html#topic1")),
+                                            RecordingHelpViewer::fixturePage(QStringLiteral("help/en/index.html"))}));
+        QCOMPARE(script.messages(), QStringList());
     }
 
     void helpCompilerIsChmcmdOnPath_data()
