@@ -5,6 +5,7 @@
 
 #include "common/ScriptedDialogs.h"
 #include "output/FontMetrics.h"
+#include "output/OutputControls.h"
 #include "output/OutputKind.h"
 #include "support/OutputChecks.h"
 #include "support/OutputDialogRun.h"
@@ -33,6 +34,7 @@ private slots:
     void logOfTheRun();
     void pdfHoldsThePrintedBook();
     void facesAreEmbedded();
+    void coverIsThePrintedBooksOwn();
     void resultsReplaceOlderOnes();
     void secondRunSetsUpNothing();
     void failures_data();
@@ -44,6 +46,14 @@ private:
     QString m_folder;
     std::unique_ptr<OutputDialogRun> m_run;
     QStringList m_messages;
+
+    // A picture of the sample, different for each output kind.
+    QString coverOf(int kind) const
+    {
+        static const QStringList pictures{u"account_dialog.png"_s, u"main_window.png"_s, u"icon_new.png"_s,
+                                          u"icon_reports.png"_s};
+        return m_folder + u"img/en/"_s + pictures.at(kind);
+    }
 };
 
 // The first PDF run of the installation, with an older result and kept copy in place.
@@ -57,6 +67,12 @@ void tst_OutputPDF::initTestCase()
     QVERIFY(QDir().mkpath(m_folder + u"output"_s));
     QVERIFY(TestSupport::writeAll(m_folder + u"output/book_en.pdf"_s, OldResult));
     QVERIFY(TestSupport::writeAll(m_folder + u"output/book_en.xml"_s, OldResult));
+
+    // Every kind has a cover of its own; the PDF must take its own one.
+    QVERIFY(OutputDialogRun::setProperties([this](OutputSettings &properties) {
+        for (int kind : {OutputKind::HTMLHelp, OutputKind::PDF, OutputKind::HTML, OutputKind::HTMLFrames})
+            properties.setText(OutputControls::Control::txtCoverImage, kind, coverOf(kind));
+    }));
 
     ScopedScriptedDialogs dialogs;
     dialogs.answer(Dialogs::Yes);
@@ -115,6 +131,15 @@ void tst_OutputPDF::facesAreEmbedded()
     const QString pdf = m_folder + u"output/book_en.pdf"_s;
     QVERIFY(OutputChecks::pdfFonts(pdf).filter(u"+Liberation"_s).size() >= 2);
     QCOMPARE(OutputChecks::fontsNotEmbedded(pdf), QStringList());
+}
+
+// The kept DocBook copy refers to the PDF's cover and to no other kind's.
+void tst_OutputPDF::coverIsThePrintedBooksOwn()
+{
+    const QByteArray docBook = TestSupport::readAll(m_folder + u"output/book_en.xml"_s);
+    QVERIFY(docBook.contains(coverOf(OutputKind::PDF).toUtf8()));
+    for (int kind : {OutputKind::HTMLHelp, OutputKind::HTML, OutputKind::HTMLFrames})
+        QVERIFY2(!docBook.contains(coverOf(kind).toUtf8()), qPrintable(coverOf(kind)));
 }
 
 void tst_OutputPDF::resultsReplaceOlderOnes()
