@@ -5,6 +5,7 @@
 #include "editor/ElementButtonStates.h"
 #include "editor/WordTool.h"
 #include "store/cChapter.h"
+#include "store/ElementMove.h"
 #include "store/StoredTopic.h"
 #include "store/WorkFile.h"
 #include "store/cProject.h"
@@ -414,39 +415,37 @@ private:
     void MoveTopic(TreeNode *source, TreeNode *target, DropMove move);
     void MoveSubchapter(TreeNode *source, TreeNode *target, DropMove move);
     void MoveBookChapter(TreeNode *source, TreeNode *target);
-    // Raises VellumorError when the element of target is not in its chapter file.
-    void CheckTargetStored(TreeNode *target) const;
     // A topic or subchapter to move: its node's title and key, its element
-    // as stored, and its chapter file as it was, to put it back.
+    // in its chapter file and that element's text as stored.
     struct MovedElement
     {
         QString title;
         QString key;
-        QString chapterFile;
-        QByteArray original;
+        ElementMove::Element stored;
         QString fragment;
     };
-    // Reads all a move needs before anything changes, the target's element
-    // first; raises VellumorError.
-    MovedElement TakeElement(TreeNode *source, TreeNode *target, const QString &element);
-    // Whether the click on target made it the current topic or chapter.
-    bool MadeCurrent(TreeNode *target, DropMove move) const;
-    // The chapter file as it was before the move; false after a message.
-    bool PutBackChapterFile(const QString &path, const QByteArray &bytes);
+    // Reads all a move needs before anything changes; raises VellumorError.
+    MovedElement TakeElement(TreeNode *source, const QString &element);
+    // Cuts element from its chapter file and inserts it by the structure
+    // command insert at target's element, both files in one commit; false
+    // after a message, with no file changed.
+    bool MoveInFiles(const MovedElement &element, qint32 insert, TreeNode *target);
     // Copies first and its following siblings, with all below them, as the
     // last children of newParent; each copied node's key gets the suffix "old".
     void CopyNodeSubtree(TreeNode *first, TreeNode *newParent);
-    // Takes the suffix "old" off the keys of first, its siblings and all below them.
-    static void RestoreKeys(TreeNode *first);
-    TreeNode *AddTopicNodeLike(TreeNode *parent, const QString &key, const QString &title, int image,
-                               int selectedImage);
-    // The moved chapter is the current chapter; the topic shown before the
-    // move is shown and selected again, or none when it lay inside the moved one.
-    void ShowAfterChapterMove(TreeNode *moved, TreeNode *shown, bool shownInside);
+    // A topic node placed by relationship to relative, with the given pictures.
+    TreeNode *AddTopicNodeLike(TreeNode *relative, TreeView::Relationship relationship, const QString &key,
+                               const QString &title, int image, int selectedImage);
+    // The tree's part of a chapter's move: a copy of source with all below
+    // it takes its place by relationship to target, and source goes. The
+    // moved chapter is the current chapter; shown is shown and selected
+    // again, or no topic when it lay inside the moved chapter.
+    void MoveChapterNode(TreeNode *source, TreeNode *target, TreeView::Relationship relationship, TreeNode *shown,
+                         bool shownInside);
 
     // frmMain_book.cpp
     // A new project from frmBook's values, shown with its book node; a
-    // failure is told and leaves the empty state (what was written stays).
+    // failure is told and leaves the empty state, with nothing written.
     void CreateBook();
     // The files of the empty book that was open: book file and project file.
     void DeleteBook();

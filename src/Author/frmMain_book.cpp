@@ -7,46 +7,17 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
 #include "platform/fs/FileAttributes.h"
-#include "store/StoreError.h"
+#include "store/NewProject.h"
 #include "store/cBook.h"
 #include "store/cOKorCancel.h"
 #include "store/cStack.h"
 #include "store/mCommon.h"
-#include "store/mTemplates.h"
 #include "store/tree/BookTreePictures.h"
 #include "store/tree/cTreeView.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace author {
-
-namespace {
-
-void makeFolder(const QString &folder)
-{
-    if (!QDir().mkdir(folder))
-        throw StoreError(StoreError::FileError, QStringLiteral("Folder \"") + folder + QStringLiteral("\" can not be created!"));
-}
-
-// Both texts are made (and their names checked) before anything is written;
-// then the folders, the book file and last the project file, each file
-// complete or not there at all.
-void WriteNewProject(const cBook &book)
-{
-    const QString bookText = mTemplates::NewBookText(book);
-    const QString projectText = mTemplates::NewProjectText(book);
-    const QString folder = cProject::ProjectFolderOf(book.ProjectFile());
-    makeFolder(folder);
-    makeFolder(folder + QStringLiteral("img"));
-    for (const QString &language : QStringList{book.MainLangAbbrev()} + book.LangAbrevs()->popOrder())
-        makeFolder(folder + QStringLiteral("img/") + language);
-    const QString bookFile = book.BookFile().replace(QLatin1Char(' '), QLatin1Char('_')).toLower();
-    mTemplates::WriteNewFile(folder + bookFile, bookText);
-    mTemplates::WriteNewFile(book.ProjectFile(), projectText);
-}
-
-} // namespace
 
 void frmMain::mnuInsertBook_Click()
 {
@@ -71,7 +42,7 @@ void frmMain::CreateBook()
         return;
     }
     try {
-        WriteNewProject(book);
+        NewProject::write(book);
     } catch (const VellumorError &error) {
         AbandonOpen();
         dialogs().msgBox(QStringLiteral("Error! Project was not created!\r\n\r\n") + error.description(),

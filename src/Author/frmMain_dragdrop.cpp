@@ -1,19 +1,19 @@
 // Drag and drop in Author's book tree. A topic or subchapter moves by being
-// cut from its chapter file and inserted at the drop place with the structure
-// commands; a top-level chapter moves in the book file's chapter order only.
-// Each step changes the files before the tree, and a move that cannot be
-// finished leaves files and tree as they were.
+// cut from its chapter file and inserted at the drop place, both files
+// changing in one commit; a top-level chapter moves in the book file's
+// chapter order only. The files change before the tree, and a move that
+// cannot be finished leaves files and tree as they were.
 #include "Author/frmMain.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
-#include "platform/fs/FileReplace.h"
+#include "store/ElementMove.h"
+#include "store/StagedRewrite.h"
 #include "store/StructureCommand.h"
 #include "store/cBookFile.h"
 #include "store/tree/cTreeView.h"
 
 #include <QDropEvent>
-#include <QFile>
 
 namespace author {
 
@@ -36,33 +36,6 @@ bool isBookChapter(const TreeNode *node)
 bool isSubchapter(const TreeNode *node)
 {
     return node->Tag == ChapterTag && !isBookChapter(node);
-}
-
-// Where a node stood among its parent's children.
-struct Place
-{
-    TreeNode *parent = nullptr;
-    int index = 0;
-};
-
-Place placeOf(TreeNode *node)
-{
-    return {node->Parent(), node->Parent()->indexOfChild(node)};
-}
-
-// Moves node, with all below it, to place.
-void moveTo(TreeNode *node, const Place &place)
-{
-    node->parent()->removeChild(node);
-    place.parent->insertChild(place.index, node);
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw VellumorError(VellumorError::FileError, QStringLiteral("The chapter file can not be read."));
-    return file.readAll();
 }
 
 } // namespace
@@ -154,36 +127,20 @@ bool frmMain::TitleAtDestination(TreeNode *source, TreeNode *target)
     return true;
 }
 
-void frmMain::CheckTargetStored(TreeNode *target) const
+frmMain::MovedElement frmMain::TakeElement(TreeNode *source, const QString &element)
 {
-    const QString element = isTopic(target) ? TopicTag : isSubchapter(target) ? QStringLiteral("subchapter") : ChapterTag;
-    StoredTopic stored(ChapterFile(cTreeView::ChapterTitle(target)), target->Key(), element);
-    CutStored(stored);
-}
-
-frmMain::MovedElement frmMain::TakeElement(TreeNode *source, TreeNode *target, const QString &element)
-{
-    CheckTargetStored(target);
     const QString chapter = cTreeView::ChapterTitle(source);
-    const QString chapterFile = ChapterFile(chapter);
-    QByteArray original = fileBytes(chapterFile);
-    return {source->text(), source->Key(), chapterFile, std::move(original), GetTopic(source->Key(), chapter, element)};
+    return {source->text(), source->Key(), {ChapterFile(chapter), element, source->Key()},
+            GetTopic(source->Key(), chapter, element)};
 }
 
-bool frmMain::MadeCurrent(TreeNode *target, DropMove move) const
+bool frmMain::MoveInFiles(const MovedElement &element, qint32 insert, TreeNode *target)
 {
-    const bool topic = move == DropMove::TopicBefore || move == DropMove::SubchapterBeforeTopic;
-    return (topic ? CurrentTopic.TreeNode() : CurrentChapter.TreeNode()) == target;
-}
-
-bool frmMain::PutBackChapterFile(const QString &path, const QByteArray &bytes)
-{
-    QString error;
-    if (FileReplace::replace(path, bytes, &error))
-        return true;
-    dialogs().msgBox(QStringLiteral("The moved element can not be put back into its chapter file!\r\n\r\n") + error,
-                     Dialogs::Critical);
-    return false;
+    const QString name = isTopic(target) ? TopicTag : isSubchapter(target) ? QStringLiteral("subchapter") : ChapterTag;
+    const ElementMove::Element place{ChapterFile(cTreeView::ChapterTitle(target)), name, target->Key()};
+    StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Moving \"%1\"").arg(element.title));
+    return Staged(ElementMove::stage(change, element.stored, element.fragment, insert, place), change)
+        && Committed(change);
 }
 
 void frmMain::MoveTopic(TreeNode *source, TreeNode *target, DropMove move)
@@ -192,65 +149,37 @@ void frmMain::MoveTopic(TreeNode *source, TreeNode *target, DropMove move)
     // was cancelled did not, and the shown topic is not the one to move.
     if (CurrentTopic.TreeNode() != source || !FreeSpaceLeft())
         return;
-    const MovedElement element = TakeElement(source, target, TopicTag);
-    const Place place = placeOf(source);
+    const bool into = move == DropMove::TopicInto;
+    const MovedElement element = TakeElement(source, TopicTag);
+    if (!MoveInFiles(element, into ? InsertTopicInto : InsertTopicBefore, target))
+        return;
+    // The moved node keeps the pictures of the topic's state.
     const int image = source->Image();
     const int selectedImage = source->SelectedImage();
-    if (!TopicCommand(DeleteTopic))
-        return;
+    RemoveNode(source);
     clickOnTopic(target);
-    const qint32 insert = move == DropMove::TopicInto ? InsertTopicInto : InsertTopicBefore;
-    if (MadeCurrent(target, move) && TopicCommand(insert, element.fragment, element.title, element.key)) {
-        // The insertion shows every inserted topic as not complete.
-        if (CurrentTopic.State() == QLatin1String("complete"))
-            SetTopicPictures(CurrentTopic.TreeNode(), true);
-        return;
-    }
-    if (!PutBackChapterFile(element.chapterFile, element.original))
-        return;
-    TreeNode *restored = AddTopicNodeLike(place.parent, element.key, element.title, image, selectedImage);
-    moveTo(restored, place);
-    clickOnTopic(restored);
+    TreeNode *moved = AddTopicNodeLike(target, into ? TreeView::Child : TreeView::Previous, element.key, element.title,
+                                       image, selectedImage);
+    trvBook->setCurrentItem(moved);
+    clickOnTopic(moved);
 }
 
 void frmMain::MoveSubchapter(TreeNode *source, TreeNode *target, DropMove move)
 {
     if (CurrentChapter.TreeNode() != source || !FreeSpaceLeft())
         return;
-    const MovedElement element = TakeElement(source, target, QStringLiteral("subchapter"));
-    TreeNode *shown = CurrentTopic.TreeNode();
-    const bool shownInside = Holds(source, shown);
-    const Place place = placeOf(source);
-    TreeNode *moved = NewChapterNode(target, move == DropMove::SubchapterInto ? TreeView::Child : TreeView::Previous,
-                                     QString(), QStringLiteral(" "));
-    CopyNodeSubtree(source->Child(0), moved);
-    if (!ChapterCommand(DeleteChapter)) {
-        trvBook->Remove(moved);
-        RestoreKeys(source->Child(0));
+    const MovedElement element = TakeElement(source, QStringLiteral("subchapter"));
+    const qint32 insert = move == DropMove::SubchapterBeforeTopic ? InsertTopicBefore
+                          : move == DropMove::SubchapterBefore    ? InsertChapterBefore
+                                                                  : InsertChapterInto;
+    if (!MoveInFiles(element, insert, target))
         return;
-    }
-    clickOnTopic(target);
     // Dropped before a topic, the subchapter leaves that topic shown.
-    if (move == DropMove::SubchapterBeforeTopic)
-        shown = CurrentTopic.TreeNode();
-    const bool inserted =
-        MadeCurrent(target, move)
-        && (move == DropMove::SubchapterBeforeTopic
-                ? TopicCommand(InsertTopicBefore, element.fragment, element.title, element.key)
-                : ChapterCommand(move == DropMove::SubchapterBefore ? InsertChapterBefore : InsertChapterInto,
-                                 element.fragment, element.title, element.key));
-    if (inserted) {
-        // The command's own node for the fragment gives way to the copy with all below it.
-        RemoveNode(trvBook->node(element.key));
-    } else if (PutBackChapterFile(element.chapterFile, element.original)) {
-        moveTo(moved, place);
-    } else {
-        RemoveNode(moved);
-        return;
-    }
-    moved->setText(element.title);
-    moved->setKey(element.key);
-    ShowAfterChapterMove(moved, shown, shownInside);
+    const bool beforeTopic = move == DropMove::SubchapterBeforeTopic;
+    TreeNode *shown = beforeTopic ? target : CurrentTopic.TreeNode();
+    const bool shownInside = !beforeTopic && Holds(source, shown);
+    MoveChapterNode(source, target, move == DropMove::SubchapterInto ? TreeView::Child : TreeView::Previous, shown,
+                    shownInside);
 }
 
 void frmMain::MoveBookChapter(TreeNode *source, TreeNode *target)
@@ -266,10 +195,7 @@ void frmMain::MoveBookChapter(TreeNode *source, TreeNode *target)
         TellUnchanged(true, QString(), QStringLiteral("book file"));
         return;
     }
-    TreeNode *moved = NewChapterNode(target, TreeView::Previous, QString(), source->text());
-    CopyNodeSubtree(source->Child(0), moved);
-    RemoveNode(source);
-    ShowAfterChapterMove(moved, shown, shownInside);
+    MoveChapterNode(source, target, TreeView::Previous, shown, shownInside);
 }
 
 void frmMain::CopyNodeSubtree(TreeNode *first, TreeNode *newParent)
@@ -283,30 +209,27 @@ void frmMain::CopyNodeSubtree(TreeNode *first, TreeNode *newParent)
         if (node->Tag == ChapterTag)
             CopyNodeSubtree(node->Child(0), NewChapterNode(newParent, TreeView::Child, key, node->text()));
         else
-            AddTopicNodeLike(newParent, key, node->text(), node->Image(), node->SelectedImage());
+            AddTopicNodeLike(newParent, TreeView::Child, key, node->text(), node->Image(), node->SelectedImage());
     }
 }
 
-void frmMain::RestoreKeys(TreeNode *first)
+TreeNode *frmMain::AddTopicNodeLike(TreeNode *relative, TreeView::Relationship relationship, const QString &key,
+                                    const QString &title, int image, int selectedImage)
 {
-    for (TreeNode *node = first; node; node = node->Next()) {
-        if (node->Key().endsWith(OldSuffix))
-            node->setKey(node->Key().chopped(OldSuffix.size()));
-        RestoreKeys(node->Child(0));
-    }
-}
-
-TreeNode *frmMain::AddTopicNodeLike(TreeNode *parent, const QString &key, const QString &title, int image,
-                                    int selectedImage)
-{
-    TreeNode *node = trvBook->Add(parent, TreeView::Child, key, title, image);
+    TreeNode *node = trvBook->Add(relative, relationship, key, title, image);
     node->setSelectedImage(selectedImage);
     node->Tag = TopicTag;
     return node;
 }
 
-void frmMain::ShowAfterChapterMove(TreeNode *moved, TreeNode *shown, bool shownInside)
+void frmMain::MoveChapterNode(TreeNode *source, TreeNode *target, TreeView::Relationship relationship, TreeNode *shown,
+                              bool shownInside)
 {
+    const QString key = source->Key();
+    TreeNode *moved = NewChapterNode(target, relationship, QString(), source->text());
+    CopyNodeSubtree(source->Child(0), moved);
+    RemoveNode(source);
+    moved->setKey(key);
     clickOnTopic(moved);
     if (shownInside) {
         ShowNoTopic();

@@ -1,5 +1,7 @@
 #include "editor/ImageImport.h"
 
+#include "store/ImagePath.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -36,7 +38,7 @@ Result copyInto(const QString &source, const QString &folder, const std::functio
     if (acceptable && !acceptable(source))
         return Result::Refused;
     QFile from(source);
-    QTemporaryFile copy(folder + QStringLiteral(".import-XXXXXX"));
+    QTemporaryFile copy(folder + ImagePath::importWorkTemplate());
     if (!from.open(QIODevice::ReadOnly) || !copy.open() || !copyContent(from, copy))
         return Result::Failed;
     copy.setPermissions(from.permissions());

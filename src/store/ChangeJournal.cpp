@@ -2,6 +2,7 @@
 
 #include "platform/fs/FileReplace.h"
 #include "platform/fs/ReplaceSteps.h"
+#include "store/ImagePath.h"
 #include "store/cProject.h"
 
 #include <QDir>
@@ -128,7 +129,37 @@ void ChangeJournal::close()
     for (const Entry &entry : std::as_const(m_entries))
         for (const QString &left : {entry.work, entry.aside})
             if (!left.isEmpty())
-                QFile::remove(left);
+                removeWork(left);
+}
+
+void ChangeJournal::removeWork(const QString &path)
+{
+    const QFileInfo work(path);
+    if (work.isDir() && !work.isSymLink())
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+}
+
+void ChangeJournal::removeUnfinishedCreation(const QString &projectFile)
+{
+    const QFileInfo project(projectFile);
+    const QString projectFolder = QDir::cleanPath(cProject::ProjectFolderOf(project.absoluteFilePath()));
+    // A project that stands, even in part, is no unfinished creation.
+    if (exists(projectFile) || exists(projectFolder))
+        return;
+    ChangeJournal journal(project.absoluteFilePath(), {}, {});
+    QString error;
+    if (read(journal.m_projectFile, journal, &error))
+        journal.close();
+    QFile::remove(pathFor(projectFile));
+    removeLeftovers(projectFile);
+    // Folders staged for the project folder before the journal was written.
+    const QRegularExpression staged(
+        QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(QFileInfo(projectFolder).fileName())));
+    for (const QFileInfo &left : project.absoluteDir().entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (!left.isSymLink() && staged.match(left.fileName()).hasMatch())
+            QDir(left.absoluteFilePath()).removeRecursively();
 }
 
 // Each file has its new content in place, or its work file still waits.
@@ -149,9 +180,11 @@ bool ChangeJournal::canFinish() const
 bool ChangeJournal::valid() const
 {
     const QString project = QDir::cleanPath(m_projectFile);
-    const QString projectFolder = QDir::cleanPath(cProject::ProjectFolderOf(project)) + QLatin1Char('/');
+    const QString projectFolder = QDir::cleanPath(cProject::ProjectFolderOf(project));
     for (const Entry &entry : m_entries) {
-        const bool inProject = entry.target == project || entry.target.startsWith(projectFolder);
+        // The project folder itself only comes new, from a folder staged beside it.
+        const bool newFolder = entry.target == projectFolder && entry.aside.isEmpty() && !entry.work.isEmpty();
+        const bool inProject = entry.target == project || entry.target.startsWith(projectFolder + QLatin1Char('/')) || newFolder;
         if (!inProject || !besideTarget(entry.work, entry.target) || !besideTarget(entry.aside, entry.target)
             || (entry.work.isEmpty() && entry.aside.isEmpty()))
             return false;
@@ -224,15 +257,25 @@ void ChangeJournal::removeLeftovers(const QString &projectFile)
 {
     const QFileInfo project(projectFile);
     const QString name = QRegularExpression::escape(project.fileName());
+    const QString unique = QStringLiteral("[A-Za-z0-9]{6}");
     // A work file of the project file, of its journal or lock, or of any file of the
     // project folder (the chapter, book and map files are ".xml"), and the
     // fixed and fresh work files of the streamed rewrites.
-    const QRegularExpression beside(QStringLiteral("^\\.(%1|\\.%1\\.(journal|lock))\\.[A-Za-z0-9]{6}$").arg(name));
+    const QRegularExpression beside(QStringLiteral("^\\.(%1|\\.%1\\.(journal|lock))\\.%2$").arg(name, unique));
     const QRegularExpression inFolder(
-        QStringLiteral("^(\\..+\\.xml\\.[A-Za-z0-9]{6}|vellumor\\.xml|vellumor-[A-Za-z0-9]{6}\\.xml)$"));
+        QStringLiteral("^(\\..+\\.xml\\.%1|vellumor\\.xml|vellumor-%1\\.xml)$").arg(unique));
+    // A picture's copy into a language's image folder.
+    QString copy = QRegularExpression::escape(ImagePath::importWorkTemplate());
+    const QRegularExpression imported(QLatin1Char('^') + copy.replace(QStringLiteral("XXXXXX"), unique) + QLatin1Char('$'));
+    const QDir projectFolder(cProject::ProjectFolderOf(project.absoluteFilePath()));
+    std::vector<std::pair<QDir, QRegularExpression>> places{{project.absoluteDir(), beside}, {projectFolder, inFolder}};
+    const QFileInfo images(projectFolder.filePath(QStringLiteral("img")));
+    if (!images.isSymLink())
+        for (const QFileInfo &language : QDir(images.filePath()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!language.isSymLink())
+                places.emplace_back(QDir(language.absoluteFilePath()), imported);
     const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::System;
-    for (const auto &[folder, pattern] : {std::pair{project.absoluteDir(), beside},
-                                          std::pair{QDir(cProject::ProjectFolderOf(project.absoluteFilePath())), inFolder}})
+    for (const auto &[folder, pattern] : places)
         for (const QFileInfo &file : folder.entryInfoList(files))
             if (!file.isSymLink() && pattern.match(file.fileName()).hasMatch())
                 QFile::remove(file.absoluteFilePath());

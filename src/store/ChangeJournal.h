@@ -19,8 +19,10 @@ class ChangeJournal
 public:
     struct Entry
     {
+        // A file of the project; or the project folder, new with the change.
         QString target;
-        // The target's new content; "" when the change removes the target.
+        // The target's new content (a staged folder for the project
+        // folder); "" when the change removes the target.
         QString work;
         // Where the old content waits; "" when the target is a new file.
         QString aside;
@@ -59,8 +61,15 @@ public:
     static Recovery recover(const QString &projectFile);
     // Removes what runs that ended early left of their writes, known by
     // name: work files and old contents beside the project file and in the
-    // project folder. Only while no other run may still be writing them.
+    // project folder, pictures' copies in the language image folders. Only
+    // while no other run may still be writing them.
     static void removeLeftovers(const QString &projectFile);
+    // Removes what a creation of the project left that ended before its
+    // project file was in place: the journal, the work files and the folder
+    // staged as the project folder. Nothing while projectFile exists.
+    static void removeUnfinishedCreation(const QString &projectFile);
+    // Removes a work file, or a staged folder with all it holds.
+    static void removeWork(const QString &path);
 
 private:
     static bool read(const QString &projectFile, ChangeJournal &journal, QString *error);

@@ -32,3 +32,8 @@ bool ImagePath::exists(const QString &projectFolder, const QString &file)
 {
     return ImageFolder(projectFolder).exists(file);
 }
+
+QString ImagePath::importWorkTemplate()
+{
+    return QStringLiteral(".import-XXXXXX");
+}

@@ -18,5 +18,9 @@ QString resolve(const QString &projectFolder, const QString &file);
 // True when the image is a plain file inside the image folder (links that
 // lead outside it do not count). For many look-ups: ImageFolder.
 bool exists(const QString &projectFolder, const QString &file);
+// The hidden name (a QTemporaryFile template) under which a picture
+// imported into a language's image folder is written before it takes its
+// own; a run that ends inside the copy leaves it.
+QString importWorkTemplate();
 
 } // namespace ImagePath

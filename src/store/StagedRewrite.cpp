@@ -23,6 +23,11 @@ QString key(const QString &file)
     return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
 }
 
+QString folderTaken(const QString &folder)
+{
+    return QStringLiteral("Folder \"%1/\" can not be created!").arg(folder);
+}
+
 } // namespace
 
 StagedRewrite::StagedRewrite(const QString &projectFile, const QString &change)
@@ -55,12 +60,10 @@ WorkFile::Result StagedRewrite::stageContent(const QString &file, Content &&cont
         discard();
         return result;
     }
-    for (Entry &entry : m_staged) {
-        if (key(entry.file) == key(file) && !entry.work.isEmpty()) {
-            QFile::remove(entry.work);
-            entry.work = workPath;
-            return result;
-        }
+    if (Entry *staged = stagedEntry(file)) {
+        QFile::remove(staged->work);
+        staged->work = workPath;
+        return result;
     }
     m_staged.push_back({file, workPath});
     return result;
@@ -68,12 +71,14 @@ WorkFile::Result StagedRewrite::stageContent(const QString &file, Content &&cont
 
 WorkFile::Result StagedRewrite::stage(const QString &file, cSAXChapterFilter &filter)
 {
-    return stageContent(file, [&](WorkFile &work) { return work.stage(file, filter); });
+    const QString from = current(file);
+    return stageContent(file, [&](WorkFile &work) { return work.stage(from, filter); });
 }
 
 WorkFile::Result StagedRewrite::stage(const QString &bookFile, cSAXBookHandler &handler)
 {
-    return stageContent(bookFile, [&](WorkFile &work) { return work.stage(bookFile, handler); });
+    const QString from = current(bookFile);
+    return stageContent(bookFile, [&](WorkFile &work) { return work.stage(from, handler); });
 }
 
 WorkFile::Result StagedRewrite::stage(const QString &file, QStringView text)
@@ -81,9 +86,41 @@ WorkFile::Result StagedRewrite::stage(const QString &file, QStringView text)
     return stageContent(file, [&](WorkFile &work) { return work.stage(text); });
 }
 
+StagedRewrite::Entry *StagedRewrite::stagedEntry(const QString &file)
+{
+    for (Entry &entry : m_staged)
+        if (key(entry.file) == key(file) && !entry.work.isEmpty())
+            return &entry;
+    return nullptr;
+}
+
+QString StagedRewrite::current(const QString &file)
+{
+    const Entry *staged = stagedEntry(file);
+    return staged ? staged->work : file;
+}
+
 void StagedRewrite::remove(const QString &file)
 {
     m_staged.push_back({file, QString()});
+}
+
+QString StagedRewrite::stageFolder(const QString &folder)
+{
+    m_error.clear();
+    if (QFileInfo::exists(folder) || QFileInfo(folder).isSymLink()) {
+        m_error = folderTaken(folder);
+        return {};
+    }
+    const QString staged = FileReplace::freeNameBeside(folder, &m_error);
+    if (staged.isEmpty())
+        return {};
+    if (!QDir().mkdir(staged)) {
+        m_error = folderTaken(staged);
+        return {};
+    }
+    m_staged.push_back({folder, staged});
+    return staged + QLatin1Char('/');
 }
 
 void StagedRewrite::capture(const QString &file, const std::function<void()> &undo)
@@ -124,7 +161,13 @@ bool StagedRewrite::commit()
         const bool existing = QFileInfo::exists(entry.file);
         if (!existing && entry.work.isEmpty())
             continue;
-        if (QFileInfo(entry.file).isDir()) {
+        // A staged folder comes new: nothing may stand in its place.
+        const bool folder = QFileInfo(entry.work).isDir();
+        if (folder && existing) {
+            m_error = folderTaken(entry.file);
+            break;
+        }
+        if (!folder && QFileInfo(entry.file).isDir()) {
             m_error = QStringLiteral("The file %1 cannot be replaced: a folder stands in its place.").arg(entry.file);
             break;
         }
@@ -159,7 +202,7 @@ void StagedRewrite::discard()
 {
     for (const Entry &entry : m_staged)
         if (!entry.work.isEmpty())
-            QFile::remove(entry.work);
+            ChangeJournal::removeWork(entry.work);
     m_staged.clear();
 }
 

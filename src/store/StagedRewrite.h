@@ -31,10 +31,12 @@ public:
     StagedRewrite(const StagedRewrite &) = delete;
     StagedRewrite &operator=(const StagedRewrite &) = delete;
 
-    // Streams file through filter into a new work file beside it. Any
-    // result but Staged has already discarded everything staged so far.
+    // Streams file through filter into a new work file beside it; a file
+    // the change staged already is read as staged, so two rewrites of one
+    // file add up. Any result but Staged has already discarded everything
+    // staged so far.
     WorkFile::Result stage(const QString &file, cSAXChapterFilter &filter);
-    // The book file's chapter entities rewritten by handler.
+    // The book file's chapter entities rewritten by handler, the same way.
     WorkFile::Result stage(const QString &bookFile, cSAXBookHandler &handler);
     // Stages text as the whole new content of file (UTF-16 LE with a
     // byte-order mark); file need not exist yet. A file staged again keeps
@@ -42,6 +44,10 @@ public:
     WorkFile::Result stage(const QString &file, QStringView text);
     // The change removes file, after the files staged before.
     void remove(const QString &file);
+    // Makes an empty folder beside folder, which must not exist, to be
+    // filled and put in place as folder by the commit, after the files
+    // staged before. Its path ending in "/", or "" (see errorString).
+    QString stageFolder(const QString &folder);
 
     // Until the change ends, saves of the XML document of file (the project
     // file, the book file) go into the change instead of to disk; undo is
@@ -73,6 +79,10 @@ private:
         QString file;
         QString work; // "" for a removal
     };
+    // The entry whose work file holds file's new text, if any.
+    Entry *stagedEntry(const QString &file);
+    // Where file's text for a further stage is: its work file, else file.
+    QString current(const QString &file);
     struct Capture
     {
         QString file;

@@ -379,16 +379,17 @@ private slots:
         checkUnchanged(fixture, before);
     }
 
-    // A move that fails on the way leaves files and tree as they were: an
-    // insertion that fails after the deletion puts the element back.
+    // A move that fails on the way leaves files and tree as they were: the
+    // deletion and the insertion are one commit, which names the file it
+    // could not replace.
     void failedMoves_data()
     {
         QTest::addColumn<QString>("failing");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("message");
-        const QString rewrite = QStringLiteral("The chapter file can not be rewritten!\r\n\r\nThe disk refused the rename.\r\n\r\n"
-                                               "Nothing has been changed.");
+        const QString rewrite = QStringLiteral("The project can not be rewritten!\r\n\r\nThe file %1 cannot be replaced: "
+                                               "The disk refused the rename.\r\n\r\nNothing has been changed.");
         QTest::newRow("topic, insertion") << "chapter3.xml" << "topic2" << "Keyboard Shortcuts" << rewrite;
         QTest::newRow("topic into a chapter, insertion") << "chapter3.xml" << "topic1" << "Reference" << rewrite;
         QTest::newRow("topic, deletion") << "chapter1.xml" << "topic2" << "Keyboard Shortcuts" << rewrite;
@@ -416,7 +417,10 @@ private slots:
             dragAndDrop(fixture, source, target);
         }
         QCOMPARE(fixture.script().messages().size(), 1);
-        QVERIFY2(fixture.script().messages().first().startsWith(message), qPrintable(fixture.script().messages().first()));
+        if (message.contains(QLatin1String("%1")))
+            QCOMPARE(fixture.script().messages().first(), message.arg(fixture.projectFolder() + failing));
+        else
+            QVERIFY2(fixture.script().messages().first().startsWith(message), qPrintable(fixture.script().messages().first()));
         checkUnchanged(fixture, before);
         // The tree works on: the element can be moved now.
         fixture.script().clear();
@@ -442,51 +446,46 @@ private slots:
     }
 
     // After a chapter moves, the topic shown before is shown again, unless it
-    // lay inside the moved chapter.
+    // lay inside the moved chapter; a subchapter dropped on a topic shows
+    // that topic.
     void shownTopicAfterChapterMoves_data()
     {
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("target");
-        QTest::addColumn<bool>("stays");
-        QTest::newRow("chapter, shown outside") << "Printing Reports" << "Getting Started" << "Reference" << true;
-        QTest::newRow("chapter, shown inside") << "Printing Reports" << "Reference" << "Getting Started" << false;
-        QTest::newRow("subchapter before its parent, shown inside") << "Budget Warnings" << "Budgets" << "Categories and Budgets" << false;
-        QTest::newRow("subchapter into a chapter, shown outside") << "Keyboard Shortcuts" << "Budgets" << "Working with Accounts" << true;
-        QTest::newRow("subchapter into a chapter, shown in a nested one") << "Budget Warnings" << "Categories and Budgets" << "Reference" << false;
-        QTest::newRow("Intro into a chapter, shown in Intro 2") << "Inside" << "Intro" << "Getting Started" << true;
-        QTest::newRow("Intro before a topic of Intro 2") << "Keyboard Shortcuts" << "Intro" << "Inside" << false;
+        QTest::addColumn<QString>("shownAfter"); // "" for no topic
+        QTest::newRow("chapter, shown outside") << "Printing Reports" << "Getting Started" << "Reference" << "Printing Reports";
+        QTest::newRow("chapter, shown inside") << "Printing Reports" << "Reference" << "Getting Started" << "";
+        QTest::newRow("subchapter before its parent, shown inside") << "Budget Warnings" << "Budgets" << "Categories and Budgets" << "";
+        QTest::newRow("subchapter into a chapter, shown outside") << "Keyboard Shortcuts" << "Budgets" << "Working with Accounts" << "Keyboard Shortcuts";
+        QTest::newRow("subchapter into a chapter, shown in a nested one") << "Budget Warnings" << "Categories and Budgets" << "Reference" << "";
+        QTest::newRow("Intro into a chapter, shown in Intro 2") << "Inside" << "Intro" << "Getting Started" << "Inside";
+        QTest::newRow("Intro before a topic of Intro 2") << "Keyboard Shortcuts" << "Intro" << "Inside" << "Inside";
+        QTest::newRow("subchapter before a topic, shown inside") << "Budget Warnings" << "Budgets" << "Keyboard Shortcuts" << "Keyboard Shortcuts";
     }
     void shownTopicAfterChapterMoves()
     {
         QFETCH(QString, shown);
         QFETCH(QString, source);
         QFETCH(QString, target);
-        QFETCH(bool, stays);
+        QFETCH(QString, shownAfter);
         MainWindowFixture fixture;
         author::frmMain &window = fixture.open();
         addIntroChapters(fixture);
         fixture.press(fixture.named(shown));
-        const QString key = fixture.named(shown)->Key();
         fixture.press(find(fixture, source));
         dragOver(fixture, find(fixture, target));
         drop(fixture, find(fixture, target));
         QCOMPARE(fixture.script().messages(), QStringList());
         checkTreeMatchesDisk(fixture);
-        if (source == QLatin1String("Intro") && target == QLatin1String("Inside")) {
-            // A subchapter dropped on a topic: that topic is shown.
-            QCOMPARE(window.CurrentTopic.TreeNode(), fixture.named(target));
-            QCOMPARE(window.CurrentChapter.TreeNode(), fixture.named(source));
-            return;
-        }
         QCOMPARE(window.CurrentChapter.TreeNode(), fixture.named(source));
-        if (stays) {
-            QCOMPARE(window.CurrentTopic.TreeNode(), fixture.node(key));
-            QCOMPARE(fixture.tree()->currentItem(), fixture.node(key));
-            QVERIFY(fixture.available(QStringLiteral("mnuSave")));
-        } else {
+        if (shownAfter.isEmpty()) {
             QCOMPARE(window.CurrentTopic.TreeNode(), nullptr);
             QVERIFY(!fixture.available(QStringLiteral("mnuSave")));
+        } else {
+            QCOMPARE(window.CurrentTopic.TreeNode(), fixture.named(shownAfter));
+            QCOMPARE(fixture.tree()->currentItem(), fixture.named(shownAfter));
+            QVERIFY(fixture.available(QStringLiteral("mnuSave")));
         }
     }
 

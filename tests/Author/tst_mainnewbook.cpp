@@ -205,8 +205,9 @@ private slots:
         QCOMPARE(listed.popOrder(), abbreviations);
     }
 
-    // A failure after the dialog is told; the window stays empty and what
-    // was written stays. Cancel writes nothing and tells nothing.
+    // A failure after the dialog is told; the window stays empty and nothing
+    // of the project is left, hidden files included: only what stood in
+    // its way stays. Cancel writes nothing and tells nothing.
     void failureLeavesEmptyState_data()
     {
         QTest::addColumn<QString>("failure");
@@ -217,8 +218,13 @@ private slots:
             << u"folder"_s << u"Error! Project was not created!\r\n\r\nFolder \"%1/Manual/\" can not be created!"_s
             << QStringList{u"Manual"_s};
         QTest::newRow("project file not written")
-            << u"project file"_s << u"Error! Project was not created!\r\n\r\nThe disk refused the rename."_s
-            << QStringList{u"Manual"_s, u"Manual/book.xml"_s, u"Manual/img"_s, u"Manual/img/en"_s};
+            << u"project file"_s
+            << u"Error! Project was not created!\r\n\r\nThe file %1/Manual.vlp cannot be replaced: The disk refused the rename."_s
+            << QStringList();
+        QTest::newRow("project folder not put in place")
+            << u"project folder"_s
+            << u"Error! Project was not created!\r\n\r\nThe file %1/Manual cannot be replaced: The disk refused the rename."_s
+            << QStringList();
         QTest::newRow("abbreviation that is no folder name")
             << u"abbreviation"_s << u"Error! Project was not created!\r\n\r\n\"..\" is not a valid file name!"_s
             << QStringList();
@@ -239,8 +245,11 @@ private slots:
                                           "<langs><l><name>English</name><abbrev>..</abbrev></l></langs>"));
             at = std::make_unique<ProgramFolderAt>(programFolder.path());
         }
-        const std::unique_ptr<FailingRename> failing(failure == u"project file"_s ? new FailingRename(u".vlp"_s)
-                                                                                  : nullptr);
+        std::unique_ptr<FailingRename> failing;
+        if (failure == u"project file"_s)
+            failing = std::make_unique<FailingRename>(u"/Manual.vlp"_s);
+        else if (failure == u"project folder"_s)
+            failing = std::make_unique<FailingRename>(u"/Manual"_s);
         const QString path = projects.filePath(u"Manual.vlp"_s);
         if (failure == u"cancel"_s) {
             fixture.script().choosePopupItem(u"mnuInsertBook"_s).onForm([](QDialog &form) { click(form, "cmdCancel"); });
@@ -255,7 +264,7 @@ private slots:
         QCOMPARE(fixture.script().messages(), message.isEmpty() ? QStringList() : QStringList{message.arg(projects.path())});
         verifyEmptyState(fixture);
         QStringList left;
-        QDirIterator it(projects.path(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QDirIterator it(projects.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (it.hasNext())
             left << QDir(projects.path()).relativeFilePath(it.next());
         left.sort();

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <sys/stat.h>
 
 namespace ProjectFiles {
 
@@ -14,6 +15,17 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     while (it.hasNext()) {
         const QString path = it.next();
         files.insert(QDir(folder).relativeFilePath(path), TestSupport::readAll(path));
+    }
+    return files;
+}
+
+QMap<QString, QByteArray> snapshotWithModes(const QString &folder)
+{
+    QMap<QString, QByteArray> files = snapshot(folder);
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        struct stat info;
+        ::stat(QFile::encodeName(folder + QLatin1Char('/') + file.key()).constData(), &info);
+        file.value().prepend(QByteArray::number(info.st_mode & 07777, 8) + ' ');
     }
     return files;
 }

@@ -9,6 +9,8 @@ namespace ProjectFiles {
 
 // Every file below folder (hidden ones too) with its bytes, by relative path.
 QMap<QString, QByteArray> snapshot(const QString &folder);
+// The same with each file's mode bits (octal) before its bytes.
+QMap<QString, QByteArray> snapshotWithModes(const QString &folder);
 // A file as the store writes it: UTF-16 LE after a byte-order mark ("" without one).
 QString utf16Text(const QString &path);
 // Text as the store writes it: byte-order mark and UTF-16 LE.

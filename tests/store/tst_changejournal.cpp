@@ -1,74 +1,19 @@
+#include "common/CountedRenames.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"
-#include "platform/fs/ReplaceSteps.h"
 #include "store/ChangeJournal.h"
 #include "store/StagedRewrite.h"
 #include "store/cSAXAddLanguage.h"
 #include "store/mCommon.h"
 #include "support/FilterFixture.h"
 
-#include <QDirIterator>
 #include <QtTest>
-#include <csignal>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 // Every file under the fixture, hidden ones included, with its mode and bytes.
 using Snapshot = QMap<QString, QByteArray>;
-
-Snapshot snapshot(const FilterFixture &fixture)
-{
-    const QString root = QFileInfo(fixture.projectFile()).absolutePath();
-    Snapshot files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat info;
-        ::stat(QFile::encodeName(path).constData(), &info);
-        files.insert(QDir(root).relativeFilePath(path),
-                     QByteArray::number(info.st_mode & 07777, 8) + ' ' + TestSupport::readAll(path));
-    }
-    return files;
-}
-
-// The steps of a commit that put a file under a new name (renames, and the
-// links that keep old contents) counted; at step number stopAt the process
-// is killed before it takes that step, or the step fails.
-class CountedRenames : public ReplaceSteps
-{
-public:
-    enum class At { Kill, Fail };
-    CountedRenames(int stopAt, At at) : m_stopAt(stopAt), m_at(at) { setReplaceSteps(this); }
-    ~CountedRenames() override { setReplaceSteps(nullptr); }
-
-    bool rename(const QString &from, const QString &to, QString *error) override
-    {
-        return step(to, error) && ReplaceSteps::rename(from, to, error);
-    }
-    bool keep(const QString &from, const QString &to, QString *error) override
-    {
-        return step(to, error) && ReplaceSteps::keep(from, to, error);
-    }
-    int count() const { return m_count; }
-
-private:
-    bool step(const QString &to, QString *error)
-    {
-        if (++m_count != m_stopAt)
-            return true;
-        if (m_at == At::Kill)
-            ::raise(SIGKILL);
-        *error = QStringLiteral("The disk refused the rename of %1.").arg(to);
-        return false;
-    }
-
-    int m_count = 0;
-    int m_stopAt;
-    At m_at;
-};
 
 // A small project: a marked project file, three chapter files (one that
 // others of the group may write).
@@ -98,38 +43,17 @@ bool runChange(const FilterFixture &fixture, QString *error = nullptr)
     return committed;
 }
 
-// The files before and after the change, from a run that is not stopped.
-struct States
+ChangeStates referenceStates()
 {
-    Snapshot before;
-    Snapshot after;
-    int renames = 0;
-};
-
-States referenceStates()
-{
-    States states;
     FilterFixture fixture;
     makeProject(fixture);
-    states.before = snapshot(fixture);
-    CountedRenames counted(0, CountedRenames::At::Fail);
-    if (runChange(fixture))
-        states.after = snapshot(fixture);
-    states.renames = counted.count();
-    return states;
+    return CountedRenames::reference([&] { return fixture.snapshot(); }, [&] { return runChange(fixture); });
 }
 
 // Runs the change in a child process that is killed at rename stopAt.
 bool killedAt(const FilterFixture &fixture, int stopAt)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        CountedRenames counted(stopAt, CountedRenames::At::Kill);
-        ::_exit(runChange(fixture) ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    return CountedRenames::killedAt(stopAt, [&] { runChange(fixture); });
 }
 
 } // namespace
@@ -140,7 +64,7 @@ class tst_changejournal : public QObject
 {
     Q_OBJECT
 
-    States m_states;
+    ChangeStates m_states;
 
 private slots:
     void initTestCase()
@@ -176,10 +100,10 @@ private slots:
         QVERIFY(mCommon::RecoverInterruptedChange(fixture.projectFile()));
 
         if (stopAt == 1) {
-            QCOMPARE(snapshot(fixture), m_states.before);
+            QCOMPARE(fixture.snapshot(), m_states.before);
             QVERIFY(script.messages().isEmpty());
         } else {
-            QCOMPARE(snapshot(fixture), m_states.after);
+            QCOMPARE(fixture.snapshot(), m_states.after);
             QCOMPARE(script.messages(),
                      QStringList{QStringLiteral("The last change of the project (Adding French) was interrupted before it "
                                                 "was complete. It has been finished now.")});
@@ -201,7 +125,7 @@ private slots:
 
         ScopedScriptedDialogs script;
         QVERIFY(mCommon::RecoverInterruptedChange(fixture.projectFile()));
-        QCOMPARE(snapshot(fixture), m_states.before);
+        QCOMPARE(fixture.snapshot(), m_states.before);
         QCOMPARE(script.messages(),
                  QStringList{QStringLiteral("The last change of the project (Adding French) was interrupted before it was "
                                             "complete. It has been undone: the project is as it was before the change.")});
@@ -224,7 +148,7 @@ private slots:
         CountedRenames counted(stopAt, CountedRenames::At::Fail);
         QString error;
         QVERIFY(!runChange(fixture, &error));
-        QCOMPARE(snapshot(fixture), m_states.before);
+        QCOMPARE(fixture.snapshot(), m_states.before);
         QVERIFY2(error.contains(QStringLiteral("The disk refused the rename")), qPrintable(error));
         // The journal's own file, or the project's file the step was for.
         QVERIFY2(error.contains(stopAt == 1 ? QStringLiteral(".Book.vlp.journal") : fixture.projectFolder().chopped(5)),
@@ -250,11 +174,11 @@ private slots:
         makeProject(fixture);
         const QByteArray heading = line.isEmpty() ? QByteArray() : QByteArray("Vellumor change journal 1\nchange\tX\n");
         QVERIFY(TestSupport::writeAll(ChangeJournal::pathFor(fixture.projectFile()), heading + line + '\n'));
-        const Snapshot before = snapshot(fixture);
+        const Snapshot before = fixture.snapshot();
 
         ScopedScriptedDialogs script;
         QVERIFY(!mCommon::RecoverInterruptedChange(fixture.projectFile()));
-        QCOMPARE(snapshot(fixture), before);
+        QCOMPARE(fixture.snapshot(), before);
         QCOMPARE(script.messages().size(), 1);
         QVERIFY(script.messages().first().contains(QStringLiteral("cannot be read")));
         QVERIFY(script.messages().first().endsWith(QStringLiteral("The project is not opened.")));
@@ -266,10 +190,10 @@ private slots:
         FilterFixture fixture;
         makeProject(fixture);
         QVERIFY(killedAt(fixture, 2));
-        const Snapshot cut = snapshot(fixture);
+        const Snapshot cut = fixture.snapshot();
         ScopedScriptedDialogs script;
         QVERIFY(!runChange(fixture));
-        QCOMPARE(snapshot(fixture), cut);
+        QCOMPARE(fixture.snapshot(), cut);
         QVERIFY(script.messages().isEmpty());
     }
 };

@@ -47,14 +47,34 @@ void leaveLock(const StoreFixture &fixture, qint64 pid, const QString &host, con
     QVERIFY(FileAttributes::setReadOnly(fixture.projectFile()));
 }
 
-// Work files a run leaves when it ends inside a rewrite.
+void leaveFiles(const QStringList &files)
+{
+    for (const QString &file : files) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        TestSupport::writeAll(file, "partial");
+    }
+}
+
+// Work files a run leaves when it ends inside a rewrite or a picture's import.
 QStringList leaveWorkFiles(const StoreFixture &fixture)
 {
     const QStringList files{fixture.projectFolder() + QStringLiteral(".chapter1.xml.Ab12Cd"),
                             fixture.projectFolder() + QStringLiteral("vellumor.xml"),
-                            fixture.path(QStringLiteral(".Book.vlp.Zz9Yy8"))};
-    for (const QString &file : files)
-        TestSupport::writeAll(file, "partial");
+                            fixture.path(QStringLiteral(".Book.vlp.Zz9Yy8")),
+                            fixture.projectFolder() + QStringLiteral("img/en/.import-Ab12Cd"),
+                            fixture.projectFolder() + QStringLiteral("img/de/.import-x9Y8z7")};
+    leaveFiles(files);
+    return files;
+}
+
+// Files of the project whose names come close to a work file's.
+QStringList leaveOwnFiles(const StoreFixture &fixture)
+{
+    const QStringList files{fixture.projectFolder() + QStringLiteral("img/en/.import-notes"),
+                            fixture.projectFolder() + QStringLiteral("img/en/import-Ab12Cd"),
+                            fixture.projectFolder() + QStringLiteral("img/.import-Ab12Cd"),
+                            fixture.projectFolder() + QStringLiteral("img/en/picture.png")};
+    leaveFiles(files);
     return files;
 }
 
@@ -80,6 +100,7 @@ private slots:
         const qint64 pid = endedProcess();
         leaveLock(fixture, pid, QSysInfo::machineHostName());
         const QStringList left = leaveWorkFiles(fixture);
+        const QStringList own = leaveOwnFiles(fixture);
         const QString partial = fixture.path(QStringLiteral("backup.zip.Qw3Er4"));
         QVERIFY(TestSupport::writeAll(partial, "PK"));
         QVERIFY(TestSupport::writeAll(ProjectLock::pathFor(fixture.projectFile()),
@@ -95,6 +116,8 @@ private slots:
         QVERIFY(script.unanswered().isEmpty());
         QVERIFY(!anyExists(left));
         QVERIFY(!QFile::exists(partial));
+        for (const QString &file : own)
+            QVERIFY2(QFile::exists(file), qPrintable(file));
     }
 
     // A holder that may still run: the Part's question; No leaves all as it

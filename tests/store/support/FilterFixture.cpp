@@ -1,5 +1,6 @@
 #include "support/FilterFixture.h"
 
+#include "common/ProjectFiles.h"
 #include "common/TestSupport.h"
 #include "platform/xml/SaxReader.h"
 #include "store/WorkFile.h"
@@ -18,6 +19,11 @@ FilterFixture::FilterFixture()
 QString FilterFixture::projectFolder() const
 {
     return m_dir.path() + QStringLiteral("/Book/");
+}
+
+QMap<QString, QByteArray> FilterFixture::snapshot() const
+{
+    return ProjectFiles::snapshotWithModes(m_dir.path());
 }
 
 QString FilterFixture::file(const QString &name) const

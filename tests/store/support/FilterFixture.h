@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -19,6 +20,9 @@ public:
     QString projectFile() const { return m_dir.path() + QStringLiteral("/Book.vlp"); }
     QString file(const QString &name) const;
     QString workFile() const { return file(QStringLiteral("vellumor.xml")); }
+    // Every file beside and below the project file, hidden ones too, with
+    // its mode and bytes.
+    QMap<QString, QByteArray> snapshot() const;
 
     // What a streamed rewrite writes: UTF-16 LE with a byte-order mark.
     static QByteArray utf16(const QString &text);

@@ -1,0 +1,50 @@
+#include "store/NewProject.h"
+
+#include "store/ChangeJournal.h"
+#include "store/StagedRewrite.h"
+#include "store/StoreError.h"
+#include "store/cBook.h"
+#include "store/cProject.h"
+#include "store/cStack.h"
+#include "store/mTemplates.h"
+
+#include <QDir>
+
+namespace NewProject {
+
+namespace {
+
+void makeFolder(const QString &folder)
+{
+    if (!QDir().mkdir(folder))
+        throw StoreError(StoreError::FileError, QStringLiteral("Folder \"") + folder + QStringLiteral("\" can not be created!"));
+}
+
+void check(bool done, const StagedRewrite &change)
+{
+    if (!done)
+        throw StoreError(StoreError::FileError, change.errorString());
+}
+
+} // namespace
+
+void write(const cBook &book)
+{
+    // Both texts are made (and their names checked) before anything is written.
+    const QString bookText = mTemplates::NewBookText(book);
+    const QString projectText = mTemplates::NewProjectText(book);
+    const QString projectFile = book.ProjectFile();
+    ChangeJournal::removeUnfinishedCreation(projectFile);
+    StagedRewrite change(projectFile, QStringLiteral("Creating the project \"%1\"").arg(book.Title()));
+    check(change.stage(projectFile, projectText + QStringLiteral("\r\n")) == WorkFile::Staged, change);
+    const QString folder = change.stageFolder(QDir::cleanPath(cProject::ProjectFolderOf(projectFile)));
+    check(!folder.isEmpty(), change);
+    makeFolder(folder + QStringLiteral("img"));
+    for (const QString &language : QStringList{book.MainLangAbbrev()} + book.LangAbrevs()->popOrder())
+        makeFolder(folder + QStringLiteral("img/") + language);
+    const QString bookFile = book.BookFile().replace(QLatin1Char(' '), QLatin1Char('_')).toLower();
+    mTemplates::WriteNewFile(folder + bookFile, bookText);
+    check(change.commit(), change);
+}
+
+} // namespace NewProject

@@ -1,0 +1,62 @@
+#include "common/CountedRenames.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+CountedRenames::CountedRenames(int stopAt, At at)
+    : m_stopAt(stopAt)
+    , m_at(at)
+{
+    setReplaceSteps(this);
+}
+
+CountedRenames::~CountedRenames()
+{
+    setReplaceSteps(nullptr);
+}
+
+bool CountedRenames::rename(const QString &from, const QString &to, QString *error)
+{
+    return step(to, error) && ReplaceSteps::rename(from, to, error);
+}
+
+bool CountedRenames::keep(const QString &from, const QString &to, QString *error)
+{
+    return step(to, error) && ReplaceSteps::keep(from, to, error);
+}
+
+bool CountedRenames::step(const QString &to, QString *error)
+{
+    if (++m_count != m_stopAt)
+        return true;
+    if (m_at == At::Kill)
+        ::raise(SIGKILL);
+    *error = QStringLiteral("The disk refused the rename of %1.").arg(to);
+    return false;
+}
+
+bool CountedRenames::killedAt(int stopAt, const std::function<void()> &work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        CountedRenames counted(stopAt, At::Kill);
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+ChangeStates CountedRenames::reference(const std::function<QMap<QString, QByteArray>()> &snapshot,
+                                       const std::function<bool()> &change)
+{
+    ChangeStates states;
+    states.before = snapshot();
+    CountedRenames counted(0, At::Fail);
+    if (change())
+        states.after = snapshot();
+    states.renames = counted.count();
+    return states;
+}
