@@ -157,7 +157,6 @@ void frmMain::MoveTopic(TreeNode *source, TreeNode *target, DropMove move)
     const int image = source->Image();
     const int selectedImage = source->SelectedImage();
     RemoveNode(source);
-    clickOnTopic(target);
     TreeNode *moved = AddTopicNodeLike(target, into ? TreeView::Child : TreeView::Previous, element.key, element.title,
                                        image, selectedImage);
     trvBook->setCurrentItem(moved);
