@@ -164,6 +164,14 @@ void frmNewLanguage::AddLanguage(const QString &name, const QString &abbreviatio
         StagedRewrite change(projectFile, QStringLiteral("Adding the language \"%1\"").arg(name));
         m_project->JoinChange(change);
         change.capture(m_project->getBookFile());
+        // A new image folder is the change's first step: a change finished
+        // after a crash has it, one undone or cut short leaves none.
+        const QString images = m_project->GetProjectFolder() + QStringLiteral("img");
+        const QString imageFolder = images + QLatin1Char('/') + abbreviation;
+        if (!QFileInfo::exists(imageFolder) && (!QDir().mkpath(images) || change.stageFolder(imageFolder).isEmpty())) {
+            tell(QStringLiteral("Can not create the image folder ") + imageFolder + QLatin1Char('!'), Dialogs::Critical);
+            return;
+        }
         cBookFile book;
         if (!book.Load(m_project->getBookFile()) || !StageChapterFiles(change, abbreviation)) {
             tell(NotAddedMessage, Dialogs::Critical);
@@ -171,16 +179,7 @@ void frmNewLanguage::AddLanguage(const QString &name, const QString &abbreviatio
         }
         m_project->InsertLanguage(name, abbreviation);
         book.addLangTitle(abbreviation);
-        // The image folder comes first, so a change finished after a crash has it too.
-        const QString imageFolder = m_project->GetProjectFolder() + QStringLiteral("img/") + abbreviation;
-        const bool madeFolder = !QFileInfo::exists(imageFolder);
-        if (!QDir().mkpath(imageFolder)) {
-            tell(QStringLiteral("Can not create the image folder ") + imageFolder + QLatin1Char('!'), Dialogs::Critical);
-            return;
-        }
         if (!change.commit()) {
-            if (madeFolder)
-                QDir().rmdir(imageFolder);
             tell(change.errorString(), Dialogs::Critical);
             return;
         }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <functional>
 
 namespace {
 
@@ -55,6 +56,24 @@ bool besideTarget(const QString &path, const QString &target)
     const QFileInfo of(target);
     return path.isEmpty()
         || (file.path() == of.path() && file.fileName().startsWith(QLatin1Char('.') + of.fileName() + QLatin1Char('.')));
+}
+
+// The random part of a work file's name.
+const QString Unique = QStringLiteral("[A-Za-z0-9]{6}");
+
+bool removeFile(const QString &file)
+{
+    return QFile::remove(file);
+}
+
+// Removes, by remove, each entry of folder of the kinds filters whose name
+// pattern matches; links are left alone.
+void removeMatching(const QDir &folder, QDir::Filters filters, const QRegularExpression &pattern,
+                    const std::function<bool(const QString &)> &remove)
+{
+    for (const QFileInfo &entry : folder.entryInfoList(filters | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (!entry.isSymLink() && pattern.match(entry.fileName()).hasMatch())
+            remove(entry.absoluteFilePath());
 }
 
 } // namespace
@@ -115,8 +134,7 @@ bool ChangeJournal::rollBack(QString *error)
         if (!entry->aside.isEmpty()) {
             if (replaced && exists(entry->aside) && !renameStep(entry->aside, entry->target, error))
                 return false;
-        } else if (replaced && exists(entry->target) && !QFile::remove(entry->target)) {
-            // A new file that was put in place goes again.
+        } else if (replaced && exists(entry->target) && !removeNew(entry->target)) {
             return failed(entry->target, QStringLiteral("it cannot be removed"), error);
         }
     }
@@ -130,6 +148,14 @@ void ChangeJournal::close()
         for (const QString &left : {entry.work, entry.aside})
             if (!left.isEmpty())
                 removeWork(left);
+}
+
+// A new file or folder that was put in place goes again; a folder only
+// while it is empty, as the change brought it.
+bool ChangeJournal::removeNew(const QString &target)
+{
+    const QFileInfo put(target);
+    return put.isDir() && !put.isSymLink() ? QDir().rmdir(target) : QFile::remove(target);
 }
 
 void ChangeJournal::removeWork(const QString &path)
@@ -155,11 +181,10 @@ void ChangeJournal::removeUnfinishedCreation(const QString &projectFile)
     QFile::remove(pathFor(projectFile));
     removeLeftovers(projectFile);
     // Folders staged for the project folder before the journal was written.
-    const QRegularExpression staged(
-        QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(QFileInfo(projectFolder).fileName())));
-    for (const QFileInfo &left : project.absoluteDir().entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (!left.isSymLink() && staged.match(left.fileName()).hasMatch())
-            QDir(left.absoluteFilePath()).removeRecursively();
+    removeMatching(project.absoluteDir(), QDir::Dirs,
+                   QRegularExpression(QStringLiteral("^\\.%1\\.%2$")
+                                          .arg(QRegularExpression::escape(QFileInfo(projectFolder).fileName()), Unique)),
+                   [](const QString &folder) { return QDir(folder).removeRecursively(); });
 }
 
 // Each file has its new content in place, or its work file still waits.
@@ -257,26 +282,26 @@ void ChangeJournal::removeLeftovers(const QString &projectFile)
 {
     const QFileInfo project(projectFile);
     const QString name = QRegularExpression::escape(project.fileName());
-    const QString unique = QStringLiteral("[A-Za-z0-9]{6}");
     // A work file of the project file, of its journal or lock, or of any file of the
     // project folder (the chapter, book and map files are ".xml"), and the
     // fixed and fresh work files of the streamed rewrites.
-    const QRegularExpression beside(QStringLiteral("^\\.(%1|\\.%1\\.(journal|lock))\\.%2$").arg(name, unique));
-    const QRegularExpression inFolder(
-        QStringLiteral("^(\\..+\\.xml\\.%1|vellumor\\.xml|vellumor-%1\\.xml)$").arg(unique));
+    removeMatching(project.absoluteDir(), QDir::Files,
+                   QRegularExpression(QStringLiteral("^\\.(%1|\\.%1\\.(journal|lock))\\.%2$").arg(name, Unique)), removeFile);
+    const QDir projectFolder(cProject::ProjectFolderOf(project.absoluteFilePath()));
+    removeMatching(projectFolder, QDir::Files,
+                   QRegularExpression(QStringLiteral("^(\\..+\\.xml\\.%1|vellumor\\.xml|vellumor-%1\\.xml)$").arg(Unique)),
+                   removeFile);
+    const QFileInfo images(projectFolder.filePath(QStringLiteral("img")));
+    if (images.isSymLink())
+        return;
     // A picture's copy into a language's image folder.
     QString copy = QRegularExpression::escape(ImagePath::importWorkTemplate());
-    const QRegularExpression imported(QLatin1Char('^') + copy.replace(QStringLiteral("XXXXXX"), unique) + QLatin1Char('$'));
-    const QDir projectFolder(cProject::ProjectFolderOf(project.absoluteFilePath()));
-    std::vector<std::pair<QDir, QRegularExpression>> places{{project.absoluteDir(), beside}, {projectFolder, inFolder}};
-    const QFileInfo images(projectFolder.filePath(QStringLiteral("img")));
-    if (!images.isSymLink())
-        for (const QFileInfo &language : QDir(images.filePath()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (!language.isSymLink())
-                places.emplace_back(QDir(language.absoluteFilePath()), imported);
-    const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::System;
-    for (const auto &[folder, pattern] : places)
-        for (const QFileInfo &file : folder.entryInfoList(files))
-            if (!file.isSymLink() && pattern.match(file.fileName()).hasMatch())
-                QFile::remove(file.absoluteFilePath());
+    const QRegularExpression imported(QLatin1Char('^') + copy.replace(QStringLiteral("XXXXXX"), Unique) + QLatin1Char('$'));
+    for (const QFileInfo &language : QDir(images.filePath()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (!language.isSymLink())
+            removeMatching(QDir(language.absoluteFilePath()), QDir::Files, imported, removeFile);
+    // A language's image folder staged by a change that ended before its
+    // journal was written; removed only while empty.
+    removeMatching(QDir(images.filePath()), QDir::Dirs, QRegularExpression(QStringLiteral("^\\..+\\.%1$").arg(Unique)),
+                   [](const QString &folder) { return QDir().rmdir(folder); });
 }

@@ -73,6 +73,7 @@ public:
 
 private:
     static bool read(const QString &projectFile, ChangeJournal &journal, QString *error);
+    static bool removeNew(const QString &target);
     bool canFinish() const;
     // Checks that every path of the record stays where a change may write.
     bool valid() const;

@@ -30,9 +30,22 @@ QMap<QString, QByteArray> snapshotWithModes(const QString &folder)
     return files;
 }
 
+QMap<QString, QByteArray> snapshotWithFolders(const QString &folder)
+{
+    QMap<QString, QByteArray> found = snapshotWithModes(folder);
+    QDirIterator folders(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (folders.hasNext())
+        found.insert(QDir(folder).relativeFilePath(folders.next()) + QLatin1Char('/'), {});
+    return found;
+}
+
 QString utf16Text(const QString &path)
 {
-    const QByteArray bytes = TestSupport::readAll(path);
+    return utf16Decoded(TestSupport::readAll(path));
+}
+
+QString utf16Decoded(const QByteArray &bytes)
+{
     if (!bytes.startsWith("\xff\xfe"))
         return {};
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);

@@ -11,8 +11,12 @@ namespace ProjectFiles {
 QMap<QString, QByteArray> snapshot(const QString &folder);
 // The same with each file's mode bits (octal) before its bytes.
 QMap<QString, QByteArray> snapshotWithModes(const QString &folder);
+// The same with each folder below folder, hidden ones too, as "path/".
+QMap<QString, QByteArray> snapshotWithFolders(const QString &folder);
 // A file as the store writes it: UTF-16 LE after a byte-order mark ("" without one).
 QString utf16Text(const QString &path);
+// The same of bytes read.
+QString utf16Decoded(const QByteArray &bytes);
 // Text as the store writes it: byte-order mark and UTF-16 LE.
 QByteArray utf16Bytes(const QString &text);
 // The declaration and document type a new project file and a new book file

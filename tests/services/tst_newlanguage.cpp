@@ -2,9 +2,11 @@
 #include "support/MessageStyles.h"
 #include "support/ProjectCopy.h"
 #include "common/ProgramFolderAt.h"
+#include "common/CountedRenames.h"
 #include "common/FailingRename.h"
 #include "common/ProjectFiles.h"
 #include "common/ScriptedDialogs.h"
+#include "platform/fs/FileAttributes.h"
 #include "platform/ui/TreeView.h"
 #include "services/frmNewLanguage.h"
 #include "store/BookElements.h"
@@ -20,11 +22,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 
 using ProjectFiles::snapshot;
+using ProjectFiles::snapshotWithFolders;
 using ProjectFiles::utf16Text;
 
 namespace {
@@ -86,6 +90,27 @@ void add(QDialog &form)
     control<QPushButton>(form, "cmdAdd")->click();
 }
 
+// The project as Author holds it open: its file marked in use.
+bool heldOpen(const ProjectCopy &copy)
+{
+    return copy.loaded() && FileAttributes::setReadOnly(copy.file);
+}
+
+// Every file and folder of the copy, with the time stamps that the change
+// writes (the time of the run) left out.
+QMap<QString, QByteArray> unstamped(const ProjectCopy &copy)
+{
+    static const QRegularExpression stamp(QStringLiteral(" stamp=\"[^\"]*\""));
+    QMap<QString, QByteArray> files = snapshotWithFolders(copy.dir.path());
+    for (QByteArray &bytes : files) {
+        const qsizetype mode = bytes.indexOf(' ') + 1;
+        const QString text = ProjectFiles::utf16Decoded(bytes.mid(mode));
+        if (!text.isEmpty())
+            bytes = bytes.left(mode) + ProjectFiles::utf16Bytes(QString(text).replace(stamp, QString()));
+    }
+    return files;
+}
+
 QStringList items(const QComboBox *combo)
 {
     QStringList texts;
@@ -101,6 +126,9 @@ class tst_newlanguage : public QObject
     Q_OBJECT
 
     using Project = ProjectCopy;
+
+    // Add Language of French run to its end: the project before and after.
+    ChangeStates m_addition;
 
     // Shows the dialog for the project, runs script while it is shown.
     static void show(Project &copy, ScopedScriptedDialogs &script, const std::function<void(QDialog &)> &steps)
@@ -389,6 +417,41 @@ private slots:
         QCOMPARE(snapshot(copy.dir.path()), before);
         QVERIFY(!QFileInfo::exists(copy.folder + QStringLiteral("img/fr")));
         QCOMPARE(copy.project.getLanguageName(QStringLiteral("fr")), QString());
+    }
+
+    // A run killed at any rename of the change: after the next open the
+    // project is wholly as it was, without the image folder, or wholly with
+    // the language and its folder, byte for byte, and nothing else is left.
+    void killedAtEveryRename_data()
+    {
+        Project copy;
+        QVERIFY(heldOpen(copy));
+        init(); // as before each test
+        m_addition = CountedRenames::reference([&] { return unstamped(copy); }, [&] {
+            ScopedScriptedDialogs script;
+            return !addLanguage(copy, script, French);
+        });
+        cleanup();
+        QVERIFY(m_addition.after.contains(QStringLiteral("Sample/img/fr/")));
+        QVERIFY(m_addition.after != m_addition.before);
+        QTest::addColumn<int>("stopAt");
+        for (int stopAt = 1; stopAt <= m_addition.renames; ++stopAt)
+            QTest::addRow("killed at rename %d", stopAt) << stopAt;
+    }
+    void killedAtEveryRename()
+    {
+        QFETCH(int, stopAt);
+        Project copy;
+        QVERIFY(heldOpen(copy));
+        QVERIFY(CountedRenames::killedAt(stopAt, [&] {
+            ScopedScriptedDialogs script;
+            addLanguage(copy, script, French);
+        }));
+        ScopedScriptedDialogs script;
+        QVERIFY(mCommon::RecoverInterruptedChange(copy.file));
+        // The first rename puts the journal in place: a kill before it leaves the old project.
+        QCOMPARE(unstamped(copy), stopAt == 1 ? m_addition.before : m_addition.after);
+        QCOMPARE(script.messages().size(), stopAt == 1 ? 0 : 1);
     }
 
     // The project refuses a 21st language and a folder name that leads out;

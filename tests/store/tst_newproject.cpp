@@ -7,23 +7,12 @@
 #include "store/mCommon.h"
 #include "support/StoreFixture.h"
 
-#include <QDirIterator>
 #include <QtTest>
 
 namespace {
 
 using Snapshot = QMap<QString, QByteArray>;
-
-// Everything below folder, hidden entries too: each folder as "name/", each
-// file with its mode and bytes.
-Snapshot everything(const QString &folder)
-{
-    Snapshot found = ProjectFiles::snapshotWithModes(folder);
-    QDirIterator folders(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (folders.hasNext())
-        found.insert(QDir(folder).relativeFilePath(folders.next()) + QLatin1Char('/'), {});
-    return found;
-}
+using ProjectFiles::snapshotWithFolders;
 
 cBook newBook(const QTemporaryDir &folder)
 {
@@ -49,7 +38,7 @@ private slots:
     void initTestCase()
     {
         QTemporaryDir folder;
-        const ChangeStates states = CountedRenames::reference([&] { return everything(folder.path()); }, [&] {
+        const ChangeStates states = CountedRenames::reference([&] { return snapshotWithFolders(folder.path()); }, [&] {
             NewProject::write(newBook(folder));
             return true;
         });
@@ -91,7 +80,7 @@ private slots:
             QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
             NewProject::write(newBook(folder));
         }
-        QCOMPARE(everything(folder.path()), m_created);
+        QCOMPARE(snapshotWithFolders(folder.path()), m_created);
     }
 
     void failedAtEveryRename_data()
@@ -106,7 +95,7 @@ private slots:
         QTemporaryDir folder;
         CountedRenames counted(stopAt, CountedRenames::At::Fail);
         QVERIFY_THROWS_EXCEPTION(StoreError, NewProject::write(newBook(folder)));
-        QCOMPARE(everything(folder.path()), Snapshot());
+        QCOMPARE(snapshotWithFolders(folder.path()), Snapshot());
     }
 
     // Something in the project folder's place: refused, and it stays as it is.
@@ -122,14 +111,14 @@ private slots:
         QTemporaryDir folder;
         const QString taken = folder.filePath(QStringLiteral("Manual"));
         QVERIFY(isFolder ? QDir().mkdir(taken) : TestSupport::writeAll(taken, "taken"));
-        const Snapshot before = everything(folder.path());
+        const Snapshot before = snapshotWithFolders(folder.path());
         try {
             NewProject::write(newBook(folder));
             QFAIL("written over what stood in the folder's place");
         } catch (const StoreError &error) {
             QCOMPARE(error.description(), QStringLiteral("Folder \"%1/\" can not be created!").arg(taken));
         }
-        QCOMPARE(everything(folder.path()), before);
+        QCOMPARE(snapshotWithFolders(folder.path()), before);
     }
 };
 

@@ -55,7 +55,8 @@ void leaveFiles(const QStringList &files)
     }
 }
 
-// Work files a run leaves when it ends inside a rewrite or a picture's import.
+// Work files a run leaves when it ends inside a rewrite, a picture's import
+// or an Add Language.
 QStringList leaveWorkFiles(const StoreFixture &fixture)
 {
     const QStringList files{fixture.projectFolder() + QStringLiteral(".chapter1.xml.Ab12Cd"),
@@ -64,16 +65,21 @@ QStringList leaveWorkFiles(const StoreFixture &fixture)
                             fixture.projectFolder() + QStringLiteral("img/en/.import-Ab12Cd"),
                             fixture.projectFolder() + QStringLiteral("img/de/.import-x9Y8z7")};
     leaveFiles(files);
-    return files;
+    // A new language's image folder, staged and still empty.
+    const QString staged = fixture.projectFolder() + QStringLiteral("img/.fr.Ab12Cd");
+    QDir().mkpath(staged);
+    return files + QStringList{staged};
 }
 
-// Files of the project whose names come close to a work file's.
+// Files of the project whose names come close to a work file's, and a
+// folder named like a staged one that holds a file.
 QStringList leaveOwnFiles(const StoreFixture &fixture)
 {
     const QStringList files{fixture.projectFolder() + QStringLiteral("img/en/.import-notes"),
                             fixture.projectFolder() + QStringLiteral("img/en/import-Ab12Cd"),
                             fixture.projectFolder() + QStringLiteral("img/.import-Ab12Cd"),
-                            fixture.projectFolder() + QStringLiteral("img/en/picture.png")};
+                            fixture.projectFolder() + QStringLiteral("img/en/picture.png"),
+                            fixture.projectFolder() + QStringLiteral("img/.fr.Qw3Er4/picture.png")};
     leaveFiles(files);
     return files;
 }
