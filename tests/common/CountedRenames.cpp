@@ -1,5 +1,6 @@
 #include "common/CountedRenames.h"
 
+#include <QThreadPool>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +39,9 @@ bool CountedRenames::step(const QString &to, QString *error)
 
 bool CountedRenames::killedAt(int stopAt, const std::function<void()> &work)
 {
+    // A fork copies only this thread: the pool's threads, which painting
+    // waits for, are ended first, and the child starts its own.
+    QThreadPool::globalInstance()->waitForDone();
     const pid_t child = ::fork();
     if (child == 0) {
         CountedRenames counted(stopAt, At::Kill);

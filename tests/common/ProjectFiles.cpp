@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <sys/stat.h>
 
 namespace ProjectFiles {
@@ -37,6 +38,19 @@ QMap<QString, QByteArray> snapshotWithFolders(const QString &folder)
     while (folders.hasNext())
         found.insert(QDir(folder).relativeFilePath(folders.next()) + QLatin1Char('/'), {});
     return found;
+}
+
+QMap<QString, QByteArray> snapshotWithoutStamps(const QString &folder)
+{
+    static const QRegularExpression stamp(QStringLiteral(" stamp=\"[^\"]*\""));
+    QMap<QString, QByteArray> files = snapshotWithFolders(folder);
+    for (QByteArray &bytes : files) {
+        const qsizetype mode = bytes.indexOf(' ') + 1;
+        const QString text = utf16Decoded(bytes.mid(mode));
+        if (!text.isEmpty())
+            bytes = bytes.left(mode) + utf16Bytes(QString(text).replace(stamp, QString()));
+    }
+    return files;
 }
 
 QString utf16Text(const QString &path)

@@ -13,6 +13,9 @@ QMap<QString, QByteArray> snapshot(const QString &folder);
 QMap<QString, QByteArray> snapshotWithModes(const QString &folder);
 // The same with each folder below folder, hidden ones too, as "path/".
 QMap<QString, QByteArray> snapshotWithFolders(const QString &folder);
+// That snapshot with the time stamps that changes write into titles (the
+// time of the run) left out of its UTF-16 files.
+QMap<QString, QByteArray> snapshotWithoutStamps(const QString &folder);
 // A file as the store writes it: UTF-16 LE after a byte-order mark ("" without one).
 QString utf16Text(const QString &path);
 // The same of bytes read.

@@ -2,6 +2,7 @@
 // as a project file or as a package, and its checked units in one language
 // carried back into the open project's chapter files.
 #include "common/ScriptedDialogs.h"
+#include "common/CountedRenames.h"
 #include "common/FailingRename.h"
 #include "platform/ui/UserState.h"
 #include "common/ProjectFiles.h"
@@ -175,6 +176,9 @@ class tst_languageimport : public QObject
             import(form);
         });
     }
+
+    // The import of German from the translated copy run to its end.
+    ChangeStates m_import;
 
 private slots:
     // No folder a file dialog remembers from another run.
@@ -451,6 +455,46 @@ private slots:
         QCOMPARE(ProjectFiles::snapshot(exchange.open.root()), before);
         // The open project's object reads as its file again.
         QVERIFY(!exchange.project.getChapterFile(u"Getting Started"_s).isEmpty());
+    }
+
+    // A run killed at any rename of the import: after the next open the
+    // project is wholly as it was or wholly as the import makes it, byte
+    // for byte, and nothing else is left.
+    void killedAtEveryRename_data()
+    {
+        init(); // as before each test
+        Exchange exchange;
+        QVERIFY(exchange.ready);
+        QVERIFY(exchange.translate());
+        // Author holds the open project with its file marked.
+        QVERIFY(FileAttributes::setReadOnly(exchange.open.projectFile()));
+        m_import = CountedRenames::reference([&] { return ProjectFiles::snapshotWithoutStamps(exchange.open.root()); },
+                                             [&] {
+                                                 ScopedScriptedDialogs script;
+                                                 return importFromCopy(exchange, script, u"de"_s) == QDialog::Accepted;
+                                             });
+        cleanup();
+        QVERIFY(!m_import.after.isEmpty() && m_import.after != m_import.before);
+        QTest::addColumn<int>("stopAt");
+        for (int stopAt = 1; stopAt <= m_import.renames; ++stopAt)
+            QTest::addRow("killed at rename %d", stopAt) << stopAt;
+    }
+    void killedAtEveryRename()
+    {
+        QFETCH(int, stopAt);
+        Exchange exchange;
+        QVERIFY(exchange.ready);
+        QVERIFY(exchange.translate());
+        QVERIFY(FileAttributes::setReadOnly(exchange.open.projectFile()));
+        QVERIFY(CountedRenames::killedAt(stopAt, [&] {
+            ScopedScriptedDialogs script;
+            importFromCopy(exchange, script, u"de"_s);
+        }));
+        ScopedScriptedDialogs script;
+        QVERIFY(mCommon::RecoverInterruptedChange(exchange.open.projectFile()));
+        // The first rename puts the journal in place: a kill before it leaves the old project.
+        QCOMPARE(ProjectFiles::snapshotWithoutStamps(exchange.open.root()), stopAt == 1 ? m_import.before : m_import.after);
+        QCOMPARE(script.messages().size(), stopAt == 1 ? 0 : 1);
     }
 
     // A package: extracted into the chosen folder; the one project file it

@@ -22,13 +22,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 
 using ProjectFiles::snapshot;
-using ProjectFiles::snapshotWithFolders;
 using ProjectFiles::utf16Text;
 
 namespace {
@@ -96,19 +94,9 @@ bool heldOpen(const ProjectCopy &copy)
     return copy.loaded() && FileAttributes::setReadOnly(copy.file);
 }
 
-// Every file and folder of the copy, with the time stamps that the change
-// writes (the time of the run) left out.
 QMap<QString, QByteArray> unstamped(const ProjectCopy &copy)
 {
-    static const QRegularExpression stamp(QStringLiteral(" stamp=\"[^\"]*\""));
-    QMap<QString, QByteArray> files = snapshotWithFolders(copy.dir.path());
-    for (QByteArray &bytes : files) {
-        const qsizetype mode = bytes.indexOf(' ') + 1;
-        const QString text = ProjectFiles::utf16Decoded(bytes.mid(mode));
-        if (!text.isEmpty())
-            bytes = bytes.left(mode) + ProjectFiles::utf16Bytes(QString(text).replace(stamp, QString()));
-    }
-    return files;
+    return ProjectFiles::snapshotWithoutStamps(copy.dir.path());
 }
 
 QStringList items(const QComboBox *combo)
