@@ -4,6 +4,7 @@
 #include "platform/htmledit/HtmlDomError.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
+#include "platform/sys/EventWait.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -38,6 +39,8 @@ private slots:
     void blockFormatName_data();
     void blockFormatName();
     void unavailableCommandThrows();
+    void passAsksThePageNothingMore_data();
+    void passAsksThePageNothingMore();
     void copyAndCut();
     void pasteStatusFollowsClipboard_data();
     void pasteStatusFollowsClipboard();
@@ -232,6 +235,74 @@ void tst_HtmlEditCommands::unavailableCommandThrows()
     QVERIFY_THROWS_EXCEPTION(HtmlDomError, control->execCommand(5001));
     QVERIFY_THROWS_EXCEPTION(HtmlDomError, control->execCommand(SetBlockFormat, DefaultOption, QStringLiteral("Heading 9")));
     QCOMPARE(EditPage::body(*control), QStringLiteral("<p>ab</p>"));
+    EditPage::load(*control, QStringLiteral("<p>ab</p>"));
+    QVERIFY_THROWS_EXCEPTION(HtmlDomError, control->execCommand(GetBlockFormat));
+}
+
+void tst_HtmlEditCommands::passAsksThePageNothingMore_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("bold");
+    QTest::addColumn<int>("header");
+    QTest::addColumn<int>("bullets");
+    // The browser counts a heading as bold.
+    QTest::newRow("title") << "<h1>a|b</h1>" << "Heading 1" << int(Latched) << int(Available) << int(Available);
+    QTest::newRow("bold text") << "<p><strong>a|b</strong></p>" << "Normal" << int(Latched) << int(Available) << int(Available);
+    QTest::newRow("paragraph header") << "<p><u>a|b</u></p>" << "Normal" << int(Available) << int(Latched) << int(Available);
+    QTest::newRow("list item") << "<ul><li>a|</li></ul>" << "Normal" << int(Available) << int(Available) << int(Latched);
+    QTest::newRow("note") << "<dl><dd>a|b</dd></dl>" << "Definition" << int(Available) << int(Available) << int(Available);
+}
+
+// A keystroke's pass asks the page once, for its pull, not from inside a
+// wait; the block format, the command states and the changed flag its
+// handlers ask came with the pull, as the page has them after the key.
+void tst_HtmlEditCommands::passAsksThePageNothingMore()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, format);
+    QFETCH(int, bold);
+    QFETCH(int, header);
+    QFETCH(int, bullets);
+    EditPage::load(*control, page);
+    struct Asked
+    {
+        bool done = false;
+        bool inWait = true;
+        int scripts = -1;
+        QString format;
+        QList<int> states;
+        bool changed = false;
+    } asked;
+    int scriptsAtKey = 0;
+    int scriptsAtEnd = 0;
+    const QMetaObject::Connection handler = connect(control.get(), &HtmlEditControl::displayChanged, this, [&] {
+        if (asked.done || !control->document().body()->innerText().contains(QLatin1Char('x')))
+            return;
+        const int before = control->scriptsSent();
+        asked.inWait = EventWait::isWaiting();
+        asked.format = control->execCommand(GetBlockFormat).toString();
+        for (const int command : {Bold, Underline, BulletedList})
+            asked.states << control->queryStatus(command);
+        asked.changed = control->isChanged();
+        asked.scripts = control->scriptsSent() - before;
+        asked.done = true;
+    });
+    const QMetaObject::Connection ended = connect(control.get(), &HtmlEditControl::passTimed, this, [&] {
+        if (asked.done && scriptsAtEnd == 0)
+            scriptsAtEnd = control->scriptsSent();
+    });
+    EditPage::evaluate(*control, QStringLiteral("document.execCommand('insertText', false, 'x')"));
+    scriptsAtKey = control->scriptsSent();
+    QTRY_VERIFY(scriptsAtEnd > 0);
+    disconnect(handler);
+    disconnect(ended);
+    QCOMPARE(asked.scripts, 0);
+    QCOMPARE(scriptsAtEnd - scriptsAtKey, 1);
+    QVERIFY(!asked.inWait);
+    QCOMPARE(asked.format, format);
+    QCOMPARE(asked.states, (QList<int>{bold, header, bullets}));
+    QVERIFY(asked.changed);
 }
 
 void tst_HtmlEditCommands::copyAndCut()

@@ -114,6 +114,8 @@ public:
     // the mirror to refresh the document.
     void markStale();
     bool isStale() const { return m_stale; }
+    // The mirror brought the document up to date without a read asking it to.
+    void markCurrent() { m_stale = false; }
 
 private:
     friend class HtmlNode;

@@ -150,16 +150,38 @@ HtmlEditControl::~HtmlEditControl()
 // loads the page again.
 void HtmlEditControl::setDocumentHtml(const QString &html)
 {
-    m_document.clearJournal();
-    m_document.markStale();
     if (m_loading) {
+        m_document.clearJournal();
+        m_document.markStale();
         m_pendingHtml = html;
         return;
     }
-    const QJsonObject reply = runScript(QStringLiteral("vellumorEdit.write(%1)").arg(argumentList(
-        {contentPolicy.arg(m_loadNumber) + html, !m_browseMode, m_document.nextId(), m_document.version() + 1})));
+    write(html, false);
+}
+
+// One call to the page sets it, editable or not, and brings its text for the
+// file. While the page loads, the text waits for it and the file gets the
+// text as given.
+bool HtmlEditControl::showPage(const QString &html, bool browse, const QString &path)
+{
+    m_browseMode = browse;
+    if (m_loading) {
+        setDocumentHtml(html);
+        return path.isEmpty() || writeFile(path, html);
+    }
+    const QJsonObject reply = write(html, !path.isEmpty());
+    return path.isEmpty() || writeFile(path, reply.value(QStringLiteral("html")).toString());
+}
+
+QJsonObject HtmlEditControl::write(const QString &html, bool withHtml)
+{
+    m_document.clearJournal();
+    m_document.markStale();
+    const QJsonObject reply = runScript(script(QStringLiteral("write"),
+        {contentPolicy.arg(m_loadNumber) + html, !m_browseMode, m_document.nextId(), m_document.version() + 1, withHtml}));
     if (reply.contains(QLatin1String("error")))
         throw HtmlPageError(QStringLiteral("The editing page could not be written: ") + reply.value(QStringLiteral("error")).toString());
+    return reply;
 }
 
 // Each load carries a number in its policy element, so that the end of a
@@ -185,8 +207,8 @@ void HtmlEditControl::pageLoaded()
     try {
         do {
             m_finishedMeanwhile = false;
-            reply = runScript(QStringLiteral("vellumorEdit.start(%1)").arg(argumentList(
-                {m_loadNumber, !m_browseMode, m_document.nextId(), m_document.version() + 1})));
+            reply = runScript(script(QStringLiteral("start"),
+                {m_loadNumber, !m_browseMode, m_document.nextId(), m_document.version() + 1}));
         } while (reply.value(QStringLiteral("stale")).toBool() && m_finishedMeanwhile);
     } catch (const HtmlPageError &) {
         // Started once the page answers again; waits for the load end meanwhile.
@@ -264,17 +286,33 @@ QJsonObject HtmlEditControl::call(const QString &function, const QJsonArray &arg
 QJsonObject HtmlEditControl::invoke(const QString &function, const QJsonArray &arguments)
 {
     waitWhileBusy();
-    const QJsonObject reply = runScript(QStringLiteral("vellumorEdit.%1(%2)").arg(function, argumentList(arguments)));
-    if (reply.contains(QLatin1String("error")))
-        throw HtmlDomError(reply.value(QStringLiteral("error")).toString());
-    return reply;
+    return refusedOrNot(runScript(script(function, arguments)));
+}
+
+QString HtmlEditControl::script(const QString &function, const QJsonArray &arguments)
+{
+    return QStringLiteral("vellumorEdit.%1(%2)").arg(function, argumentList(arguments));
 }
 
 QJsonObject HtmlEditControl::runScript(const QString &script)
 {
-    const QJsonObject reply = QJsonDocument::fromJson(evaluate(script).toUtf8()).object();
+    return replyOf(evaluate(script));
+}
+
+// The page's answer; no answer throws HtmlPageError.
+QJsonObject HtmlEditControl::replyOf(const QString &text)
+{
+    const QJsonObject reply = QJsonDocument::fromJson(text.toUtf8()).object();
     if (reply.isEmpty())
         throw HtmlPageError(noAnswer);
+    return reply;
+}
+
+// The reply of a page operation; the page's refusal throws HtmlDomError.
+QJsonObject HtmlEditControl::refusedOrNot(const QJsonObject &reply)
+{
+    if (reply.contains(QLatin1String("error")))
+        throw HtmlDomError(reply.value(QStringLiteral("error")).toString());
     return reply;
 }
 
@@ -285,48 +323,68 @@ QJsonObject HtmlEditControl::runScript(const QString &script)
 // meanwhile every call fails at once, and the window stays usable.
 QString HtmlEditControl::evaluate(const QString &script)
 {
-    struct Answer
-    {
-        QString text;
-        bool done = false;
-        bool probed = false;
-        bool lost = false;
-    };
     if (m_silent)
         throw HtmlPageError(noAnswer);
-    auto answer = std::make_shared<Answer>();
+    joinPassPull();
     ++m_calls;
     m_gate->hold();
-    answer->lost = !send(script, [answer](const QVariant &result) {
-        answer->text = result.toString();
-        answer->done = true;
-    });
-    // The browser drops a script whose document went away meanwhile. Scripts
-    // are answered in order, so a later probe answered first tells of that;
-    // a page that answers neither has stalled.
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    connect(&watchdog, &QTimer::timeout, this, [this, answer, &watchdog] {
-        if (answer->probed) {
-            answer->lost = true;
-            return;
-        }
-        answer->probed = true;
-        watchdog.start(answerStallTime);
-        m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
-                              [answer](const QVariant &) { answer->lost = !answer->done; });
-    });
-    watchdog.start(answerProbeTime);
+    const std::shared_ptr<ScriptCall> call = post(script, {});
     const QPointer<HtmlEditControl> alive(this);
-    EventWait::until([&answer, &alive] { return answer->done || answer->lost || !alive; });
+    EventWait::until([&call, &alive] { return call->done || call->lost || !alive; });
     throwIfGone(alive);
-    if (!answer->done)
+    if (!call->done)
         becomeSilent();
     m_gate->release();
     callEnded();
-    if (!answer->done)
+    if (!call->done)
         throw HtmlPageError(noAnswer);
-    return answer->text;
+    return call->text;
+}
+
+// The browser drops a script whose document went away meanwhile. Scripts
+// are answered in order, so a later probe answered first tells of that;
+// a page that answers neither has stalled.
+std::shared_ptr<HtmlEditControl::ScriptCall> HtmlEditControl::post(const QString &script, std::function<void()> ended)
+{
+    auto call = std::make_shared<ScriptCall>();
+    call->ended = std::move(ended);
+    const QPointer<HtmlEditControl> alive(this);
+    // The browser answers inside its own message handling: what follows runs from the event loop.
+    const auto finish = [alive](ScriptCall &call) {
+        call.watchdog.stop();
+        if (alive && call.ended)
+            QMetaObject::invokeMethod(alive, std::exchange(call.ended, {}), Qt::QueuedConnection);
+    };
+    const bool sent = send(script, [call, finish](const QVariant &result) {
+        call->text = result.toString();
+        call->done = true;
+        finish(*call);
+    });
+    if (!sent) {
+        call->lost = true;
+        finish(*call);
+        return call;
+    }
+    call->watchdog.setSingleShot(true);
+    connect(&call->watchdog, &QTimer::timeout, this, [this, finish, weak = std::weak_ptr<ScriptCall>(call)] {
+        const std::shared_ptr<ScriptCall> call = weak.lock();
+        if (!call)
+            return;
+        if (call->probed) {
+            call->lost = true;
+            finish(*call);
+            return;
+        }
+        call->probed = true;
+        call->watchdog.start(answerStallTime);
+        m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [call, finish](const QVariant &) {
+            call->lost = !call->done;
+            if (call->lost)
+                finish(*call);
+        });
+    });
+    call->watchdog.start(answerProbeTime);
+    return call;
 }
 
 bool HtmlEditControl::send(const QString &script, const std::function<void(const QVariant &)> &answered)
@@ -335,6 +393,7 @@ bool HtmlEditControl::send(const QString &script, const std::function<void(const
         return false;
     if (m_answersLeft > 0)
         --m_answersLeft;
+    ++m_scriptsSent;
     m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, answered);
     return true;
 }
@@ -391,6 +450,8 @@ void HtmlEditControl::callEnded()
 {
     if (--m_calls > 0)
         return;
+    if (std::exchange(m_passResumes, false))
+        QTimer::singleShot(0, this, [this] { passStep([this] { continuePass(); }); });
     if (m_passPending && !m_inPass)
         schedulePass();
     if (!m_document.journal().isEmpty())
@@ -401,6 +462,8 @@ void HtmlEditControl::callEnded()
 
 void HtmlEditControl::refresh(HtmlDocument &)
 {
+    if (joinPassPull())
+        return;
     pushPending();
     pull();
 }
@@ -435,16 +498,27 @@ void HtmlEditControl::journalStarted(HtmlDocument &)
 // mirror is not where the page left it.
 void HtmlEditControl::pull()
 {
+    loadPull(invoke(QStringLiteral("pull"), pullArguments()));
+}
+
+QJsonArray HtmlEditControl::pullArguments()
+{
     QJsonArray changed;
     for (const int id : m_document.unconfirmedIds())
         changed.append(id);
+    // Whole again should this pull fail.
     const bool whole = std::exchange(m_wholePull, true);
-    const QJsonObject reply = invoke(QStringLiteral("pull"), {m_document.version(), whole, m_document.nextId(), changed});
+    return {m_document.version(), whole, m_document.nextId(), changed};
+}
+
+void HtmlEditControl::loadPull(const QJsonObject &reply)
+{
     if (reply.contains(QLatin1String("root")) || reply.contains(QLatin1String("changes")))
         m_document.loadSnapshot(reply);
     m_wholePull = false;
     m_document.confirmChanges();
     readSelection(reply);
+    readCommandStates(reply);
 }
 
 // Pushes the journal; false when the page had moved on and refused it, in
@@ -470,6 +544,7 @@ bool HtmlEditControl::pushJournal()
     if (m_inPass)
         m_seenVersion = m_document.version();
     readSelection(reply);
+    readCommandStates(reply);
     return true;
 }
 
@@ -489,6 +564,17 @@ void HtmlEditControl::readSelection(const QJsonObject &reply)
         m_wholePull = true;
         m_document.markStale();
     }
+}
+
+void HtmlEditControl::readCommandStates(const QJsonObject &reply)
+{
+    const QJsonObject commands = reply.value(QStringLiteral("commands")).toObject();
+    const QJsonObject states = commands.value(QStringLiteral("states")).toObject();
+    m_commands.status.clear();
+    for (auto state = states.begin(); state != states.end(); ++state)
+        m_commands.status.insert(state.key().toInt(), state.value().toInt());
+    m_commands.blockFormat = commands.value(QStringLiteral("blockFormat")).toString();
+    m_commands.changed = commands.value(QStringLiteral("changed")).toBool();
 }
 
 HtmlDocument &HtmlEditControl::document()
@@ -514,6 +600,18 @@ const HtmlEditControl::SelectionState &HtmlEditControl::currentSelection()
     return m_selection;
 }
 
+// The command states at the page's current state: they came with the pull
+// or push that brought the mirror there.
+// A page that does not answer has no states to tell.
+const HtmlEditControl::CommandStates &HtmlEditControl::currentStates()
+{
+    if (m_silent)
+        throw HtmlPageError(noAnswer);
+    pushPending();
+    document();
+    return m_commands;
+}
+
 QJsonArray HtmlEditControl::pointJson(const HtmlTextRange::Point &start, const HtmlTextRange::Point &end) const
 {
     return {QJsonArray{start.node->id(), start.offset}, QJsonArray{end.node->id(), end.offset}};
@@ -523,6 +621,8 @@ QJsonArray HtmlEditControl::pointJson(const HtmlTextRange::Point &start, const H
 
 void HtmlEditControl::pageChanged(qint64 version, qint64 selectionVersion)
 {
+    m_toldVersion = version;
+    m_toldSelection = selectionVersion;
     if (version != m_document.version() || selectionVersion != m_selectionVersion)
         m_document.markStale();
     if (version != m_seenVersion || selectionVersion != m_seenSelection)
@@ -547,31 +647,105 @@ void HtmlEditControl::runPass()
         m_passPending = true;
         return;
     }
-    QElapsedTimer clock;
-    clock.start();
-    qint64 pullTime = 0;
-    qint64 pushTime = 0;
+    m_passClock.start();
+    m_passPull = 0;
+    m_passPush = 0;
+    m_passAttempt = 0;
     m_inPass = true;
     m_gate->hold();
+    passStep([this] { pullForPass(); });
+}
+
+// The pass's pull is handed to the page and not waited for: the pass goes
+// on from the event loop when the page has answered.
+void HtmlEditControl::pullForPass()
+{
+    pushPending();
+    m_document.markStale();
+    m_passPullStart = m_passClock.nsecsElapsed();
+    m_passCall = post(script(QStringLiteral("pull"), pullArguments()), [this] { passStep([this] { continuePass(); }); });
+}
+
+// Code that reads the page while the pass's pull is on its way waits for
+// that pull instead of asking the page again; true when the mirror is then
+// the page.
+bool HtmlEditControl::joinPassPull()
+{
+    if (!m_passCall)
+        return false;
+    const std::shared_ptr<ScriptCall> call = m_passCall;
+    const QPointer<HtmlEditControl> alive(this);
+    EventWait::until([&call, &alive] { return call->done || call->lost || !alive; });
+    throwIfGone(alive);
+    return takePassPull();
+}
+
+// The pull's answer into the mirror, once; true when the mirror is the page.
+bool HtmlEditControl::takePassPull()
+{
+    const std::shared_ptr<ScriptCall> call = std::exchange(m_passCall, {});
+    if (!call)
+        return false;
+    m_passPull += m_passClock.nsecsElapsed() - m_passPullStart;
+    if (!call->done) {
+        becomeSilent();
+        throw HtmlPageError(noAnswer);
+    }
+    const QJsonObject reply = refusedOrNot(replyOf(call->text));
+    loadPull(reply);
+    // Unless the page told of a newer state meanwhile.
+    if (reply.value(QStringLiteral("version")).toInteger() < m_toldVersion
+        || reply.value(QStringLiteral("selVersion")).toInteger() < m_toldSelection)
+        return false;
+    m_document.markCurrent();
+    return true;
+}
+
+// The handlers run from the event loop, never inside another call's wait.
+void HtmlEditControl::continuePass()
+{
+    takePassPull();
+    // A page that stopped answering gets the pass again once it answers.
+    if (m_silent) {
+        m_passPending = true;
+        endPass();
+        return;
+    }
+    if (m_calls > 0) {
+        m_passResumes = true;
+        return;
+    }
+    // Changes made while the pull was on its way are not the handlers': they
+    // reach the page first, as at the start of a pass.
+    pushPending();
+    // Every undo leaves a whole page of nodes behind. A pass from the
+    // outermost event loop interrupts no handler: none holds a node.
+    if (m_passAttempt == 0 && QThread::currentThread()->loopLevel() <= 1)
+        m_document.releaseDetached();
+    handlePass();
+}
+
+void HtmlEditControl::handlePass()
+{
+    m_seenVersion = m_document.version();
+    m_seenSelection = m_selectionVersion;
+    emit displayChanged();
+    const qint64 pushStart = m_passClock.nsecsElapsed();
+    const bool applied = pushJournal();
+    m_passPush += m_passClock.nsecsElapsed() - pushStart;
+    if (applied || ++m_passAttempt == passAttempts) {
+        endPass();
+        return;
+    }
+    pullForPass();
+}
+
+// Runs a step of the pass; a step that fails ends the pass.
+void HtmlEditControl::passStep(const std::function<void()> &step)
+{
     try {
-        for (int attempt = 0; attempt < passAttempts; ++attempt) {
-            const qint64 pullStart = clock.nsecsElapsed();
-            m_document.markStale();
-            document();
-            // Every undo leaves a whole page of nodes behind. A pass from the
-            // outermost event loop interrupts no handler: none holds a node.
-            if (attempt == 0 && QThread::currentThread()->loopLevel() <= 1)
-                m_document.releaseDetached();
-            pullTime += clock.nsecsElapsed() - pullStart;
-            m_seenVersion = m_document.version();
-            m_seenSelection = m_selectionVersion;
-            emit displayChanged();
-            const qint64 pushStart = clock.nsecsElapsed();
-            const bool applied = pushJournal();
-            pushTime += clock.nsecsElapsed() - pushStart;
-            if (applied)
-                break;
-        }
+        step();
+        return;
     } catch (const HtmlPageError &error) {
         // Not the pass's own failure: the user hears of it once the waits are over.
         EventWait::whenIdle(this, [error] { CommandGuard::report(error); });
@@ -581,9 +755,14 @@ void HtmlEditControl::runPass()
         // The pass stops without a message; the log keeps why.
         qWarning("A display-changed pass failed: %s", qPrintable(VellumorError::describe(error)));
     }
+    endPass();
+}
+
+void HtmlEditControl::endPass()
+{
     m_inPass = false;
     m_gate->release();
-    emit passTimed(clock.nsecsElapsed(), pullTime, pushTime);
+    emit passTimed(m_passClock.nsecsElapsed(), m_passPull, m_passPush);
     if (m_passPending)
         schedulePass();
 }
@@ -600,6 +779,10 @@ QVariant HtmlEditControl::execCommand(int command, int, const QVariant &value)
     case HtmlEditCommand::Find:
         m_findBar->open();
         return {};
+    case HtmlEditCommand::GetBlockFormat:
+        if (queryStatus(command) == HtmlEditCommand::Disabled)
+            throw HtmlDomError(QStringLiteral("Command %1 is not available here.").arg(command));
+        return m_commands.blockFormat;
     case HtmlEditCommand::Paste:
         if (queryStatus(command) != HtmlEditCommand::Available)
             throw HtmlDomError(QStringLiteral("Nothing to paste here."));
@@ -614,7 +797,7 @@ int HtmlEditControl::queryStatus(int command)
 {
     if (command == HtmlEditCommand::Find)
         return HtmlEditCommand::Available;
-    const int status = call(QStringLiteral("status"), {command}).value(QStringLiteral("status")).toInt();
+    const int status = currentStates().status.value(command, HtmlEditCommand::NotSupported);
     // An empty clipboard may have no data at all.
     const QMimeData *clipboard = QApplication::clipboard()->mimeData();
     if (command == HtmlEditCommand::Paste && status == HtmlEditCommand::Available
@@ -667,16 +850,21 @@ void HtmlEditControl::findText(const QString &text, bool backward)
 bool HtmlEditControl::saveDocument(const QString &path)
 {
     const QJsonObject reply = call(QStringLiteral("html"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(reply.value(QStringLiteral("html")).toString().toUtf8()) < 0 || !file.commit())
+    if (!writeFile(path, reply.value(QStringLiteral("html")).toString()))
         return false;
     call(QStringLiteral("markSaved"), {reply.value(QStringLiteral("version"))});
     return true;
 }
 
+bool HtmlEditControl::writeFile(const QString &path, const QString &html)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(html.toUtf8()) >= 0 && file.commit();
+}
+
 bool HtmlEditControl::isChanged()
 {
-    return call(QStringLiteral("changed")).value(QStringLiteral("changed")).toBool();
+    return currentStates().changed;
 }
 
 // --- context menu ----------------------------------------------------------

@@ -6,14 +6,18 @@
 #include "platform/htmledit/HtmlSelection.h"
 #include "platform/htmledit/HtmlTextRange.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class HtmlEditBridge;
 class HtmlEditPage;
@@ -38,7 +42,13 @@ class QWebEngineView;
 // selection, the handlers run, their journal is pushed (a refused journal is
 // re-pulled and the handlers run again), and the held input is let through.
 //
-// Waits on the page (loading, pulls, pushes, commands) run the event loop.
+// Each pull and push also brings the block format and the state of every
+// command at the selection, so the handlers of a pass ask the page nothing
+// more. The pass's own pull is not waited for: the event loop goes on until
+// the page answers, and code that reads the page meanwhile waits for that
+// pull instead of asking again; the handlers run from the event loop.
+//
+// Other waits on the page (loading, pulls, pushes, commands) run the event loop.
 class HtmlEditControl : public QWidget, private HtmlMirror
 {
     Q_OBJECT
@@ -49,6 +59,10 @@ public:
 
     // Replaces the whole page with the text; busy until it has loaded.
     void setDocumentHtml(const QString &html);
+    // Replaces the whole page, editable unless browse, and writes it to the
+    // file (none when empty), in one call to the page. The page counts as
+    // unchanged, with no undo history. False when the file was not written.
+    bool showPage(const QString &html, bool browse, const QString &path);
     // True while the page loads or a call to it is under way.
     bool isBusy() const;
     // Returns once the control is not busy, running the event loop meanwhile.
@@ -94,6 +108,9 @@ public:
     // as a page stuck in work of its own; -1 answers every script again.
     // A call it does not answer fails at once, as one that timed out.
     void answerScripts(int count);
+    // Scripts handed to the page so far, for tests and benchmarks that count
+    // the page round trips of an action.
+    int scriptsSent() const { return m_scriptsSent; }
 
 signals:
     void displayChanged();
@@ -119,6 +136,25 @@ private:
     friend class HtmlSelection;
     friend class HtmlTextRange;
 
+    // The page's command states as of the mirror's version, and whether it
+    // changed since it was set or saved.
+    struct CommandStates
+    {
+        QHash<int, int> status;
+        QString blockFormat;
+        bool changed = false;
+    };
+    // A script handed to the page, and how it ended.
+    struct ScriptCall
+    {
+        QString text;
+        bool done = false;
+        bool probed = false;
+        bool lost = false;
+        std::function<void()> ended;
+        QTimer watchdog;
+    };
+
     struct SelectionState
     {
         QString type = QStringLiteral("None");
@@ -136,6 +172,11 @@ private:
     QJsonObject call(const QString &function, const QJsonArray &arguments = {});
     QJsonObject invoke(const QString &function, const QJsonArray &arguments = {});
     QJsonObject runScript(const QString &script);
+    static QJsonObject replyOf(const QString &text);
+    static QJsonObject refusedOrNot(const QJsonObject &reply);
+    // Hands the script to the page and watches for its answer; ended() runs
+    // from the event loop once it came or is known lost.
+    std::shared_ptr<ScriptCall> post(const QString &script, std::function<void()> ended);
     // Hands the script to the page; false when the page takes none (the seam).
     bool send(const QString &script, const std::function<void(const QVariant &)> &answered);
     void becomeSilent();
@@ -144,18 +185,32 @@ private:
     void callEnded();
     static void throwIfGone(const QPointer<HtmlEditControl> &control);
 
+    QJsonObject write(const QString &html, bool withHtml);
+    static bool writeFile(const QString &path, const QString &html);
     void loadPage(const QString &html);
     void pageLoaded();
+    static QString script(const QString &function, const QJsonArray &arguments);
     void pull();
+    QJsonArray pullArguments();
+    void loadPull(const QJsonObject &reply);
     bool pushJournal();
     void pushPending();
     void readSelection(const QJsonObject &reply);
+    void readCommandStates(const QJsonObject &reply);
     const SelectionState &currentSelection();
+    const CommandStates &currentStates();
     QJsonArray pointJson(const HtmlTextRange::Point &start, const HtmlTextRange::Point &end) const;
 
     void pageChanged(qint64 version, qint64 selectionVersion);
     void schedulePass();
     void runPass();
+    void pullForPass();
+    bool joinPassPull();
+    bool takePassPull();
+    void continuePass();
+    void handlePass();
+    void passStep(const std::function<void()> &step);
+    void endPass();
 
     void copy(bool cut);
     void pastePlainText(const QString &text);
@@ -174,10 +229,14 @@ private:
 
     HtmlDocument m_document;
     SelectionState m_selection;
+    CommandStates m_commands;
     qint64 m_selectionVersion = 0;
     // The page state the last pass worked on; other states raise a pass.
     qint64 m_seenVersion = -1;
     qint64 m_seenSelection = -1;
+    // The newest page state the page told of.
+    qint64 m_toldVersion = -1;
+    qint64 m_toldSelection = -1;
     // The next pull takes the whole page: a new page, or a mirror that may
     // not match the page.
     bool m_wholePull = true;
@@ -190,6 +249,15 @@ private:
     bool m_inPass = false;
     bool m_passQueued = false;
     bool m_passPending = false;
+    int m_passAttempt = 0;
+    // The pass's pull on its way, and when it left.
+    std::shared_ptr<ScriptCall> m_passCall;
+    qint64 m_passPullStart = 0;
+    // The pass waits for the end of the call it came in.
+    bool m_passResumes = false;
+    QElapsedTimer m_passClock;
+    qint64 m_passPull = 0;
+    qint64 m_passPush = 0;
     bool m_pushQueued = false;
     QString m_loadingHtml;
     QString m_pendingHtml;
@@ -198,6 +266,7 @@ private:
     // The page left a call unanswered and has not answered since.
     bool m_silent = false;
     int m_answersLeft = -1;
+    int m_scriptsSent = 0;
     QStringList m_menuCaptions;
     QList<int> m_menuStates;
 };

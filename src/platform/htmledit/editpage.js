@@ -275,6 +275,7 @@
         }
         journal.synchronised();
         out.selection = selectionInfo();
+        out.commands = commandStates();
         out.nextId = nextId;
         return out;
     }
@@ -559,7 +560,8 @@
         nextId = Math.max(nextId, changes.nextId);
         // What the program built holds its identifiers: a later copy does not.
         keepIdentifiersUnique(true);
-        return {applied: true, version: version, selection: selectionInfo(), selVersion: selVersion};
+        return {applied: true, version: version, selection: selectionInfo(), selVersion: selVersion,
+            commands: commandStates()};
     }
 
     // --- pasting -------------------------------------------------------------
@@ -1066,6 +1068,18 @@
         return command.available() ? STATUS_AVAILABLE : STATUS_DISABLED;
     }
 
+    // What a display-changed pass and the save question ask of the page
+    // besides its nodes: sent with every pull and push, so that they need no
+    // call of their own.
+    const STATE_NUMBERS = Object.keys(COMMANDS).map(Number).concat([5049, 5033]);
+
+    function commandStates() {
+        const states = {};
+        for (const number of STATE_NUMBERS)
+            states[number] = status(number);
+        return {states: states, blockFormat: inRange() ? blockFormat() : '', changed: changed};
+    }
+
     function execute(number, value) {
         if (number === 5049 || number === 5033) {
             number === 5049 ? undo.undo() : undo.redo();
@@ -1170,15 +1184,16 @@
                 return {};
             });
         },
-        // Replaces the page by the text, parsed as a page of its own.
-        write(html, editing, firstId, firstVersion) {
+        // Replaces the page by the text, parsed as a page of its own; with
+        // the page's own text when the program keeps it in a file.
+        write(html, editing, firstId, firstVersion, withHtml) {
             return reply(function () {
                 document.open();
                 document.write(html);
                 document.close();
                 listenAgain();
                 begin(editing, firstId, firstVersion);
-                return {};
+                return withHtml ? {html: document.documentElement.outerHTML} : {};
             });
         },
         setEditing(editing) {
@@ -1189,9 +1204,6 @@
         },
         push(journal) {
             return reply(() => push(journal));
-        },
-        status(number) {
-            return reply(() => ({status: status(number)}));
         },
         execute(number, value) {
             return reply(() => ({value: execute(number, value)}));
@@ -1254,9 +1266,6 @@
                 if (range && editable())
                     undo.step(() => setRangeText(range, text));
             });
-        },
-        changed() {
-            return reply(() => { settle(); return {changed: changed}; });
         },
         html() {
             return reply(() => { settle(); return {html: document.documentElement.outerHTML}; });
