@@ -2,8 +2,9 @@
 #include "Author/frmMain.h"
 
 #include "platform/dialogs/Dialogs.h"
-#include "platform/htmledit/HtmlTextRange.h"
+#include "platform/htmledit/HtmlEditControl.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/sys/EventWait.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/CommandGuard.h"
 #include "platform/ui/FormPlacement.h"
@@ -13,10 +14,13 @@
 #include "store/mCommon.h"
 #include "store/tree/BookTreePictures.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QTimer>
 
 namespace author {
 
@@ -93,12 +97,29 @@ void frmMain::Form_Load(const QStringList &commandLine)
             settings.setHHWFile(compiler);
     }
     mnuNew_Click();
-    // The window is up first, so what opening the project asks or refuses stands over it.
+    // The window is up first, so what opening the project asks or refuses
+    // stands over it; the book is read from the event loop, while the
+    // editing page starts.
     const QString project = mCommon::CommandLineProject(commandLine);
     if (!project.isEmpty()) {
         show();
-        OpenProject(project);
+        m_startPending = true;
+        QTimer::singleShot(0, this, [this, project] { OpenStartProject(project); });
     }
+}
+
+// The book is read behind a busy cursor, after the window has been drawn.
+void frmMain::OpenStartProject(const QString &path)
+{
+    EventWait::turn();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    CommandGuard::run(this, [this, path] {
+        const auto done = qScopeGuard([this] {
+            QApplication::restoreOverrideCursor();
+            m_startPending = false;
+        });
+        OpenProject(path);
+    });
 }
 
 void frmMain::ReadColors(const cConfigFile &settings)
@@ -145,11 +166,8 @@ void frmMain::ShowStartPage()
     DisableAll();
     ResetStatusBar();
     labActElement->setText(QString());
-    dEdit->setBrowseMode(true);
-    ClearEditor();
-    HtmlNode *body = dEdit->document().body();
-    HtmlTextRange(dEdit, {body, 0}, {body, 0}).pasteHTML(StartPage);
-    SaveEditorToTemp();
+    TopicShownPartly = false;
+    ShowEditorPage(EmptyEditorPage(AnchorColor, OnlineColor, PrintColor, StartPage), true);
 }
 
 void frmMain::ResetStatusBar()

@@ -50,7 +50,10 @@ class frmMain : public QMainWindow, private Ui::frmMain
     Q_OBJECT
 public:
     // Runs Form_Load; commandLine holds the program's arguments after its name.
+    // A project it names opens from the event loop, once the window can show.
     explicit frmMain(const QStringList &commandLine = {}, QWidget *parent = nullptr);
+    // True until the project of the command line has been opened or refused.
+    bool StartPending() const { return m_startPending; }
 
     // ---- start-up, layout and shutdown (frmMain.cpp) ----
 
@@ -155,9 +158,18 @@ public:
     // A fresh, empty page carrying the editing style sheet; counts as unchanged.
     void ClearEditor();
     // Shows the title and block of the current language of the topic in
-    // topicDocument. A topic that cannot be shown whole is shown read-only,
-    // after a message, and TopicShownPartly is set.
+    // topicDocument, read-only when browse (by default as the editor is). A
+    // topic that cannot be shown whole is shown read-only, after a message,
+    // and TopicShownPartly is set.
     void XmlToEditor(const XmlDocument &topicDocument);
+    void XmlToEditor(const XmlDocument &topicDocument, bool browse);
+    // The editor page of the topic, built apart from the editor.
+    QString TopicPage(const XmlDocument &topicDocument);
+    // The page becomes the editor's, editable unless browse, and is saved
+    // to the editor's temporary file, in one call to the editor; while the
+    // editor's page loads, it waits for the load and is not waited for.
+    void ShowEditorPage(const QString &page, bool browse);
+    static QString EditorTempFile();
     // Sets result to the topic XML of the page. False (result empty) when the
     // page could not be converted whole; the user has been told and the topic
     // must not be saved.
@@ -166,8 +178,9 @@ public:
     void SaveEditorToTemp();
     // The editor's base URL becomes the project folder.
     void SetEditorBaseFolder();
-    // The page text of ClearEditor with these colours ("#" and RRGGBB).
-    static QString EmptyEditorPage(const QString &anchorColor, const QString &onlineColor, const QString &printColor);
+    // The page text of ClearEditor with these colours ("#" and RRGGBB), holding body.
+    static QString EmptyEditorPage(const QString &anchorColor, const QString &onlineColor, const QString &printColor,
+                                   const QString &body = {});
 
     // ---- editing commands (frmMain_edit.cpp) ----
 
@@ -298,6 +311,7 @@ protected:
 
 private:
     void Form_Load(const QStringList &commandLine);
+    void OpenStartProject(const QString &path);
     void Form_Resize();
     // False when the user cancelled closing or the topic could not be saved;
     // otherwise the project is closed.
@@ -484,6 +498,7 @@ private:
     QFrame *picActElement = nullptr;
     QLabel *labActElement = nullptr;
     bool m_projectOpen = false;
+    bool m_startPending = false;
     struct DecidedKey
     {
         int key = 0;

@@ -6,6 +6,7 @@
 #include "editor/cXMLDoc.h"
 #include "editor/mTopicPage.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "store/mCommon.h"
 
@@ -20,35 +21,47 @@ const QString NotSavedMessage = QStringLiteral(
 
 } // namespace
 
-QString frmMain::EmptyEditorPage(const QString &anchorColor, const QString &onlineColor, const QString &printColor)
+QString frmMain::EmptyEditorPage(const QString &anchorColor, const QString &onlineColor, const QString &printColor,
+                                 const QString &body)
 {
-    return mTopicPage::Page(anchorColor, onlineColor, printColor);
+    return mTopicPage::Page(anchorColor, onlineColor, printColor, body);
 }
 
 void frmMain::ClearEditor()
 {
-    dEdit->setDocumentHtml(EmptyEditorPage(AnchorColor, OnlineColor, PrintColor));
-    dEdit->waitWhileBusy();
     TopicShownPartly = false;
-    SaveEditorToTemp();
+    ShowEditorPage(EmptyEditorPage(AnchorColor, OnlineColor, PrintColor), dEdit->browseMode());
+    dEdit->waitWhileBusy();
+}
+
+// The page is built apart from the editor, which then takes it in one call.
+QString frmMain::TopicPage(const XmlDocument &topicDocument)
+{
+    HtmlDocument page(EmptyEditorPage(AnchorColor, OnlineColor, PrintColor));
+    cXMLDoc xmlDoc;
+    xmlDoc.SetDOM(topicDocument);
+    cHTMLDoc htmlDoc;
+    htmlDoc.SetDoc(&page);
+    TopicShownPartly = !xmlDoc.StartParsing(htmlDoc);
+    // A carriage return in text or a value stays one only as a reference: the
+    // page's parser makes a line feed of it. Markup itself holds none.
+    return page.html().replace(QLatin1Char('\r'), QLatin1String("&#13;"));
 }
 
 void frmMain::XmlToEditor(const XmlDocument &topicDocument)
 {
-    ClearEditor();
+    XmlToEditor(topicDocument, dEdit->browseMode());
+}
+
+void frmMain::XmlToEditor(const XmlDocument &topicDocument, bool browse)
+{
     SetEditorBaseFolder();
-    cXMLDoc xmlDoc;
-    xmlDoc.SetDOM(topicDocument);
+    const QString page = TopicPage(topicDocument);
+    // What was left out must not be lost by a later save.
+    ShowEditorPage(page, browse || TopicShownPartly);
     dEdit->waitWhileBusy();
-    cHTMLDoc htmlDoc;
-    htmlDoc.SetDoc(&dEdit->document());
-    TopicShownPartly = !xmlDoc.StartParsing(htmlDoc);
-    if (TopicShownPartly) {
-        // What was left out must not be lost by a later save.
-        dEdit->setBrowseMode(true);
+    if (TopicShownPartly)
         dialogs().msgBox(PartlyShownMessage, Dialogs::Exclamation);
-    }
-    SaveEditorToTemp();
 }
 
 bool frmMain::EditorToXml(QString &result)
@@ -69,11 +82,24 @@ bool frmMain::EditorToXml(QString &result)
     return true;
 }
 
-void frmMain::SaveEditorToTemp()
+QString frmMain::EditorTempFile()
 {
     const QString folder = mCommon::GetTempDir();
-    if (!folder.isEmpty())
-        dEdit->saveDocument(folder + QStringLiteral("vellumor_temp.html"));
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("vellumor_temp.html");
+}
+
+void frmMain::SaveEditorToTemp()
+{
+    const QString file = EditorTempFile();
+    if (!file.isEmpty())
+        dEdit->saveDocument(file);
+    TopicChanged = false;
+    StateChanged = false;
+}
+
+void frmMain::ShowEditorPage(const QString &page, bool browse)
+{
+    dEdit->showPage(page, browse, EditorTempFile());
     TopicChanged = false;
     StateChanged = false;
 }

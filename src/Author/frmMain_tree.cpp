@@ -209,10 +209,7 @@ void frmMain::ShowTopic(TreeNode *node)
     if (!document.loadXML(xml))
         throw VellumorError(VellumorError::FileError, document.parseError().reason);
     try {
-        dEdit->setBrowseMode(false);
-        XmlToEditor(document);
-        dEdit->waitWhileBusy();
-        SaveEditorToTemp();
+        XmlToEditor(document, !CurrentProject.GetLockID().isEmpty() || topic.State() == Complete);
     } catch (const VellumorError &) {
         // The previous topic's page is gone: no topic is shown.
         ShowNoTopic();
@@ -223,8 +220,7 @@ void frmMain::ShowTopic(TreeNode *node)
     m_storedTopic = stored;
     ShowTopicState();
     labActElement->setText(QString());
-    if (!CurrentProject.GetLockID().isEmpty() || CurrentTopic.State() == Complete || TopicShownPartly) {
-        dEdit->setBrowseMode(true);
+    if (dEdit->browseMode()) {
         DisableEditing();
         EnableBrowsing();
     } else {

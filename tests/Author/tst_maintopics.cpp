@@ -195,6 +195,41 @@ private slots:
         QCOMPARE(fixture.statusBar()->Panels(2)->Picture().isNull(), state.isEmpty());
     }
 
+    // Showing a topic is one call to the editing page, whether it shows the
+    // topic editable or read-only; the editor's temporary file holds the page.
+    void showingATopicIsOnePageCall_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("browse");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("editable topic") << "topic4" << false << "Creating an Account";
+        QTest::newRow("complete topic") << "topic1" << true << "";
+    }
+    void showingATopicIsOnePageCall()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, browse);
+        QFETCH(QString, heading);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        window.show();
+        // The page has loaded with the project's folder as its base.
+        window.dEdit->waitWhileBusy();
+        const int before = window.dEdit->scriptsSent();
+        window.ShowTopic(fixture.node(key));
+        QCOMPARE(window.dEdit->scriptsSent() - before, 1);
+        QCOMPARE(window.CurrentTopic.ID(), key);
+        QCOMPARE(window.dEdit->browseMode(), browse);
+        QVERIFY(!window.dEdit->isChanged());
+        const QString shown = ::heading(window)->innerText();
+        QVERIFY(!shown.isEmpty());
+        if (!heading.isEmpty())
+            QCOMPARE(shown, heading);
+        const QString temp = QString::fromUtf8(TestSupport::readAll(author::frmMain::EditorTempFile()));
+        QVERIFY(temp.contains(shown.toHtmlEscaped()));
+        QVERIFY(!temp.contains(QLatin1String("Content-Security-Policy")));
+    }
+
     // Saved unchanged, the topic stays as stored but for its new stamp (the
     // converter may order attributes its own way); the other language's
     // title loses its state; nothing else in the file changes.
