@@ -1,10 +1,11 @@
 // Times Author's display-changed pass, the selection analysis and the
-// structure normaliser, after each of 200 typed characters on a 300-block topic with
-// lists, a note and a table, the caret in a paragraph, a list item and a table
-// cell; against the plain pass of bench_htmledit on the same page in the same
-// run, the two taking turns place by place.
+// structure normaliser, after each of 1,000 typed characters on a 300-block
+// topic with lists, a note and a table, the caret in a paragraph, a list item
+// and a table cell; against the plain pass of bench_htmledit on the same page
+// in the same run, the two taking turns place by place. Prints the pass, and
+// from each key to the end of the pass that saw it: median, p99, maximum,
+// the keys over 50 ms and the page scripts per key.
 #include "Author/frmMain.h"
-#include "common/Turns.h"
 #include "common/WindowBench.h"
 #include "htmledit/PassTiming.h"
 #include "platform/htmledit/HtmlDocument.h"
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr int Blocks = 300;
-constexpr int Keystrokes = 200;
+constexpr int Keystrokes = 1000;
 constexpr int ListAt = 100;
 constexpr int NoteAt = 200;
 constexpr int TableAt = 250;
@@ -54,9 +55,13 @@ void show(HtmlEditControl &control)
     control.waitWhileBusy();
 }
 
-// Characters come in through the page script: key presses sent to the
-// editor inside the main window do not reach its page offscreen.
-constexpr auto Script = PassTiming::Input::Script;
+// Key presses reach the page under a windowing system; offscreen, the
+// characters come in through the page script, one script more per key.
+PassTiming::Input input()
+{
+    return qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen") ? PassTiming::Input::Script
+                                                                                 : PassTiming::Input::Keys;
+}
 
 struct Place
 {
@@ -90,21 +95,24 @@ int main(int argc, char **argv)
     plain.show();
     PassTiming::addPlainHandler(plain);
 
-    std::printf("Display-changed pass, %d blocks with lists, a note and a table, %d characters typed per place\n", Blocks, Keystrokes);
+    std::printf("Display-changed pass, %d blocks with lists, a note and a table, %d characters typed per place by %s\n",
+                Blocks, Keystrokes, input() == PassTiming::Input::Keys ? "key presses" : "page script");
+    std::printf("target: key to end of pass median <= 4 ms, p99 <= 16 ms, no key over 50 ms\n");
     for (const Place &place : Places) {
         PassTiming::Samples editor;
         PassTiming::Samples bare;
         show(*window.dEdit);
         show(plain);
-        if (!PassTiming::type(*window.dEdit, place.element(window.dEdit->document().body()), Keystrokes, editor, Script)
-            || !PassTiming::type(plain, place.element(plain.document().body()), Keystrokes, bare, Script)) {
+        if (!PassTiming::type(*window.dEdit, place.element(window.dEdit->document().body()), Keystrokes, editor, input())
+            || !PassTiming::type(plain, place.element(plain.document().body()), Keystrokes, bare, input())) {
             std::fprintf(stderr, "A keystroke in the %s got no display-changed pass.\n", place.name);
             return 1;
         }
         std::printf("caret in a %s\n", place.name);
         std::printf("%s\n", qPrintable(PassTiming::line(QStringLiteral("  dEdit_DisplayChanged:"), editor)));
         std::printf("%s\n", qPrintable(PassTiming::line(QStringLiteral("  plain pass (bench_htmledit):"), bare)));
-        std::printf("  target median <= 16 ms: %s\n", Turns::figures(editor.total).median <= 16 ? "met" : "not met");
+        std::printf("%s\n", qPrintable(PassTiming::keyLine(QStringLiteral("  key to end of pass, Author:"), editor)));
+        std::printf("%s\n", qPrintable(PassTiming::keyLine(QStringLiteral("  key to end of pass, plain:"), bare)));
     }
     return 0;
 }

@@ -7,8 +7,9 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QDebug>
+#include <QElapsedTimer>
 
+#include <algorithm>
 #include <numeric>
 #include <unistd.h>
 
@@ -65,10 +66,14 @@ bool type(HtmlEditControl &control, HtmlNode *element, int keystrokes, Samples &
         keystrokePass = keystrokePass || length != typed;
         typed = length;
     });
+    QElapsedTimer sinceKey;
+    int scriptsAtKey = 0;
     const QMetaObject::Connection time = QObject::connect(&control, &HtmlEditControl::passTimed,
                                                           [&](qint64 total, qint64 pull, qint64 push) {
         if (!std::exchange(keystrokePass, false))
             return;
+        samples.keyToPass << sinceKey.nsecsElapsed() / 1e6;
+        samples.scripts << control.scriptsSent() - scriptsAtKey;
         samples.total << total / 1e6;
         samples.pull << pull / 1e6;
         samples.push << push / 1e6;
@@ -76,6 +81,8 @@ bool type(HtmlEditControl &control, HtmlNode *element, int keystrokes, Samples &
     const qsizetype first = samples.total.size();
     bool answered = true;
     for (int index = 0; index < keystrokes && answered; ++index) {
+        scriptsAtKey = control.scriptsSent();
+        sinceKey.start();
         if (input == Input::Keys)
             QTest::keyClick(control.inputTarget(), 'a');
         else
@@ -95,6 +102,20 @@ QString line(const QString &what, const Samples &samples)
         .arg(Turns::percentile(samples.total, 90), 6, 'f', 2)
         .arg(share(samples.pull, samples.total), 3, 'f', 0)
         .arg(share(samples.push, samples.total), 3, 'f', 0);
+}
+
+QString keyLine(const QString &what, const Samples &samples)
+{
+    const auto stalls = std::count_if(samples.keyToPass.begin(), samples.keyToPass.end(), [](double time) { return time > 50; });
+    const double scripts = std::accumulate(samples.scripts.begin(), samples.scripts.end(), 0.0);
+    return QStringLiteral("%1 median %2 ms   p99 %3 ms   max %4 ms   over 50 ms: %5 of %6   page scripts per key %7")
+        .arg(what)
+        .arg(Turns::figures(samples.keyToPass).median, 6, 'f', 2)
+        .arg(Turns::percentile(samples.keyToPass, 99), 6, 'f', 2)
+        .arg(Turns::figures(samples.keyToPass).worst, 6, 'f', 2)
+        .arg(stalls)
+        .arg(samples.keyToPass.size())
+        .arg(samples.keyToPass.isEmpty() ? 0 : scripts / samples.keyToPass.size(), 0, 'f', 2);
 }
 
 } // namespace PassTiming

@@ -11,12 +11,16 @@ class HtmlNode;
 // with its pull and its push.
 namespace PassTiming {
 
-// Milliseconds per pass.
+// Milliseconds per pass, and from the key (or script) that typed a
+// character to the end of the pass that saw it; scripts handed to the page
+// from the key to that end.
 struct Samples
 {
     QList<double> total;
     QList<double> pull;
     QList<double> push;
+    QList<double> keyToPass;
+    QList<double> scripts;
 };
 
 // Before the application: offscreen unless a platform is named, and the web
@@ -34,5 +38,8 @@ enum class Input { Keys, Script };
 bool type(HtmlEditControl &control, HtmlNode *element, int keystrokes, Samples &samples, Input input = Input::Keys);
 // "what  median ... ms  90th percentile ... ms  pull ..%  push ..%".
 QString line(const QString &what, const Samples &samples);
+// "what  median ... ms  p99 ... ms  max ... ms  over 50 ms: n of N  page scripts per key ...",
+// of key to end of pass.
+QString keyLine(const QString &what, const Samples &samples);
 
 } // namespace PassTiming

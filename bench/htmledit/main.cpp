@@ -2,8 +2,8 @@
 // page: input held, page pulled with its selection, a handler that reads 100
 // nodes and makes 3 changes, the changes pushed, input let through. The pass
 // follows each of 200 simulated keystrokes; the median is printed, with the
-// share of the time spent pulling and pushing.
-#include "common/Turns.h"
+// share of the time spent pulling and pushing, and the time from each key to
+// the end of its pass.
 #include "htmledit/PassTiming.h"
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditControl.h"
@@ -48,6 +48,6 @@ int main(int argc, char **argv)
     }
     std::printf("Display-changed pass, %d paragraphs, %d keystrokes\n", paragraphs, keystrokes);
     std::printf("%s\n", qPrintable(PassTiming::line(QStringLiteral("  pass"), samples)));
-    std::printf("  target median <= 16 ms: %s\n", Turns::figures(samples.total).median <= 16 ? "met" : "not met");
+    std::printf("%s\n", qPrintable(PassTiming::keyLine(QStringLiteral("  key to end of pass"), samples)));
     return 0;
 }

@@ -1,0 +1,99 @@
+// Start to window shown: Author started with books of 500, 2,000 and 8,000
+// topics on its command line, against a minimal Qt Widgets + WebEngine
+// window program started the same way in the same run, the programs taking
+// turns round by round. The time runs from the start of the process to the
+// map of its first top-level window, so it needs an X display (xvfb-run).
+#include "common/BookGenerator.h"
+#include "common/Turns.h"
+#include "startup/MapWatch.h"
+#include "store/ProjectLock.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Rounds = 11;
+constexpr int WindowTimeout = 120000;
+const QList<int> BookSizes{500, 2000, 8000};
+
+struct Starter
+{
+    MapWatch &watch;
+    QProcessEnvironment environment;
+
+    // Milliseconds from the start of the program to its window.
+    double windowShown(const QString &program, const QStringList &arguments) const
+    {
+        watch.drain();
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setProgram(program);
+        process.setArguments(arguments);
+        QElapsedTimer clock;
+        clock.start();
+        process.start();
+        if (!watch.waitForMap(WindowTimeout))
+            qFatal("%s showed no window", qPrintable(program));
+        const double shown = clock.nsecsElapsed() / 1e6;
+        process.kill();
+        process.waitForFinished();
+        return shown;
+    }
+};
+
+QString row(const QString &what, const QList<double> &times, const QList<double> &baseline)
+{
+    const double median = Turns::figures(times).median;
+    return QStringLiteral("%1 median %2 ms   p99 %3 ms   max %4 ms   %5x the baseline's median")
+        .arg(what, -34)
+        .arg(median, 7, 'f', 1)
+        .arg(Turns::percentile(times, 99), 7, 'f', 1)
+        .arg(Turns::figures(times).worst, 7, 'f', 1)
+        .arg(median / Turns::figures(baseline).median, 0, 'f', 2);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    MapWatch watch;
+    if (!watch.isOpen()) {
+        std::printf("bench_startup needs an X display: run it under xvfb-run.\n");
+        return 0;
+    }
+    QTemporaryDir folder;
+    QList<BookGenerator::Book> books;
+    for (const int topics : BookSizes) {
+        BookGenerator::Size size;
+        size.topics = topics;
+        books << BookGenerator::generate(folder.filePath(QString::number(topics)), size);
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    const Starter starter{watch, environment};
+
+    QList<double> baseline;
+    QList<QList<double>> author(books.size());
+    for (int round = 0; round < Rounds; ++round) {
+        baseline << starter.windowShown(QStringLiteral(VELLUMOR_BASELINE_PROGRAM), {});
+        for (int index = 0; index < books.size(); ++index) {
+            author[index] << starter.windowShown(QStringLiteral(VELLUMOR_AUTHOR_PROGRAM), {books[index].projectFile});
+            // Killed, Author leaves the project marked in use.
+            ProjectLock::release(books[index].projectFile);
+        }
+    }
+    std::printf("Start to window shown, %d rounds, the programs taking turns; target <= 1.2x the baseline\n", Rounds);
+    std::printf("%s\n", qPrintable(row(QStringLiteral("Qt Widgets + WebEngine window:"), baseline, baseline)));
+    for (int index = 0; index < books.size(); ++index)
+        std::printf("%s\n", qPrintable(row(QStringLiteral("Author, book of %1 topics:").arg(BookSizes[index]), author[index],
+                                           baseline)));
+    return 0;
+}
