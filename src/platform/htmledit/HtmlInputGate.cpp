@@ -47,15 +47,21 @@ bool HtmlInputGate::eventFilter(QObject *watched, QEvent *event)
 {
     if (!isHeldKind(event))
         return false;
-    if (isHolding() || (!m_held.empty() && !m_delivering)) {
-        m_held.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
-        return true;
-    }
+    // A replayed key was decided when it arrived.
+    if (event == m_replaying)
+        return false;
+    // A key is decided when it arrives, with its shortcut check, even if it
+    // waits for the page: a later key's decision must not take its place.
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         bool cancel = false;
         emit keyDown(key->key(), key->modifiers(), &cancel);
-        return cancel;
+        if (cancel)
+            return true;
+    }
+    if (isHolding() || (!m_held.empty() && !m_delivering)) {
+        m_held.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
+        return true;
     }
     return false;
 }
@@ -70,8 +76,11 @@ void HtmlInputGate::deliverHeld()
     while (!isHolding() && !m_held.empty()) {
         Held next = std::move(m_held.front());
         m_held.pop_front();
-        if (next.target)
+        if (next.target) {
+            m_replaying = next.event.get();
             QCoreApplication::sendEvent(next.target, next.event.get());
+            m_replaying = nullptr;
+        }
     }
     m_delivering = false;
 }

@@ -46,6 +46,7 @@ private:
 
     int m_holds = 0;
     bool m_delivering = false;
+    const QEvent *m_replaying = nullptr;
     std::deque<Held> m_held;
     QPointer<QWidget> m_target;
 };
