@@ -118,6 +118,23 @@ private slots:
         QCOMPARE(dialogs.windowShown, QList<bool>{true});
     }
 
+    // The window comes up before the book is read: the constructor leaves
+    // the project to the event loop, which opens it; the busy cursor is gone
+    // afterwards.
+    void windowBeforeTheBook()
+    {
+        MainWindowFixture fixture;
+        author::frmMain window({fixture.projectFile()});
+        QVERIFY(window.StartPending());
+        QVERIFY(!window.ProjectIsOpen());
+        window.show();
+        QTRY_VERIFY(!window.StartPending());
+        QVERIFY(window.ProjectIsOpen());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Vellumor Author - ") + fixture.projectFile() + QStringLiteral(" (en)"));
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(window.dEdit->browseMode());
+    }
+
     // No project: the read-only start page, which counts as unchanged, an empty tree, a reset status bar.
     void startsEmpty()
     {
