@@ -1,5 +1,6 @@
 #include "htmledit/PassTiming.h"
 
+#include "common/LoopWait.h"
 #include "common/Turns.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
@@ -87,7 +88,7 @@ bool type(HtmlEditControl &control, HtmlNode *element, int keystrokes, Samples &
             QTest::keyClick(control.inputTarget(), 'a');
         else
             control.selection().createRange().setText(QStringLiteral("a"));
-        answered = QTest::qWaitFor([&] { return samples.total.size() == first + index + 1; }, 10000);
+        answered = LoopWait::until([&] { return samples.total.size() == first + index + 1; }, 10000);
     }
     QObject::disconnect(watch);
     QObject::disconnect(time);

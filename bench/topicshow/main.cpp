@@ -6,6 +6,7 @@
 // that page into a plain editing control up to the end of its pass.
 #include "Author/frmMain.h"
 #include "common/BookGenerator.h"
+#include "common/LoopWait.h"
 #include "common/Turns.h"
 #include "common/WindowBench.h"
 #include "common/XercesBaseline.h"
@@ -19,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <cstdio>
 
@@ -39,7 +39,7 @@ void untilPassEnded(HtmlEditControl &control, const std::function<void()> &step)
     bool ended = false;
     const QMetaObject::Connection watch = QObject::connect(&control, &HtmlEditControl::passTimed, [&ended] { ended = true; });
     step();
-    if (!QTest::qWaitFor([&ended] { return ended; }, 60000))
+    if (!LoopWait::until([&ended] { return ended; }, 60000))
         qFatal("The page got no display-changed pass.");
     QObject::disconnect(watch);
 }

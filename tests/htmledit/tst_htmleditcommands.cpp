@@ -41,6 +41,8 @@ private slots:
     void unavailableCommandThrows();
     void passAsksThePageNothingMore_data();
     void passAsksThePageNothingMore();
+    void caretMoveIsOnePull();
+    void handlersPushRaisesNoSecondPass();
     void copyAndCut();
     void pasteStatusFollowsClipboard_data();
     void pasteStatusFollowsClipboard();
@@ -303,6 +305,50 @@ void tst_HtmlEditCommands::passAsksThePageNothingMore()
     QCOMPARE(asked.format, format);
     QCOMPARE(asked.states, (QList<int>{bold, header, bullets}));
     QVERIFY(asked.changed);
+}
+
+// A pass for a caret that moved over unchanged text takes the selection
+// from its pull, without pulling a second time to read it.
+void tst_HtmlEditCommands::caretMoveIsOnePull()
+{
+    EditPage::load(*control, QStringLiteral("<p>ab|c</p>"));
+    bool ended = false;
+    const QMetaObject::Connection watch = connect(control.get(), &HtmlEditControl::passTimed, this, [&] { ended = true; });
+    EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 1), 0"));
+    const int scriptsAtMove = control->scriptsSent();
+    QTRY_VERIFY(ended);
+    disconnect(watch);
+    QCOMPARE(control->scriptsSent() - scriptsAtMove, 1);
+    QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>a|bc</p>"));
+}
+
+// The page tells of the change a pass's handlers pushed as of any other;
+// that state is the one the pass left, so no further pass follows.
+void tst_HtmlEditCommands::handlersPushRaisesNoSecondPass()
+{
+    EditPage::load(*control, QStringLiteral("<p>a|b</p>"));
+    int passes = 0;
+    int scriptsAtEnd = 0;
+    const QMetaObject::Connection handler = connect(control.get(), &HtmlEditControl::displayChanged, this, [&] {
+        HtmlNode *paragraph = control->document().body()->firstChild();
+        if (paragraph->innerText().contains(QLatin1Char('x')) && !paragraph->hasAttribute(QStringLiteral("title")))
+            paragraph->setAttribute(QStringLiteral("title"), QStringLiteral("typed"));
+    });
+    const QMetaObject::Connection ended = connect(control.get(), &HtmlEditControl::passTimed, this, [&] {
+        ++passes;
+        scriptsAtEnd = control->scriptsSent();
+    });
+    EditPage::evaluate(*control, QStringLiteral("document.execCommand('insertText', false, 'x')"));
+    QTRY_VERIFY(passes > 0);
+    // The page's word of the push came before this answer; a pass it raised would pull now.
+    EditPage::evaluate(*control, QStringLiteral("0"));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    disconnect(handler);
+    disconnect(ended);
+    QCOMPARE(passes, 1);
+    QCOMPARE(control->scriptsSent() - scriptsAtEnd, 1);
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p title=\"typed\">axb</p>"));
 }
 
 void tst_HtmlEditCommands::copyAndCut()

@@ -73,6 +73,9 @@ public:
     HtmlNode *documentElement() const;
     HtmlNode *body() const;
     HtmlNode *nodeById(int id) const;
+    // The node as the mirror holds it, without asking the page first: for
+    // reading a reply that has just brought the mirror to the page.
+    HtmlNode *mirroredNode(int id) const { return find(id); }
 
     // Element names are given in lower case (any case is accepted).
     HtmlNode *createElement(const QString &name);

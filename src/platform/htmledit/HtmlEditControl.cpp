@@ -541,7 +541,9 @@ bool HtmlEditControl::pushJournal()
     }
     m_document.setVersion(reply.value(QStringLiteral("version")).toInteger());
     m_document.confirmChanges();
-    if (m_inPass)
+    // The pass's own push is no news to its handlers, unless it built on a
+    // state they have not seen.
+    if (m_inPass && journal.value(QStringLiteral("version")).toInteger() == m_seenVersion)
         m_seenVersion = m_document.version();
     readSelection(reply);
     readCommandStates(reply);
@@ -556,8 +558,9 @@ void HtmlEditControl::readSelection(const QJsonObject &reply)
     m_selection.type = selection.value(QStringLiteral("type")).toString(QStringLiteral("None"));
     const QJsonArray start = selection.value(QStringLiteral("start")).toArray();
     const QJsonArray end = selection.value(QStringLiteral("end")).toArray();
-    m_selection.start = {m_document.nodeById(start.at(0).toInt()), start.at(1).toInt()};
-    m_selection.end = {m_document.nodeById(end.at(0).toInt()), end.at(1).toInt()};
+    // The reply's ids name nodes of the state it brought the mirror to.
+    m_selection.start = {m_document.mirroredNode(start.at(0).toInt()), start.at(1).toInt()};
+    m_selection.end = {m_document.mirroredNode(end.at(0).toInt()), end.at(1).toInt()};
     m_selection.hasRange = m_selection.start.node && m_selection.end.node;
     // A node the mirror lacks: it does not match the page.
     if (!m_selection.hasRange && !start.isEmpty()) {
@@ -625,8 +628,16 @@ void HtmlEditControl::pageChanged(qint64 version, qint64 selectionVersion)
     m_toldSelection = selectionVersion;
     if (version != m_document.version() || selectionVersion != m_selectionVersion)
         m_document.markStale();
-    if (version != m_seenVersion || selectionVersion != m_seenSelection)
+    // During a pass its end decides: the pass's own push is told of too.
+    if (m_inPass)
+        m_toldInPass = true;
+    else if (toldUnseen())
         schedulePass();
+}
+
+bool HtmlEditControl::toldUnseen() const
+{
+    return m_toldVersion != m_seenVersion || m_toldSelection != m_seenSelection;
 }
 
 void HtmlEditControl::schedulePass()
@@ -651,6 +662,7 @@ void HtmlEditControl::runPass()
     m_passPull = 0;
     m_passPush = 0;
     m_passAttempt = 0;
+    m_toldInPass = false;
     m_inPass = true;
     m_gate->hold();
     passStep([this] { pullForPass(); });
@@ -763,7 +775,7 @@ void HtmlEditControl::endPass()
     m_inPass = false;
     m_gate->release();
     emit passTimed(m_passClock.nsecsElapsed(), m_passPull, m_passPush);
-    if (m_passPending)
+    if (m_passPending || (std::exchange(m_toldInPass, false) && toldUnseen()))
         schedulePass();
 }
 

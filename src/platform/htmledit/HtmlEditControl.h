@@ -211,6 +211,7 @@ private:
     void handlePass();
     void passStep(const std::function<void()> &step);
     void endPass();
+    bool toldUnseen() const;
 
     void copy(bool cut);
     void pastePlainText(const QString &text);
@@ -237,6 +238,8 @@ private:
     // The newest page state the page told of.
     qint64 m_toldVersion = -1;
     qint64 m_toldSelection = -1;
+    // The page told of a change while the pass ran.
+    bool m_toldInPass = false;
     // The next pull takes the whole page: a new page, or a mirror that may
     // not match the page.
     bool m_wholePull = true;
