@@ -6,6 +6,7 @@
 // from each key to the end of the pass that saw it: median, p99, maximum,
 // the keys over 50 ms and the page scripts per key.
 #include "Author/frmMain.h"
+#include "common/LoopWait.h"
 #include "common/WindowBench.h"
 #include "htmledit/PassTiming.h"
 #include "platform/htmledit/HtmlDocument.h"
@@ -55,13 +56,10 @@ void show(HtmlEditControl &control)
     control.waitWhileBusy();
 }
 
-// Key presses reach the page under a windowing system; offscreen, the
-// characters come in through the page script, one script more per key.
-PassTiming::Input input()
-{
-    return qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen") ? PassTiming::Input::Script
-                                                                                 : PassTiming::Input::Keys;
-}
+// Characters come in through the page script, one script more per key:
+// key presses reach the plain control, but typed into the editor of this
+// window without a project they raise no pass.
+constexpr PassTiming::Input Typing = PassTiming::Input::Script;
 
 struct Place
 {
@@ -88,6 +86,9 @@ int main(int argc, char **argv)
 
     author::frmMain window;
     window.show();
+    // The window's start shows the read-only start page; the topic is shown after it.
+    if (!LoopWait::until([&window] { return !window.StartPending(); }, 60000))
+        qFatal("Author's window did not start.");
     // As when a project is open: the page has a base folder.
     window.dEdit->setBaseUrl(QDir::tempPath());
     HtmlEditControl plain;
@@ -95,16 +96,16 @@ int main(int argc, char **argv)
     plain.show();
     PassTiming::addPlainHandler(plain);
 
-    std::printf("Display-changed pass, %d blocks with lists, a note and a table, %d characters typed per place by %s\n",
-                Blocks, Keystrokes, input() == PassTiming::Input::Keys ? "key presses" : "page script");
+    std::printf("Display-changed pass, %d blocks with lists, a note and a table, %d characters typed per place by page script\n",
+                Blocks, Keystrokes);
     std::printf("target: key to end of pass median <= 4 ms, p99 <= 16 ms, no key over 50 ms\n");
     for (const Place &place : Places) {
         PassTiming::Samples editor;
         PassTiming::Samples bare;
         show(*window.dEdit);
         show(plain);
-        if (!PassTiming::type(*window.dEdit, place.element(window.dEdit->document().body()), Keystrokes, editor, input())
-            || !PassTiming::type(plain, place.element(plain.document().body()), Keystrokes, bare, input())) {
+        if (!PassTiming::type(*window.dEdit, place.element(window.dEdit->document().body()), Keystrokes, editor, Typing)
+            || !PassTiming::type(plain, place.element(plain.document().body()), Keystrokes, bare, Typing)) {
             std::fprintf(stderr, "A keystroke in the %s got no display-changed pass.\n", place.name);
             return 1;
         }
