@@ -96,13 +96,14 @@ void frmMain::Form_Load(const QStringList &commandLine)
         if (!compiler.isEmpty())
             settings.setHHWFile(compiler);
     }
-    mnuNew_Click();
-    // The window is up first, so what opening the project asks or refuses
-    // stands over it; the book is read from the event loop, while the
-    // editing page starts.
+    // With a project to open the window is up first, before the start page
+    // waits for the editing page to start, so that what opening the project
+    // asks or refuses stands over it; the book is read from the event loop.
     const QString project = mCommon::CommandLineProject(commandLine);
-    if (!project.isEmpty()) {
+    if (!project.isEmpty())
         show();
+    mnuNew_Click();
+    if (!project.isEmpty()) {
         m_startPending = true;
         QTimer::singleShot(0, this, [this, project] { OpenStartProject(project); });
     }
