@@ -1,11 +1,10 @@
 #include "platform/dialogs/Dialogs.h"
 
-#include <QtGlobal>
+#include "platform/dialogs/Seam.h"
 
 namespace {
 QString gProgramTitle;
-Dialogs *gDefault = nullptr;
-Dialogs *gInstalled = nullptr;
+Seam<Dialogs> gSeam("dialog implementation");
 }
 
 void Dialogs::setProgramTitle(const QString &title)
@@ -20,18 +19,15 @@ QString Dialogs::programTitle()
 
 Dialogs &dialogs()
 {
-    Dialogs *current = gInstalled ? gInstalled : gDefault;
-    if (!current)
-        qFatal("No dialog implementation installed");
-    return *current;
+    return gSeam.current();
 }
 
 void setDialogs(Dialogs *implementation)
 {
-    gInstalled = implementation;
+    gSeam.install(implementation);
 }
 
 void setDefaultDialogs(Dialogs *implementation)
 {
-    gDefault = implementation;
+    gSeam.setDefault(implementation);
 }

@@ -1,26 +1,22 @@
 #include "platform/help/HelpViewer.h"
 
-#include <QtGlobal>
+#include "platform/dialogs/Seam.h"
 
 namespace {
-HelpViewer *gDefault = nullptr;
-HelpViewer *gInstalled = nullptr;
+Seam<HelpViewer> gSeam("help viewer");
 }
 
 HelpViewer &helpViewer()
 {
-    HelpViewer *current = gInstalled ? gInstalled : gDefault;
-    if (!current)
-        qFatal("No help viewer installed");
-    return *current;
+    return gSeam.current();
 }
 
 void setHelpViewer(HelpViewer *implementation)
 {
-    gInstalled = implementation;
+    gSeam.install(implementation);
 }
 
 void setDefaultHelpViewer(HelpViewer *implementation)
 {
-    gDefault = implementation;
+    gSeam.setDefault(implementation);
 }
