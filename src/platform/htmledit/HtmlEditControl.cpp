@@ -329,9 +329,7 @@ QString HtmlEditControl::evaluate(const QString &script)
     ++m_calls;
     m_gate->hold();
     const std::shared_ptr<ScriptCall> call = post(script, {});
-    const QPointer<HtmlEditControl> alive(this);
-    EventWait::until([&call, &alive] { return call->done || call->lost || !alive; });
-    throwIfGone(alive);
+    awaitCall(*call);
     if (!call->done)
         becomeSilent();
     m_gate->release();
@@ -339,6 +337,15 @@ QString HtmlEditControl::evaluate(const QString &script)
     if (!call->done)
         throw HtmlPageError(noAnswer);
     return call->text;
+}
+
+// Runs the event loop until the call has ended; throws when the control
+// went away meanwhile.
+void HtmlEditControl::awaitCall(const ScriptCall &call)
+{
+    const QPointer<HtmlEditControl> alive(this);
+    EventWait::until([&call, &alive] { return call.done || call.lost || !alive; });
+    throwIfGone(alive);
 }
 
 // The browser drops a script whose document went away meanwhile. Scripts
@@ -686,9 +693,7 @@ bool HtmlEditControl::joinPassPull()
     if (!m_passCall)
         return false;
     const std::shared_ptr<ScriptCall> call = m_passCall;
-    const QPointer<HtmlEditControl> alive(this);
-    EventWait::until([&call, &alive] { return call->done || call->lost || !alive; });
-    throwIfGone(alive);
+    awaitCall(*call);
     return takePassPull();
 }
 

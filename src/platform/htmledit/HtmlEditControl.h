@@ -177,6 +177,7 @@ private:
     // Hands the script to the page and watches for its answer; ended() runs
     // from the event loop once it came or is known lost.
     std::shared_ptr<ScriptCall> post(const QString &script, std::function<void()> ended);
+    void awaitCall(const ScriptCall &call);
     // Hands the script to the page; false when the page takes none (the seam).
     bool send(const QString &script, const std::function<void(const QVariant &)> &answered);
     void becomeSilent();
