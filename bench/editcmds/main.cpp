@@ -56,11 +56,6 @@ void show(HtmlEditControl &control)
     control.waitWhileBusy();
 }
 
-// Characters come in through the page script, one script more per key:
-// key presses reach the plain control, but typed into the editor of this
-// window without a project they raise no pass.
-constexpr PassTiming::Input Typing = PassTiming::Input::Script;
-
 struct Place
 {
     const char *name;
@@ -96,7 +91,7 @@ int main(int argc, char **argv)
     plain.show();
     PassTiming::addPlainHandler(plain);
 
-    std::printf("Display-changed pass, %d blocks with lists, a note and a table, %d characters typed per place by page script\n",
+    std::printf("Display-changed pass, %d blocks with lists, a note and a table, %d characters typed per place\n",
                 Blocks, Keystrokes);
     std::printf("target: key to end of pass median <= 4 ms, p99 <= 16 ms, no key over 50 ms\n");
     for (const Place &place : Places) {
@@ -104,8 +99,8 @@ int main(int argc, char **argv)
         PassTiming::Samples bare;
         show(*window.dEdit);
         show(plain);
-        if (!PassTiming::type(*window.dEdit, place.element(window.dEdit->document().body()), Keystrokes, editor, Typing)
-            || !PassTiming::type(plain, place.element(plain.document().body()), Keystrokes, bare, Typing)) {
+        if (!PassTiming::type(*window.dEdit, place.element(window.dEdit->document().body()), Keystrokes, editor)
+            || !PassTiming::type(plain, place.element(plain.document().body()), Keystrokes, bare)) {
             std::fprintf(stderr, "A keystroke in the %s got no display-changed pass.\n", place.name);
             return 1;
         }

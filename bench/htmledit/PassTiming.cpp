@@ -51,12 +51,15 @@ void addPlainHandler(HtmlEditControl &control)
     });
 }
 
-bool type(HtmlEditControl &control, HtmlNode *element, int keystrokes, Samples &samples, Input input)
+bool type(HtmlEditControl &control, HtmlNode *element, int keystrokes, Samples &samples)
 {
     HtmlTextRange caret(&control, {element, element->childCount()}, {element, element->childCount()});
     caret.select();
+    // Two windows take turns: the page has the focus only once its window is active.
     control.window()->activateWindow();
     QApplication::setActiveWindow(control.window());
+    if (!QTest::qWaitForWindowActive(control.window()))
+        return false;
     control.inputTarget()->setFocus();
 
     // A pass counts when its page holds a character more than the last.
@@ -84,10 +87,7 @@ bool type(HtmlEditControl &control, HtmlNode *element, int keystrokes, Samples &
     for (int index = 0; index < keystrokes && answered; ++index) {
         scriptsAtKey = control.scriptsSent();
         sinceKey.start();
-        if (input == Input::Keys)
-            QTest::keyClick(control.inputTarget(), 'a');
-        else
-            control.selection().createRange().setText(QStringLiteral("a"));
+        QTest::keyClick(control.inputTarget(), 'a');
         answered = LoopWait::until([&] { return samples.total.size() == first + index + 1; }, 10000);
     }
     QObject::disconnect(watch);

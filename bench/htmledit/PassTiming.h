@@ -29,13 +29,9 @@ void prepareEnvironment();
 // The work of the plain pass: each pass reads 100 nodes of the body and sets
 // an attribute on three of its children (the body holds 13 at least).
 void addPlainHandler(HtmlEditControl &control);
-// How a character reaches the page: as a key press, or inserted at the caret
-// by the page script (one change, one pass, as a key press gives).
-enum class Input { Keys, Script };
-
-// Types the characters at the end of the element, each waited for until the
+// Types the characters at the end of the element as key presses, each waited for until the
 // pass that saw it ended; false when one got no pass.
-bool type(HtmlEditControl &control, HtmlNode *element, int keystrokes, Samples &samples, Input input = Input::Keys);
+bool type(HtmlEditControl &control, HtmlNode *element, int keystrokes, Samples &samples);
 // "what  median ... ms  90th percentile ... ms  pull ..%  push ..%".
 QString line(const QString &what, const Samples &samples);
 // "what  median ... ms  p99 ... ms  max ... ms  over 50 ms: n of N  page scripts per key ...",

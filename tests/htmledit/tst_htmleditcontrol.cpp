@@ -55,6 +55,7 @@ private slots:
     void pageUndoKeyUsesOwnStack();
 
     void typingInEmptyParagraph();
+    void typingAfterKeyboardFocus();
     void formatAtCaretAppliesToTyping_data();
     void formatAtCaretAppliesToTyping();
     void pageIsInQuirksMode();
@@ -203,6 +204,27 @@ void tst_HtmlEditControl::typingInEmptyParagraph()
     EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.lastChild, 0)"));
     type(QStringLiteral("x"));
     QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>a</p><p>x</p>"), TestSupport::WaitLimit);
+}
+
+// Focus that comes back to the page from the keyboard, not a click, with the
+// caret set while another control had it: the page shows its caret where it
+// was and takes what is typed there.
+void tst_HtmlEditControl::typingAfterKeyboardFocus()
+{
+    EditPage::focus(*control);
+    QLineEdit elsewhere(control.get());
+    elsewhere.show();
+    elsewhere.setFocus();
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::evaluate(*control, QStringLiteral("String(document.hasFocus())")), QStringLiteral("false"),
+                              TestSupport::WaitLimit);
+    EditPage::load(*control, QStringLiteral("<p>a</p><p>ab|</p>"));
+
+    EditPage::focus(*control);
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::evaluate(*control, QStringLiteral("String(document.body.matches(':focus'))")),
+                              QStringLiteral("true"), TestSupport::WaitLimit);
+    QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>a</p><p>ab|</p>"));
+    QTest::keyClicks(control->inputTarget(), QStringLiteral("xy"));
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>a</p><p>abxy</p>"), TestSupport::WaitLimit);
 }
 
 void tst_HtmlEditControl::formatAtCaretAppliesToTyping_data()

@@ -47,16 +47,17 @@
     // --- listeners ------------------------------------------------------------
     // Writing a new page into the document drops its listeners; they are
     // kept here and added again.
+    // Those on the window go the same way.
     const listeners = [];
 
-    function listenTo(type, handler, capture) {
-        listeners.push([type, handler, !!capture]);
-        document.addEventListener(type, handler, !!capture);
+    function listenTo(type, handler, capture, target = document) {
+        listeners.push([target, type, handler, !!capture]);
+        target.addEventListener(type, handler, !!capture);
     }
 
     function listenAgain() {
-        for (const [type, handler, capture] of listeners)
-            document.addEventListener(type, handler, capture);
+        for (const [target, type, handler, capture] of listeners)
+            target.addEventListener(type, handler, capture);
     }
 
     // --- change stamps and notifications -------------------------------------
@@ -1097,6 +1098,28 @@
         undo.step(() => command.run(value));
         return null;
     }
+
+    // --- focus ---------------------------------------------------------------
+    // Focus that comes from the keyboard or the program, not a click, leaves
+    // no element focused: the browser then drops what is typed. The body takes
+    // the focus, the selection kept.
+    function focusEditable() {
+        if (!editable() || !document.body || document.activeElement !== document.body || document.body.matches(':focus'))
+            return;
+        const selection = document.getSelection();
+        const ranges = [];
+        for (let index = 0; index < selection.rangeCount; ++index)
+            ranges.push(selection.getRangeAt(index));
+        document.body.focus({preventScroll: true});
+        if (!ranges.length)
+            return;
+        selection.removeAllRanges();
+        for (const range of ranges)
+            selection.addRange(range);
+    }
+
+    listenTo('focus', focusEditable, false, window);
+    listenTo('keydown', focusEditable, true);
 
     // --- paste and drop are handed to the program ---------------------------
     listenTo('paste', function (event) {
