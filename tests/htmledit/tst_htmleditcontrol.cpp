@@ -76,6 +76,7 @@ private slots:
 
     void contextMenu();
     void findBar();
+    void closingFindBarKeepsMatch();
     void pasteIsHandedOver();
     void pasteWithoutReceiverInsertsText();
     void dropIsHandedOver();
@@ -461,6 +462,22 @@ void tst_HtmlEditControl::contextMenu()
 }
 
 // Each search selects the next match from the selection on, round the page.
+// Escape hands the focus back to the page with the match still selected:
+// what is typed next replaces it.
+void tst_HtmlEditControl::closingFindBarKeepsMatch()
+{
+    EditPage::load(*control, QStringLiteral("<p>one</p><p>two words more|</p>"));
+    EditPage::focus(*control);
+    control->execCommand(Find);
+    QLineEdit *text = control->findBar()->textBox();
+    QTest::keyClicks(text, QStringLiteral("words"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClick(text, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(control->inputTarget()->hasFocus(), TestSupport::WaitLimit);
+    QTest::keyClicks(control->inputTarget(), QStringLiteral("Q"));
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>one</p><p>two Q more</p>"), TestSupport::WaitLimit);
+}
+
 void tst_HtmlEditControl::findBar()
 {
     QSignalSpy browserSearches(control->view()->page(), &QWebEnginePage::findTextFinished);

@@ -133,6 +133,9 @@ HtmlEditControl::HtmlEditControl(QWidget *parent)
                           Qt::QueuedConnection);
     connect(m_gate, &HtmlInputGate::keyDown, this, &HtmlEditControl::keyDown);
     CommandGuard::connect(m_findBar, &HtmlFindBar::findRequested, this, &HtmlEditControl::findText);
+    // The page takes the focus back before the bar hides: Qt would pass it on
+    // as a Tab, and for a Tab the browser puts the caret at the page's start.
+    connect(m_findBar, &HtmlFindBar::focusLeaving, this, [this] { m_view->setFocus(Qt::OtherFocusReason); });
     loadPage(QStringLiteral("<html><head></head><body></body></html>"));
 }
 

@@ -1,6 +1,6 @@
 #include "platform/htmledit/HtmlFindBar.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,6 +38,8 @@ void HtmlFindBar::open()
 
 void HtmlFindBar::close()
 {
+    if (isAncestorOf(QApplication::focusWidget()))
+        emit focusLeaving();
     hide();
 }
 

@@ -20,6 +20,8 @@ public:
 
 signals:
     void findRequested(const QString &text, bool backward);
+    // The bar closes while it holds the focus.
+    void focusLeaving();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
