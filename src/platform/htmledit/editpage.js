@@ -45,9 +45,8 @@
     }
 
     // --- listeners ------------------------------------------------------------
-    // Writing a new page into the document drops its listeners; they are
-    // kept here and added again.
-    // Those on the window go the same way.
+    // Writing a new page into the document drops its listeners and the
+    // window's; they are kept here and added again.
     const listeners = [];
 
     function listenTo(type, handler, capture, target = document) {
@@ -1106,16 +1105,10 @@
     function focusEditable() {
         if (!editable() || !document.body || document.activeElement !== document.body || document.body.matches(':focus'))
             return;
-        const selection = document.getSelection();
-        const ranges = [];
-        for (let index = 0; index < selection.rangeCount; ++index)
-            ranges.push(selection.getRangeAt(index));
+        const range = currentRange();
         document.body.focus({preventScroll: true});
-        if (!ranges.length)
-            return;
-        selection.removeAllRanges();
-        for (const range of ranges)
-            selection.addRange(range);
+        if (range)
+            select(range);
     }
 
     listenTo('focus', focusEditable, false, window);
