@@ -5,7 +5,7 @@
 #include "platform/fs/Utf16Writer.h"
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/ui/TreeView.h"
-#include "support/MainWindowFixture.h"
+#include "support/SharedMainWindow.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -54,6 +54,8 @@ Files files(const MainWindowFixture &fixture)
 class tst_mainchapters : public QObject
 {
     Q_OBJECT
+
+    SharedMainWindow m_shared;
 private slots:
     void initTestCase()
     {
@@ -100,7 +102,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, parent);
         QFETCH(QStringList, siblings);
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         fixture.open();
         const int subchapters = counter(fixture, QStringLiteral("subchapterid"));
         QStringList captions;
@@ -149,7 +151,7 @@ private slots:
         QFETCH(QString, node);
         QFETCH(QString, item);
         QFETCH(QStringList, chapters);
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         fixture.open();
         const int next = counter(fixture, QStringLiteral("chapterid")) + 1;
         command(fixture, node, item, QStringLiteral("Basics"));
@@ -198,7 +200,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, title);
         QFETCH(QString, message);
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         fixture.open();
         const Files before = files(fixture);
         const QString tree = fixture.treeDump();
@@ -235,7 +237,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, successor);
         QFETCH(bool, topic);
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         author::frmMain &window = fixture.open();
         if (target == QLatin1String("Outer"))
             command(fixture, QStringLiteral("Reference"), QStringLiteral("mnuInsertChapter"), target);
@@ -284,7 +286,7 @@ private slots:
     {
         QFETCH(QString, target);
         QFETCH(QString, item);
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         fixture.open();
         if (target == QLatin1String("Single"))
             command(fixture, QStringLiteral("Reference"), QStringLiteral("mnuInsertChapter"), target);
@@ -308,7 +310,7 @@ private slots:
     // Answered No, the question deletes nothing.
     void deletionDeclined()
     {
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         fixture.open();
         command(fixture, QStringLiteral("Reference"), QStringLiteral("mnuInsertChapterAfter"), QStringLiteral("Empty"));
         fixture.script().choosePopupItem(QStringLiteral("mnuDeleteChapter")).answer(Dialogs::No);
@@ -321,7 +323,7 @@ private slots:
     // in the book and in the chapter list.
     void failedBookRewriteKeepsChapter()
     {
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         fixture.open();
         command(fixture, QStringLiteral("Reference"), QStringLiteral("mnuInsertChapterAfter"), QStringLiteral("Empty"));
         const Files before = files(fixture);
@@ -344,7 +346,7 @@ private slots:
     // its chapter removes no file there.
     void entryOutsideTheFolderKeepsItsFile()
     {
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         fixture.open();
         command(fixture, QStringLiteral("Reference"), QStringLiteral("mnuInsertChapterAfter"), QStringLiteral("Empty"));
         fixture.window().mnuNew_Click();
@@ -367,7 +369,7 @@ private slots:
     // it is: the chapter takes the next free name.
     void newChapterKeepsUnlistedFile()
     {
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         fixture.open();
         const QString stray = fixture.projectFolder() + QStringLiteral("chapter5.xml");
         QVERIFY(TestSupport::writeAll(stray, "kept"));
@@ -385,7 +387,7 @@ private slots:
     // shown in the other stays.
     void prefixTitles()
     {
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         author::frmMain &window = fixture.open();
         command(fixture, QStringLiteral("Reference"), QStringLiteral("mnuInsertChapter"), QStringLiteral("Outer"));
         command(fixture, QStringLiteral("Outer"), QStringLiteral("mnuInsertChapter"), QStringLiteral("Introduction"));
@@ -407,7 +409,7 @@ private slots:
     // the title dialog, and nothing is written.
     void twentyFirstChapter()
     {
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         fixture.open();
         for (int i = 4; i <= 20; ++i)
             command(fixture, QStringLiteral("HomeLedger Help"), QStringLiteral("mnuInsertChapterToBook"),

@@ -3,7 +3,7 @@
 #include "common/TestSupport.h"
 #include "platform/ui/TreeView.h"
 #include "store/StoredTopic.h"
-#include "support/MainWindowFixture.h"
+#include "support/SharedMainWindow.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -158,6 +158,8 @@ private:
         checkTreeMatchesDisk(fixture);
     }
 
+    SharedMainWindow m_shared;
+
 private slots:
     void initTestCase()
     {
@@ -230,7 +232,7 @@ private slots:
         QFETCH(QString, parent);
         QFETCH(QString, children);
         QFETCH(QString, book);
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         author::frmMain &window = fixture.open();
         TreeNode *dragged = find(fixture, source);
         const QString key = dragged->Key();
@@ -294,7 +296,7 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, target);
         QFETCH(bool, marked);
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         fixture.open();
         addIntroChapters(fixture);
         fixture.press(find(fixture, source));
@@ -344,7 +346,7 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, target);
         QFETCH(QStringList, messages);
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         author::frmMain &window = fixture.open();
         TreeNode *secondNotes = nullptr;
         if (setup == QLatin1String("same title"))
@@ -407,7 +409,7 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, target);
         QFETCH(QString, message);
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         fixture.open();
         // A topic shown inside the subchapter that is moved.
         fixture.press(fixture.named(u"Budget Warnings"_s));
@@ -433,7 +435,7 @@ private slots:
     // A book file that does not load: its message, and the tree stays.
     void bookFileNotLoaded()
     {
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         fixture.open();
         const QString tree = fixture.treeDump();
         const QString book = fixture.projectFolder() + QStringLiteral("book.xml");
@@ -469,7 +471,7 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, target);
         QFETCH(QString, shownAfter);
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         author::frmMain &window = fixture.open();
         addIntroChapters(fixture);
         fixture.press(fixture.named(shown));
@@ -492,7 +494,7 @@ private slots:
     // One drop after another on the same window.
     void sequence()
     {
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         fixture.open();
         const QString start = fixture.treeDump();
         const QStringList steps{u"sub1|Reference"_s,         u"topic1|sub2"_s,     u"Reference|Getting Started"_s,
@@ -513,7 +515,7 @@ private slots:
     // accept, and neither the handlers nor the view move or add anything.
     void dragsFromElsewhere()
     {
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         fixture.open();
         const State before = state(fixture);
         TreeNode *dragged = fixture.node(u"topic10"_s);
@@ -548,7 +550,7 @@ private slots:
     void dragStart()
     {
         QFETCH(bool, locked);
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         if (locked)
             fixture.lockProject(u"lock1"_s, u"1.2.2024 10:00:00"_s, u"For the German team"_s);
         fixture.open();

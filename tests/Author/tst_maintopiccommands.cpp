@@ -5,7 +5,7 @@
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/ui/StatusPanel.h"
 #include "platform/ui/TreeView.h"
-#include "support/MainWindowFixture.h"
+#include "support/SharedMainWindow.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -45,6 +45,8 @@ void writeChapter(const MainWindowFixture &fixture, const QString &file, const Q
 class tst_maintopiccommands : public QObject
 {
     Q_OBJECT
+
+    SharedMainWindow m_shared;
 private slots:
     void initTestCase()
     {
@@ -87,7 +89,7 @@ private slots:
         QFETCH(bool, locked);
         QFETCH(QString, menu);
         QFETCH(QStringList, items);
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         if (locked)
             fixture.lockProject(QStringLiteral("L1"), QStringLiteral("1.2.2024"), QStringLiteral("German"));
         author::frmMain &window = fixture.start(node.isEmpty() ? QStringList() : QStringList{fixture.projectFile()});
@@ -117,7 +119,7 @@ private slots:
     // also when the save question kept it.
     void topicPopupFollowsTheShownTopic()
     {
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         author::frmMain &window = fixture.open();
         fixture.press(fixture.node(QStringLiteral("topic4")), Qt::RightButton);
         QVERIFY(!fixture.item(QStringLiteral("mnuComplete"))->isChecked());
@@ -137,6 +139,7 @@ private slots:
     }
 
     // Index only asks for the dialog; it opens once the pop-up has closed.
+    // A window of its own: the item is triggered as a new window's pop-up has it.
     void indexAfterThePopup()
     {
         MainWindowFixture fixture;
@@ -159,7 +162,7 @@ private slots:
     // Lock twice is no change; the pictures, the panel and the commands follow.
     void lockTwice()
     {
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         author::frmMain &window = fixture.open();
         TreeNode *topic = fixture.node(QStringLiteral("topic4"));
         fixture.script().choosePopupItem(QStringLiteral("mnuComplete"));
@@ -201,7 +204,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, stored);
         QFETCH(int, image);
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         author::frmMain &window = fixture.open();
         TreeNode *topic = fixture.node(QStringLiteral("topic4"));
         fixture.script().choosePopupItem(QStringLiteral("mnuComplete"));
@@ -262,7 +265,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, parent);
         QFETCH(QStringList, siblings);
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         author::frmMain &window = fixture.open();
         const int counter = topicCounter(fixture);
         fixture.script().choosePopupItem(item);
@@ -314,7 +317,7 @@ private slots:
         QFETCH(QString, node);
         QFETCH(QString, item);
         QFETCH(QString, title);
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         fixture.open();
         const QString before = fixture.treeDump();
         const QByteArray chapter2 = TestSupport::readAll(fixture.projectFolder() + Chapter2);
@@ -355,7 +358,7 @@ private slots:
         QFETCH(QStringList, deleted);
         QFETCH(QString, successor);
         QFETCH(bool, topicShown);
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         author::frmMain &window = fixture.open();
         const int counter = topicCounter(fixture);
         for (const QString &title : deleted) {
@@ -389,7 +392,7 @@ private slots:
 
     void deletionDeclined()
     {
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         author::frmMain &window = fixture.open();
         const QByteArray before = TestSupport::readAll(fixture.projectFolder() + Chapter2);
         fixture.script().choosePopupItem(QStringLiteral("mnuDeleteTopic")).answer(Dialogs::No);
@@ -413,7 +416,7 @@ private slots:
     void failedRewrite()
     {
         QFETCH(QString, item);
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         author::frmMain &window = fixture.open();
         TreeNode *topic = fixture.node(QStringLiteral("topic5"));
         fixture.press(topic);
@@ -469,7 +472,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(bool, readOnly);
         QFETCH(QStringList, messages);
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         author::frmMain &window = fixture.open();
         fixture.press(fixture.node(QStringLiteral("topic4")));
         QString text = fixture.projectText(Chapter2);
@@ -505,7 +508,7 @@ private slots:
     // Inserted, deleted and saved in turn, the tree stays the one the files build.
     void sequence()
     {
-        MainWindowFixture fixture;
+        MainWindowFixture &fixture = m_shared.fresh();
         author::frmMain &window = fixture.open();
         fixture.script().choosePopupItem(QStringLiteral("mnuInsertTopicAfter"));
         fixture.typeTitle(QStringLiteral("First new"));

@@ -87,6 +87,13 @@ private:
 class ScopedScriptedDialogs : public ScriptedDialogs
 {
 public:
-    ScopedScriptedDialogs() { setDialogs(this); }
-    ~ScopedScriptedDialogs() override { setDialogs(nullptr); }
+    ScopedScriptedDialogs()
+        : m_outer(setDialogs(this))
+    {
+    }
+    // A scope inside another's gives the seam back to the outer one.
+    ~ScopedScriptedDialogs() override { setDialogs(m_outer); }
+
+private:
+    Dialogs *m_outer;
 };

@@ -22,9 +22,9 @@ Dialogs &dialogs()
     return gSeam.current();
 }
 
-void setDialogs(Dialogs *implementation)
+Dialogs *setDialogs(Dialogs *implementation)
 {
-    gSeam.install(implementation);
+    return gSeam.install(implementation);
 }
 
 void setDefaultDialogs(Dialogs *implementation)

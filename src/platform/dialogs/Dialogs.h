@@ -64,6 +64,7 @@ public:
 // The seam in use; the Qt implementation unless a test installed another.
 Dialogs &dialogs();
 // Installs the given implementation (not owned); nullptr restores the default.
-void setDialogs(Dialogs *implementation);
+// Returns the one installed before.
+Dialogs *setDialogs(Dialogs *implementation);
 // Installs the implementation used when none was set; called once by each program.
 void setDefaultDialogs(Dialogs *implementation);

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <utility>
+
 // Where the program reaches a platform service through an interface: the
 // implementation a test installed, else the one the program set at start.
 template<class Interface>
@@ -20,8 +22,9 @@ public:
             qFatal("No %s installed", m_name);
         return *current;
     }
-    // Not owned; nullptr restores the default.
-    void install(Interface *implementation) { m_installed = implementation; }
+    // Not owned; nullptr restores the default. Returns the one installed
+    // before, for a scope to put back.
+    Interface *install(Interface *implementation) { return std::exchange(m_installed, implementation); }
     void setDefault(Interface *implementation) { m_default = implementation; }
 
 private:

@@ -28,10 +28,27 @@ MainWindowFixture::MainWindowFixture()
 {
     // Each fixture's window starts as on a fresh machine, not where an earlier one was left.
     QFile::remove(UserState::filePath());
-    TestSupport::copyTree(QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample"), m_folder.path());
+    copySample();
 }
 
 MainWindowFixture::~MainWindowFixture() = default;
+
+void MainWindowFixture::copySample()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    TestSupport::copyTree(QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample"), m_folder->path());
+}
+
+void MainWindowFixture::renew()
+{
+    if (m_window) {
+        // What a row left unsaved belongs to the copy that goes.
+        m_window->TopicChanged = false;
+        m_window->CloseProject();
+    }
+    copySample();
+    m_script.clear();
+}
 
 author::frmMain &MainWindowFixture::start(const QStringList &commandLine)
 {
@@ -51,7 +68,10 @@ author::frmMain &MainWindowFixture::startEditing()
 
 author::frmMain &MainWindowFixture::open()
 {
-    start({projectFile()});
+    if (m_window)
+        m_window->OpenProject(projectFile());
+    else
+        start({projectFile()});
     m_window->show();
     return *m_window;
 }

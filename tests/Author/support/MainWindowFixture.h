@@ -25,13 +25,17 @@ public:
     author::frmMain &start(const QStringList &commandLine = {});
     // The window on the sample project, shown, its editing commands on.
     author::frmMain &startEditing();
-    // Starts the window on the sample project and shows it.
+    // Opens the sample project in the window, started and shown first if it is not yet.
     author::frmMain &open();
+    // A fresh copy of the sample in place of the one the window has used, the
+    // project closed and the script cleared: the rows of a test may share one
+    // window, whose editing page costs the most to start.
+    void renew();
     author::frmMain &window() { return *m_window; }
     ScriptedDialogs &script() { return m_script; }
 
-    QString projectFile() const { return m_folder.filePath(QStringLiteral("Sample.vlp")); }
-    QString projectFolder() const { return m_folder.filePath(QStringLiteral("Sample/")); }
+    QString projectFile() const { return m_folder->filePath(QStringLiteral("Sample.vlp")); }
+    QString projectFolder() const { return m_folder->filePath(QStringLiteral("Sample/")); }
     // The sample project carrying an export lock, with its in-use marker cleared.
     void lockProject(const QString &id, const QString &stamp, const QString &description) const;
 
@@ -68,7 +72,9 @@ public:
     QString storedTopic(const QString &file, const QString &id) const;
 
 private:
-    QTemporaryDir m_folder;
+    void copySample();
+
+    std::unique_ptr<QTemporaryDir> m_folder;
     ScopedScriptedDialogs m_script;
     std::unique_ptr<author::frmMain> m_window;
 };
