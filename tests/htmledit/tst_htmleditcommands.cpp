@@ -41,7 +41,7 @@ private slots:
     void unavailableCommandThrows();
     void passAsksThePageNothingMore_data();
     void passAsksThePageNothingMore();
-    void caretMoveIsOnePull();
+    void caretMoveAsksThePageNothing();
     void handlersPushRaisesNoSecondPass();
     void copyAndCut();
     void pasteStatusFollowsClipboard_data();
@@ -256,9 +256,9 @@ void tst_HtmlEditCommands::passAsksThePageNothingMore_data()
     QTest::newRow("note") << "<dl><dd>a|b</dd></dl>" << "Definition" << int(Available) << int(Available) << int(Available);
 }
 
-// A keystroke's pass asks the page once, for its pull, not from inside a
-// wait; the block format, the command states and the changed flag its
-// handlers ask came with the pull, as the page has them after the key.
+// A keystroke's pass asks the page nothing: the page's notice of the key
+// brought what changed, the block format, the command states and the
+// changed flag its handlers ask, as the page has them after the key.
 void tst_HtmlEditCommands::passAsksThePageNothingMore()
 {
     QFETCH(QString, page);
@@ -267,6 +267,8 @@ void tst_HtmlEditCommands::passAsksThePageNothingMore()
     QFETCH(int, header);
     QFETCH(int, bullets);
     EditPage::load(*control, page);
+    // Read now: what the load left to read is not the key's.
+    control->document();
     struct Asked
     {
         bool done = false;
@@ -300,7 +302,7 @@ void tst_HtmlEditCommands::passAsksThePageNothingMore()
     disconnect(handler);
     disconnect(ended);
     QCOMPARE(asked.scripts, 0);
-    QCOMPARE(scriptsAtEnd - scriptsAtKey, 1);
+    QCOMPARE(scriptsAtEnd - scriptsAtKey, 0);
     QVERIFY(!asked.inWait);
     QCOMPARE(asked.format, format);
     QCOMPARE(asked.states, (QList<int>{bold, header, bullets}));
@@ -308,17 +310,19 @@ void tst_HtmlEditCommands::passAsksThePageNothingMore()
 }
 
 // A pass for a caret that moved over unchanged text takes the selection
-// from its pull, without pulling a second time to read it.
-void tst_HtmlEditCommands::caretMoveIsOnePull()
+// from the page's notice, without asking the page.
+void tst_HtmlEditCommands::caretMoveAsksThePageNothing()
 {
     EditPage::load(*control, QStringLiteral("<p>ab|c</p>"));
+    // Read now: what the load left to read is not the move's.
+    control->document();
     bool ended = false;
     const QMetaObject::Connection watch = connect(control.get(), &HtmlEditControl::passTimed, this, [&] { ended = true; });
     EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 1), 0"));
     const int scriptsAtMove = control->scriptsSent();
     QTRY_VERIFY(ended);
     disconnect(watch);
-    QCOMPARE(control->scriptsSent() - scriptsAtMove, 1);
+    QCOMPARE(control->scriptsSent() - scriptsAtMove, 0);
     QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>a|bc</p>"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/TestSupport.h"
 #include "platform/htmledit/HtmlDocument.h"
+#include "platform/htmledit/HtmlEditBridge.h"
 #include "platform/htmledit/HtmlDomError.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
@@ -23,6 +24,8 @@ private slots:
     void pullKeepsTextAsItIs();
     void pullFollowsPageChanges_data();
     void pullFollowsPageChanges();
+    void untakenOffersArePulledAgain_data();
+    void untakenOffersArePulledAgain();
     void pullSendsOnlyWhatChanged();
     void staleJournalIsRefused();
     void staleJournalInPassIsRerun();
@@ -158,6 +161,37 @@ void tst_HtmlEditMirror::pullFollowsPageChanges()
         QVERIFY(control->document().body()->contains(strong));
         QCOMPARE(strong->outerHTML(), pageStrong);
     }
+}
+
+void tst_HtmlEditMirror::untakenOffersArePulledAgain_data()
+{
+    pullFollowsPageChanges_data();
+}
+
+// The page's notices offer what changed, and the page counts it as sent.
+// Notices the mirror never took (here held back): the next read still
+// brings every change, and nodes that stayed keep their objects.
+void tst_HtmlEditMirror::untakenOffersArePulledAgain()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, later);
+    EditPage::load(*control, QStringLiteral("<p>one</p><p class=\"c\">two <strong>2</strong><!--x--></p>"));
+    HtmlNode *strong = control->document().body()->lastChild()->childAt(1);
+    {
+        const QSignalBlocker held(control->findChild<HtmlEditBridge *>());
+        for (const QString &script : {change, later}) {
+            if (!script.isEmpty())
+                EditPage::evaluate(*control, QStringLiteral("(function () { %1; })()").arg(script));
+        }
+        // The notices went out before this answer.
+        EditPage::evaluate(*control, QStringLiteral("0"));
+    }
+    control->document().markStale();
+    QCOMPARE(control->document().body()->innerHTML(), EditPage::body(*control));
+    const QString pageStrong = EditPage::evaluate(*control, QStringLiteral("String(document.body.contains(document.querySelector('strong'))"
+                                                            " && document.querySelector('strong').outerHTML)"));
+    if (pageStrong != QLatin1String("false"))
+        QVERIFY(control->document().body()->contains(strong));
 }
 
 // A pull of a mirror in step with the page carries only the changed node.

@@ -1,8 +1,8 @@
 #include "platform/htmledit/HtmlEditBridge.h"
 
-void HtmlEditBridge::pageChanged(double version, double selectionVersion)
+void HtmlEditBridge::pageChanged(double version, double selectionVersion, const QString &offer)
 {
-    emit changed(qint64(version), qint64(selectionVersion));
+    emit changed(qint64(version), qint64(selectionVersion), offer);
 }
 
 void HtmlEditBridge::pasteRequested()

@@ -12,12 +12,14 @@ public:
 
 public slots:
     // The page or its selection changed; the stamps are the page's counters.
-    void pageChanged(double version, double selectionVersion);
+    // offer: what a pull would bring a mirror in step with the page, as a
+    // reply's JSON text (empty when the page has none to offer).
+    void pageChanged(double version, double selectionVersion, const QString &offer);
     void pasteRequested();
     void dropRequested(const QString &text, const QString &html);
 
 signals:
-    void changed(qint64 version, qint64 selectionVersion);
+    void changed(qint64 version, qint64 selectionVersion, const QString &offer);
     void paste();
     void drop(const QString &text, const QString &html);
 };

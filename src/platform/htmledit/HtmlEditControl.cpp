@@ -52,6 +52,8 @@ const QString noAnswer = QStringLiteral("The editing page did not answer.");
 
 // Allowed passes per display change when the page keeps changing under them.
 constexpr int passAttempts = 3;
+// Offers kept for a mirror that cannot take them yet; the page keeps as many.
+constexpr int mostOffers = 64;
 
 QString readResource(const QString &path)
 {
@@ -180,6 +182,9 @@ QJsonObject HtmlEditControl::write(const QString &html, bool withHtml)
 {
     m_document.clearJournal();
     m_document.markStale();
+    // Another page: nothing offered of the one before fits it.
+    m_offers.clear();
+    m_wholePull = true;
     const QJsonObject reply = runScript(script(QStringLiteral("write"),
         {contentPolicy.arg(m_loadNumber) + html, !m_browseMode, m_document.nextId(), m_document.version() + 1, withHtml}));
     if (reply.contains(QLatin1String("error")))
@@ -192,6 +197,7 @@ QJsonObject HtmlEditControl::write(const QString &html, bool withHtml)
 void HtmlEditControl::loadPage(const QString &html)
 {
     m_loading = true;
+    m_offers.clear();
     m_loadingHtml = html;
     ++m_loadNumber;
     m_page->loadHtml(contentPolicy.arg(m_loadNumber) + html, baseUrlOf(m_baseUrl));
@@ -283,6 +289,8 @@ QJsonObject HtmlEditControl::call(const QString &function, const QJsonArray &arg
     pushPending();
     QJsonObject reply = invoke(function, arguments);
     m_document.markStale();
+    // The call's changes may be told after a pass has begun: only a pull is sure to bring them.
+    m_pullNeeded = true;
     return reply;
 }
 
@@ -474,6 +482,9 @@ void HtmlEditControl::refresh(HtmlDocument &)
 {
     if (joinPassPull())
         return;
+    // The page may have changed since its last notice: the pull still asks,
+    // for changes since the offers taken.
+    takeOffers();
     pushPending();
     pull();
 }
@@ -509,6 +520,7 @@ void HtmlEditControl::journalStarted(HtmlDocument &)
 void HtmlEditControl::pull()
 {
     loadPull(invoke(QStringLiteral("pull"), pullArguments()));
+    m_pullNeeded = false;
 }
 
 QJsonArray HtmlEditControl::pullArguments()
@@ -557,6 +569,9 @@ bool HtmlEditControl::pushJournal()
         m_seenVersion = m_document.version();
     readSelection(reply);
     readCommandStates(reply);
+    // The mirror is the page as the reply left it, unless the page told of a newer state.
+    if (!m_wholePull && m_toldVersion <= m_document.version() && m_toldSelection <= m_selectionVersion)
+        m_document.markCurrent();
     return true;
 }
 
@@ -632,8 +647,16 @@ QJsonArray HtmlEditControl::pointJson(const HtmlTextRange::Point &start, const H
 
 // --- display-changed passes ------------------------------------------------------
 
-void HtmlEditControl::pageChanged(qint64 version, qint64 selectionVersion)
+void HtmlEditControl::pageChanged(qint64 version, qint64 selectionVersion, const QString &offer)
 {
+    // Told after a reply that brought the mirror further: nothing new.
+    if (version < m_document.version())
+        return;
+    if (!offer.isEmpty() && !m_loading) {
+        if (m_offers.size() == mostOffers)
+            m_offers.removeFirst();
+        m_offers.append(offer);
+    }
     m_toldVersion = version;
     m_toldSelection = selectionVersion;
     if (version != m_document.version() || selectionVersion != m_selectionVersion)
@@ -643,6 +666,41 @@ void HtmlEditControl::pageChanged(qint64 version, qint64 selectionVersion)
         m_toldInPass = true;
     else if (toldUnseen())
         schedulePass();
+}
+
+// Takes what the notices offered, in order, while nothing of the mirror's
+// own is on its way to the page: an offer made against the mirror's version
+// is taken, an older one dropped; at any other the rest wait, as a reply on
+// its way may yet bring the mirror to it, else a pull settles it. True when
+// the mirror is then the page as it last told or newer, and nothing but the
+// notices changed it since the last reply.
+bool HtmlEditControl::takeOffers()
+{
+    bool took = false;
+    while (!m_offers.isEmpty() && !m_wholePull && m_document.journal().isEmpty() && m_document.unconfirmedIds().isEmpty()) {
+        const QJsonObject offer = replyOf(m_offers.first());
+        const qint64 version = offer.value(QStringLiteral("version")).toInteger(-1);
+        const qint64 selection = offer.value(QStringLiteral("selVersion")).toInteger(-1);
+        const bool past = version < m_document.version()
+                          || (version == m_document.version() && selection <= m_selectionVersion);
+        if (!past && offer.value(QStringLiteral("base")).toInteger(-1) != m_document.version())
+            break;
+        m_offers.removeFirst();
+        if (past || offer.contains(QLatin1String("error")))
+            continue;
+        // Whole again should the offer not fit: the pull then asks for the page.
+        m_wholePull = true;
+        try {
+            loadPull(offer);
+        } catch (const HtmlDomError &) {
+            m_offers.clear();
+            m_document.markStale();
+            return false;
+        }
+        took = true;
+    }
+    const bool atTold = !m_wholePull && m_document.version() >= m_toldVersion && m_selectionVersion >= m_toldSelection;
+    return atTold && !m_pullNeeded && (took || !m_document.isStale());
 }
 
 bool HtmlEditControl::toldUnseen() const
@@ -683,6 +741,12 @@ void HtmlEditControl::runPass()
 void HtmlEditControl::pullForPass()
 {
     pushPending();
+    // The notices brought the page: nothing to ask it.
+    if (takeOffers()) {
+        m_document.markCurrent();
+        continuePass();
+        return;
+    }
     m_document.markStale();
     m_passPullStart = m_passClock.nsecsElapsed();
     m_passCall = post(script(QStringLiteral("pull"), pullArguments()), [this] { passStep([this] { continuePass(); }); });
@@ -713,6 +777,7 @@ bool HtmlEditControl::takePassPull()
     }
     const QJsonObject reply = refusedOrNot(replyOf(call->text));
     loadPull(reply);
+    m_pullNeeded = false;
     // Unless the page told of a newer state meanwhile.
     if (reply.value(QStringLiteral("version")).toInteger() < m_toldVersion
         || reply.value(QStringLiteral("selVersion")).toInteger() < m_toldSelection)

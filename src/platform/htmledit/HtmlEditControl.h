@@ -202,7 +202,8 @@ private:
     const CommandStates &currentStates();
     QJsonArray pointJson(const HtmlTextRange::Point &start, const HtmlTextRange::Point &end) const;
 
-    void pageChanged(qint64 version, qint64 selectionVersion);
+    void pageChanged(qint64 version, qint64 selectionVersion, const QString &offer);
+    bool takeOffers();
     void schedulePass();
     void runPass();
     void pullForPass();
@@ -241,6 +242,10 @@ private:
     qint64 m_toldSelection = -1;
     // The page told of a change while the pass ran.
     bool m_toldInPass = false;
+    // What the page's notices offered and the mirror has not taken, oldest first.
+    QStringList m_offers;
+    // A call changed the page since the last pull.
+    bool m_pullNeeded = false;
     // The next pull takes the whole page: a new page, or a mirror that may
     // not match the page.
     bool m_wholePull = true;

@@ -72,9 +72,11 @@
         notifyQueued = true;
         // A microtask: timers do not run in a page whose own script is off.
         queueMicrotask(function () {
+            // The offer first: taking the page's last changes may count one more.
+            const changes = bridge ? offer() : '';
             notifyQueued = false;
             if (bridge)
-                bridge.pageChanged(version, selVersion);
+                bridge.pageChanged(version, selVersion, changes);
         });
     }
 
@@ -113,6 +115,11 @@
         known: new WeakSet(),
         gone: new Set(),     // nodes that left the page since the last pull
         ignoring: false,     // the mirror made these changes itself
+        // What the notices since the last pull or push offered, oldest first:
+        // the version each was made against, the changes it sent, the nodes
+        // it sent whole. A mirror that did not take them gets them again.
+        offers: [],
+        shown: null,         // while an offer is made: the nodes it sends whole
 
         note(records) {
             if (this.ignoring)
@@ -147,12 +154,42 @@
             this.synced = null;
             this.dirty.clear();
             this.gone.clear();
+            this.offers = [];
+        },
+
+        // A pull shows what the mirror took: a mirror at the version an offer
+        // was made against took neither it nor the later ones.
+        takeBack(knownVersion) {
+            const first = this.offers.findIndex(made => made.base === knownVersion);
+            if (knownVersion !== this.synced && first !== -1) {
+                for (const made of this.offers.slice(first)) {
+                    for (const [node, flags] of made.dirty)
+                        this.dirty.set(node, (this.dirty.get(node) || 0) | flags);
+                    for (const node of made.shown)
+                        this.known.delete(node);
+                }
+                this.synced = knownVersion;
+            }
+            this.offers = [];
         }
     };
 
-    listenTo('selectionchange', function () {
+    // The selection counts as moved once per place it goes to, whether a
+    // reply or the event that follows it tells of it first.
+    let countedSelection = '';
+
+    function countSelection() {
+        const place = JSON.stringify(selectionInfo());
+        if (place === countedSelection)
+            return false;
+        countedSelection = place;
         selVersion++;
-        notify();
+        return true;
+    }
+
+    listenTo('selectionchange', function () {
+        if (countSelection())
+            notify();
         undo.selectionMoved();
     });
 
@@ -163,6 +200,8 @@
 
     function snapNode(node, out) {
         journal.known.add(node);
+        if (journal.shown)
+            journal.shown.push(node);
         out.push('{"id":', idOf(node), ',"type":', node.nodeType);
         switch (node.nodeType) {
         case Node.ELEMENT_NODE:
@@ -255,12 +294,14 @@
     // with the nodes the mirror changed itself and the page never took.
     function pull(knownVersion, whole, mirrorNextId, unconfirmed) {
         settle();
+        journal.takeBack(knownVersion);
         nextId = Math.max(nextId, mirrorNextId);
         for (const id of unconfirmed) {
             const node = byId.get(id);
             if (node)
                 journal.dirty.set(node, CHILDREN | ATTRIBUTES | TEXT);
         }
+        countSelection();
         const out = {version: version, selVersion: selVersion, nextId: 0};
         const text = [];
         if (whole || knownVersion !== journal.synced) {
@@ -278,6 +319,28 @@
         out.commands = commandStates();
         out.nextId = nextId;
         return out;
+    }
+
+    // What a pull by a mirror in step would bring, sent with the notice: the
+    // mirror that is still where the page last left it takes it without a
+    // pull of its own. One that is not asks later and gets the whole page,
+    // so a notice that comes too late or not at all loses nothing.
+    const MOST_OFFERS = 64;
+
+    function offer() {
+        if (journal.synced === null)
+            return '';
+        settle();
+        const made = {base: journal.synced, dirty: new Map(journal.dirty), shown: []};
+        const offers = journal.offers;
+        journal.shown = made.shown;
+        try {
+            return reply(() => Object.assign(pull(made.base, false, nextId, []), {base: made.base}));
+        } finally {
+            journal.shown = null;
+            // The pull counted as one that the mirror took; it is only offered.
+            journal.offers = offers.concat([made]).slice(-MOST_OFFERS);
+        }
     }
 
     // --- selection helpers ---------------------------------------------------
@@ -557,9 +620,11 @@
             journal.ignoring = false;
         }
         journal.synced = version;
+        journal.offers = [];
         nextId = Math.max(nextId, changes.nextId);
         // What the program built holds its identifiers: a later copy does not.
         keepIdentifiersUnique(true);
+        countSelection();
         return {applied: true, version: version, selection: selectionInfo(), selVersion: selVersion,
             commands: commandStates()};
     }
