@@ -2,6 +2,8 @@
 // its pop-up menus, and showing the topic of a node in the editor.
 #include "Author/frmMain.h"
 
+#include "Author/ShownTreeBuilder.h"
+
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
 #include "platform/htmledit/HtmlEditControl.h"
@@ -58,7 +60,7 @@ bool frmMain::BuildBookTree()
     cTreeView treeView;
     treeView.SetTree(trvBook, BookTreePictures::mainTree());
     treeView.ClearTree();
-    cSAXTreeBuilder builder;
+    ShownTreeBuilder builder(*trvBook->viewport());
     builder.SetTreeView(&treeView);
     return BookElements::readWholeBook(CurrentProject.getBookFile(), builder);
 }

@@ -33,6 +33,29 @@ const QByteArray Settings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<conf>\
                             "  <onlinecolor>C8F0C8</onlinecolor>\n  <printcolor>ffe4b5</printcolor>\n"
                             "  <anchorcolor>E0D0FF</anchorcolor>\n</conf>\n";
 
+// The chapters the book tree held at each paint of its view.
+class ChaptersPainted : public QObject
+{
+public:
+    explicit ChaptersPainted(QTreeWidget &tree)
+        : m_tree(tree)
+    {
+        tree.viewport()->installEventFilter(this);
+    }
+    QList<int> counts;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_tree.topLevelItemCount() > 0)
+            counts << m_tree.topLevelItem(0)->childCount();
+        return false;
+    }
+
+private:
+    QTreeWidget &m_tree;
+};
+
 } // namespace
 
 // Start-up, layout and the ways Author's main window ends.
@@ -133,6 +156,21 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Vellumor Author - ") + fixture.projectFile() + QStringLiteral(" (en)"));
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(window.dEdit->browseMode());
+    }
+
+    // The book fills in while it is read: the tree is painted with the
+    // chapters read so far, the busy cursor up until the last is in.
+    void bookFillsIn()
+    {
+        MainWindowFixture fixture;
+        author::frmMain window({fixture.projectFile()});
+        auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("trvBook"));
+        ChaptersPainted painted(*tree);
+        window.show();
+        QTRY_VERIFY(!window.StartPending());
+        QVERIFY(painted.counts.contains(1));
+        QVERIFY(painted.counts.contains(2));
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 3);
     }
 
     // No project: the read-only start page, which counts as unchanged, an empty tree, a reset status bar.
