@@ -14,7 +14,6 @@
 #include "store/BookElements.h"
 #include "store/StoreError.h"
 #include "store/tree/BookTreePictures.h"
-#include "store/tree/cSAXTreeBuilder.h"
 #include "store/tree/cTreeView.h"
 
 #include <QLabel>

@@ -50,6 +50,11 @@ private slots:
 
 private:
     std::unique_ptr<EditPage::Control> control;
+
+    // The page the change rows work on; its strong element.
+    HtmlNode *loadChangesPage();
+    // The strong element, while the page holds it, is still the mirror's node.
+    void checkStrongKept(HtmlNode *strong);
     std::unique_ptr<QObject> receiver;
 };
 
@@ -146,8 +151,7 @@ void tst_HtmlEditMirror::pullFollowsPageChanges()
 {
     QFETCH(QString, change);
     QFETCH(QString, later);
-    EditPage::load(*control, QStringLiteral("<p>one</p><p class=\"c\">two <strong>2</strong><!--x--></p>"));
-    HtmlNode *strong = control->document().body()->lastChild()->childAt(1);
+    HtmlNode *strong = loadChangesPage();
     for (const QString &script : {change, later}) {
         if (script.isEmpty())
             continue;
@@ -155,6 +159,17 @@ void tst_HtmlEditMirror::pullFollowsPageChanges()
         control->document().markStale();
         QCOMPARE(control->document().body()->innerHTML(), EditPage::body(*control));
     }
+    checkStrongKept(strong);
+}
+
+HtmlNode *tst_HtmlEditMirror::loadChangesPage()
+{
+    EditPage::load(*control, QStringLiteral("<p>one</p><p class=\"c\">two <strong>2</strong><!--x--></p>"));
+    return control->document().body()->lastChild()->childAt(1);
+}
+
+void tst_HtmlEditMirror::checkStrongKept(HtmlNode *strong)
+{
     const QString pageStrong = EditPage::evaluate(*control, QStringLiteral("String(document.body.contains(document.querySelector('strong'))"
                                                             " && document.querySelector('strong').outerHTML)"));
     if (pageStrong != QLatin1String("false")) {
@@ -175,8 +190,7 @@ void tst_HtmlEditMirror::untakenOffersArePulledAgain()
 {
     QFETCH(QString, change);
     QFETCH(QString, later);
-    EditPage::load(*control, QStringLiteral("<p>one</p><p class=\"c\">two <strong>2</strong><!--x--></p>"));
-    HtmlNode *strong = control->document().body()->lastChild()->childAt(1);
+    HtmlNode *strong = loadChangesPage();
     {
         const QSignalBlocker held(control->findChild<HtmlEditBridge *>());
         for (const QString &script : {change, later}) {
@@ -188,10 +202,7 @@ void tst_HtmlEditMirror::untakenOffersArePulledAgain()
     }
     control->document().markStale();
     QCOMPARE(control->document().body()->innerHTML(), EditPage::body(*control));
-    const QString pageStrong = EditPage::evaluate(*control, QStringLiteral("String(document.body.contains(document.querySelector('strong'))"
-                                                            " && document.querySelector('strong').outerHTML)"));
-    if (pageStrong != QLatin1String("false"))
-        QVERIFY(control->document().body()->contains(strong));
+    checkStrongKept(strong);
 }
 
 // A pull of a mirror in step with the page carries only the changed node.

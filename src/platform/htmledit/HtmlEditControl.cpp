@@ -570,7 +570,7 @@ bool HtmlEditControl::pushJournal()
     readSelection(reply);
     readCommandStates(reply);
     // The mirror is the page as the reply left it, unless the page told of a newer state.
-    if (!m_wholePull && m_toldVersion <= m_document.version() && m_toldSelection <= m_selectionVersion)
+    if (mirrorTold())
         m_document.markCurrent();
     return true;
 }
@@ -681,12 +681,13 @@ bool HtmlEditControl::takeOffers()
         const QJsonObject offer = replyOf(m_offers.first());
         const qint64 version = offer.value(QStringLiteral("version")).toInteger(-1);
         const qint64 selection = offer.value(QStringLiteral("selVersion")).toInteger(-1);
+        // An offer the page could not make has no version: it counts as past.
         const bool past = version < m_document.version()
                           || (version == m_document.version() && selection <= m_selectionVersion);
         if (!past && offer.value(QStringLiteral("base")).toInteger(-1) != m_document.version())
             break;
         m_offers.removeFirst();
-        if (past || offer.contains(QLatin1String("error")))
+        if (past)
             continue;
         // Whole again should the offer not fit: the pull then asks for the page.
         m_wholePull = true;
@@ -699,8 +700,13 @@ bool HtmlEditControl::takeOffers()
         }
         took = true;
     }
-    const bool atTold = !m_wholePull && m_document.version() >= m_toldVersion && m_selectionVersion >= m_toldSelection;
-    return atTold && !m_pullNeeded && (took || !m_document.isStale());
+    return mirrorTold() && !m_pullNeeded && (took || !m_document.isStale());
+}
+
+// The mirror's state is the newest the page told of, or newer.
+bool HtmlEditControl::mirrorTold() const
+{
+    return !m_wholePull && m_document.version() >= m_toldVersion && m_selectionVersion >= m_toldSelection;
 }
 
 bool HtmlEditControl::toldUnseen() const

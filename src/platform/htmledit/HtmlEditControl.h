@@ -204,6 +204,7 @@ private:
 
     void pageChanged(qint64 version, qint64 selectionVersion, const QString &offer);
     bool takeOffers();
+    bool mirrorTold() const;
     void schedulePass();
     void runPass();
     void pullForPass();

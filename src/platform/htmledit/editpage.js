@@ -323,7 +323,8 @@
 
     // What a pull by a mirror in step would bring, sent with the notice: the
     // mirror that is still where the page last left it takes it without a
-    // pull of its own. One that is not asks later and gets the whole page,
+    // pull of its own. One that does not take it gets the same changes again
+    // with its next pull (the whole page once the offer is no longer kept),
     // so a notice that comes too late or not at all loses nothing.
     const MOST_OFFERS = 64;
 
