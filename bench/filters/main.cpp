@@ -1,10 +1,10 @@
 // Saving one topic of the largest chapter file of the generated book (20
 // chapters, 2,000 topics, 5 languages) against the plain Xerces SAX2 reader
 // parsing that chapter in the same run. A save as Author makes it: the
-// topic is cut out when it is shown, and the save writes the merged topic
-// through the work file in one streamed rewrite, the text cut at showing
-// standing for the stored topic. The sync of the work file to disk is
-// timed apart and left out of the rewrite's figures.
+// topic is cut out when it is shown, and the save puts the merged topic in
+// its place through the work file, the text cut at showing standing for the
+// stored topic while the chapter file is unchanged. The sync of the work
+// file to disk is timed apart and left out of the save's figures.
 #include "common/Turns.h"
 #include "common/BookGenerator.h"
 #include "common/TimedSync.h"
@@ -74,9 +74,17 @@ int main(int argc, char *argv[])
             })();
             return whole - sync.times.last();
         },
+        [&] {
+            // The chapter file changed since the cut: the save rewrites it.
+            const double whole = timed([&] {
+                if (StoredTopic(file, stored.id()).replace(work, merged) != WorkFile::Replaced)
+                    qFatal("rewrite failed");
+            })();
+            return whole - sync.times.last();
+        },
     });
     setReplaceSteps(nullptr);
-    const Figures &plain = figures[0], &cut = figures[1], &rewrite = figures[2];
+    const Figures &plain = figures[0], &cut = figures[1], &save = figures[2], &rewrite = figures[3];
 
     out << QStringLiteral("book: %1 chapters, %2 topics, %3 languages, %4 MB of chapter files\n")
                .arg(book.chapterFiles.size())
@@ -92,8 +100,9 @@ int main(int argc, char *argv[])
     out << QStringLiteral("%1 rounds, the steps taking turns\n").arg(Rounds);
     out << line(QStringLiteral("plain Xerces SAX2, the chapter:"), plain) << '\n';
     out << line(QStringLiteral("show: cut the topic:"), cut, plain) << '\n';
-    out << line(QStringLiteral("save: rewrite, sync left out:"), rewrite, plain) << '\n';
-    out << line(QStringLiteral("topic save, cut + rewrite:"), sum(cut, rewrite), plain, 2.5) << '\n';
+    out << line(QStringLiteral("save, sync left out:"), save, plain, 1.5) << '\n';
+    out << line(QStringLiteral("topic save, cut + save:"), sum(cut, save), plain, 2.5) << '\n';
+    out << line(QStringLiteral("save after a change (rewrite):"), rewrite, plain) << '\n';
     out << line(QStringLiteral("sync of the work file (apart):"), Turns::figures(sync.times), plain) << '\n';
     return 0;
 }

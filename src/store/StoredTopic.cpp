@@ -1,8 +1,66 @@
 #include "store/StoredTopic.h"
 
+#include "platform/xml/SaxReader.h"
+#include "store/ElementMatch.h"
 #include "store/StructureCommand.h"
 #include "store/cSAXFileChangeTopic.h"
 #include "store/cSAXTopicExtractor.h"
+
+#include <QFile>
+#include <utility>
+
+namespace {
+
+// The byte-order mark our chapter files begin with: UTF-16 LE.
+constexpr char16_t kByteOrderMark = 0xFEFF;
+
+// Whether a parse meets the element.
+class ElementFound : public SaxContentHandler
+{
+public:
+    explicit ElementFound(ElementMatch match)
+        : m_match(std::move(match))
+    {
+    }
+    bool found = false;
+    void startElement(const QString &, const QString &localName, const QString &, const SaxAttributes &attributes) override
+    {
+        found = found || m_match.matchesExactly(localName, attributes);
+    }
+
+private:
+    const ElementMatch m_match;
+};
+
+// The text of a UTF-16 LE file with a byte-order mark, after the mark;
+// empty for any other file.
+QStringView utf16Text(const QByteArray &bytes)
+{
+    const auto *chars = reinterpret_cast<const char16_t *>(bytes.constData());
+    if (bytes.size() < 2 || bytes.size() % 2 != 0 || chars[0] != kByteOrderMark)
+        return {};
+    return QStringView(chars + 1, bytes.size() / 2 - 1);
+}
+
+// Whether text[from, to) is one element of the name: its start tag opens
+// at from, and it ends with its own end tag or is an empty-element tag.
+bool isElement(QStringView text, qsizetype from, qsizetype to, QStringView name)
+{
+    const QStringView element = text.sliced(from, to - from);
+    if (element.size() < name.size() + 3 || !element.startsWith(u'<') || element.sliced(1, name.size()) != name)
+        return false;
+    const QChar afterName = element.at(name.size() + 1);
+    if (!(afterName.isSpace() || afterName == u'>' || afterName == u'/'))
+        return false;
+    if (element.endsWith(u"/>"))
+        return true;
+    // After the name of an end tag only blanks may stand before its ">".
+    const qsizetype endTag = element.lastIndexOf(u"</");
+    return endTag > 0 && element.endsWith(u'>') && element.sliced(endTag + 2).startsWith(name)
+        && element.sliced(endTag + 2 + name.size()).chopped(1).trimmed().isEmpty();
+}
+
+} // namespace
 
 StoredTopic::StoredTopic(const QString &chapterFile, const QString &id, const QString &element)
     : m_chapterFile(chapterFile)
@@ -19,7 +77,10 @@ bool StoredTopic::read()
     extractor.TopicID(m_id);
     extractor.CutElement(m_element);
     const bool parsed = extractor.Parse(m_chapterFile);
-    m_xml = extractor.xmlOutput();
+    const cSAXTopicExtractor::Cut cut = extractor.cut(m_id);
+    m_xml = cut.text;
+    m_startTagEnd = cut.startTagEnd;
+    m_end = cut.end;
     m_stamp = parsed ? stamp : FileStamp();
     return parsed;
 }
@@ -36,10 +97,44 @@ bool StoredTopic::update()
 
 WorkFile::Result StoredTopic::replace(WorkFile &work, const QString &xml) const
 {
+    const WorkFile::Result spliced = splice(work, xml);
+    if (spliced == WorkFile::Staged)
+        return work.commitTo(m_chapterFile) ? WorkFile::Replaced : WorkFile::Failed;
+    if (spliced == WorkFile::Failed)
+        return spliced;
     cSAXFileChangeTopic filter;
     filter.TopicID(m_id);
     filter.xmlIn(xml);
     filter.Action(SaveTopic);
     filter.CutElement(m_element);
     return work.rewrite(m_chapterFile, filter);
+}
+
+WorkFile::Result StoredTopic::splice(WorkFile &work, const QString &xml) const
+{
+    if (m_startTagEnd < 0 || m_end < 0 || m_startTagEnd % 2 != 0 || m_end % 2 != 0 || !isCurrent())
+        return WorkFile::NotFound;
+    QFile file(m_chapterFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return WorkFile::NotFound;
+    const QByteArray bytes = file.readAll();
+    // The bytes read are the ones the cut saw only if the file is still unchanged.
+    const QStringView text = utf16Text(bytes);
+    const qsizetype startTagEnd = m_startTagEnd / 2, end = m_end / 2;
+    if (!isCurrent() || startTagEnd > end || end > text.size())
+        return WorkFile::NotFound;
+    // No "<" stands inside a start tag, so the last one before its end opens it.
+    const qsizetype start = text.first(startTagEnd).lastIndexOf(u'<');
+    if (start < 0 || !isElement(text, start, end, m_element))
+        return WorkFile::NotFound;
+    const WorkFile::Result staged = work.stage({text.first(start), xml, text.sliced(end)});
+    if (staged != WorkFile::Staged)
+        return staged;
+    ElementFound check({m_element, m_id});
+    SaxReader reader;
+    reader.setContentHandler(&check);
+    if (reader.parseURL(work.path()) && check.found)
+        return WorkFile::Staged;
+    work.remove();
+    return WorkFile::NotFound;
 }

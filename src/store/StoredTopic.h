@@ -16,7 +16,13 @@
 //   ... stored.xml() ...
 //   if (!stored.update()) ...;            // saving it: cut again only if the file changed
 //   merged = <stored.xml() with the edited language put in>;
-//   stored.replace(work, merged);         // one streamed rewrite of the chapter file
+//   stored.replace(work, merged);         // the chapter file with merged in its place
+//
+// While the text cut is current, the save copies the file's own bytes before
+// and after the element and puts the new text between them, and the result
+// is parsed once before it takes the file's place: one pass over the
+// chapter instead of a rewrite that echoes all of it. Otherwise, and should
+// that result not read back with the element in it, the file is rewritten.
 class StoredTopic
 {
 public:
@@ -37,15 +43,22 @@ public:
     // Cuts again unless current; false after a parse error.
     bool update();
 
-    // The save's rewrite: xml takes the element's place in the chapter file
-    // (cSAXFileChangeTopic, replace) through work. Afterwards the text held
-    // is no longer current.
+    // The save: xml takes the element's place in the chapter file through
+    // work (spliced, or rewritten by cSAXFileChangeTopic). Afterwards the
+    // text held is no longer current.
     WorkFile::Result replace(WorkFile &work, const QString &xml) const;
 
 private:
+    // Staged when the element's bytes in the file are still where the cut
+    // found them and the spliced text reads back with the element in it;
+    // Failed after a write error; NotFound when the file must be rewritten.
+    WorkFile::Result splice(WorkFile &work, const QString &xml) const;
+
     QString m_chapterFile;
     QString m_id;
     QString m_element;
     QString m_xml;
+    qint64 m_startTagEnd = -1; // bytes, where the cut found them
+    qint64 m_end = -1;
     FileStamp m_stamp;
 };

@@ -76,7 +76,7 @@ WorkFile::Result WorkFile::stage(const QString &file, cSAXChapterFilter &filter)
     return settle(parsed, filter.Changed(), output);
 }
 
-WorkFile::Result WorkFile::stage(QStringView text)
+WorkFile::Result WorkFile::stage(std::initializer_list<QStringView> pieces)
 {
     m_error.clear();
     Utf16Writer output(m_path);
@@ -84,7 +84,8 @@ WorkFile::Result WorkFile::stage(QStringView text)
         m_error = output.errorString();
         return Failed;
     }
-    output.write(text);
+    for (const QStringView piece : pieces)
+        output.write(piece);
     return settle(true, true, output);
 }
 

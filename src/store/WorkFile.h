@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
 class cSAXBookHandler;
 class cSAXChapterFilter;
@@ -42,8 +43,10 @@ public:
     Result stage(const QString &file, cSAXChapterFilter &filter);
     // The same for the book file's chapter entities.
     Result stage(const QString &bookFile, cSAXBookHandler &handler);
-    // The same for a file written whole from text: Staged or Failed.
-    Result stage(QStringView text);
+    // The same for a file written whole from text, or from pieces of text
+    // one after the other: Staged or Failed.
+    Result stage(QStringView text) { return stage({text}); }
+    Result stage(std::initializer_list<QStringView> pieces);
     // The second half: renames the staged work file over file; false, with
     // the work file removed, when that failed.
     bool commitTo(const QString &file);

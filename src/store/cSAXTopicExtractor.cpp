@@ -19,7 +19,11 @@ bool cSAXTopicExtractor::Parse(const QString &chapterFile)
     reader.setContentHandler(this);
     reader.setLexicalHandler(this);
     reader.setErrorHandler(&errors);
-    return reader.parseURL(chapterFile);
+    reader.setDocumentOffsets(true);
+    m_reader = &reader;
+    const bool parsed = reader.parseURL(chapterFile);
+    m_reader = nullptr;
+    return parsed;
 }
 
 void cSAXTopicExtractor::startElement(const QString &, const QString &localName, const QString &,
@@ -30,6 +34,7 @@ void cSAXTopicExtractor::startElement(const QString &, const QString &localName,
         if (found != m_outputs.end()) {
             m_output = &*found;
             m_level = 0;
+            m_output->startTagEnd = m_reader ? m_reader->documentOffset() : -1;
         }
     }
     if (!m_output)
@@ -47,8 +52,10 @@ void cSAXTopicExtractor::endElement(const QString &, const QString &localName, c
     XmlEcho::appendEndTag(m_output->text, localName);
     if (--m_level == 1)
         m_output->children.last().to = m_output->text.size();
-    else if (m_level == 0)
+    else if (m_level == 0) {
+        m_output->end = m_reader ? m_reader->documentOffset() : -1;
         m_output = nullptr;
+    }
 }
 
 void cSAXTopicExtractor::characters(QStringView chars)

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QStringList>
 
+class SaxReader;
+
 // Cuts one element (a topic, or a subchapter with everything in it) out of
 // a chapter file as XML text, echoed by the rules of the rewrite filters;
 // or, in the same one pass, several elements of the name by their
@@ -38,6 +40,10 @@ public:
     {
         QString text;
         QList<Child> children;
+        // Where the element's own bytes in the file end: its start tag and
+        // the whole element (-1 when it came from an entity's text).
+        qint64 startTagEnd = -1;
+        qint64 end = -1;
     };
     Cut cut(const QString &id) const { return m_outputs.value(id); }
 
@@ -56,4 +62,5 @@ private:
     QHash<QString, Cut> m_outputs; // by identifier
     Cut *m_output = nullptr;       // the element being cut
     int m_level = 0;               // its open elements, itself included
+    const SaxReader *m_reader = nullptr; // during Parse
 };

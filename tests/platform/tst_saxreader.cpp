@@ -6,6 +6,7 @@
 #include "platform/xml/SaxReader.h"
 #include "support/EntityTrap.h"
 
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -146,6 +147,28 @@ bool parse(Recorder &recorder, const QString &path, bool expand = false)
     return reader.parseURL(path);
 }
 
+// Where the reader says each element's tags end.
+class OffsetRecorder : public SaxContentHandler
+{
+public:
+    explicit OffsetRecorder(const SaxReader &reader)
+        : m_reader(reader)
+    {
+    }
+    QStringList events;
+    void startElement(const QString &, const QString &localName, const QString &, const SaxAttributes &) override
+    {
+        events << QStringLiteral("%1 %2").arg(localName).arg(m_reader.documentOffset());
+    }
+    void endElement(const QString &, const QString &localName, const QString &) override
+    {
+        events << QStringLiteral("/%1 %2").arg(localName).arg(m_reader.documentOffset());
+    }
+
+private:
+    const SaxReader &m_reader;
+};
+
 } // namespace
 
 class tst_SaxReader : public QObject
@@ -168,6 +191,8 @@ private slots:
     void stopsBillionLaughs();
     void readsWithoutHandlers();
     void handlerExceptionReachesCaller();
+    void reportsDocumentOffsets_data();
+    void reportsDocumentOffsets();
 };
 
 void tst_SaxReader::reportsEvents_data()
@@ -413,6 +438,42 @@ void tst_SaxReader::handlerExceptionReachesCaller()
     SaxContentHandler quiet;
     reader.setContentHandler(&quiet);
     QVERIFY(reader.parseURL(TestSupport::fixture(QStringLiteral("xml/chapter1.xml"))));
+}
+
+
+void tst_SaxReader::reportsDocumentOffsets_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("offsets");
+    QTest::addColumn<QString>("expected");
+    const QString xml = QStringLiteral("<a><b x=\"1\"/>\u00e9<c>t</c></a>");
+    QTest::newRow("UTF-8, in bytes") << xml.toUtf8() << true
+                                     << QStringLiteral("a 3, b 13, /b 13, c 18, /c 23, /a 27");
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    QTest::newRow("UTF-16, after the byte-order mark")
+        << QByteArray(utf16.encode(xml)) << true << QStringLiteral("a 6, b 26, /b 26, c 34, /c 44, /a 52");
+    QTest::newRow("an entity's text has none")
+        << QByteArray("<!DOCTYPE a [<!ENTITY e \"<b/>\">]><a>&e;</a>") << true
+        << QStringLiteral("a 36, b -1, /b -1, /a 43");
+    QTest::newRow("not asked for") << xml.toUtf8() << false
+                                   << QStringLiteral("a -1, b -1, /b -1, c -1, /c -1, /a -1");
+}
+
+void tst_SaxReader::reportsDocumentOffsets()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, offsets);
+    QFETCH(QString, expected);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("doc.xml"));
+    QVERIFY(TestSupport::writeAll(path, bytes));
+    SaxReader reader;
+    OffsetRecorder recorder(reader);
+    reader.setContentHandler(&recorder);
+    reader.setDocumentOffsets(offsets);
+    QVERIFY(reader.parseURL(path));
+    QCOMPARE(recorder.events.join(QStringLiteral(", ")), expected);
+    QCOMPARE(reader.documentOffset(), -1); // outside a parse
 }
 
 QTEST_GUILESS_MAIN(tst_SaxReader)

@@ -17,6 +17,27 @@ const QString Saved = QStringLiteral(
     R"(<title lang="de" state="" stamp="s2">Mitte</title><onelang lang="en"><p>new</p></onelang>)"
     R"(<onelang lang="de"></onelang></topic>)");
 
+// A chapter file as Author writes them, with what a rewrite would not keep
+// as it stands: blanks between elements, a comment, single quotes, an
+// empty-element tag and blanks inside tags.
+const QString Written = QStringLiteral(
+    "<chapter>\n\t<!-- kept -->\n\t<title lang='en'>Guide</title>\n"
+    "\t<topic id='topic1'/>\n"
+    "\t<subchapter id=\"sub1\"><title lang=\"en\">Part</title>\n"
+    "\t\t<topic  id=\"topic2\" ><title lang=\"en\">Old</title><onelang lang=\"en\"><p>a &lt; b</p></onelang></topic >\n"
+    "\t</subchapter>\n"
+    "</chapter>\r\n");
+const QString Topic1 = QStringLiteral("<topic id='topic1'/>");
+const QString Topic2 = QStringLiteral(
+    "<topic  id=\"topic2\" ><title lang=\"en\">Old</title><onelang lang=\"en\"><p>a &lt; b</p></onelang></topic >");
+
+// Writes the file over in place: the same file, and the same size when bytes are.
+bool writeInPlace(const QString &file, const QByteArray &bytes)
+{
+    QFile edited(file);
+    return edited.open(QIODevice::ReadWrite) && edited.write(bytes) == bytes.size();
+}
+
 // Reads until the stamp vouches for the file (the copy was made in this clock tick).
 bool readSettled(StoredTopic &stored)
 {
@@ -90,10 +111,7 @@ private slots:
             QByteArray bytes = TestSupport::readAll(file);
             QVERIFY(bytes.contains("Middle"));
             bytes.replace("Middle", "Median");
-            QFile edited(file);
-            QVERIFY(edited.open(QIODevice::ReadWrite)); // in place: same file, same size
-            QCOMPARE(edited.write(bytes), bytes.size());
-            edited.close();
+            QVERIFY(writeInPlace(file, bytes));
             expected = QString(T2).replace(QStringLiteral("Middle"), QStringLiteral("Median"));
         }
 
@@ -131,6 +149,89 @@ private slots:
         QVERIFY(!stored.isCurrent());
         QVERIFY(stored.update());
         QCOMPARE(stored.xml(), Saved);
+    }
+
+    // While the cut is current, the save puts the new text in the element's
+    // place and keeps every other byte of the file as it was.
+    void replaceKeepsTheRestOfTheFile_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("xml");
+        QTest::newRow("topic") << QStringLiteral("topic") << QStringLiteral("topic2") << Topic2 << Saved;
+        QTest::newRow("empty-element topic")
+            << QStringLiteral("topic") << QStringLiteral("topic1") << Topic1
+            << QStringLiteral(R"(<topic id="topic1"><title lang="en">New</title></topic>)");
+        const QString subchapter = Written.mid(Written.indexOf(u"<subchapter"));
+        QTest::newRow("subchapter with all it holds")
+            << QStringLiteral("subchapter") << QStringLiteral("sub1")
+            << subchapter.left(subchapter.indexOf(u"</subchapter>") + 13)
+            << QStringLiteral(R"(<subchapter id="sub1"><title lang="en">Part 2</title></subchapter>)");
+    }
+
+    void replaceKeepsTheRestOfTheFile()
+    {
+        QFETCH(QString, element);
+        QFETCH(QString, id);
+        QFETCH(QString, old);
+        QFETCH(QString, xml);
+        FilterFixture fixture;
+        const QString file = fixture.file(QStringLiteral("chapter.xml"));
+        QVERIFY(TestSupport::writeAll(file, FilterFixture::utf16(Written)));
+        QVERIFY(Written.contains(old));
+        StoredTopic stored(file, id, element);
+        QVERIFY(readSettled(stored));
+
+        WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+        const WorkFile::Result result = stored.replace(work, xml);
+
+        fixture.checkRewrite(result, file, {}, QString(Written).replace(old, xml));
+        QVERIFY(stored.update());
+        QCOMPARE(stored.xml(), xml);
+    }
+
+    // Where the element's bytes cannot be vouched for, the save rewrites the
+    // file as the filters echo it (here without the comment).
+    void replaceRewritesWhatItCannotSplice_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("expected");
+        const QString rest = QStringLiteral(R"(<chapter><title lang="en">Guide</title>%1</chapter>)");
+        const QString topic = QStringLiteral(R"(<topic id="topic2"><title lang="en">Old</title></topic>)");
+        QTest::newRow("the topic is an entity's text")
+            << FilterFixture::utf16(QStringLiteral("<!DOCTYPE chapter [<!ENTITY t2 '%1'>]>").arg(topic)
+                                    + rest.arg(QStringLiteral("<!-- c -->&t2;")))
+            << QString() << rest.arg(Saved);
+        QTest::newRow("the file changed after the cut")
+            << FilterFixture::utf16(rest.arg(QStringLiteral("<!-- c -->") + topic)) << QStringLiteral("Guide")
+            << rest.arg(Saved).replace(QStringLiteral("Guide"), QStringLiteral("Gyide"));
+        QTest::newRow("not UTF-16")
+            << rest.arg(QStringLiteral("<!-- c -->") + topic).toUtf8() << QString() << rest.arg(Saved);
+    }
+
+    void replaceRewritesWhatItCannotSplice()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, change);
+        QFETCH(QString, expected);
+        FilterFixture fixture;
+        const QString file = fixture.file(QStringLiteral("chapter.xml"));
+        QVERIFY(TestSupport::writeAll(file, bytes));
+        StoredTopic stored(file, QStringLiteral("topic2"));
+        QVERIFY(readSettled(stored));
+        if (!change.isEmpty()) {
+            // Only the stamp tells the file changed.
+            QByteArray changed = bytes;
+            changed.replace(FilterFixture::utf16(change).mid(2), FilterFixture::utf16(QStringLiteral("Gyide")).mid(2));
+            QVERIFY(writeInPlace(file, changed));
+        }
+
+        WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+        const WorkFile::Result result = stored.replace(work, Saved);
+
+        fixture.checkRewrite(result, file, {}, expected);
     }
 
     void replaceOfATopicNoLongerThereChangesNothing()

@@ -147,6 +147,7 @@ void SaxEventAdapter::endDTD()
 void SaxEventAdapter::endEntity(const XMLCh *const name)
 {
     flush();
+    --m_entityDepth;
     const QString &entity = m_names.intern(name);
     if (!m_skipping.isEmpty() && entity == m_skipping) {
         m_skipping.clear();
@@ -175,6 +176,7 @@ void SaxEventAdapter::startDTD(const XMLCh *const name, const XMLCh *const publi
 void SaxEventAdapter::startEntity(const XMLCh *const name)
 {
     flush();
+    ++m_entityDepth;
     const QString &entity = m_names.intern(name);
     if (!m_expandExternal && m_externalEntities.contains(entity)) {
         m_skipping = entity;

@@ -33,6 +33,8 @@ public:
     QString unbalancedEntityFile() const { return m_balance.unbalancedFile(); }
     // Passes on the characters gathered so far.
     void flush();
+    // True while the parser reads the text of an entity, not the document's own.
+    bool inEntity() const { return m_entityDepth > 0; }
 
     // ContentHandler
     void characters(const XMLCh *const chars, const XMLSize_t length) override;
@@ -75,5 +77,6 @@ private:
     QSet<QString> m_externalEntities;
     QString m_skipping; // the unexpanded entity being passed over
     bool m_inDtd = false;
+    int m_entityDepth = 0;
     EntityBalance m_balance;
 };

@@ -22,6 +22,9 @@ bool SaxReader::parseURL(const QString &path)
     SaxEventAdapter events(m_content, m_lexical, m_decl, m_expandExternal);
     FolderEntityResolver resolver(absolute, m_expandExternal);
     SaxParser parser(events, resolver, m_error);
+    parser.setFeature(XMLUni::fgXercesCalculateSrcOfs, m_offsets);
+    m_parser = &parser;
+    m_events = &events;
     try {
         LocalFileInputSource input(XercesSupport::toXMLCh(absolute));
         parser.parse(input);
@@ -31,6 +34,15 @@ bool SaxReader::parseURL(const QString &path)
         parser.reportFatal(events.locator(), XercesSupport::toQString(e.getMessage()),
                            XercesSupport::errorCode(e.getCode(), XMLUni::fgExceptDomain));
     }
+    m_parser = nullptr;
+    m_events = nullptr;
     m_lastError = parser.fatal();
     return !m_lastError.failed();
+}
+
+qint64 SaxReader::documentOffset() const
+{
+    if (!m_offsets || !m_parser || m_events->inEntity())
+        return -1;
+    return qint64(m_parser->getSrcOffset());
 }

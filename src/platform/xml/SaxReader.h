@@ -8,7 +8,9 @@
 class SaxContentHandler;
 class SaxDeclHandler;
 class SaxErrorHandler;
+class SaxEventAdapter;
 class SaxLexicalHandler;
+class SaxParser;
 
 // A streaming XML reader: parses a file and passes its events to the
 // handlers set (none is required; handlers are not owned).
@@ -29,6 +31,10 @@ class SaxLexicalHandler;
 //
 // An exception thrown by a handler ends the parse and passes to the caller
 // of parseURL.
+//
+// With setDocumentOffsets(true) a handler can ask, during an event, where in
+// the document file the event ends (documentOffset), to find an element's
+// own bytes in the file.
 class SaxReader
 {
 public:
@@ -46,6 +52,13 @@ public:
     void setExternalGeneralEntities(bool expand) { m_expandExternal = expand; }
     bool externalGeneralEntities() const { return m_expandExternal; }
 
+    // Off by default: keeping offsets costs every character a little.
+    void setDocumentOffsets(bool on) { m_offsets = on; }
+    // During an event of a parse with offsets: the offset in bytes into the
+    // document file's text (after any byte-order mark) just past the event's
+    // own text; -1 inside an entity's text, or without offsets.
+    qint64 documentOffset() const;
+
     // Parses the file at path. True when it was read to its end without a
     // fatal error; false after the error handler's fatalError.
     bool parseURL(const QString &path);
@@ -58,5 +71,9 @@ private:
     SaxDeclHandler *m_decl = nullptr;
     SaxErrorHandler *m_error = nullptr;
     bool m_expandExternal = false;
+    bool m_offsets = false;
     XmlParseError m_lastError;
+    // The parse under way, for documentOffset.
+    const SaxParser *m_parser = nullptr;
+    const SaxEventAdapter *m_events = nullptr;
 };
