@@ -42,6 +42,8 @@ private slots:
     void passAsksThePageNothingMore_data();
     void passAsksThePageNothingMore();
     void caretMoveAsksThePageNothing();
+    void statesAfterTyping_data();
+    void statesAfterTyping();
     void handlersPushRaisesNoSecondPass();
     void copyAndCut();
     void pasteStatusFollowsClipboard_data();
@@ -324,6 +326,57 @@ void tst_HtmlEditCommands::caretMoveAsksThePageNothing()
     disconnect(watch);
     QCOMPARE(control->scriptsSent() - scriptsAtMove, 0);
     QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>a|bc</p>"));
+}
+
+void tst_HtmlEditCommands::statesAfterTyping_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<int>("bold");
+    QTest::newRow("typing on in bold text") << "<p><strong>a|b</strong></p>" << "type" << int(Latched);
+    QTest::newRow("typing on in plain text") << "<p>a|b</p>" << "type" << int(Available);
+    QTest::newRow("bold at the bare caret") << "<p>a|b</p>" << "bold" << int(Latched);
+    // The browser drops a typing style when the caret moves.
+    QTest::newRow("bold at the bare caret, the caret moved in the text") << "<p>a|b</p>" << "bold, read, move" << int(Available);
+    QTest::newRow("the paragraph made bold by a style") << "<p>a|b</p>" << "style" << int(Latched);
+    QTest::newRow("browse mode") << "<p>a|b</p>" << "browse" << int(Disabled);
+}
+
+// While text is typed at one caret the page keeps the command states it
+// asked of the browser; whatever else happens there, they are the browser's again.
+void tst_HtmlEditCommands::statesAfterTyping()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, then);
+    QFETCH(int, bold);
+    EditPage::load(*control, page);
+    const auto type = [this] {
+        const int before = control->document().body()->innerText().size();
+        EditPage::evaluate(*control, QStringLiteral("document.execCommand('insertText', false, 'x')"));
+        QTRY_COMPARE(control->document().body()->innerText().size(), before + 1);
+    };
+    type();
+    const int typed = control->queryStatus(Bold);
+    for (const QString &step : then.split(QStringLiteral(", "))) {
+        if (step == QLatin1String("type"))
+            type();
+        else if (step == QLatin1String("bold"))
+            control->execCommand(Bold);
+        else if (step == QLatin1String("move"))
+            EditPage::evaluate(*control, QStringLiteral("getSelection().modify('move', 'backward', 'character'), 0"));
+        else if (step == QLatin1String("style"))
+            EditPage::evaluate(*control, QStringLiteral("document.body.firstChild.style.fontWeight = 'bold', 0"));
+        else if (step == QLatin1String("browse"))
+            control->setBrowseMode(true);
+        else if (step == QLatin1String("read"))
+            QCOMPARE(control->queryStatus(Bold), int(Latched));
+    }
+    QTRY_COMPARE(control->queryStatus(Bold), bold);
+    if (bold != Disabled)
+        QCOMPARE(EditPage::evaluate(*control, QStringLiteral("document.queryCommandState('bold')")),
+                 bold == Latched ? QStringLiteral("true") : QStringLiteral("false"));
+    if (then == QLatin1String("type"))
+        QCOMPARE(typed, bold);
 }
 
 // The page tells of the change a pass's handlers pushed as of any other;

@@ -87,7 +87,7 @@
     }
 
     const observer = new MutationObserver(function (records) {
-        journal.note(records);
+        noteRecords(records);
         noteChange();
     });
     observer.observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
@@ -97,9 +97,24 @@
         const records = observer.takeRecords();
         if (records.length === 0)
             return false;
-        journal.note(records);
+        noteRecords(records);
         noteChange();
         return true;
+    }
+
+    // The command states last asked of the browser and the text node the
+    // caret stood in (see commandStates).
+    const kept = {states: null, blockFormat: '', at: null};
+
+    function forgetStates() {
+        kept.states = null;
+    }
+
+    // Text typed changes no command state; any other change may.
+    function noteRecords(records) {
+        if (records.some(record => record.type !== 'characterData'))
+            forgetStates();
+        journal.note(records);
     }
 
     // --- what the program's mirror has not seen -------------------------------
@@ -191,6 +206,7 @@
         if (countSelection())
             notify();
         undo.selectionMoved();
+        keepStatesWhileTyping();
     });
 
     // --- snapshot ------------------------------------------------------------
@@ -528,6 +544,7 @@
     }, true);
     listenTo('input', function (event) {
         undo.userEdited(event.inputType);
+        keepStatesWhileTyping();
         renameTypedFormats();
         keepIdentifiersUnique();
     }, true);
@@ -1139,14 +1156,33 @@
     // call of their own.
     const STATE_NUMBERS = Object.keys(COMMANDS).map(Number).concat([5049, 5033]);
 
+    // The browser's answers cost more than the rest of a notice, and they
+    // hold while only text is typed at one caret: they are kept for the text
+    // node the caret stands in, until a command, a change of the page other
+    // than typed text, an edit other than typing, the caret moved other than
+    // by typing or the editing mode may have changed them.
+    function keepStatesWhileTyping() {
+        if (!undo.typing)
+            forgetStates();
+    }
+
     function commandStates() {
-        const states = {};
-        for (const number of STATE_NUMBERS)
-            states[number] = status(number);
-        return {states: states, blockFormat: inRange() ? blockFormat() : '', changed: changed};
+        const range = currentRange();
+        const at = range && range.collapsed ? range.startContainer : null;
+        if (!kept.states || !at || at !== kept.at || at.nodeType !== Node.TEXT_NODE) {
+            kept.states = {};
+            for (const number of STATE_NUMBERS)
+                kept.states[number] = status(number);
+            kept.blockFormat = inRange() ? blockFormat() : '';
+            kept.at = at;
+        }
+        // Undo and redo follow every step.
+        const states = Object.assign({}, kept.states, {5049: status(5049), 5033: status(5033)});
+        return {states: states, blockFormat: kept.blockFormat, changed: changed};
     }
 
     function execute(number, value) {
+        forgetStates();
         if (number === 5049 || number === 5033) {
             number === 5049 ? undo.undo() : undo.redo();
             return null;
@@ -1208,13 +1244,18 @@
         }
     }, true);
 
+    function setEditing(editing) {
+        document.designMode = editing ? 'on' : 'off';
+        forgetStates();
+    }
+
     // The page as set is the unchanged state. Ids and versions go on from
     // where the program's mirror stands.
     function begin(editing, firstId, firstVersion) {
         for (const meta of Array.from(document.querySelectorAll('meta[data-vellumor-csp]')))
             meta.remove();
         document.execCommand('defaultParagraphSeparator', false, 'p');
-        document.designMode = editing ? 'on' : 'off';
+        setEditing(editing);
         document.adoptedStyleSheets = [emptyBlocks];
         settle();
         journal.reset();
@@ -1279,7 +1320,7 @@
             });
         },
         setEditing(editing) {
-            return reply(function () { document.designMode = editing ? 'on' : 'off'; });
+            return reply(() => setEditing(editing));
         },
         pull(knownVersion, whole, mirrorNextId, unconfirmed) {
             return reply(() => pull(knownVersion, whole, mirrorNextId, unconfirmed));
