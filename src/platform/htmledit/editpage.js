@@ -110,10 +110,14 @@
         kept.states = null;
     }
 
+    // Nodes came into the page since the last user edit was looked at.
+    let nodesAdded = false;
+
     // Text typed changes no command state; any other change may.
     function noteRecords(records) {
         if (records.some(record => record.type !== 'characterData'))
             forgetStates();
+        nodesAdded = nodesAdded || records.some(record => record.addedNodes.length);
         journal.note(records);
     }
 
@@ -542,9 +546,16 @@
         }
         undo.beforeUserEdit(event.inputType);
     }, true);
+    // Typed text brings no element: the formats typed and the identifiers of
+    // copied blocks are looked at, over the whole page, only after an edit
+    // that brought nodes.
     listenTo('input', function (event) {
         undo.userEdited(event.inputType);
         keepStatesWhileTyping();
+        settle();
+        if (!nodesAdded)
+            return;
+        nodesAdded = false;
         renameTypedFormats();
         keepIdentifiersUnique();
     }, true);
