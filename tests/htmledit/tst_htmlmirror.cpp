@@ -283,6 +283,7 @@ void tst_HtmlMirror::changesApply()
     QFETCH(QString, body);
     QFETCH(QStringList, detached);
     ChangesFixture fixture;
+    QCOMPARE(fixture.document.releaseDetached(), 0);
     fixture.document.loadSnapshot(fixture.changes(changes));
     QCOMPARE(fixture.document.body()->innerHTML(), body);
     QCOMPARE(fixture.document.version(), 8);
@@ -293,6 +294,8 @@ void tst_HtmlMirror::changesApply()
     }
     if (fixture.document.nodeById(200))
         QCOMPARE(fixture.document.nodeById(200)->parentNode(), fixture.document.body());
+    // The nodes that left the tree are freed at the next release, and only they.
+    QCOMPARE(fixture.document.releaseDetached(), detached.size());
 }
 
 void tst_HtmlMirror::malformedChangesRefused_data()

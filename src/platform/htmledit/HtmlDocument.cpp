@@ -9,6 +9,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <utility>
 
 HtmlDocument::HtmlDocument()
     : HtmlDocument(QString())
@@ -164,6 +165,8 @@ void HtmlDocument::refresh()
 
 int HtmlDocument::releaseDetached()
 {
+    if (!std::exchange(m_mayHoldDetached, false))
+        return 0;
     QSet<const HtmlNode *> kept;
     QList<const HtmlNode *> pending{m_root};
     while (!pending.isEmpty()) {
@@ -183,6 +186,8 @@ HtmlNode *HtmlDocument::newNode(HtmlNode::Type type, int id)
     auto node = std::unique_ptr<HtmlNode>(new HtmlNode(this, id, type));
     HtmlNode *created = node.get();
     m_nodes[id] = std::move(node);
+    // Outside the tree until it is put there.
+    m_mayHoldDetached = true;
     return created;
 }
 

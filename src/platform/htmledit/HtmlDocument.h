@@ -97,7 +97,8 @@ public:
     int nodeCount() const { return int(m_nodes.size()); }
     // Frees the nodes outside the document's tree (removed, or left behind by
     // a change of the whole page such as an undo); returns how many. Pointers
-    // to them become invalid: only where no code can hold one.
+    // to them become invalid: only where no code can hold one. Walks the tree
+    // only when a node was made or left it since the last release.
     int releaseDetached();
 
     const QList<HtmlMutation> &journal() const { return m_journal; }
@@ -144,4 +145,5 @@ private:
     QSet<int> m_unconfirmed;
     HtmlMirror *m_mirror = nullptr;
     bool m_stale = false;
+    bool m_mayHoldDetached = false;
 };

@@ -320,7 +320,9 @@ void HtmlNode::link(HtmlNode *child, qsizetype index)
 
 void HtmlNode::unlink()
 {
-    if (m_parent)
+    if (m_parent) {
         m_parent->m_children.removeOne(this);
+        m_document->m_mayHoldDetached = true;
+    }
     m_parent = nullptr;
 }

@@ -93,6 +93,8 @@ void HtmlSnapshot::load(HtmlDocument &document, const QJsonObject &snapshot)
     if (!changes) {
         document.m_root = document.find(reading.entries.front().id);
         document.m_root->unlink();
+        // The old page's nodes, should the new one not hold them.
+        document.m_mayHoldDetached = true;
     }
     document.m_nextId = std::max({document.m_nextId, highest + 1, snapshot.value(QLatin1StringView("nextId")).toInt()});
     document.m_version = snapshot.value(QLatin1StringView("version")).toInteger(document.m_version);
@@ -229,10 +231,11 @@ void HtmlSnapshot::apply(HtmlDocument &document, const std::vector<Entry> &entri
         HtmlNode *node = document.find(entry.id);
         if (!node)
             node = document.newNode(entry.type, entry.id);
-        if (entry.children) {
+        if (entry.children && !node->m_children.isEmpty()) {
             for (HtmlNode *child : std::as_const(node->m_children))
                 child->m_parent = nullptr;
             node->m_children.clear();
+            document.m_mayHoldDetached = true;
         }
         nodes.push_back(node);
     }
