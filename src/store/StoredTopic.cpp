@@ -1,5 +1,6 @@
 #include "store/StoredTopic.h"
 
+#include "platform/fs/Utf16Writer.h"
 #include "platform/xml/SaxReader.h"
 #include "store/ElementMatch.h"
 #include "store/StructureCommand.h"
@@ -10,9 +11,6 @@
 #include <utility>
 
 namespace {
-
-// The byte-order mark our chapter files begin with: UTF-16 LE.
-constexpr char16_t kByteOrderMark = 0xFEFF;
 
 // Whether a parse meets the element.
 class ElementFound : public SaxContentHandler
@@ -31,16 +29,6 @@ public:
 private:
     const ElementMatch m_match;
 };
-
-// The text of a UTF-16 LE file with a byte-order mark, after the mark;
-// empty for any other file.
-QStringView utf16Text(const QByteArray &bytes)
-{
-    const auto *chars = reinterpret_cast<const char16_t *>(bytes.constData());
-    if (bytes.size() < 2 || bytes.size() % 2 != 0 || chars[0] != kByteOrderMark)
-        return {};
-    return QStringView(chars + 1, bytes.size() / 2 - 1);
-}
 
 // Whether text[from, to) is one element of the name: its start tag opens
 // at from, and it ends with its own end tag or is an empty-element tag.
@@ -119,7 +107,7 @@ WorkFile::Result StoredTopic::splice(WorkFile &work, const QString &xml) const
         return WorkFile::NotFound;
     const QByteArray bytes = file.readAll();
     // The bytes read are the ones the cut saw only if the file is still unchanged.
-    const QStringView text = utf16Text(bytes);
+    const QStringView text = Utf16Writer::writtenText(bytes);
     const qsizetype startTagEnd = m_startTagEnd / 2, end = m_end / 2;
     if (!isCurrent() || startTagEnd > end || end > text.size())
         return WorkFile::NotFound;

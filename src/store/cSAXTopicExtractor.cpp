@@ -26,6 +26,11 @@ bool cSAXTopicExtractor::Parse(const QString &chapterFile)
     return parsed;
 }
 
+qint64 cSAXTopicExtractor::offset() const
+{
+    return m_reader ? m_reader->documentOffset() : -1;
+}
+
 void cSAXTopicExtractor::startElement(const QString &, const QString &localName, const QString &,
                                       const SaxAttributes &attributes)
 {
@@ -34,7 +39,7 @@ void cSAXTopicExtractor::startElement(const QString &, const QString &localName,
         if (found != m_outputs.end()) {
             m_output = &*found;
             m_level = 0;
-            m_output->startTagEnd = m_reader ? m_reader->documentOffset() : -1;
+            m_output->startTagEnd = offset();
         }
     }
     if (!m_output)
@@ -53,7 +58,7 @@ void cSAXTopicExtractor::endElement(const QString &, const QString &localName, c
     if (--m_level == 1)
         m_output->children.last().to = m_output->text.size();
     else if (m_level == 0) {
-        m_output->end = m_reader ? m_reader->documentOffset() : -1;
+        m_output->end = offset();
         m_output = nullptr;
     }
 }

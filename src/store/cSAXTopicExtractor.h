@@ -57,6 +57,9 @@ public:
     void characters(QStringView chars) override;
 
 private:
+    // Where the event being read ends in the file, when Parse reads it.
+    qint64 offset() const;
+
     QString m_name;
     QString m_first;
     QHash<QString, Cut> m_outputs; // by identifier

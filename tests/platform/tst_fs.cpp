@@ -56,6 +56,8 @@ private slots:
     void privateTempFolderRefusesForeignFolder_data();
     void privateTempFolderRefusesForeignFolder();
     void writerWritesUtf16WithBom();
+    void writtenTextReadsOnlyWhatTheWriterWrites_data();
+    void writtenTextReadsOnlyWhatTheWriterWrites();
     void writerReplacesReadOnlyTarget();
     void failedCommitLeavesTarget();
     void closeWithoutCommitLeavesTarget();
@@ -227,6 +229,25 @@ void tst_Fs::writerWritesUtf16WithBom()
     QVERIFY(writer.commitTo(target));
     QCOMPARE(TestSupport::readAll(target), QByteArray("\xff\xfe<\0a\0>\0\xe4\0<\0/\0a\0>\0", 18));
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("vellumor.xml"))));
+}
+
+void tst_Fs::writtenTextReadsOnlyWhatTheWriterWrites_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("written") << QByteArray("\xff\xfe<\0a\0>\0\xe4\0", 10) << QString::fromUtf8("<a>\xc3\xa4");
+    QTest::newRow("only the mark") << QByteArray("\xff\xfe") << QString();
+    QTest::newRow("UTF-8") << QByteArray("<a>") << QString();
+    QTest::newRow("UTF-16 big-endian") << QByteArray("\xfe\xff\0<", 4) << QString();
+    QTest::newRow("odd length") << QByteArray("\xff\xfe<\0a", 5) << QString();
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void tst_Fs::writtenTextReadsOnlyWhatTheWriterWrites()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(Utf16Writer::writtenText(bytes).toString(), text);
 }
 
 void tst_Fs::writerReplacesReadOnlyTarget()

@@ -196,35 +196,34 @@ private slots:
     void replaceRewritesWhatItCannotSplice_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("changedAfterCut");
         QTest::addColumn<QString>("expected");
         const QString rest = QStringLiteral(R"(<chapter><title lang="en">Guide</title>%1</chapter>)");
         const QString topic = QStringLiteral(R"(<topic id="topic2"><title lang="en">Old</title></topic>)");
         QTest::newRow("the topic is an entity's text")
             << FilterFixture::utf16(QStringLiteral("<!DOCTYPE chapter [<!ENTITY t2 '%1'>]>").arg(topic)
                                     + rest.arg(QStringLiteral("<!-- c -->&t2;")))
-            << QString() << rest.arg(Saved);
+            << false << rest.arg(Saved);
         QTest::newRow("the file changed after the cut")
-            << FilterFixture::utf16(rest.arg(QStringLiteral("<!-- c -->") + topic)) << QStringLiteral("Guide")
+            << FilterFixture::utf16(rest.arg(QStringLiteral("<!-- c -->") + topic)) << true
             << rest.arg(Saved).replace(QStringLiteral("Guide"), QStringLiteral("Gyide"));
-        QTest::newRow("not UTF-16")
-            << rest.arg(QStringLiteral("<!-- c -->") + topic).toUtf8() << QString() << rest.arg(Saved);
+        QTest::newRow("not UTF-16") << rest.arg(QStringLiteral("<!-- c -->") + topic).toUtf8() << false << rest.arg(Saved);
     }
 
     void replaceRewritesWhatItCannotSplice()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(QString, change);
+        QFETCH(bool, changedAfterCut);
         QFETCH(QString, expected);
         FilterFixture fixture;
         const QString file = fixture.file(QStringLiteral("chapter.xml"));
         QVERIFY(TestSupport::writeAll(file, bytes));
         StoredTopic stored(file, QStringLiteral("topic2"));
         QVERIFY(readSettled(stored));
-        if (!change.isEmpty()) {
+        if (changedAfterCut) {
             // Only the stamp tells the file changed.
             QByteArray changed = bytes;
-            changed.replace(FilterFixture::utf16(change).mid(2), FilterFixture::utf16(QStringLiteral("Gyide")).mid(2));
+            changed.replace(FilterFixture::utf16(QStringLiteral("Guide")).mid(2), FilterFixture::utf16(QStringLiteral("Gyide")).mid(2));
             QVERIFY(writeInPlace(file, changed));
         }
 

@@ -86,6 +86,17 @@ void Utf16Writer::close()
         m_file.close();
 }
 
+QStringView Utf16Writer::writtenText(const QByteArray &bytes)
+{
+    // Only on a little-endian machine are the file's bytes the string's own.
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
+        return {};
+    const auto *chars = reinterpret_cast<const char16_t *>(bytes.constData());
+    if (bytes.size() < 2 || bytes.size() % 2 != 0 || chars[0] != kByteOrderMark)
+        return {};
+    return QStringView(chars + 1, bytes.size() / 2 - 1);
+}
+
 bool Utf16Writer::replace(const QString &target, const QString &text, QString *error)
 {
     QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);

@@ -41,6 +41,9 @@ public:
     // Replaces (or creates) target with text, through a work file of a
     // unique name beside it.
     static bool replace(const QString &target, const QString &text, QString *error = nullptr);
+    // The text of a file as this writer writes it, a view of bytes after the
+    // byte-order mark; empty for any other file.
+    static QStringView writtenText(const QByteArray &bytes);
 
 private:
     bool fail(const QString &message);
