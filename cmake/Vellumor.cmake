@@ -1,21 +1,64 @@
 # One static library per source folder: every .cpp/.h/.ui/.qrc of the folder.
+# FORMS_WITH_FOLDER, UIC_OPTIONS: see vellumor_forms.
 function(vellumor_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "FORMS_WITH_FOLDER" "" "DEPS;UIC_OPTIONS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} STATIC ${sources})
   vellumor_autogen_follows(${name} "${sources}")
-  # A form's header includes its generated ui_*.h: users of the library need that folder too.
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
+  set(forms ${sources})
+  list(FILTER forms INCLUDE REGEX "\\.ui$")
+  if(ARG_FORMS_WITH_FOLDER)
+    set(with_folder WITH_FOLDER)
+  endif()
+  vellumor_forms(${name} "${forms}" ${with_folder} UIC_OPTIONS ${ARG_UIC_OPTIONS})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   vellumor_warnings(${name})
 endfunction()
 
-# moc and uic run again only when a file they read changed, and the folder's
-# list files count among those. The target's file list is kept as one, so a form
-# or class added to the folder is generated in an existing build.
+# Each form's ui_*.h is made by a step of its own that reads only that form, so
+# a change to a source or to another form leaves the header, and every object
+# that includes it, as it is (AUTOUIC rewrites all of a target's form headers
+# whenever any of its sources changes). A form's header includes its ui_*.h:
+# users of the library see the folder they are made in.
+# WITH_FOLDER: they are included with the source folder's name, as
+# <folder>/ui_*.h (two folders have forms of the same name).
+function(vellumor_forms target forms)
+  cmake_parse_arguments(ARG "WITH_FOLDER" "" "UIC_OPTIONS" ${ARGN})
+  if(NOT forms)
+    return()
+  endif()
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/forms)
+  target_include_directories(${target} PUBLIC ${dir})
+  if(ARG_WITH_FOLDER)
+    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    string(APPEND dir /${folder})
+  endif()
+  file(MAKE_DIRECTORY ${dir})
+  # Form headers left by AUTOUIC in a build made before would come first on the
+  # include path.
+  file(GLOB_RECURSE stale ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include/ui_*.h)
+  if(stale)
+    file(REMOVE ${stale})
+  endif()
+  foreach(form ${forms})
+    get_filename_component(form_name ${form} NAME_WE)
+    set(header ${dir}/ui_${form_name}.h)
+    add_custom_command(OUTPUT ${header}
+      COMMAND Qt6::uic ${ARG_UIC_OPTIONS} -o ${header} ${form}
+      DEPENDS ${form} Qt6::uic
+      COMMENT "Generating ui_${form_name}.h" VERBATIM)
+    set_source_files_properties(${header} PROPERTIES SKIP_AUTOGEN ON)
+    target_sources(${target} PRIVATE ${header})
+  endforeach()
+endfunction()
+
+# moc runs again only when a file it reads changed, and the folder's list files
+# count among those. The target's file list is kept as one, so a class added to
+# the folder is generated in an existing build.
 function(vellumor_autogen_follows target files)
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_files.cmake)
   if(NOT EXISTS ${list_file})
