@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -58,6 +59,27 @@ private slots:
         QVERIFY(found->imageFolderRead);
         QVERIFY(!found->hasFindings());
         QVERIFY(m_dialogs.shown().isEmpty());
+    }
+
+    // The German pages show pictures of the programs showing German text:
+    // none is a copy of the English picture of its name.
+    void germanPagesShowGermanPictures()
+    {
+        const QRegularExpression image(u"<image file=\"img\\\\de\\\\([^\"]+)\""_s);
+        cStack chapters;
+        m_project.getChapterFiles(chapters);
+        int shown = 0;
+        while (chapters.Count() > 0) {
+            const QString text = TestSupport::readUtf16(chapters.Pop());
+            for (const QRegularExpressionMatch &match : image.globalMatch(text)) {
+                QFile german(projectFolder() + u"img/de/"_s + match.captured(1));
+                QFile english(projectFolder() + u"img/en/"_s + match.captured(1));
+                QVERIFY2(german.open(QIODevice::ReadOnly) && english.open(QIODevice::ReadOnly), qPrintable(match.captured(1)));
+                QVERIFY2(german.readAll() != english.readAll(), qPrintable(match.captured(1)));
+                ++shown;
+            }
+        }
+        QVERIFY(shown > 0);
     }
 
     // Every number of the map belongs to a topic, every topic's number is in
