@@ -104,10 +104,10 @@ void frmOutput::reject()
     QDialog::reject();
 }
 
+// No run is under way here: Escape and the close box, the only ways to end
+// the dialog meanwhile, ask to cancel it instead.
 void frmOutput::done(int result)
 {
-    if (m_run)
-        return;
     Form_QueryUnload();
     QDialog::done(result);
 }

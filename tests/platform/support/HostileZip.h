@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
+#include <tuple>
 
 // A package that tries to write outside its destination, or more than it
 // may, by one of the ways an archive can: each row names the entry that
@@ -70,6 +71,7 @@ public:
         const QString invalid = QStringLiteral("The archive entry \"%1\" has an invalid name!");
         const QString link = QStringLiteral("The archive entry \"%1\" is a link!");
         const QString twice = QStringLiteral("The archive holds the entry \"%1\" more than once!");
+        const QString differs = QStringLiteral("The archive entry \"%1\" differs from its record in the archive's directory!");
         const Entry good{QStringLiteral("P/a.txt"), "good"};
         const Entry linkOut{QStringLiteral("P/l"), "@SENTINEL@", S_IFLNK | 0777};
         QMap<QString, Case> table;
@@ -111,9 +113,17 @@ public:
                      {{good, {QStringLiteral("P/b.txt"), "evil"}}, QStringLiteral("P/a.txt"), twice,
                       [](const QString &archive) { return ZipFixture::patch(archive, "P/b.txt", "P/a.txt"); }});
         table.insert(QStringLiteral("local header differs from the directory"),
-                     {{good, {QStringLiteral("P/b.txt"), "evil"}}, QStringLiteral("P/b.txt"),
-                      QStringLiteral("The archive entry \"%1\" differs from its record in the archive's directory!"),
+                     {{good, {QStringLiteral("P/b.txt"), "evil"}}, QStringLiteral("P/b.txt"), differs,
                       [](const QString &archive) { return ZipFixture::patchFirst(archive, "P/b.txt", "P/c.txt"); }});
+        // Each field the local header repeats from the directory, which alone
+        // libzip unpacks by.
+        const QList<std::tuple<QString, int, int>> localFields = {
+            {QStringLiteral("method"), 8, 2}, {QStringLiteral("checksum"), 14, 4},
+            {QStringLiteral("packed size"), 18, 4}, {QStringLiteral("unpacked size"), 22, 4}};
+        for (const auto &[field, offset, width] : localFields)
+            table.insert(QStringLiteral("local header's %1 differs").arg(field),
+                         {{good}, good.name, differs,
+                          [offset, width](const QString &archive) { return ZipFixture::bumpLocalField(archive, offset, width); }});
         table.insert(QStringLiteral("duplicate by backslash"),
                      {{good, {QStringLiteral("P\\a.txt"), "evil"}}, QStringLiteral("P\\a.txt"), twice});
         table.insert(QStringLiteral("file and folder"),

@@ -66,6 +66,20 @@ inline bool patchFirst(const QString &path, const QByteArray &from, const QByteA
     return TestSupport::writeAll(path, bytes);
 }
 
+// Adds one to a field of the first local header (width bytes at offset),
+// leaving the central directory as it is.
+inline bool bumpLocalField(const QString &path, int offset, int width)
+{
+    QByteArray bytes = TestSupport::readAll(path);
+    const qsizetype at = bytes.indexOf(QByteArrayLiteral("PK\x03\x04")) + offset;
+    if (at < offset || at + width > bytes.size())
+        return false;
+    int i = 0;
+    while (i < width && ++bytes[at + i] == 0) // carry
+        ++i;
+    return TestSupport::writeAll(path, bytes);
+}
+
 // Sets the declared unpacked size of the archive's only entry, in its
 // local header and in the central directory alike.
 inline bool declareSize(const QString &path, quint32 size)
