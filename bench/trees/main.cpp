@@ -95,7 +95,7 @@ int main(int argc, char **argv)
     out << line(QStringLiteral("plain Xerces SAX2, whole book:"), figures[0]) << '\n';
     out << line(QStringLiteral("book tree (Author):"), figures[1], figures[0], 1.5) << '\n';
     out << line(QStringLiteral("book tree (Translator):"), figures[2], figures[0], 1.5) << '\n';
-    out << line(QStringLiteral("link tree:"), figures[3], figures[0], 1.5) << '\n';
+    out << line(QStringLiteral("link tree:"), figures[3], figures[0], 1.3) << '\n';
     out << line(QStringLiteral("verifier:"), figures[4], figures[0], 1.5) << '\n';
     return 0;
 }

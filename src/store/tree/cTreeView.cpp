@@ -36,8 +36,12 @@ TreeNode *cTreeView::addChild(TreeNode *parent, const QString &tag, const QStrin
     if (!node)
         return nullptr;
     node->Tag = tag;
-    node->setSelectedImage(selected);
-    node->setExpandedImage(expanded);
+    // Each picture set anew is a change the view handles: a node has none but
+    // its image to begin with.
+    if (selected)
+        node->setSelectedImage(selected);
+    if (expanded)
+        node->setExpandedImage(expanded);
     return node;
 }
 
@@ -90,7 +94,8 @@ TreeNode *cTreeView::AddAnchor(const QString &text, const QString &key)
     TreeNode *topic = m_current->Child(m_current->Children() - 1);
     const ProgramProfile::TreePictures &p = m_profile.treePictures;
     TreeNode *anchor = addChild(topic, QStringLiteral("anchor"), key, text, p.anchor, p.anchorSelected, 0);
-    if (anchor)
+    // The topic opens with its first anchor.
+    if (anchor && topic->Children() == 1)
         topic->setExpanded(true);
     return anchor;
 }
