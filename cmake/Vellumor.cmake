@@ -83,20 +83,20 @@ function(vellumor_program name)
   vellumor_warnings(${name})
 endfunction()
 
-# Binaries that show web-engine pages (editor, previews, reports) run one at a
-# time: several at once on a crowded machine starve each other until a page
-# stops answering. Other binaries run beside them.
+# Binaries that show web-engine pages (editor, previews, reports, help) run one
+# at a time: several at once on a crowded machine starve each other until a
+# page stops answering. Each folder names its own, after vellumor_tests; the
+# other binaries run beside them.
 function(vellumor_web_engine_tests)
   set_tests_properties(${ARGN} PROPERTIES RESOURCE_LOCK web_engine)
 endfunction()
 
 # Every tst_*.cpp of the calling folder becomes a Qt Test binary registered with CTest.
-# WEB_ENGINE: the binaries show web-engine pages (see above).
 # The time limit fits the slowest binary on a small loaded machine with room to
 # spare; it holds for each test function as well, which Qt Test would else end
 # after five minutes.
 function(vellumor_tests)
-  cmake_parse_arguments(ARG "WEB_ENGINE" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   set(timeout 1200)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   set(libs ${ARG_LIBS} vellumor_testsupport Qt6::Test)
@@ -128,9 +128,6 @@ function(vellumor_tests)
     math(EXPR function_timeout "${timeout} * 1000")
     set_tests_properties(${test_name} PROPERTIES TIMEOUT ${timeout}
       ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${function_timeout};QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;VELLUMOR_PROGRAM_DIR=${VELLUMOR_PROGRAM_DIR};TMPDIR=${test_home}/tmp;HOME=${test_home};XDG_CONFIG_HOME=${test_home}/.config;XDG_DATA_HOME=${test_home}/.local/share")
-    if(ARG_WEB_ENGINE)
-      vellumor_web_engine_tests(${test_name})
-    endif()
     add_dependencies(${test_name} vellumor_program_folder)
   endforeach()
 endfunction()

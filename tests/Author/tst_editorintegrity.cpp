@@ -355,7 +355,7 @@ private slots:
         show(fixture, QStringLiteral("topic5"));
         HtmlNode *header = first(window, QStringLiteral("U"));
         HtmlNode *next = first(window, QStringLiteral("P"), QStringLiteral("transid"), QStringLiteral("7trans"));
-        HtmlTextRange(window.dEdit, {header->firstChild(), header->firstChild()->nodeValue().size()}, {next->firstChild(), 3})
+        HtmlTextRange(window.dEdit, {header->firstChild(), int(header->firstChild()->nodeValue().size())}, {next->firstChild(), 3})
             .select();
         window.mnuCopy_Click();
         HtmlNode *last = first(window, QStringLiteral("P"), QStringLiteral("transid"), QStringLiteral("8trans"));

@@ -21,9 +21,9 @@ class tst_mainhelp : public QObject
     {
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, TestSupport::WaitLimit));
         target->setFocus();
-        QTRY_VERIFY(target->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(target->hasFocus(), TestSupport::WaitLimit);
     }
 
 private slots:

@@ -207,7 +207,7 @@ private slots:
         QVERIFY(xml.contains(QStringLiteral("account")));
         // A list the command made takes no anchor: the next command goes to a paragraph.
         EditorPage::showPage(window, QStringLiteral("<h1>Creating an Account</h1><p>One |account</p>"));
-        QTRY_VERIFY(fixture.button(QStringLiteral("tlbElements"), QStringLiteral("Anchor"))->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.button(QStringLiteral("tlbElements"), QStringLiteral("Anchor"))->isEnabled(), TestSupport::WaitLimit);
         click(fixture, QStringLiteral("Anchor"));
         QVERIFY(EditorPage::body(window).contains(QStringLiteral("class=\"anchor\"")));
     }

@@ -151,7 +151,7 @@ private slots:
         QVERIFY(window.StartPending());
         QVERIFY(!window.ProjectIsOpen());
         window.show();
-        QTRY_VERIFY(!window.StartPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.StartPending(), TestSupport::WaitLimit);
         QVERIFY(window.ProjectIsOpen());
         QCOMPARE(window.windowTitle(), QStringLiteral("Vellumor Author - ") + fixture.projectFile() + QStringLiteral(" (en)"));
         QVERIFY(!QApplication::overrideCursor());
@@ -167,7 +167,7 @@ private slots:
         auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("trvBook"));
         ChaptersPainted painted(*tree);
         window.show();
-        QTRY_VERIFY(!window.StartPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.StartPending(), TestSupport::WaitLimit);
         QVERIFY(painted.counts.contains(1));
         QVERIFY(painted.counts.contains(2));
         QCOMPARE(tree->topLevelItem(0)->childCount(), 3);
@@ -269,7 +269,7 @@ private slots:
         MainWindowFixture fixture;
         author::frmMain &window = fixture.start();
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, TestSupport::WaitLimit));
         window.resize(100, 50);
         QCOMPARE(window.size(), QSize(FormPlacement::twipsToPixels(8000), FormPlacement::twipsToPixels(4000)));
         window.resize(900, 500);
@@ -291,13 +291,13 @@ private slots:
     {
         MainWindowFixture fixture;
         author::frmMain &window = fixture.start({fixture.projectFile()});
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, TestSupport::WaitLimit));
         auto *splitter = qobject_cast<QSplitter *>(fixture.tree()->parentWidget());
         QVERIFY(splitter);
         QCOMPARE(splitter->indexOf(window.dEdit), 1);
         QVERIFY(fixture.tree()->width() >= FormPlacement::twipsToPixels(4800) - 1);
         splitter->setSizes({400, splitter->width() - 400});
-        QTRY_COMPARE(fixture.tree()->width(), 400);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.tree()->width(), 400, TestSupport::WaitLimit);
         QCOMPARE(fixture.tree()->maximumWidth(), QWIDGETSIZE_MAX);
     }
 
@@ -308,9 +308,9 @@ private slots:
         MainWindowFixture fixture;
         author::frmMain &first = fixture.start();
         first.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        QVERIFY(QTest::qWaitForWindowExposed(&first, TestSupport::WaitLimit));
         first.setGeometry(QRect(QPoint(40, 30), QSize(1000, 700)));
-        QTRY_COMPARE(first.size(), QSize(1000, 700));
+        QTRY_COMPARE_WITH_TIMEOUT(first.size(), QSize(1000, 700), TestSupport::WaitLimit);
         auto *splitter = first.findChild<QSplitter *>(QStringLiteral("splBook"));
         splitter->setSizes({420, splitter->width() - 420});
         const QRect kept = first.geometry();
@@ -318,8 +318,8 @@ private slots:
         QVERIFY(first.close());
         author::frmMain &second = fixture.start();
         second.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&second));
-        QTRY_COMPARE(second.geometry(), kept);
+        QVERIFY(QTest::qWaitForWindowExposed(&second, TestSupport::WaitLimit));
+        QTRY_COMPARE_WITH_TIMEOUT(second.geometry(), kept, TestSupport::WaitLimit);
         QCOMPARE(second.findChild<QSplitter *>(QStringLiteral("splBook"))->sizes(), sizes);
     }
 
@@ -351,7 +351,7 @@ private slots:
         author::frmMain &window = fixture.start();
         window.resize(FormPlacement::twipsToPixels(11985), FormPlacement::twipsToPixels(9585));
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, TestSupport::WaitLimit));
         const auto *indicator = window.findChild<QFrame *>(QStringLiteral("picActElement"));
         const QRect covered(indicator->mapTo(&window, QPoint(0, 0)), indicator->size());
         QStringList hidden;

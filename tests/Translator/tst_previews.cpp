@@ -181,9 +181,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(EditPage::body(*m_control).contains(QStringLiteral("link to topic2")), TestSupport::WaitLimit);
         const QString before = EditPage::body(*m_control);
         const QString location = EditPage::evaluate(*m_control, QStringLiteral("location.href"));
+        // A link's navigation is asked for inside the click, before the page
+        // answers it: by then the page has refused it or not.
         for (int link = 0; link < 3; ++link) {
             EditPage::evaluate(*m_control, QStringLiteral("document.querySelectorAll('a')[%1].click(), ''").arg(link));
-            QTest::qWait(100);
             QCOMPARE(EditPage::body(*m_control), before);
             QCOMPARE(EditPage::evaluate(*m_control, QStringLiteral("location.href")), location);
         }

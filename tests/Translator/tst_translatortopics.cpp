@@ -83,7 +83,7 @@ private slots:
         translator::frmMain &window = fixture.startOnSample();
         addDroppedBlock(fixture);
         window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, TestSupport::WaitLimit));
         QTabWidget *tabBook = fixture.tabs(QStringLiteral("tabBook"));
         auto *deleted = window.findChild<QPlainTextEdit *>(QStringLiteral("txtDeleted"));
         {
@@ -93,7 +93,7 @@ private slots:
         }
         // Activated again, as the desktop does when the box has gone.
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, TestSupport::WaitLimit));
         QVERIFY(tabBook->isTabEnabled(2));
         QCOMPARE(deleted->toPlainText(), Dropped + QStringLiteral("\n\n"));
         tabBook->setCurrentIndex(2);

@@ -6,6 +6,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -26,6 +27,16 @@ bool showAndWait(WebBrowser &browser, const QString &file)
     QSignalSpy loaded(browser.page(), &QWebEnginePage::loadFinished);
     browser.Navigate(file);
     return loaded.wait(TestSupport::WaitLimit) && loaded.first().first().toBool();
+}
+
+// Runs navigate and waits until the page has ended the load it asked for;
+// true when the page refused it (Qt WebEngine ends a refused navigation as a
+// failed load).
+bool refused(WebBrowser &browser, const std::function<void()> &navigate)
+{
+    QSignalSpy ended(browser.page(), &QWebEnginePage::loadFinished);
+    navigate();
+    return ended.wait(TestSupport::WaitLimit) && !ended.first().first().toBool();
 }
 
 } // namespace
@@ -87,15 +98,13 @@ private slots:
         browser.setPages({m_first, m_second});
         browser.show();
         QVERIFY(showAndWait(browser, m_first));
-        probe(browser.page(), QStringLiteral("document.getElementById('next').click()"));
-        QTest::qWait(500);
+        QVERIFY(refused(browser, [&browser] { probe(browser.page(), QStringLiteral("document.getElementById('next').click()")); }));
         QCOMPARE(browser.page()->url(), QUrl::fromLocalFile(m_first));
 
         QVERIFY(showAndWait(browser, m_second));
         QCOMPARE(browser.page()->url(), QUrl::fromLocalFile(m_second));
 
-        browser.Navigate(m_dir.filePath(QStringLiteral("third.html")));
-        QTest::qWait(500);
+        QVERIFY(refused(browser, [&] { browser.Navigate(m_dir.filePath(QStringLiteral("third.html"))); }));
         QCOMPARE(browser.page()->url(), QUrl::fromLocalFile(m_second));
     }
 };

@@ -54,7 +54,7 @@ author::frmMain &MainWindowFixture::start(const QStringList &commandLine)
 {
     m_window = std::make_unique<author::frmMain>(commandLine);
     // The project of the command line opens from the event loop.
-    if (!QTest::qWaitFor([this] { return !m_window->StartPending(); }, 60000))
+    if (!QTest::qWaitFor([this] { return !m_window->StartPending(); }, TestSupport::WaitLimit))
         qFatal("The project of the command line did not open.");
     return *m_window;
 }
