@@ -1,5 +1,5 @@
-// Start to window shown: Author started with books of 500, 2,000 and 8,000
-// topics on its command line, against a minimal Qt Widgets + WebEngine
+// Start to window shown: Author and Translator started with books of 500,
+// 2,000 and 8,000 topics on their command line, against a minimal Qt Widgets + WebEngine
 // window program started the same way in the same run, the programs taking
 // turns round by round. The time runs from the start of the process to the
 // map of its first top-level window, so it needs an X display (xvfb-run).
@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -80,20 +81,27 @@ int main(int argc, char **argv)
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
     const Starter starter{watch, environment};
 
+    const QList<std::pair<QString, QString>> programs{{QStringLiteral("Author"), QStringLiteral(VELLUMOR_AUTHOR_PROGRAM)},
+                                                      {QStringLiteral("Translator"), QStringLiteral(VELLUMOR_TRANSLATOR_PROGRAM)}};
     QList<double> baseline;
-    QList<QList<double>> author(books.size());
+    // Per program, per book.
+    QList<QList<QList<double>>> shown(programs.size(), QList<QList<double>>(books.size()));
     for (int round = 0; round < Rounds; ++round) {
         baseline << starter.windowShown(QStringLiteral(VELLUMOR_BASELINE_PROGRAM), {});
-        for (int index = 0; index < books.size(); ++index) {
-            author[index] << starter.windowShown(QStringLiteral(VELLUMOR_AUTHOR_PROGRAM), {books[index].projectFile});
-            // Killed, Author leaves the project marked in use.
-            ProjectLock::release(books[index].projectFile);
+        for (int program = 0; program < programs.size(); ++program) {
+            for (int index = 0; index < books.size(); ++index) {
+                shown[program][index] << starter.windowShown(programs[program].second, {books[index].projectFile});
+                // Killed, a program leaves the project marked in use.
+                ProjectLock::release(books[index].projectFile);
+            }
         }
     }
     std::printf("Start to window shown, %d rounds, the programs taking turns; target <= 1.2x the baseline\n", Rounds);
     std::printf("%s\n", qPrintable(row(QStringLiteral("Qt Widgets + WebEngine window:"), baseline, baseline)));
-    for (int index = 0; index < books.size(); ++index)
-        std::printf("%s\n", qPrintable(row(QStringLiteral("Author, book of %1 topics:").arg(BookSizes[index]), author[index],
-                                           baseline)));
+    for (int program = 0; program < programs.size(); ++program) {
+        for (int index = 0; index < books.size(); ++index)
+            std::printf("%s\n", qPrintable(row(QStringLiteral("%1, book of %2 topics:").arg(programs[program].first).arg(BookSizes[index]),
+                                               shown[program][index], baseline)));
+    }
     return 0;
 }

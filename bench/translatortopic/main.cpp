@@ -5,6 +5,7 @@
 // The sync of the work file to disk is timed apart and left out of the save.
 #include "Translator/frmMain.h"
 #include "common/BookGenerator.h"
+#include "common/LoopWait.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TimedSync.h"
 #include "common/Turns.h"
@@ -55,6 +56,9 @@ int main(int argc, char **argv)
 
     translator::frmMain window({book.projectFile});
     window.show();
+    // The book is read from the event loop.
+    if (!LoopWait::until([&window] { return !window.StartPending(); }, 60000))
+        qFatal("the project did not open");
     auto *languages = window.findChild<QComboBox *>(QStringLiteral("cmbLangs"));
     languages->setCurrentIndex(1);
     window.ChangeTargetLanguage();

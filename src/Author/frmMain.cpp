@@ -4,23 +4,20 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/sys/ProgramFolder.h"
-#include "platform/sys/EventWait.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/CommandGuard.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/StartProject.h"
 #include "platform/ui/StatusPanel.h"
 #include "platform/ui/UserState.h"
 #include "store/cConfigFile.h"
 #include "store/mCommon.h"
 #include "store/tree/BookTreePictures.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QScopeGuard>
-#include <QTimer>
 
 namespace author {
 
@@ -103,24 +100,8 @@ void frmMain::Form_Load(const QStringList &commandLine)
     if (!project.isEmpty())
         show();
     mnuNew_Click();
-    if (!project.isEmpty()) {
-        m_startPending = true;
-        QTimer::singleShot(0, this, [this, project] { OpenStartProject(project); });
-    }
-}
-
-// The book is read behind a busy cursor, after the window has been drawn.
-void frmMain::OpenStartProject(const QString &path)
-{
-    EventWait::turn();
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    CommandGuard::run(this, [this, path] {
-        const auto done = qScopeGuard([this] {
-            QApplication::restoreOverrideCursor();
-            m_startPending = false;
-        });
-        OpenProject(path);
-    });
+    if (!project.isEmpty())
+        StartProject::openLater(*this, m_startPending, [this, project] { OpenProject(project); });
 }
 
 void frmMain::ReadColors(const cConfigFile &settings)

@@ -311,7 +311,6 @@ protected:
 
 private:
     void Form_Load(const QStringList &commandLine);
-    void OpenStartProject(const QString &path);
     void Form_Resize();
     // False when the user cancelled closing or the topic could not be saved;
     // otherwise the project is closed.

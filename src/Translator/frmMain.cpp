@@ -9,6 +9,7 @@
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/CommandGuard.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/StartProject.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusPanel.h"
 #include "services/HelpKey.h"
@@ -90,11 +91,10 @@ void frmMain::Form_Load(const QStringList &commandLine)
     // deleted items is itself a window whose closing activates this one.
     tabBook->setTabEnabled(2, false);
     DisableAll();
-    // The window is up first, so what opening the project asks or refuses stands over it.
     const QString project = mCommon::CommandLineProject(commandLine);
     if (!project.isEmpty()) {
         show();
-        OpenProject(project);
+        StartProject::openLater(*this, m_startPending, [this, project] { OpenProject(project); });
     }
 }
 

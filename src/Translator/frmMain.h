@@ -48,8 +48,11 @@ class frmMain : public QMainWindow, private Ui::frmMain
     Q_OBJECT
 public:
     // Runs Form_Load; commandLine holds the program's arguments after its name.
+    // A project it names opens from the event loop, once the window can show.
     explicit frmMain(const QStringList &commandLine = {}, QWidget *parent = nullptr);
     ~frmMain() override;
+    // True until the project of the command line has been opened or refused.
+    bool StartPending() const { return m_startPending; }
 
     // What the callers of the save question do with the open topic afterwards.
     enum class TopicAfterQuestion {
@@ -260,6 +263,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool m_startPending = false;
+
     void Form_Load(const QStringList &commandLine);
     // False when the user cancelled closing; otherwise the project is closed.
     bool Form_QueryUnload();

@@ -8,6 +8,7 @@
 #include "platform/ui/TreeView.h"
 #include "store/cConfigFile.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -77,6 +78,22 @@ private slots:
         QCOMPARE(fixture.tree(QStringLiteral("trvEnglish"))->topLevelItemCount(), opened ? 1 : 0);
         if (opened)
             QCOMPARE(window.findChild<HtmlEditControl *>(QStringLiteral("htmlEnglish"))->baseUrl(), QFileInfo(placed(project)).path() + QStringLiteral("/Sample/"));
+    }
+
+    // The window comes up before the book is read: the constructor leaves
+    // the project to the event loop, which opens it; the busy cursor is gone
+    // afterwards.
+    void windowBeforeTheBook()
+    {
+        TranslatorFixture fixture;
+        translator::frmMain window({fixture.projectFile()});
+        QVERIFY(window.isVisible());
+        QVERIFY(window.StartPending());
+        QVERIFY(!window.ProjectIsOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.StartPending(), TestSupport::WaitLimit);
+        QVERIFY(window.ProjectIsOpen());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Vellumor Translator - ") + fixture.projectFile());
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     // Without "conf_trans.xml" the start shows the parse error once and finishes.

@@ -22,6 +22,9 @@ TranslatorFixture::~TranslatorFixture() = default;
 translator::frmMain &TranslatorFixture::start(const QStringList &commandLine)
 {
     m_window = std::make_unique<translator::frmMain>(commandLine);
+    // The project of the command line opens from the event loop.
+    if (!QTest::qWaitFor([this] { return !m_window->StartPending(); }, TestSupport::WaitLimit))
+        qFatal("The project of the command line did not open.");
     return *m_window;
 }
 
