@@ -16,8 +16,8 @@ TreeNode *cSAXLinkTreeBuild::addChapter(const QString &title, bool)
 void cSAXLinkTreeBuild::elementStarted(const QString &element, const SaxAttributes &attributes)
 {
     if (element == QLatin1String("onelang")) {
-        m_blockLanguage = BookElements::required(attributes, u"lang").toString();
-    } else if (element == QLatin1String("anchor") && m_blockLanguage == language()) {
+        m_inLanguage = BookElements::required(attributes, u"lang") == language();
+    } else if (element == QLatin1String("anchor") && m_inLanguage) {
         const QString id = BookElements::required(attributes, u"id").toString();
         const QString name = BookElements::required(attributes, u"name").toString();
         // Inside the block the innermost open element is its topic.

@@ -13,5 +13,6 @@ protected:
     void elementStarted(const QString &element, const SaxAttributes &attributes) override;
 
 private:
-    QString m_blockLanguage;
+    // The open block is in the tree's language.
+    bool m_inLanguage = false;
 };
