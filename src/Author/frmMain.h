@@ -485,7 +485,9 @@ private:
     static QString ValidationMessage(const QString &topic, const XmlDocument &document);
 
     // frmMain_edit.cpp
-    void DropText(const QString &Text);
+    // Dropped text, at the selection: another program's as text; text
+    // dragged within the page as the editor's own copy.
+    void DropText(const QString &Text, const QString &Html, HtmlEditControl::Drop Drop);
     // frmMain_selection.cpp
     void ConnectEditor();
     bool TopicReadOnly() const;

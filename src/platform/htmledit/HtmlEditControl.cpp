@@ -919,12 +919,24 @@ void HtmlEditControl::pasteFromPage()
         pastePlainText(QApplication::clipboard()->text());
 }
 
-void HtmlEditControl::dropFromPage(const QString &text, const QString &html)
+// The page put its selection at the drop point after its last reply: the
+// mirror's selection is older.
+void HtmlEditControl::dropFromPage(const QString &text, const QString &html, const QString &dragged)
 {
+    m_document.markStale();
+    m_pullNeeded = true;
+    const Drop drop = dragged == QLatin1String("move")   ? Drop::Moved
+                      : dragged == QLatin1String("copy") ? Drop::Copied
+                                                         : Drop::Outside;
     if (isSignalConnected(QMetaMethod::fromSignal(&HtmlEditControl::dropRequested)))
-        emit dropRequested(text, html);
+        emit dropRequested(text, html, drop);
     else
         pastePlainText(text);
+}
+
+void HtmlEditControl::placeDrop(const QString &html)
+{
+    call(QStringLiteral("placeDrop"), {html});
 }
 
 // The page selects the next match itself. The browser's own search is not
