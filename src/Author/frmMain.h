@@ -174,8 +174,9 @@ public:
     // page could not be converted whole; the user has been told and the topic
     // must not be saved.
     bool EditorToXml(QString &result);
-    // Saves the page to the editor's temporary file, which marks it unchanged.
-    void SaveEditorToTemp();
+    // Saves the page's text to the editor's temporary file, which marks the
+    // page unchanged.
+    void SaveEditorToTemp(const HtmlEditControl::PageText &Page);
     // The editor's base URL becomes the project folder.
     void SetEditorBaseFolder();
     // The page text of ClearEditor with these colours ("#" and RRGGBB), holding body.
@@ -475,6 +476,9 @@ private:
 
     // frmMain_save.cpp
     bool SaveShownTopic(const QString &chapterFile);
+    // The stored topic with the page's title and block in place, stamped;
+    // false after a refusal message.
+    bool TopicToSave(const QString &stamp, QString &title, QString &merged);
     // The title heading's text with its text nodes joined; false after the
     // refusal message when the page starts with no title.
     bool TakeTitle(QString &title);

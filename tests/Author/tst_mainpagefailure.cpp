@@ -161,12 +161,16 @@ private slots:
         answerAgain(window);
 
         QCOMPARE(otherMessages(fixture.script()).join(QLatin1Char('|')), QString());
-        // Written whole from what the page answered, or not at all.
+        // Written whole from what the page answered, or not at all, and said so.
         const bool written = projectBytes(fixture, Chapter2) != chapter;
-        if (written)
+        if (written) {
             QVERIFY(fixture.projectText(Chapter2).contains(QStringLiteral(">Opening an Account</title>")));
-        else
-            QVERIFY(tellsNoAnswer(fixture.script().messages().value(0)));
+            // The page may fail after the save, never the save itself.
+            for (const QString &message : fixture.script().messages())
+                QVERIFY2(!message.startsWith(QStringLiteral("Error!")), qPrintable(message));
+        } else {
+            QCOMPARE(fixture.script().messages().value(0), QStringLiteral("Error! The topic was not saved.\r\n\r\n") + NoAnswer);
+        }
         // The edit is still there to be saved.
         QCOMPARE(pageTitle(window), QStringLiteral("Opening an Account"));
         QVERIFY(window.mnuSave_Click());

@@ -950,12 +950,17 @@ void HtmlEditControl::findText(const QString &text, bool backward)
 
 // --- the page as a file ------------------------------------------------------
 
-bool HtmlEditControl::saveDocument(const QString &path)
+HtmlEditControl::PageText HtmlEditControl::pageText()
 {
     const QJsonObject reply = call(QStringLiteral("html"));
-    if (!writeFile(path, reply.value(QStringLiteral("html")).toString()))
+    return {reply.value(QStringLiteral("html")).toString(), reply.value(QStringLiteral("version")).toInteger()};
+}
+
+bool HtmlEditControl::saveDocument(const QString &path, const PageText &text)
+{
+    if (!writeFile(path, text.html))
         return false;
-    call(QStringLiteral("markSaved"), {reply.value(QStringLiteral("version"))});
+    call(QStringLiteral("markSaved"), {text.version});
     return true;
 }
 

@@ -81,10 +81,18 @@ public:
     QString baseUrl() const { return m_baseUrl; }
     void setBaseUrl(const QString &url);
 
-    // Writes the page to the file; on success the page counts as unchanged.
+    // The page's text as a file keeps it, and the page state it is of.
+    struct PageText
+    {
+        QString html;
+        qint64 version = 0;
+    };
+    PageText pageText();
+    // Writes the text to the file; on success the page counts as unchanged,
+    // unless it changed since the text was read.
     // Until the user first edits a page that was set, a save also starts its
     // undo history, so that undo never takes apart what the program built.
-    bool saveDocument(const QString &path);
+    bool saveDocument(const QString &path, const PageText &text);
     // True when the page changed since it was set or saved.
     bool isChanged();
 
