@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -47,6 +48,10 @@ const QString contentPolicy = QStringLiteral(
 // still knows of it, and how long that question may then go unanswered.
 constexpr int answerProbeTime = 2000;
 constexpr int answerStallTime = 10000;
+// A script that reaches the page later than this after it was handed over is
+// not run: the control may have reported it as failed by the time it ends.
+constexpr int runLimit = answerProbeTime + answerStallTime / 2;
+const QString lateAnswer = QStringLiteral("late");
 
 const QString noAnswer = QStringLiteral("The editing page did not answer.");
 
@@ -373,9 +378,14 @@ std::shared_ptr<HtmlEditControl::ScriptCall> HtmlEditControl::post(const QString
         if (alive && call.ended)
             QMetaObject::invokeMethod(alive, std::exchange(call.ended, {}), Qt::QueuedConnection);
     };
-    const bool sent = send(script, [call, finish](const QVariant &result) {
+    // The value of a script is that of its last statement, whatever the script holds.
+    const QString timely = QStringLiteral("if (Date.now() > %1) '%3'; else {\n%2\n}")
+                               .arg(QString::number(QDateTime::currentMSecsSinceEpoch() + runLimit), script, lateAnswer);
+    const bool sent = send(timely, [call, finish](const QVariant &result) {
         call->text = result.toString();
-        call->done = true;
+        // Not run, as if it never came.
+        call->done = call->text != lateAnswer;
+        call->lost = !call->done;
         finish(*call);
     });
     if (!sent) {
