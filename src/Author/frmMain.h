@@ -174,8 +174,9 @@ public:
     // page could not be converted whole; the user has been told and the topic
     // must not be saved.
     bool EditorToXml(QString &result);
-    // Saves the page to the editor's temporary file, which marks it unchanged.
-    void SaveEditorToTemp();
+    // Saves the page's text to the editor's temporary file, which marks the
+    // page unchanged.
+    void SaveEditorToTemp(const HtmlEditControl::PageText &Page);
     // The editor's base URL becomes the project folder.
     void SetEditorBaseFolder();
     // The page text of ClearEditor with these colours ("#" and RRGGBB), holding body.
@@ -474,6 +475,9 @@ private:
 
     // frmMain_save.cpp
     bool SaveShownTopic(const QString &chapterFile);
+    // The stored topic with the page's title and block in place, stamped;
+    // false after a refusal message.
+    bool TopicToSave(const QString &stamp, QString &title, QString &merged);
     // The title heading's text with its text nodes joined; false after the
     // refusal message when the page starts with no title.
     bool TakeTitle(QString &title);
@@ -484,7 +488,9 @@ private:
     static QString ValidationMessage(const QString &topic, const XmlDocument &document);
 
     // frmMain_edit.cpp
-    void DropText(const QString &Text);
+    // Dropped text, at the selection: another program's as text; text
+    // dragged within the page as the editor's own copy.
+    void DropText(const QString &Text, const QString &Html, HtmlEditControl::Drop Drop);
     // frmMain_selection.cpp
     void ConnectEditor();
     bool TopicReadOnly() const;

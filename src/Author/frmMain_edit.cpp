@@ -89,11 +89,18 @@ void frmMain::PasteClipboard()
     });
 }
 
-// Only the dropped text comes in, as text from another program would.
-void frmMain::DropText(const QString &Text)
+// From another program only the dropped text comes in.
+void frmMain::DropText(const QString &Text, const QString &Html, HtmlEditControl::Drop Drop)
 {
-    if (mnuPaste->isEnabled())
-        onPage([this, &Text] { ClipboardPaste(*dEdit, {}).pasteForeign(Text); });
+    if (!mnuPaste->isEnabled())
+        return;
+    onPage([this, &Text, &Html, Drop] {
+        ClipboardPaste paste(*dEdit, [this] { return CurrentProject.getNewAnchorID(); });
+        if (Drop == HtmlEditControl::Drop::Outside)
+            paste.pasteForeign(Text);
+        else
+            paste.dropDragged(Text, Html, Drop == HtmlEditControl::Drop::Moved);
+    });
 }
 
 } // namespace author

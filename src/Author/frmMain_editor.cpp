@@ -8,6 +8,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditControl.h"
+#include "platform/htmledit/HtmlPageError.h"
 #include "store/mCommon.h"
 
 namespace author {
@@ -88,11 +89,17 @@ QString frmMain::EditorTempFile()
     return folder.isEmpty() ? QString() : folder + QStringLiteral("vellumor_temp.html");
 }
 
-void frmMain::SaveEditorToTemp()
+// The topic is saved by now: a page that does not answer here keeps counting
+// as changed, and the save question comes again.
+void frmMain::SaveEditorToTemp(const HtmlEditControl::PageText &Page)
 {
     const QString file = EditorTempFile();
-    if (!file.isEmpty())
-        dEdit->saveDocument(file);
+    try {
+        if (!file.isEmpty())
+            dEdit->saveDocument(file, Page);
+    } catch (const HtmlPageError &error) {
+        qWarning("The editing page was not marked saved: %s", qPrintable(error.description()));
+    }
     TopicChanged = false;
     StateChanged = false;
 }

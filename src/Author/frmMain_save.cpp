@@ -9,10 +9,13 @@
 #include "platform/error/VellumorError.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
+#include "platform/htmledit/HtmlPageError.h"
 #include "platform/ui/StatusPanel.h"
 #include "platform/xml/XmlDocument.h"
 #include "store/mCommon.h"
 #include "store/mTemplates.h"
+
+#include <QScopeGuard>
 
 namespace author {
 
@@ -54,8 +57,33 @@ bool frmMain::TakeTitle(QString &title)
 bool frmMain::SaveShownTopic(const QString &chapterFile)
 {
     Q_UNUSED(chapterFile);
-    TreeNode *node = CurrentTopic.TreeNode();
+    const QString stamp = mCommon::CurrentStamp();
     QString title;
+    QString merged;
+    HtmlEditControl::PageText page;
+    // All of the page is read before anything is written: a page that does
+    // not answer leaves the file as it was.
+    try {
+        if (!TopicToSave(stamp, title, merged))
+            return false;
+        page = dEdit->pageText();
+    } catch (const HtmlPageError &error) {
+        dialogs().msgBox(QStringLiteral("Error! The topic was not saved.\r\n\r\n") + error.description(), Dialogs::Critical);
+        return false;
+    }
+    WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
+    if (!Rewritten(m_storedTopic.replace(work, merged), work))
+        return false;
+    CurrentTopic.setStamp(stamp);
+    sbrStatus->Panels(3)->setText(stamp);
+    SaveEditorToTemp(page);
+    CurrentTopic.TreeNode()->setText(title);
+    return true;
+}
+
+bool frmMain::TopicToSave(const QString &stamp, QString &title, QString &merged)
+{
+    TreeNode *node = CurrentTopic.TreeNode();
     if (!TakeTitle(title))
         return false;
     if (title != node->text() && SiblingTitleExists(title, node)) {
@@ -69,27 +97,17 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
     // old one until the file holds the new.
     // No copy made while editing may take an identifier's pairing or a link's target away.
     TopicNormaliser(*dEdit).uniqueIdentifiers([this] { return CurrentProject.getNewAnchorID(); });
-    const QString stamp = mCommon::CurrentStamp();
-    const QString oldStamp = CurrentTopic.Stamp();
+    const auto keepOldStamp = qScopeGuard([this, oldStamp = CurrentTopic.Stamp()] { CurrentTopic.setStamp(oldStamp); });
     CurrentTopic.setStamp(stamp);
     QString editorTopic;
-    const bool converted = EditorToXml(editorTopic);
-    CurrentTopic.setStamp(oldStamp);
-    if (!converted)
+    if (!EditorToXml(editorTopic))
         return false;
     XmlDocument validated;
     if (!mTemplates::ValidateTopic(editorTopic, validated)) {
         dialogs().msgBox(ValidationMessage(editorTopic, validated), Dialogs::Exclamation);
         return false;
     }
-    const QString merged = MergedTopic(validated);
-    WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
-    if (!Rewritten(m_storedTopic.replace(work, merged), work))
-        return false;
-    CurrentTopic.setStamp(stamp);
-    sbrStatus->Panels(3)->setText(stamp);
-    SaveEditorToTemp();
-    node->setText(title);
+    merged = MergedTopic(validated);
     return true;
 }
 

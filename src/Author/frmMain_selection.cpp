@@ -36,7 +36,7 @@ void frmMain::ConnectEditor()
     connect(dEdit, &HtmlEditControl::pasteRequested, this, &frmMain::mnuPaste_Click);
     connect(dEdit, &HtmlEditControl::showContextMenu, this, &frmMain::dEdit_ShowContextMenu);
     connect(dEdit, &HtmlEditControl::contextMenuAction, this, &frmMain::dEdit_ContextMenuAction);
-    connect(dEdit, &HtmlEditControl::dropRequested, this, [this](const QString &text, const QString &) { DropText(text); });
+    connect(dEdit, &HtmlEditControl::dropRequested, this, &frmMain::DropText);
 }
 
 void frmMain::GetSelectedElement(HtmlNode *&Element)

@@ -19,7 +19,8 @@ void renumber(HtmlNode *node, const std::function<QString()> &newAnchorId)
     if (node->nodeType() != HtmlNode::Element)
         return;
     node->removeAttribute(QStringLiteral("transid"));
-    if (node->nodeName() == QLatin1String("A") && node->getAttribute(QStringLiteral("className")) == QLatin1String("anchor")) {
+    if (newAnchorId && node->nodeName() == QLatin1String("A")
+        && node->getAttribute(QStringLiteral("className")) == QLatin1String("anchor")) {
         for (const HtmlAttribute &attribute : node->attributes())
             node->removeAttribute(attribute.name);
         node->setAttribute(QStringLiteral("class"), QStringLiteral("anchor"));
@@ -47,6 +48,15 @@ void ClipboardPaste::paste(const QString &text, const QString &copiedText, const
         pasteHtml(ownCopy(copiedHtml, m_newAnchorId));
     else
         pasteForeign(text);
+}
+
+void ClipboardPaste::dropDragged(const QString &text, const QString &html, bool move)
+{
+    const HtmlNode *element = EditorSelection(m_control).requireElement();
+    if (InlinePlaces.contains(element->nodeName()))
+        m_control.placeDrop(mCommon::EscapeXml(text));
+    else
+        m_control.placeDrop(ownCopy(html, move ? std::function<QString()>() : m_newAnchorId));
 }
 
 void ClipboardPaste::pasteForeign(const QString &text)

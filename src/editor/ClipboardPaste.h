@@ -22,6 +22,11 @@ public:
     // last copy or cut in the editor remembered. Throws HtmlDomError when the
     // page refuses.
     void paste(const QString &text, const QString &copiedText, const QString &copiedHtml);
+    // Text dragged within the page, dropped where the selection now is: as
+    // the paste of an own copy puts it there; a move keeps the anchors' names
+    // (they leave their old place) and takes the text away from where it was.
+    // Throws HtmlDomError when the page cannot, changing nothing.
+    void dropDragged(const QString &text, const QString &html, bool move);
     // Text from outside the editor (a drop, or a clipboard that does not hold
     // the editor's copy): nothing where the control cannot paste.
     void pasteForeign(const QString &text);
@@ -30,7 +35,7 @@ public:
     static QString escapedLines(const QString &text, const QString &separator);
     // The editor's copied HTML with every anchor given a new identifier, in
     // page order, keeping only its class and new name, and every translation
-    // identifier removed.
+    // identifier removed. Without newAnchorId the anchors stay as they are.
     static QString ownCopy(const QString &html, const std::function<QString()> &newAnchorId);
 
 private:

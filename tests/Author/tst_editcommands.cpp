@@ -32,6 +32,29 @@ QString states(const QToolBar &toolBar, const QStringList &keys, bool pressed)
     return text;
 }
 
+// Drags the selection to a point in the text of the element the selector
+// finds (before the character at offset), with the events the browser raises
+// for it: dragstart at the selection, drop at the point, dragend where the
+// drag began. The browser's own HTML for the drag carries styles.
+void dragSelection(author::frmMain &window, const QString &selector, int offset, bool ctrl)
+{
+    evaluate(window, QStringLiteral(
+        "(function () { const selection = document.getSelection(); const from = selection.anchorNode.parentNode;"
+        " const data = new DataTransfer(); data.setData('text/plain', selection.toString());"
+        " data.setData('text/html', '<span style=\"color: red;\">' + selection.toString() + '</span>');"
+        " const options = {dataTransfer: data, bubbles: true, cancelable: true, ctrlKey: %3};"
+        " from.dispatchEvent(new DragEvent('dragstart', options));"
+        " const character = document.createRange(); const text = document.querySelector('%1').firstChild;"
+        " character.setStart(text, %2); character.setEnd(text, %2 + 1);"
+        " const box = character.getBoundingClientRect();"
+        " const at = Object.assign({clientX: box.left + 1, clientY: box.top + box.height / 2}, options);"
+        " document.elementFromPoint(at.clientX, at.clientY).dispatchEvent(new DragEvent('drop', at));"
+        " from.dispatchEvent(new DragEvent('dragend', options)); })()")
+                         .arg(selector)
+                         .arg(offset)
+                         .arg(ctrl ? QStringLiteral("true") : QStringLiteral("false")));
+}
+
 QStringList alignKeys()
 {
     return {QStringLiteral("Align Left"),    QStringLiteral("Align Center"), QStringLiteral("Align Right"),
@@ -327,6 +350,64 @@ private slots:
         emit m_window->dEdit->dropRequested(QStringLiteral("dropped"), QStringLiteral("<b>dropped</b>"));
         QCOMPARE(body(*m_window), QStringLiteral("<h1>T</h1><p>abcd</p>"));
         m_window->EnableEditing();
+    }
+
+    void dragWithinPage_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<QString>("after");
+        const QString twoParagraphs = QStringLiteral("<h1>T</h1><p transid=\"4trans\">Every [payment], deposit</p><p>Some text</p>");
+        QTest::newRow("moved to the next paragraph")
+            << twoParagraphs << QStringLiteral("p + p") << 5 << false
+            << QStringLiteral("<h1>T</h1><p transid=\"4trans\">Every , deposit</p><p>Some paymenttext</p>");
+        QTest::newRow("copied with Ctrl")
+            << twoParagraphs << QStringLiteral("p + p") << 5 << true
+            << QStringLiteral("<h1>T</h1><p transid=\"4trans\">Every payment, deposit</p><p>Some paymenttext</p>");
+        QTest::newRow("moved on in its own text")
+            << twoParagraphs << QStringLiteral("p") << 15 << false
+            << QStringLiteral("<h1>T</h1><p transid=\"4trans\">Every , paymentdeposit</p><p>Some text</p>");
+        QTest::newRow("moved back in its own text")
+            << twoParagraphs << QStringLiteral("p") << 0 << false
+            << QStringLiteral("<h1>T</h1><p transid=\"4trans\">paymentEvery , deposit</p><p>Some text</p>");
+        QTest::newRow("formatting moves along")
+            << QStringLiteral("<h1>T</h1><p transid=\"4trans\">Every [pay<strong>ment</strong>], deposit</p><p>Some text</p>")
+            << QStringLiteral("p + p") << 5 << false
+            << QStringLiteral("<h1>T</h1><p transid=\"4trans\">Every , deposit</p><p>Some pay<strong>ment</strong>text</p>");
+        QTest::newRow("into the title as text")
+            << QStringLiteral("<h1>Title</h1><p transid=\"4trans\">Every [pay<strong>ment</strong>], deposit</p>")
+            << QStringLiteral("h1") << 2 << false
+            << QStringLiteral("<h1>Tipaymenttle</h1><p transid=\"4trans\">Every , deposit</p>");
+    }
+    // A drag within the page moves the text to the drop point (copies it with
+    // Ctrl held) in one undo step; the block it came from keeps the rest.
+    void dragWithinPage()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, selector);
+        QFETCH(int, offset);
+        QFETCH(bool, ctrl);
+        QFETCH(QString, after);
+        showPage(*m_window, page);
+        const QString before = body(*m_window);
+        dragSelection(*m_window, selector, offset, ctrl);
+        QTRY_COMPARE_WITH_TIMEOUT(body(*m_window), after, TestSupport::WaitLimit);
+        m_window->dEdit->execCommand(HtmlEditCommand::Undo);
+        QCOMPARE(body(*m_window), before);
+    }
+
+    // Dropped onto itself, the text stays where it is, still selected: the
+    // next drag moves it from there.
+    void dragOntoItselfChangesNothing()
+    {
+        showPage(*m_window, QStringLiteral("<h1>T</h1><p transid=\"4trans\">Every [payment], deposit</p><p>Some text</p>"));
+        dragSelection(*m_window, QStringLiteral("p"), 9, false);
+        dragSelection(*m_window, QStringLiteral("p + p"), 5, false);
+        QTRY_COMPARE_WITH_TIMEOUT(body(*m_window),
+                                  QStringLiteral("<h1>T</h1><p transid=\"4trans\">Every , deposit</p><p>Some paymenttext</p>"),
+                                  TestSupport::WaitLimit);
     }
 
     // A drop brings its text in, never its HTML.

@@ -1,4 +1,5 @@
 #include "common/TestSupport.h"
+#include "platform/htmledit/HtmlEditCommand.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/htmledit/HtmlPageError.h"
@@ -7,9 +8,15 @@
 #include "support/MainWindowFixture.h"
 
 #include <QAction>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
+#include <utility>
 
 namespace {
 
@@ -73,6 +80,32 @@ void click(MainWindowFixture &fixture, const QString &key)
     QToolBar *toolBar = fixture.toolBar(QStringLiteral("tlbElements"));
     QTest::mouseClick(toolBar->widgetForAction(fixture.button(QStringLiteral("tlbElements"), key)), Qt::LeftButton);
 }
+
+// The page's renderer stopped, as a process the system stopped; it goes on
+// when the object goes.
+class StoppedRenderer
+{
+public:
+    explicit StoppedRenderer(author::frmMain &window)
+        : m_pid(window.dEdit->view()->page()->renderProcessPid())
+    {
+        if (m_pid > 0)
+            ::kill(pid_t(m_pid), SIGSTOP);
+    }
+    ~StoppedRenderer() { resume(); }
+    StoppedRenderer(const StoppedRenderer &) = delete;
+    StoppedRenderer &operator=(const StoppedRenderer &) = delete;
+
+    bool stopped() const { return m_pid > 0; }
+    void resume()
+    {
+        if (m_pid > 0)
+            ::kill(pid_t(std::exchange(m_pid, 0)), SIGCONT);
+    }
+
+private:
+    qint64 m_pid;
+};
 
 // Shows the topic by a press on its node; the editor is editable.
 void show(MainWindowFixture &fixture, const QString &key)
@@ -161,17 +194,61 @@ private slots:
         answerAgain(window);
 
         QCOMPARE(otherMessages(fixture.script()).join(QLatin1Char('|')), QString());
-        // Written whole from what the page answered, or not at all.
+        // Written whole from what the page answered, or not at all, and said so.
         const bool written = projectBytes(fixture, Chapter2) != chapter;
-        if (written)
+        if (written) {
             QVERIFY(fixture.projectText(Chapter2).contains(QStringLiteral(">Opening an Account</title>")));
-        else
-            QVERIFY(tellsNoAnswer(fixture.script().messages().value(0)));
+            // The page may fail after the save, never the save itself.
+            for (const QString &message : fixture.script().messages())
+                QVERIFY2(!message.startsWith(QStringLiteral("Error!")), qPrintable(message));
+        } else {
+            QCOMPARE(fixture.script().messages().value(0), QStringLiteral("Error! The topic was not saved.\r\n\r\n") + NoAnswer);
+        }
         // The edit is still there to be saved.
         QCOMPARE(pageTitle(window), QStringLiteral("Opening an Account"));
         QVERIFY(window.mnuSave_Click());
         QVERIFY(fixture.projectText(Chapter2).contains(QStringLiteral(">Opening an Account</title>")));
         QCOMPARE(fixture.node(QStringLiteral("topic4"))->text(), QStringLiteral("Opening an Account"));
+    }
+
+    // A page that does not answer may hold changes: leaving the topic asks first.
+    void silentPageCountsAsChanged()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.open();
+        show(fixture, QStringLiteral("topic4"));
+        window.dEdit->answerScripts(0);
+        QVERIFY_THROWS_EXCEPTION(HtmlPageError, window.dEdit->setBrowseMode(false));
+        fixture.script().clear();
+
+        fixture.script().answer(Dialogs::Cancel);
+        fixture.press(fixture.node(QStringLiteral("topic5")));
+        QVERIFY(fixture.script().messages().contains(QStringLiteral("Topic \"Creating an Account\" has been changed. Save?")));
+        QCOMPARE(window.CurrentTopic.ID(), QStringLiteral("topic4"));
+        answerAgain(window);
+    }
+
+    // A command reported as failed while the renderer stood still has not
+    // taken effect when it goes on.
+    void failedCommandStaysUndone()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.open();
+        show(fixture, QStringLiteral("topic4"));
+        EditorPage::showPage(window, QStringLiteral("<h1>Creating an Account</h1><p>One |account</p>"));
+        // The page's notices are in; a read takes up any pull of the control
+        // on its way, so that the command's own call is the first the
+        // stopped renderer gets.
+        EditorPage::evaluate(window, QStringLiteral("0"));
+        EditorPage::body(window);
+
+        StoppedRenderer renderer(window);
+        QVERIFY(renderer.stopped());
+        QVERIFY_THROWS_EXCEPTION(HtmlPageError, window.dEdit->execCommand(HtmlEditCommand::BulletedList, HtmlEditCommand::ListOption));
+        renderer.resume();
+        answerAgain(window);
+
+        QCOMPARE(EditorPage::body(window), QStringLiteral("<h1>Creating an Account</h1><p>One account</p>"));
     }
 
     void toolbarCommand_data()

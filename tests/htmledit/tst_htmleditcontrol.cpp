@@ -317,7 +317,7 @@ void tst_HtmlEditControl::saveDocument()
     control->document().body()->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("t"));
     QVERIFY(control->isChanged());
 
-    QVERIFY(control->saveDocument(path));
+    QVERIFY(control->saveDocument(path, control->pageText()));
     QCOMPARE(TestSupport::readAll(path),
              QByteArray("<html><head></head><body><p title=\"t\">a</p></body></html>"));
     QVERIFY(!control->isChanged());
@@ -335,13 +335,13 @@ void tst_HtmlEditControl::undoStopsAtBuiltPage()
     HtmlNode *paragraph = document.createElement(QStringLiteral("p"));
     paragraph->appendChild(document.createTextNode(QStringLiteral("a")));
     document.body()->appendChild(paragraph);
-    QVERIFY(control->saveDocument(path));
+    QVERIFY(control->saveDocument(path, control->pageText()));
     QCOMPARE(control->queryStatus(Undo), int(Disabled));
 
     EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 1)"));
     type(QStringLiteral("b"));
     QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>ab</p>"), TestSupport::WaitLimit);
-    QVERIFY(control->saveDocument(path));
+    QVERIFY(control->saveDocument(path, control->pageText()));
     control->execCommand(Undo);
     QCOMPARE(EditPage::body(*control), QStringLiteral("<p>a</p>"));
     QVERIFY(control->isChanged());
@@ -353,7 +353,7 @@ void tst_HtmlEditControl::saveFailureKeepsChangedState()
     QTemporaryDir folder;
     EditPage::load(*control, QStringLiteral("<p>a</p>"));
     control->document().body()->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("t"));
-    QVERIFY(!control->saveDocument(folder.filePath(QStringLiteral("missing/page.html"))));
+    QVERIFY(!control->saveDocument(folder.filePath(QStringLiteral("missing/page.html")), control->pageText()));
     QVERIFY(control->isChanged());
 }
 

@@ -26,6 +26,7 @@ private slots:
     void pullFollowsPageChanges();
     void untakenOffersArePulledAgain_data();
     void untakenOffersArePulledAgain();
+    void offerAgainstOlderMirrorIsNotTaken();
     void pullSendsOnlyWhatChanged();
     void staleJournalIsRefused();
     void staleJournalInPassIsRerun();
@@ -203,6 +204,24 @@ void tst_HtmlEditMirror::untakenOffersArePulledAgain()
     control->document().markStale();
     QCOMPARE(control->document().body()->innerHTML(), EditPage::body(*control));
     checkStrongKept(strong);
+}
+
+// A notice offering the page as it followed from an older mirror version
+// than the mirror's own does not fit the mirror: the mirror stays the page.
+void tst_HtmlEditMirror::offerAgainstOlderMirrorIsNotTaken()
+{
+    const std::unique_ptr<EditPage::Control> own = EditPage::shownControl();
+    EditPage::load(*own, QStringLiteral("<p>one</p>"));
+    HtmlDocument &document = own->document();
+    const qint64 version = document.version();
+    QJsonObject offer = HtmlDocument(QStringLiteral("<p>not the page</p>")).snapshot();
+    offer.insert(QStringLiteral("version"), version + 1);
+    offer.insert(QStringLiteral("base"), version - 1);
+    offer.insert(QStringLiteral("selVersion"), 0);
+    QSignalSpy passes(own.get(), &HtmlEditControl::passTimed);
+    own->findChild<HtmlEditBridge *>()->pageChanged(double(version + 1), 0, QString::fromUtf8(QJsonDocument(offer).toJson()));
+    QTRY_VERIFY_WITH_TIMEOUT(!passes.isEmpty(), TestSupport::WaitLimit);
+    QCOMPARE(document.body()->innerHTML(), QStringLiteral("<p>one</p>"));
 }
 
 // A pull of a mirror in step with the page carries only the changed node.

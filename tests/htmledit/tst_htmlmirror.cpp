@@ -58,10 +58,14 @@ public:
     QJsonObject page;
     int refreshes = 0;
     int starts = 0;
+    // The page does not answer.
+    bool failing = false;
 
     void refresh(HtmlDocument &document) override
     {
         ++refreshes;
+        if (failing)
+            throw HtmlDomError(QStringLiteral("no answer"));
         document.loadSnapshot(page);
     }
     void journalStarted(HtmlDocument &) override { ++starts; }
@@ -125,6 +129,7 @@ private slots:
     void journalReplayGivesSameDocument();
     void journalTakenAndCleared();
     void staleDocumentRefreshedOnFirstUse();
+    void failedRefreshLeavesDocumentStale();
     void journalStartReported();
 };
 
@@ -488,6 +493,23 @@ void tst_HtmlMirror::staleDocumentRefreshedOnFirstUse()
     QCOMPARE(mirror.refreshes, 2);
     QCOMPARE(document.body()->innerHTML(), QStringLiteral("<p title=\"t\">again</p>"));
     QCOMPARE(document.journal().size(), 1);
+}
+
+// No read after a refresh that failed takes the old state for the page's:
+// the next read asks again.
+void tst_HtmlMirror::failedRefreshLeavesDocumentStale()
+{
+    FakeMirror mirror;
+    mirror.page = HtmlDocument(QStringLiteral("<p>new page</p>")).snapshot();
+    HtmlDocument document(QStringLiteral("<p>old</p>"));
+    document.setMirror(&mirror);
+    document.markStale();
+    mirror.failing = true;
+    QVERIFY_THROWS_EXCEPTION(HtmlDomError, document.body());
+    QVERIFY(document.isStale());
+    mirror.failing = false;
+    QCOMPARE(document.body()->innerHTML(), QStringLiteral("<p>new page</p>"));
+    QCOMPARE(mirror.refreshes, 2);
 }
 
 void tst_HtmlMirror::journalStartReported()

@@ -10,7 +10,7 @@ void HtmlEditBridge::pasteRequested()
     emit paste();
 }
 
-void HtmlEditBridge::dropRequested(const QString &text, const QString &html)
+void HtmlEditBridge::dropRequested(const QString &text, const QString &html, const QString &dragged)
 {
-    emit drop(text, html);
+    emit drop(text, html, dragged);
 }

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -47,6 +48,10 @@ const QString contentPolicy = QStringLiteral(
 // still knows of it, and how long that question may then go unanswered.
 constexpr int answerProbeTime = 2000;
 constexpr int answerStallTime = 10000;
+// A script that reaches the page later than this after it was handed over is
+// not run: the control may have reported it as failed by the time it ends.
+constexpr int runLimit = answerProbeTime + answerStallTime / 2;
+const QString lateAnswer = QStringLiteral("late");
 
 const QString noAnswer = QStringLiteral("The editing page did not answer.");
 
@@ -373,9 +378,14 @@ std::shared_ptr<HtmlEditControl::ScriptCall> HtmlEditControl::post(const QString
         if (alive && call.ended)
             QMetaObject::invokeMethod(alive, std::exchange(call.ended, {}), Qt::QueuedConnection);
     };
-    const bool sent = send(script, [call, finish](const QVariant &result) {
+    // The value of a script is that of its last statement, whatever the script holds.
+    const QString timely = QStringLiteral("if (Date.now() > %1) '%3'; else {\n%2\n}")
+                               .arg(QString::number(QDateTime::currentMSecsSinceEpoch() + runLimit), script, lateAnswer);
+    const bool sent = send(timely, [call, finish](const QVariant &result) {
         call->text = result.toString();
-        call->done = true;
+        // Not run, as if it never came.
+        call->done = call->text != lateAnswer;
+        call->lost = !call->done;
         finish(*call);
     });
     if (!sent) {
@@ -919,12 +929,24 @@ void HtmlEditControl::pasteFromPage()
         pastePlainText(QApplication::clipboard()->text());
 }
 
-void HtmlEditControl::dropFromPage(const QString &text, const QString &html)
+// The page put its selection at the drop point after its last reply: the
+// mirror's selection is older.
+void HtmlEditControl::dropFromPage(const QString &text, const QString &html, const QString &dragged)
 {
+    m_document.markStale();
+    m_pullNeeded = true;
+    const Drop drop = dragged == QLatin1String("move")   ? Drop::Moved
+                      : dragged == QLatin1String("copy") ? Drop::Copied
+                                                         : Drop::Outside;
     if (isSignalConnected(QMetaMethod::fromSignal(&HtmlEditControl::dropRequested)))
-        emit dropRequested(text, html);
+        emit dropRequested(text, html, drop);
     else
         pastePlainText(text);
+}
+
+void HtmlEditControl::placeDrop(const QString &html)
+{
+    call(QStringLiteral("placeDrop"), {html});
 }
 
 // The page selects the next match itself. The browser's own search is not
@@ -938,12 +960,17 @@ void HtmlEditControl::findText(const QString &text, bool backward)
 
 // --- the page as a file ------------------------------------------------------
 
-bool HtmlEditControl::saveDocument(const QString &path)
+HtmlEditControl::PageText HtmlEditControl::pageText()
 {
     const QJsonObject reply = call(QStringLiteral("html"));
-    if (!writeFile(path, reply.value(QStringLiteral("html")).toString()))
+    return {reply.value(QStringLiteral("html")).toString(), reply.value(QStringLiteral("version")).toInteger()};
+}
+
+bool HtmlEditControl::saveDocument(const QString &path, const PageText &text)
+{
+    if (!writeFile(path, text.html))
         return false;
-    call(QStringLiteral("markSaved"), {reply.value(QStringLiteral("version"))});
+    call(QStringLiteral("markSaved"), {text.version});
     return true;
 }
 

@@ -54,6 +54,10 @@ class HtmlEditControl : public QWidget, private HtmlMirror
     Q_OBJECT
 
 public:
+    // Where dropped text comes from: another program, or the page's own
+    // selection dragged (moved, or copied with Ctrl held).
+    enum class Drop { Outside, Moved, Copied };
+
     explicit HtmlEditControl(QWidget *parent = nullptr);
     ~HtmlEditControl() override;
 
@@ -77,10 +81,18 @@ public:
     QString baseUrl() const { return m_baseUrl; }
     void setBaseUrl(const QString &url);
 
-    // Writes the page to the file; on success the page counts as unchanged.
+    // The page's text as a file keeps it, and the page state it is of.
+    struct PageText
+    {
+        QString html;
+        qint64 version = 0;
+    };
+    PageText pageText();
+    // Writes the text to the file; on success the page counts as unchanged,
+    // unless it changed since the text was read.
     // Until the user first edits a page that was set, a save also starts its
     // undo history, so that undo never takes apart what the program built.
-    bool saveDocument(const QString &path);
+    bool saveDocument(const QString &path, const PageText &text);
     // True when the page changed since it was set or saved.
     bool isChanged();
 
@@ -94,6 +106,10 @@ public:
     QVariant execCommand(int command, int option = HtmlEditCommand::DefaultOption, const QVariant &value = {});
     // HtmlEditCommand::Status of the command at the selection.
     int queryStatus(int command);
+    // Ends the last drop of text dragged within the page: the HTML goes to
+    // the drop point and, for a move, the dragged text leaves its place, in
+    // one undo step. Throws HtmlDomError when the page cannot, changing nothing.
+    void placeDrop(const QString &html);
 
     // The items of the next context menu; an empty caption is a separator.
     // States: 0 normal, 1 checked, 2 greyed.
@@ -122,8 +138,9 @@ signals:
     void keyDown(int key, Qt::KeyboardModifiers modifiers, bool *cancel);
     // The user pasted or dropped into the page; the page itself took nothing.
     // Without a receiver the clipboard's (or the drop's) plain text is inserted.
+    // A drop puts the selection at the drop point first.
     void pasteRequested();
-    void dropRequested(const QString &text, const QString &html);
+    void dropRequested(const QString &text, const QString &html, HtmlEditControl::Drop drop = Drop::Outside);
     // After each display-changed pass: its time, and the time spent pulling
     // and pushing, in nanoseconds.
     void passTimed(qint64 total, qint64 pull, qint64 push);
@@ -219,7 +236,7 @@ private:
     void copy(bool cut);
     void pastePlainText(const QString &text);
     void pasteFromPage();
-    void dropFromPage(const QString &text, const QString &html);
+    void dropFromPage(const QString &text, const QString &html, const QString &dragged);
     void showMenu(const QPoint &position);
     void findText(const QString &text, bool backward);
 

@@ -1234,16 +1234,64 @@
             bridge.pasteRequested();
     }, true);
 
+    // Text dragged within the page is placed by placeDrop, once the program
+    // has made its HTML: the dragged range and the drop point are kept as
+    // live ranges, so that they follow the changes made meanwhile.
+    let dragged = null;
+    let dropped = null;
+
+    listenTo('dragstart', function () {
+        const range = currentRange();
+        dragged = range && !range.collapsed && editable() ? range.cloneRange() : null;
+    }, true);
+
+    listenTo('dragend', function () {
+        dragged = null;
+    }, true);
+
     listenTo('drop', function (event) {
         event.preventDefault();
+        const source = dragged;
+        dragged = null;
+        dropped = null;
         if (!bridge || !editable())
             return;
         const caret = document.caretRangeFromPoint(event.clientX, event.clientY);
+        // Dropped onto itself: nothing moves.
+        if (source && (!caret || source.comparePoint(caret.startContainer, caret.startOffset) === 0))
+            return;
         if (caret)
             select(caret);
+        if (source && caret)
+            dropped = {source: source, at: caret.cloneRange(), move: !event.ctrlKey};
+        // The page's own text comes as the copy command takes it, without the
+        // styles the browser writes into what it drags.
         const data = event.dataTransfer;
-        bridge.dropRequested(data ? data.getData('text/plain') : '', data ? data.getData('text/html') : '');
+        const text = data ? data.getData('text/plain') : '';
+        if (dropped)
+            bridge.dropRequested(text || source.toString(), rangeHtml(source), dropped.move ? 'move' : 'copy');
+        else
+            bridge.dropRequested(text, data ? data.getData('text/html') : '', '');
     }, true);
+
+    // The dragged text, as the HTML given, at the drop point, and gone from
+    // where it was when it moved: one step, or nothing when the drop point
+    // went with the dragged text.
+    function placeDrop(html) {
+        const drop = dropped;
+        dropped = null;
+        if (!drop || !editable())
+            throw new Error('Nothing was dragged within the page.');
+        return undo.step(function () {
+            if (drop.move) {
+                select(drop.source);
+                document.execCommand('delete');
+            }
+            if (!drop.at.startContainer.isConnected || !blockOf(drop.at.startContainer))
+                throw new Error('The drop point is gone.');
+            return pasteHtml(drop.at, html);
+        });
+    }
 
     // A click on an image selects it as an object.
     listenTo('mousedown', function (event) {
@@ -1353,6 +1401,9 @@
         },
         select(start, end) {
             return reply(() => { select(makeRange(start, end)); });
+        },
+        placeDrop(html) {
+            return reply(() => placeDrop(html));
         },
         // The selection a click at the point makes, unless the click lies
         // inside the selected text: an image is selected whole, elsewhere
