@@ -70,6 +70,9 @@ private slots:
     void stampTellsEveryChange_data();
     void stampTellsEveryChange();
     void stampInTheTickOfAChangeNeverMatches();
+    void stampComparesBytesWhereTimesCannotVouch_data();
+    void stampComparesBytesWhereTimesCannotVouch();
+    void stampOfWrittenBytes();
 };
 
 void tst_Fs::readOnlyRoundTrips_data()
@@ -391,8 +394,8 @@ void tst_Fs::stampTellsEveryChange()
 }
 
 // A second write within the clock tick of the first leaves the same times:
-// a stamp taken between them must not vouch for the file. Most rounds fall
-// within one tick.
+// a stamp taken between them must not vouch for the file after it. Most
+// rounds fall within one tick.
 void tst_Fs::stampInTheTickOfAChangeNeverMatches()
 {
     QTemporaryDir folder;
@@ -403,6 +406,46 @@ void tst_Fs::stampInTheTickOfAChangeNeverMatches()
         QVERIFY(TestSupport::writeAll(path, "<a>2</a>"));
         QVERIFY(!stamp.matches(path));
     }
+}
+
+// Times the clock has not left behind (the tick of the last write, or a
+// time ahead of the clock) cannot vouch for the file: its bytes do.
+void tst_Fs::stampComparesBytesWhereTimesCannotVouch_data()
+{
+    QTest::addColumn<bool>("future");
+    QTest::newRow("in the tick of the write") << false;
+    QTest::newRow("modified in the future") << true;
+}
+
+void tst_Fs::stampComparesBytesWhereTimesCannotVouch()
+{
+    QFETCH(bool, future);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
+    QVERIFY(TestSupport::writeAll(path, "<a>1</a>"));
+    if (future) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+    }
+    const FileStamp stamp = FileStamp::of(path);
+    QVERIFY(stamp.isValid());
+    QVERIFY(stamp.matches(path));
+    QVERIFY(stamp.matches(path, "<a>1</a>"));
+    QVERIFY(!stamp.matches(path, "<a>2</a>"));
+}
+
+// A stamp of bytes just written vouches for the file only while it holds them.
+void tst_Fs::stampOfWrittenBytes()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
+    QVERIFY(TestSupport::writeAll(path, "<a>1</a>"));
+    const FileStamp written = FileStamp::of(path, "<a>1</a>");
+    QVERIFY(written.matches(path));
+    QVERIFY(!FileStamp::of(path, "<a>2</a>").isValid());
+    QVERIFY(TestSupport::writeAll(path, "<a>2</a>"));
+    QVERIFY(!written.matches(path));
 }
 
 QTEST_GUILESS_MAIN(tst_Fs)
