@@ -102,13 +102,16 @@ bool StoredTopic::update()
 WorkFile::Result StoredTopic::replace(WorkFile &work, const QString &xml)
 {
     qsizetype start = -1;
-    const WorkFile::Result staged = splice(work, xml, start);
+    QByteArray bytes;
+    const WorkFile::Result staged = splice(work, xml, start, bytes);
     if (staged == WorkFile::Staged) {
-        QFile written(work.path());
-        const QByteArray bytes = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+        const FileStamp written = FileStamp::timesOf(work.path());
         if (!work.commitTo(m_chapterFile))
             return WorkFile::Failed;
-        spliced(xml, start, bytes);
+        m_xml = xml;
+        m_startTagEnd = (start + startTagLength(xml)) * 2;
+        m_end = (start + xml.size()) * 2;
+        m_stamp = FileStamp::of(m_chapterFile, written, bytes);
         return WorkFile::Replaced;
     }
     if (staged == WorkFile::Failed)
@@ -127,14 +130,14 @@ WorkFile::Result StoredTopic::replace(WorkFile &work, const QString &xml)
     return rewritten;
 }
 
-WorkFile::Result StoredTopic::splice(WorkFile &work, const QString &xml, qsizetype &start) const
+WorkFile::Result StoredTopic::splice(WorkFile &work, const QString &xml, qsizetype &start, QByteArray &bytes) const
 {
     if (m_startTagEnd < 0 || m_end < 0 || m_startTagEnd % 2 != 0 || m_end % 2 != 0)
         return WorkFile::NotFound;
     QFile file(m_chapterFile);
     if (!file.open(QIODevice::ReadOnly))
         return WorkFile::NotFound;
-    const QByteArray bytes = file.readAll();
+    bytes = file.readAll();
     // The bytes read are the ones the cut saw only if the file is still unchanged.
     const QStringView text = Utf16Writer::writtenText(bytes);
     const qsizetype startTagEnd = m_startTagEnd / 2, end = m_end / 2;
@@ -150,16 +153,13 @@ WorkFile::Result StoredTopic::splice(WorkFile &work, const QString &xml, qsizety
     ElementFound check({m_element, m_id});
     SaxReader reader;
     reader.setContentHandler(&check);
-    if (reader.parseURL(work.path()) && check.found)
-        return WorkFile::Staged;
-    work.remove();
-    return WorkFile::NotFound;
-}
-
-void StoredTopic::spliced(const QString &xml, qsizetype start, const QByteArray &bytes)
-{
-    m_xml = xml;
-    m_startTagEnd = (start + startTagLength(xml)) * 2;
-    m_end = (start + xml.size()) * 2;
-    m_stamp = FileStamp::of(m_chapterFile, bytes);
+    if (!reader.parseURL(work.path()) || !check.found) {
+        work.remove();
+        return WorkFile::NotFound;
+    }
+    // The work file's bytes are the writer's own: the element's text replaced in the file's.
+    const qsizetype header = bytes.size() - text.size() * 2;
+    bytes.replace(header + start * 2, (end - start) * 2,
+                  QByteArrayView(reinterpret_cast<const char *>(xml.utf16()), xml.size() * 2));
+    return WorkFile::Staged;
 }

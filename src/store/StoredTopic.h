@@ -55,11 +55,9 @@ private:
     // Staged when the element's bytes in the file are still where the cut
     // found them and the spliced text reads back with the element in it;
     // Failed after a write error; NotFound when the file must be rewritten.
-    // start: where the element begins in the file's text.
-    WorkFile::Result splice(WorkFile &work, const QString &xml, qsizetype &start) const;
-    // Holds xml as cut from the file just spliced, at start, while the
-    // file's bytes are still the ones written.
-    void spliced(const QString &xml, qsizetype start, const QByteArray &bytes);
+    // start: where the element begins in the file's text; bytes: once
+    // staged, those of the work file.
+    WorkFile::Result splice(WorkFile &work, const QString &xml, qsizetype &start, QByteArray &bytes) const;
 
     QString m_chapterFile;
     QString m_id;

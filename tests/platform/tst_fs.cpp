@@ -72,7 +72,8 @@ private slots:
     void stampInTheTickOfAChangeNeverMatches();
     void stampComparesBytesWhereTimesCannotVouch_data();
     void stampComparesBytesWhereTimesCannotVouch();
-    void stampOfWrittenBytes();
+    void stampOfRenamedFile_data();
+    void stampOfRenamedFile();
 };
 
 void tst_Fs::readOnlyRoundTrips_data()
@@ -435,17 +436,35 @@ void tst_Fs::stampComparesBytesWhereTimesCannotVouch()
     QVERIFY(!stamp.matches(path, "<a>2</a>"));
 }
 
-// A stamp of bytes just written vouches for the file only while it holds them.
-void tst_Fs::stampOfWrittenBytes()
+// A file written beside and renamed over: its stamp, from the bytes
+// written, vouches for it only while it is that file with those bytes, and
+// not at all when another writer replaced it before the stamp was taken.
+void tst_Fs::stampOfRenamedFile_data()
 {
+    QTest::addColumn<bool>("replacedBetween");
+    QTest::newRow("ours") << false;
+    QTest::newRow("another writer's in between") << true;
+}
+
+void tst_Fs::stampOfRenamedFile()
+{
+    QFETCH(bool, replacedBetween);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
-    QVERIFY(TestSupport::writeAll(path, "<a>1</a>"));
-    const FileStamp written = FileStamp::of(path, "<a>1</a>");
-    QVERIFY(written.matches(path));
-    QVERIFY(!FileStamp::of(path, "<a>2</a>").isValid());
+    const QString work = folder.filePath(QStringLiteral("work.xml"));
+    QVERIFY(TestSupport::writeAll(path, "<a>0</a>"));
+    QVERIFY(TestSupport::writeAll(work, "<a>1</a>"));
+    const FileStamp written = FileStamp::timesOf(work);
+    QVERIFY(QFile::remove(path) && QFile::rename(work, path));
+    if (replacedBetween)
+        QVERIFY(Utf16Writer::replace(path, QStringLiteral("<a/>")));
+
+    const FileStamp stamp = FileStamp::of(path, written, "<a>1</a>");
+
+    QCOMPARE(stamp.isValid(), !replacedBetween);
+    QCOMPARE(stamp.matches(path), !replacedBetween);
     QVERIFY(TestSupport::writeAll(path, "<a>2</a>"));
-    QVERIFY(!written.matches(path));
+    QVERIFY(!stamp.matches(path));
 }
 
 QTEST_GUILESS_MAIN(tst_Fs)

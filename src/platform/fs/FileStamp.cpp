@@ -37,10 +37,13 @@ FileStamp FileStamp::of(const QString &path)
     return stamp;
 }
 
-FileStamp FileStamp::of(const QString &path, const QByteArray &bytes)
+FileStamp FileStamp::of(const QString &path, const FileStamp &written, const QByteArray &bytes)
 {
     FileStamp stamp = timesOf(path);
-    stamp.m_valid = stamp.m_valid && contentOf(path) == bytes;
+    // A rename keeps the file, its size and its modification time.
+    stamp.m_valid = stamp.m_valid && written.m_valid && stamp.m_device == written.m_device
+        && stamp.m_inode == written.m_inode && stamp.m_size == written.m_size && stamp.m_size == bytes.size()
+        && stamp.m_modified == written.m_modified;
     if (!stamp.m_settled)
         stamp.m_content = bytes;
     return stamp;

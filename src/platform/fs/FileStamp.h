@@ -20,9 +20,14 @@ class FileStamp
 public:
     // The stamp of the file now; an invalid stamp when it is missing.
     static FileStamp of(const QString &path);
-    // The same for a file just written with these bytes: invalid unless the
-    // file holds them (another writer may have come in between).
-    static FileStamp of(const QString &path, const QByteArray &bytes);
+    // Which file it is and its times, without the bytes: to tell afterwards
+    // whether a file is still that one (sameFile), never to match.
+    static FileStamp timesOf(const QString &path);
+    // The stamp of the file at path, just written with these bytes and put
+    // in place by renaming the file stamped as written over it (its times
+    // taken before the rename). Invalid when path is no longer that file:
+    // another writer came in between.
+    static FileStamp of(const QString &path, const FileStamp &written, const QByteArray &bytes);
 
     bool isValid() const { return m_valid; }
     // True when the file at path is still the one this stamp saw, unchanged.
@@ -32,8 +37,6 @@ public:
     bool matches(const QString &path, QByteArrayView bytes) const;
 
 private:
-    // The stamp without the copy of the bytes.
-    static FileStamp timesOf(const QString &path);
     bool sameFile(const FileStamp &other) const;
 
     bool m_valid = false;
