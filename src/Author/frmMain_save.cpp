@@ -11,6 +11,7 @@
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/ui/StatusPanel.h"
 #include "platform/xml/XmlDocument.h"
+#include "store/TopicLanguage.h"
 #include "store/mCommon.h"
 #include "store/mTemplates.h"
 
@@ -19,16 +20,6 @@ namespace author {
 namespace {
 
 const QString Title = QStringLiteral("title");
-const QString Onelang = QStringLiteral("onelang");
-const QString Lang = QStringLiteral("lang");
-
-XmlNode childNamed(const XmlNode &root, const QString &name)
-{
-    for (const XmlNode &child : root.childNodes())
-        if (child.nodeType() == XmlNode::Element && child.localName() == name)
-            return child;
-    return {};
-}
 
 } // namespace
 
@@ -82,7 +73,14 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
         dialogs().msgBox(ValidationMessage(editorTopic, validated), Dialogs::Exclamation);
         return false;
     }
-    const QString merged = MergedTopic(validated);
+    QString merged;
+    const TopicLanguage::Choice choice = MergedTopic(validated, merged);
+    if (choice == TopicLanguage::Cancel)
+        return false;
+    if (choice == TopicLanguage::TakeTheirs) {
+        ShowTopic(node);
+        return true;
+    }
     WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
     if (!Rewritten(m_storedTopic.replace(work, merged), work))
         return false;
@@ -93,28 +91,25 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
     return true;
 }
 
-QString frmMain::MergedTopic(const XmlDocument &editorTopic)
+TopicLanguage::Choice frmMain::MergedTopic(const XmlDocument &editorTopic, QString &merged)
 {
-    if (!m_storedTopic.update())
-        throw VellumorError(VellumorError::FileError, QStringLiteral("The chapter file can not be read."));
+    XmlDocument shown;
     XmlDocument stored;
-    stored.setValidateOnParse(false);
-    stored.setResolveExternals(false);
-    if (m_storedTopic.xml().isEmpty() || !stored.loadXML(m_storedTopic.xml()))
-        throw VellumorError(VellumorError::ObjectNotSet, QStringLiteral("The topic is no longer in its chapter file."));
+    TopicLanguage::readAgain(m_storedTopic, shown, stored);
+    const TopicLanguage::Choice choice =
+        TopicLanguage::check(shown.documentElement(), stored.documentElement(), editorTopic.documentElement(),
+                             mCommon::CurrentLanguage, CurrentTopic.TreeNode()->text());
+    if (choice == TopicLanguage::Cancel || choice == TopicLanguage::TakeTheirs)
+        return choice;
+    TopicLanguage::put(stored, shown.documentElement(), editorTopic.documentElement(), mCommon::CurrentLanguage);
     XmlNode root = stored.documentElement();
-    const XmlNode title = stored.importNode(childNamed(editorTopic.documentElement(), Title), true);
-    const XmlNode block = stored.importNode(childNamed(editorTopic.documentElement(), Onelang), true);
-    for (XmlNode child : root.childNodes()) {
-        const QString name = child.localName();
-        if (child.nodeType() != XmlNode::Element || (name != Title && name != Onelang))
-            continue;
-        if (child.getAttribute(Lang) == mCommon::CurrentLanguage)
-            root.replaceChild(name == Title ? title : block, child);
-        else if (name == Title)
+    // The translations are to be looked at again.
+    for (XmlNode child : root.childNodes())
+        if (child.nodeType() == XmlNode::Element && child.localName() == Title
+            && child.getAttribute(QStringLiteral("lang")) != mCommon::CurrentLanguage)
             child.setAttribute(QStringLiteral("state"), QString());
-    }
-    return root.xml();
+    merged = root.xml();
+    return choice;
 }
 
 // The part of the page to rewrite or delete, as the writer sees it; only
