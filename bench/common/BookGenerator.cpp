@@ -102,6 +102,26 @@ QString Book::largestChapterFile() const
     return largest;
 }
 
+Book withTopics(const QString &parent, int topics)
+{
+    Size size;
+    size.topics = topics;
+    return generate(parent + QLatin1Char('/') + QString::number(topics), size);
+}
+
+Book::Topic Book::editableTopic() const
+{
+    qsizetype largest = 0;
+    for (qsizetype index = 1; index < chapterTopics.size(); ++index)
+        if (chapterTopics[index].size() > chapterTopics[largest].size())
+            largest = index;
+    const QStringList &topics = chapterTopics[largest];
+    for (qsizetype index = topics.size() / 2; index < topics.size(); ++index)
+        if (topics[index].mid(5).toInt() % 3 != 0)
+            return {topics[index], chapterFiles[largest]};
+    qFatal("The chapter has no editable topic.");
+}
+
 Book generate(const QString &folder, const Size &size)
 {
     if (size.languages < 1 || size.languages > kAbbrevs.size() || size.chapters < 1)

@@ -28,9 +28,20 @@ struct Book
     qint64 chapterBytes = 0;  // all chapter files together
 
     QString largestChapterFile() const;
+
+    // A topic Author shows editable (every third topic is complete), from
+    // the middle of the chapter with the most topics, and its chapter file.
+    struct Topic
+    {
+        QString id;
+        QString chapterFile;
+    };
+    Topic editableTopic() const;
 };
 
 // The standard benchmark book: 20 chapters, 2,000 topics, 5 languages.
 Book generate(const QString &folder, const Size &size = Size());
+// The standard book with another number of topics, in a folder of parent named after it.
+Book withTopics(const QString &parent, int topics);
 
 } // namespace BookGenerator

@@ -44,27 +44,6 @@ void untilPassEnded(HtmlEditControl &control, const std::function<void()> &step)
     QObject::disconnect(watch);
 }
 
-// An editable topic of the chapter with the most topics, and its chapter file.
-struct Shown
-{
-    QString id;
-    QString chapterFile;
-};
-
-Shown shownTopic(const BookGenerator::Book &book)
-{
-    qsizetype largest = 0;
-    for (qsizetype index = 1; index < book.chapterTopics.size(); ++index)
-        if (book.chapterTopics[index].size() > book.chapterTopics[largest].size())
-            largest = index;
-    const QStringList &topics = book.chapterTopics[largest];
-    // Every third topic is complete, shown read-only.
-    for (qsizetype index = topics.size() / 2; index < topics.size(); ++index)
-        if (topics[index].mid(5).toInt() % 3 != 0)
-            return {topics[index], book.chapterFiles[largest]};
-    qFatal("The chapter has no editable topic.");
-}
-
 struct Row
 {
     int topics = 0;
@@ -104,13 +83,11 @@ int main(int argc, char **argv)
 
     QList<Row> rows;
     for (const int topics : BookSizes) {
-        BookGenerator::Size size;
-        size.topics = topics;
-        const BookGenerator::Book book = BookGenerator::generate(folder.filePath(QString::number(topics)), size);
+        const BookGenerator::Book book = BookGenerator::withTopics(folder.path(), topics);
         window.OpenProject(book.projectFile);
         if (!window.ProjectIsOpen())
             qFatal("The book did not open.");
-        const Shown shown = shownTopic(book);
+        const BookGenerator::Book::Topic shown = book.editableTopic();
         StoredTopic stored(shown.chapterFile, shown.id);
         if (!stored.read())
             qFatal("The topic could not be read.");

@@ -7,6 +7,7 @@
 #include "store/cChapter.h"
 #include "store/ElementMove.h"
 #include "store/StoredTopic.h"
+#include "store/TopicLanguage.h"
 #include "store/WorkFile.h"
 #include "store/cProject.h"
 #include "store/cTopic.h"
@@ -475,15 +476,18 @@ private:
 
     // frmMain_save.cpp
     bool SaveShownTopic(const QString &chapterFile);
-    // The stored topic with the page's title and block in place, stamped;
-    // false after a refusal message.
-    bool TopicToSave(const QString &stamp, QString &title, QString &merged);
+    // The stored topic with the page's title and block in place, stamped,
+    // and the writer's choice where the file changed meanwhile; Cancel also
+    // after a refusal message.
+    TopicLanguage::Choice TopicToSave(const QString &stamp, QString &title, QString &merged);
     // The title heading's text with its text nodes joined; false after the
     // refusal message when the page starts with no title.
     bool TakeTitle(QString &title);
-    // The stored topic with the current language's title and block of
-    // editorTopic in place; raises VellumorError.
-    QString MergedTopic(const XmlDocument &editorTopic);
+    // merged: the topic as its chapter file holds it now, with the current
+    // language's title and block of editorTopic in place. Where that part
+    // changed in the file since the topic was shown, the writer chose (Cancel
+    // and TakeTheirs leave merged empty); raises VellumorError.
+    TopicLanguage::Choice MergedTopic(const XmlDocument &editorTopic, QString &merged);
     // The refusal of a topic that does not validate (document, its validation).
     static QString ValidationMessage(const QString &topic, const XmlDocument &document);
 

@@ -12,6 +12,7 @@
 #include "platform/htmledit/HtmlPageError.h"
 #include "platform/ui/StatusPanel.h"
 #include "platform/xml/XmlDocument.h"
+#include "store/TopicLanguage.h"
 #include "store/mCommon.h"
 #include "store/mTemplates.h"
 
@@ -22,16 +23,6 @@ namespace author {
 namespace {
 
 const QString Title = QStringLiteral("title");
-const QString Onelang = QStringLiteral("onelang");
-const QString Lang = QStringLiteral("lang");
-
-XmlNode childNamed(const XmlNode &root, const QString &name)
-{
-    for (const XmlNode &child : root.childNodes())
-        if (child.nodeType() == XmlNode::Element && child.localName() == name)
-            return child;
-    return {};
-}
 
 } // namespace
 
@@ -64,8 +55,15 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
     // All of the page is read before anything is written: a page that does
     // not answer leaves the file as it was.
     try {
-        if (!TopicToSave(stamp, title, merged))
+        switch (TopicToSave(stamp, title, merged)) {
+        case TopicLanguage::Cancel:
             return false;
+        case TopicLanguage::TakeTheirs:
+            ShowTopic(CurrentTopic.TreeNode());
+            return true;
+        default:
+            break;
+        }
         page = dEdit->pageText();
     } catch (const HtmlPageError &error) {
         dialogs().msgBox(QStringLiteral("Error! The topic was not saved.\r\n\r\n") + error.description(), Dialogs::Critical);
@@ -81,18 +79,18 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
     return true;
 }
 
-bool frmMain::TopicToSave(const QString &stamp, QString &title, QString &merged)
+TopicLanguage::Choice frmMain::TopicToSave(const QString &stamp, QString &title, QString &merged)
 {
     TreeNode *node = CurrentTopic.TreeNode();
     if (!TakeTitle(title))
-        return false;
+        return TopicLanguage::Cancel;
     if (title != node->text() && SiblingTitleExists(title, node)) {
         dialogs().msgBox(QStringLiteral("Topic with same name already exists! Topic may not be saved!"),
                          Dialogs::Exclamation);
-        return false;
+        return TopicLanguage::Cancel;
     }
     if (!mCommon::CheckMarkupChars(title, QStringLiteral("Topic title")))
-        return false;
+        return TopicLanguage::Cancel;
     // The new stamp goes into the converted topic; the descriptor keeps the
     // old one until the file holds the new.
     // No copy made while editing may take an identifier's pairing or a link's target away.
@@ -101,38 +99,34 @@ bool frmMain::TopicToSave(const QString &stamp, QString &title, QString &merged)
     CurrentTopic.setStamp(stamp);
     QString editorTopic;
     if (!EditorToXml(editorTopic))
-        return false;
+        return TopicLanguage::Cancel;
     XmlDocument validated;
     if (!mTemplates::ValidateTopic(editorTopic, validated)) {
         dialogs().msgBox(ValidationMessage(editorTopic, validated), Dialogs::Exclamation);
-        return false;
+        return TopicLanguage::Cancel;
     }
-    merged = MergedTopic(validated);
-    return true;
+    return MergedTopic(validated, merged);
 }
 
-QString frmMain::MergedTopic(const XmlDocument &editorTopic)
+TopicLanguage::Choice frmMain::MergedTopic(const XmlDocument &editorTopic, QString &merged)
 {
-    if (!m_storedTopic.update())
-        throw VellumorError(VellumorError::FileError, QStringLiteral("The chapter file can not be read."));
+    XmlDocument shown;
     XmlDocument stored;
-    stored.setValidateOnParse(false);
-    stored.setResolveExternals(false);
-    if (m_storedTopic.xml().isEmpty() || !stored.loadXML(m_storedTopic.xml()))
-        throw VellumorError(VellumorError::ObjectNotSet, QStringLiteral("The topic is no longer in its chapter file."));
+    TopicLanguage::readAgain(m_storedTopic, shown, stored);
+    const TopicLanguage::Choice choice =
+        TopicLanguage::check(shown.documentElement(), stored.documentElement(), editorTopic.documentElement(),
+                             mCommon::CurrentLanguage, CurrentTopic.TreeNode()->text());
+    if (choice == TopicLanguage::Cancel || choice == TopicLanguage::TakeTheirs)
+        return choice;
+    TopicLanguage::put(stored, shown.documentElement(), editorTopic.documentElement(), mCommon::CurrentLanguage);
     XmlNode root = stored.documentElement();
-    const XmlNode title = stored.importNode(childNamed(editorTopic.documentElement(), Title), true);
-    const XmlNode block = stored.importNode(childNamed(editorTopic.documentElement(), Onelang), true);
-    for (XmlNode child : root.childNodes()) {
-        const QString name = child.localName();
-        if (child.nodeType() != XmlNode::Element || (name != Title && name != Onelang))
-            continue;
-        if (child.getAttribute(Lang) == mCommon::CurrentLanguage)
-            root.replaceChild(name == Title ? title : block, child);
-        else if (name == Title)
+    // The translations are to be looked at again.
+    for (XmlNode child : root.childNodes())
+        if (child.nodeType() == XmlNode::Element && child.localName() == Title
+            && child.getAttribute(QStringLiteral("lang")) != mCommon::CurrentLanguage)
             child.setAttribute(QStringLiteral("state"), QString());
-    }
-    return root.xml();
+    merged = root.xml();
+    return choice;
 }
 
 // The part of the page to rewrite or delete, as the writer sees it; only

@@ -6,6 +6,8 @@
 #include "Translator/cXMLTopic.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
+#include "store/StoredTopic.h"
+#include "store/TopicLanguage.h"
 #include "store/cProject.h"
 
 #include <QHash>
@@ -152,8 +154,18 @@ public:
     // Completes the topic in the target language and shows it in the boxes;
     // a topic that cannot be completed is not shown at all.
     void PrepareTopic();
-    // True when the open topic was written to its chapter file.
+    // True when the open topic's part in the language (its titles and block)
+    // was written to its chapter file, or replaced by the part another
+    // program saved there meanwhile, as the user chose.
     bool SaveTopic(const QString &language);
+    // Puts the language's part of the open topic into the topic as its
+    // chapter file holds it now, asking where another program changed that
+    // part since it was read; Cancel and TakeTheirs write nothing. Raises
+    // VellumorError.
+    TopicLanguage::Choice WriteTopic(const QString &language);
+    // The topic node shows the language's title and state of the open topic.
+    void ShowStoredTitle(const QString &language);
+    static void SetTopicPictures(TreeNode *node, bool complete);
     // Writes the target boxes into the topic and shows it again; false,
     // with the topic unchanged, when a box could not be stored.
     bool StoreBoxes();
@@ -286,6 +298,9 @@ private:
     static void SendToFocused(const char *slot);
     // At the position of the press on the target tree.
     void ShowPopup(QMenu *menu, const QPoint &position);
+
+    // The open topic as its chapter file held it when read or last saved.
+    StoredTopic m_storedTopic;
 
     // frmMain_topic.cpp
     // The chapter file of a topic's node: that of its top-level chapter.

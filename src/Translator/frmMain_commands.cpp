@@ -317,20 +317,35 @@ void frmMain::SetTopicMenu()
     mnuComplete->setEnabled(sourceComplete && GetTargetLang() != mCommon::CurrentLanguage);
 }
 
+void frmMain::SetTopicPictures(TreeNode *node, bool complete)
+{
+    if (!node)
+        return;
+    const ProgramProfile::TreePictures &pictures = ProgramProfile::translator().treePictures;
+    node->setImage(complete ? pictures.topicComplete : pictures.topicUncomplete);
+    node->setSelectedImage(complete ? pictures.topicCompleteSelected : pictures.topicUncompleteSelected);
+}
+
+void frmMain::ShowStoredTitle(const QString &language)
+{
+    TreeNode *node = NodeByKey(*trvOther, GetTopicID());
+    const XmlNode title = TopicTitle(language);
+    if (!node || title.isNull() || language != GetTargetLang())
+        return;
+    node->setText(title.text());
+    SetTopicPictures(node, GetTopicState() == Complete);
+    TitleBeforeChange.clear();
+}
+
 void frmMain::mnuComplete_Click()
 {
     const QString id = GetTopicID();
     if (id.isEmpty())
         return;
     StateChanged = !StateChanged;
-    const ProgramProfile::TreePictures &pictures = ProgramProfile::translator().treePictures;
-    TreeNode *node = NodeByKey(*trvOther, id);
     const bool lock = GetTopicState() != Complete;
     mnuComplete->setChecked(lock);
-    if (node) {
-        node->setImage(lock ? pictures.topicComplete : pictures.topicUncomplete);
-        node->setSelectedImage(lock ? pictures.topicCompleteSelected : pictures.topicUncompleteSelected);
-    }
+    SetTopicPictures(NodeByKey(*trvOther, id), lock);
     LockBoxes(lock);
     if (lock) {
         DisableEditing();

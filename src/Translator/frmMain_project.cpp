@@ -139,13 +139,7 @@ XmlNode frmMain::TopicTitle(const QString &language) const
     const XmlNode root = TopicDocument.documentElement();
     if (root.isNull() || root.localName() != QLatin1String("topic"))
         return {};
-    XmlNode title;
-    for (const XmlNode &child : root.childNodes()) {
-        if (child.nodeType() == XmlNode::Element && child.localName() == QLatin1String("title")
-            && child.getAttribute(QStringLiteral("lang")) == language)
-            title = child;
-    }
-    return title;
+    return TopicLanguage::title(root, language);
 }
 
 void frmMain::ConfirmSaveTopic(QString &language, bool &cancel, TopicAfterQuestion after)
@@ -166,13 +160,9 @@ void frmMain::ConfirmSaveTopic(QString &language, bool &cancel, TopicAfterQuesti
         // A save that did not happen counts as Cancel, so the caller does not drop the edits.
         cancel = !SaveTopic(language);
     } else {
-        const ProgramProfile::TreePictures &pictures = ProgramProfile::translator().treePictures;
         TreeNode *node = NodeByKey(*trvOther, GetTopicID());
-        if (StateChanged && node) {
-            const bool complete = node->Image() == pictures.topicComplete;
-            node->setImage(complete ? pictures.topicUncomplete : pictures.topicComplete);
-            node->setSelectedImage(complete ? pictures.topicUncompleteSelected : pictures.topicCompleteSelected);
-        }
+        if (StateChanged && node)
+            SetTopicPictures(node, node->Image() != ProgramProfile::translator().treePictures.topicComplete);
         if (!TitleBeforeChange.isEmpty()) {
             if (node)
                 node->setText(TitleBeforeChange);

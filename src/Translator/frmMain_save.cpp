@@ -1,9 +1,10 @@
-// Saving the open topic of Translator's main window into its chapter file.
+// Saving the open topic of Translator's main window into its chapter file:
+// only the target language's part, put into the topic as the file holds it
+// at the moment of the save, so what others saved meanwhile stays.
 #include "Translator/frmMain.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
-#include "store/StoredTopic.h"
 #include "store/WorkFile.h"
 #include "store/mCommon.h"
 
@@ -15,7 +16,6 @@ bool frmMain::SaveTopic(const QString &language)
     if (id.isEmpty())
         return false;
     try {
-        const QString chapterFile = ChapterFileOf(NodeByKey(*trvEnglish, id));
         const QString stamped = language.isEmpty() ? GetTargetLang() : language;
         QList<XmlNode> titles;
         for (const XmlNode &child : TopicDocument.documentElement().childNodes())
@@ -35,11 +35,14 @@ bool frmMain::SaveTopic(const QString &language)
         StateChanged = stateChanged;
         if (!stored)
             throw VellumorError(VellumorError::InvalidArgument, QStringLiteral("A box could not be stored."));
-        // The whole file is written anew beside it and renamed over it; a
-        // topic no longer in the file leaves the file as it was.
-        WorkFile work = WorkFile::freshBeside(chapterFile);
-        if (StoredTopic(chapterFile, id).replace(work, TopicDocument.documentElement().xml()) != WorkFile::Replaced)
-            throw VellumorError(VellumorError::FileError, work.errorString());
+        const TopicLanguage::Choice choice = WriteTopic(stamped);
+        if (choice == TopicLanguage::Cancel)
+            return false;
+        if (choice == TopicLanguage::TakeTheirs) {
+            ReloadTopic();
+            ShowStoredTitle(stamped);
+            return true;
+        }
         TopicChanged = false;
         StateChanged = false;
         TitleBeforeChange.clear();
@@ -49,6 +52,43 @@ bool frmMain::SaveTopic(const QString &language)
         dialogs().msgBox(QStringLiteral("Error! Saving of topic failed!"), Dialogs::Critical);
         return false;
     }
+}
+
+TopicLanguage::Choice frmMain::WriteTopic(const QString &language)
+{
+    const QString id = GetTopicID();
+    // A topic put into the window without reading it: the file's topic as
+    // it is now stands for what was read.
+    if (m_storedTopic.id() != id) {
+        m_storedTopic = StoredTopic(ChapterFileOf(NodeByKey(*trvEnglish, id)), id);
+        if (!m_storedTopic.read())
+            throw VellumorError(VellumorError::FileError, QStringLiteral("The chapter file can not be read."));
+    }
+    XmlDocument read;
+    XmlDocument now;
+    TopicLanguage::readAgain(m_storedTopic, read, now);
+    const XmlNode mine = TopicDocument.documentElement();
+    const XmlNode title = TopicTitle(language);
+    const TopicLanguage::Choice choice = TopicLanguage::check(read.documentElement(), now.documentElement(), mine,
+                                                              language, title.isNull() ? QString() : title.text());
+    if (choice == TopicLanguage::Cancel || choice == TopicLanguage::TakeTheirs)
+        return choice;
+    TopicLanguage::put(now, read.documentElement(), mine, language);
+    // The numbers the opening gave the main language's blocks go with the
+    // translation that refers to them, unless the blocks changed meanwhile:
+    // the next opening numbers those.
+    const QString main = mCommon::CurrentLanguage;
+    if (language != main && TopicLanguage::same(read.documentElement(), now.documentElement(), main, TopicLanguage::BlockOnly))
+        TopicLanguage::put(now, read.documentElement(), mine, main, TopicLanguage::BlockOnly);
+    WorkFile work = WorkFile::freshBeside(m_storedTopic.chapterFile());
+    if (m_storedTopic.replace(work, now.documentElement().xml()) != WorkFile::Replaced)
+        throw VellumorError(VellumorError::FileError, work.errorString());
+    // The window shows the state the file took (Author's mark for review, say).
+    XmlNode shown = TopicTitle(language);
+    const XmlNode written = TopicLanguage::title(now.documentElement(), language);
+    if (!shown.isNull() && !written.isNull())
+        shown.setAttribute(QStringLiteral("state"), written.getAttribute(QStringLiteral("state")));
+    return choice;
 }
 
 } // namespace translator

@@ -11,7 +11,6 @@
 #include "Translator/cXMLTopic.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
-#include "store/StoredTopic.h"
 #include "store/mCommon.h"
 
 #include <QTextCursor>
@@ -84,6 +83,7 @@ bool frmMain::LoadTopic(const QString &chapterFile, const QString &id, const QSt
         return false;
     }
     TopicDocument = std::move(document);
+    m_storedTopic = stored;
     return true;
 }
 
@@ -91,6 +91,7 @@ void frmMain::ShowNoTopic()
 {
     ForgetDeletedItems();
     TopicDocument = XmlDocument();
+    m_storedTopic = StoredTopic();
     TextNodeMap.clear();
     trvTextEnglish.Clear();
     trvTextOther.Clear();

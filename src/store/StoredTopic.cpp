@@ -48,6 +48,22 @@ bool isElement(QStringView text, qsizetype from, qsizetype to, QStringView name)
         && element.sliced(endTag + 2 + name.size()).chopped(1).trimmed().isEmpty();
 }
 
+// The length of the start tag that opens element; quoted values may hold ">".
+qsizetype startTagLength(QStringView element)
+{
+    QChar quote;
+    for (qsizetype i = 0; i < element.size(); ++i) {
+        const QChar c = element.at(i);
+        if (!quote.isNull())
+            quote = c == quote ? QChar() : quote;
+        else if (c == u'"' || c == u'\'')
+            quote = c;
+        else if (c == u'>')
+            return i + 1;
+    }
+    return element.size();
+}
+
 } // namespace
 
 StoredTopic::StoredTopic(const QString &chapterFile, const QString &id, const QString &element)
@@ -83,36 +99,52 @@ bool StoredTopic::update()
     return isCurrent() || read();
 }
 
-WorkFile::Result StoredTopic::replace(WorkFile &work, const QString &xml) const
+WorkFile::Result StoredTopic::replace(WorkFile &work, const QString &xml)
 {
-    const WorkFile::Result spliced = splice(work, xml);
-    if (spliced == WorkFile::Staged)
-        return work.commitTo(m_chapterFile) ? WorkFile::Replaced : WorkFile::Failed;
-    if (spliced == WorkFile::Failed)
-        return spliced;
+    qsizetype start = -1;
+    QByteArray bytes;
+    const WorkFile::Result staged = splice(work, xml, start, bytes);
+    if (staged == WorkFile::Staged) {
+        const FileStamp written = FileStamp::timesOf(work.path());
+        if (!work.commitTo(m_chapterFile))
+            return WorkFile::Failed;
+        m_xml = xml;
+        m_startTagEnd = (start + startTagLength(xml)) * 2;
+        m_end = (start + xml.size()) * 2;
+        m_stamp = FileStamp::of(m_chapterFile, written, bytes);
+        return WorkFile::Replaced;
+    }
+    if (staged == WorkFile::Failed)
+        return staged;
     cSAXFileChangeTopic filter;
     filter.TopicID(m_id);
     filter.xmlIn(xml);
     filter.Action(SaveTopic);
     filter.CutElement(m_element);
-    return work.rewrite(m_chapterFile, filter);
+    const WorkFile::Result rewritten = work.rewrite(m_chapterFile, filter);
+    if (rewritten == WorkFile::Replaced) {
+        // Where the element now stands is not known: the next update cuts it.
+        m_xml = xml;
+        m_stamp = FileStamp();
+    }
+    return rewritten;
 }
 
-WorkFile::Result StoredTopic::splice(WorkFile &work, const QString &xml) const
+WorkFile::Result StoredTopic::splice(WorkFile &work, const QString &xml, qsizetype &start, QByteArray &bytes) const
 {
-    if (m_startTagEnd < 0 || m_end < 0 || m_startTagEnd % 2 != 0 || m_end % 2 != 0 || !isCurrent())
+    if (m_startTagEnd < 0 || m_end < 0 || m_startTagEnd % 2 != 0 || m_end % 2 != 0)
         return WorkFile::NotFound;
     QFile file(m_chapterFile);
     if (!file.open(QIODevice::ReadOnly))
         return WorkFile::NotFound;
-    const QByteArray bytes = file.readAll();
+    bytes = file.readAll();
     // The bytes read are the ones the cut saw only if the file is still unchanged.
     const QStringView text = Utf16Writer::writtenText(bytes);
     const qsizetype startTagEnd = m_startTagEnd / 2, end = m_end / 2;
-    if (!isCurrent() || startTagEnd > end || end > text.size())
+    if (!m_stamp.matches(m_chapterFile, bytes) || startTagEnd > end || end > text.size())
         return WorkFile::NotFound;
     // No "<" stands inside a start tag, so the last one before its end opens it.
-    const qsizetype start = text.first(startTagEnd).lastIndexOf(u'<');
+    start = text.first(startTagEnd).lastIndexOf(u'<');
     if (start < 0 || !isElement(text, start, end, m_element))
         return WorkFile::NotFound;
     const WorkFile::Result staged = work.stage({text.first(start), xml, text.sliced(end)});
@@ -121,8 +153,13 @@ WorkFile::Result StoredTopic::splice(WorkFile &work, const QString &xml) const
     ElementFound check({m_element, m_id});
     SaxReader reader;
     reader.setContentHandler(&check);
-    if (reader.parseURL(work.path()) && check.found)
-        return WorkFile::Staged;
-    work.remove();
-    return WorkFile::NotFound;
+    if (!reader.parseURL(work.path()) || !check.found) {
+        work.remove();
+        return WorkFile::NotFound;
+    }
+    // The work file's bytes are the writer's own: the element's text replaced in the file's.
+    const qsizetype header = bytes.size() - text.size() * 2;
+    bytes.replace(header + start * 2, (end - start) * 2,
+                  QByteArrayView(reinterpret_cast<const char *>(xml.utf16()), xml.size() * 2));
+    return WorkFile::Staged;
 }

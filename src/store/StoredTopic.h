@@ -16,7 +16,8 @@
 //   ... stored.xml() ...
 //   if (!stored.update()) ...;            // saving it: cut again only if the file changed
 //   merged = <stored.xml() with the edited language put in>;
-//   stored.replace(work, merged);         // the chapter file with merged in its place
+//   stored.replace(work, merged);         // the chapter file with merged in its place,
+//                                         // and merged the text held
 //
 // While the text cut is current, the save copies the file's own bytes before
 // and after the element and puts the new text between them, and the result
@@ -44,15 +45,19 @@ public:
     bool update();
 
     // The save: xml takes the element's place in the chapter file through
-    // work (spliced, or rewritten by cSAXFileChangeTopic). Afterwards the
-    // text held is no longer current.
-    WorkFile::Result replace(WorkFile &work, const QString &xml) const;
+    // work (spliced, or rewritten by cSAXFileChangeTopic). Once the file
+    // holds it, xml is the text held; after a splice it is current with the
+    // new file, so the next save splices again without a cut, after a
+    // rewrite the next update cuts it again.
+    WorkFile::Result replace(WorkFile &work, const QString &xml);
 
 private:
     // Staged when the element's bytes in the file are still where the cut
     // found them and the spliced text reads back with the element in it;
     // Failed after a write error; NotFound when the file must be rewritten.
-    WorkFile::Result splice(WorkFile &work, const QString &xml) const;
+    // start: where the element begins in the file's text; bytes: once
+    // staged, those of the work file.
+    WorkFile::Result splice(WorkFile &work, const QString &xml, qsizetype &start, QByteArray &bytes) const;
 
     QString m_chapterFile;
     QString m_id;

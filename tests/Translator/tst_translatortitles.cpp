@@ -268,7 +268,8 @@ private slots:
         QVERIFY(window.SaveTopic({}));
         const QString retitled = QString(before).replace(u">Tastenk\u00fcrzel</title>"_s, u">Tastaturbefehle</title>"_s);
         const QString stamp = window.TopicTitle(u"de"_s).getAttribute(u"stamp"_s);
-        QCOMPARE(TestSupport::readAll(path), utf16Bytes(withStamp(retitled, u"topic10"_s, u"de"_s, stamp)));
+        // The topic goes in its place between the file's own bytes: the line break after the root stays.
+        QCOMPARE(TestSupport::readAll(path), utf16Bytes(withStamp(retitled, u"topic10"_s, u"de"_s, stamp) + u"\r\n"_s));
         treesMatchFiles(fixture);
     }
 

@@ -70,6 +70,10 @@ private slots:
     void stampTellsEveryChange_data();
     void stampTellsEveryChange();
     void stampInTheTickOfAChangeNeverMatches();
+    void stampComparesBytesWhereTimesCannotVouch_data();
+    void stampComparesBytesWhereTimesCannotVouch();
+    void stampOfRenamedFile_data();
+    void stampOfRenamedFile();
 };
 
 void tst_Fs::readOnlyRoundTrips_data()
@@ -391,8 +395,8 @@ void tst_Fs::stampTellsEveryChange()
 }
 
 // A second write within the clock tick of the first leaves the same times:
-// a stamp taken between them must not vouch for the file. Most rounds fall
-// within one tick.
+// a stamp taken between them must not vouch for the file after it. Most
+// rounds fall within one tick.
 void tst_Fs::stampInTheTickOfAChangeNeverMatches()
 {
     QTemporaryDir folder;
@@ -403,6 +407,64 @@ void tst_Fs::stampInTheTickOfAChangeNeverMatches()
         QVERIFY(TestSupport::writeAll(path, "<a>2</a>"));
         QVERIFY(!stamp.matches(path));
     }
+}
+
+// Times the clock has not left behind (the tick of the last write, or a
+// time ahead of the clock) cannot vouch for the file: its bytes do.
+void tst_Fs::stampComparesBytesWhereTimesCannotVouch_data()
+{
+    QTest::addColumn<bool>("future");
+    QTest::newRow("in the tick of the write") << false;
+    QTest::newRow("modified in the future") << true;
+}
+
+void tst_Fs::stampComparesBytesWhereTimesCannotVouch()
+{
+    QFETCH(bool, future);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
+    QVERIFY(TestSupport::writeAll(path, "<a>1</a>"));
+    if (future) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+    }
+    const FileStamp stamp = FileStamp::of(path);
+    QVERIFY(stamp.isValid());
+    QVERIFY(stamp.matches(path));
+    QVERIFY(stamp.matches(path, "<a>1</a>"));
+    QVERIFY(!stamp.matches(path, "<a>2</a>"));
+}
+
+// A file written beside and renamed over: its stamp, from the bytes
+// written, vouches for it only while it is that file with those bytes, and
+// not at all when another writer replaced it before the stamp was taken.
+void tst_Fs::stampOfRenamedFile_data()
+{
+    QTest::addColumn<bool>("replacedBetween");
+    QTest::newRow("ours") << false;
+    QTest::newRow("another writer's in between") << true;
+}
+
+void tst_Fs::stampOfRenamedFile()
+{
+    QFETCH(bool, replacedBetween);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
+    const QString work = folder.filePath(QStringLiteral("work.xml"));
+    QVERIFY(TestSupport::writeAll(path, "<a>0</a>"));
+    QVERIFY(TestSupport::writeAll(work, "<a>1</a>"));
+    const FileStamp written = FileStamp::timesOf(work);
+    QVERIFY(QFile::remove(path) && QFile::rename(work, path));
+    if (replacedBetween)
+        QVERIFY(Utf16Writer::replace(path, QStringLiteral("<a/>")));
+
+    const FileStamp stamp = FileStamp::of(path, written, "<a>1</a>");
+
+    QCOMPARE(stamp.isValid(), !replacedBetween);
+    QCOMPARE(stamp.matches(path), !replacedBetween);
+    QVERIFY(TestSupport::writeAll(path, "<a>2</a>"));
+    QVERIFY(!stamp.matches(path));
 }
 
 QTEST_GUILESS_MAIN(tst_Fs)

@@ -233,6 +233,39 @@ private slots:
         fixture.checkRewrite(result, file, {}, expected);
     }
 
+    // A save leaves the text held current with the file it wrote, so the
+    // next save splices again (the comment and the blanks stay) without a
+    // cut; so it does when the file's time lies ahead of the clock.
+    void secondReplaceSplicesAgain_data()
+    {
+        QTest::addColumn<bool>("future");
+        QTest::newRow("just written") << false;
+        QTest::newRow("modified in the future") << true;
+    }
+
+    void secondReplaceSplicesAgain()
+    {
+        QFETCH(bool, future);
+        FilterFixture fixture;
+        const QString file = fixture.file(QStringLiteral("chapter.xml"));
+        QVERIFY(TestSupport::writeAll(file, FilterFixture::utf16(Written)));
+        if (future) {
+            QFile ahead(file);
+            QVERIFY(ahead.open(QIODevice::ReadWrite));
+            QVERIFY(ahead.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+        }
+        StoredTopic stored(file, QStringLiteral("topic2"));
+        QVERIFY(stored.read());
+        QVERIFY(stored.isCurrent());
+        const QString second = QString(Saved).replace(QStringLiteral("new"), QStringLiteral("newer"));
+        for (const QString &xml : {Saved, second}) {
+            WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+            fixture.checkRewrite(stored.replace(work, xml), file, {}, QString(Written).replace(Topic2, xml));
+            QVERIFY(stored.isCurrent());
+            QCOMPARE(stored.xml(), xml);
+        }
+    }
+
     void replaceOfATopicNoLongerThereChangesNothing()
     {
         FilterFixture fixture;

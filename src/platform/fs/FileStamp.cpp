@@ -19,9 +19,37 @@ qint64 coarseNow()
     return nanoseconds(now);
 }
 
+// The file's bytes; a null array when it cannot be read.
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 FileStamp FileStamp::of(const QString &path)
+{
+    FileStamp stamp = timesOf(path);
+    // Read after the times: a change while reading gives the file other times.
+    if (stamp.m_valid && !stamp.m_settled)
+        stamp.m_content = contentOf(path);
+    return stamp;
+}
+
+FileStamp FileStamp::of(const QString &path, const FileStamp &written, const QByteArray &bytes)
+{
+    FileStamp stamp = timesOf(path);
+    // A rename keeps the file, its size and its modification time.
+    stamp.m_valid = stamp.m_valid && written.m_valid && stamp.m_device == written.m_device
+        && stamp.m_inode == written.m_inode && stamp.m_size == written.m_size && stamp.m_size == bytes.size()
+        && stamp.m_modified == written.m_modified;
+    if (!stamp.m_settled)
+        stamp.m_content = bytes;
+    return stamp;
+}
+
+FileStamp FileStamp::timesOf(const QString &path)
 {
     FileStamp stamp;
     // Read before the file: a change after this moment gets a later time.
@@ -29,19 +57,25 @@ FileStamp FileStamp::of(const QString &path)
     struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return stamp;
-    stamp.m_valid = true;
     stamp.m_device = info.st_dev;
     stamp.m_inode = info.st_ino;
     stamp.m_size = info.st_size;
     stamp.m_modified = nanoseconds(info.st_mtim);
     stamp.m_changed = nanoseconds(info.st_ctim);
     stamp.m_settled = stamp.m_modified < now && stamp.m_changed < now;
+    stamp.m_valid = true;
     return stamp;
 }
 
 bool FileStamp::matches(const QString &path) const
 {
-    return m_settled && sameFile(of(path));
+    // The bytes are read only while the times still agree.
+    return sameFile(timesOf(path)) && (m_settled || matches(path, contentOf(path)));
+}
+
+bool FileStamp::matches(const QString &path, QByteArrayView bytes) const
+{
+    return sameFile(timesOf(path)) && (m_settled || bytes == QByteArrayView(m_content));
 }
 
 bool FileStamp::sameFile(const FileStamp &other) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -8,18 +10,31 @@
 // write, a rename over it or a change of its attributes gives another stamp.
 //
 // File times advance by the clock's coarse tick, so two writes within one
-// tick leave the same times. A stamp taken in the tick of the file's last
-// change therefore cannot vouch for the file: it never matches, and the
-// caller reads the file again.
+// tick leave the same times, and a file may carry a time the clock has not
+// reached yet (copied from another computer, a clock set back). Times that
+// do not lie in an earlier tick than the stamp cannot vouch for the file:
+// such a stamp also keeps a copy of the file's bytes, and matches only a
+// file whose bytes are still the same.
 class FileStamp
 {
 public:
     // The stamp of the file now; an invalid stamp when it is missing.
     static FileStamp of(const QString &path);
+    // Which file it is and its times, without the bytes: to tell afterwards
+    // whether a file is still that one (sameFile), never to match.
+    static FileStamp timesOf(const QString &path);
+    // The stamp of the file at path, just written with these bytes and put
+    // in place by renaming the file stamped as written over it (its times
+    // taken before the rename). Invalid when path is no longer that file:
+    // another writer came in between.
+    static FileStamp of(const QString &path, const FileStamp &written, const QByteArray &bytes);
 
     bool isValid() const { return m_valid; }
     // True when the file at path is still the one this stamp saw, unchanged.
     bool matches(const QString &path) const;
+    // The same, for a caller that has just read the file's bytes: they are
+    // compared with the copy instead of reading the file again.
+    bool matches(const QString &path, QByteArrayView bytes) const;
 
 private:
     bool sameFile(const FileStamp &other) const;
@@ -31,4 +46,5 @@ private:
     qint64 m_size = 0;
     qint64 m_modified = 0; // nanoseconds
     qint64 m_changed = 0;  // nanoseconds
+    QByteArray m_content;  // the bytes, when not settled
 };

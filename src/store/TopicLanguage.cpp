@@ -1,0 +1,151 @@
+#include "store/TopicLanguage.h"
+
+#include "platform/dialogs/Dialogs.h"
+#include "platform/error/VellumorError.h"
+#include "platform/xml/XmlDocument.h"
+#include "store/StoredTopic.h"
+
+#include <algorithm>
+
+namespace TopicLanguage {
+
+namespace {
+
+const QString Title = QStringLiteral("title");
+const QString Block = QStringLiteral("onelang");
+const QString State = QStringLiteral("state");
+
+bool inPart(const XmlNode &child, const QString &language, Parts parts)
+{
+    if (child.nodeType() != XmlNode::Element || child.getAttribute(QStringLiteral("lang")) != language)
+        return false;
+    const QString name = child.localName();
+    return name == Block || (parts == TitlesAndBlock && name == Title);
+}
+
+QList<XmlNode> partOf(const XmlNode &topic, const QString &language, Parts parts)
+{
+    QList<XmlNode> nodes;
+    for (const XmlNode &child : topic.childNodes())
+        if (inPart(child, language, parts))
+            nodes << child;
+    return nodes;
+}
+
+// The part's text in document order, without the titles' state and the
+// numbers Translator gives the blocks: neither is a writer's text.
+QString text(const XmlNode &topic, const QString &language, Parts parts)
+{
+    QString text;
+    for (const XmlNode &node : partOf(topic, language, parts)) {
+        XmlNode copy = node.cloneNode(true);
+        copy.removeAttribute(State);
+        for (XmlNode block : copy.childNodes())
+            if (block.nodeType() == XmlNode::Element)
+                block.removeAttribute(QStringLiteral("transid"));
+        text += copy.xml();
+    }
+    return text;
+}
+
+QStringList titleStates(const XmlNode &topic, const QString &language)
+{
+    QStringList states;
+    for (const XmlNode &node : partOf(topic, language, TitlesAndBlock))
+        if (node.localName() == Title)
+            states << node.getAttribute(State);
+    return states;
+}
+
+// Where a part's node goes into a topic that lacks it: titles before the
+// first element that is not a title, blocks at the end.
+XmlNode placeFor(const XmlNode &topic, const XmlNode &node)
+{
+    if (node.localName() != Title)
+        return {};
+    for (const XmlNode &child : topic.childNodes())
+        if (child.nodeType() == XmlNode::Element && child.localName() != Title)
+            return child;
+    return {};
+}
+
+} // namespace
+
+bool load(XmlDocument &document, const QString &xml)
+{
+    document.setValidateOnParse(false);
+    document.setResolveExternals(false);
+    return !xml.isEmpty() && document.loadXML(xml);
+}
+
+void readAgain(StoredTopic &stored, XmlDocument &read, XmlDocument &now)
+{
+    load(read, stored.xml());
+    if (!stored.update())
+        throw VellumorError(VellumorError::FileError, QStringLiteral("The chapter file can not be read."));
+    if (!load(now, stored.xml()))
+        throw VellumorError(VellumorError::ObjectNotSet, QStringLiteral("The topic is no longer in its chapter file."));
+}
+
+XmlNode title(const XmlNode &topic, const QString &language)
+{
+    XmlNode last;
+    for (const XmlNode &node : partOf(topic, language, TitlesAndBlock))
+        if (node.localName() == Title)
+            last = node;
+    return last;
+}
+
+bool same(const XmlNode &one, const XmlNode &other, const QString &language, Parts parts)
+{
+    return text(one, language, parts) == text(other, language, parts);
+}
+
+Choice check(const XmlNode &read, const XmlNode &now, const XmlNode &mine, const QString &language,
+             const QString &title)
+{
+    if (same(now, read, language) || same(now, mine, language))
+        return NoConflict;
+    const int answer = dialogs().msgBox(
+        QStringLiteral("Topic \"") + title + QStringLiteral("\" (") + language
+            + QStringLiteral(") has been saved by another program since you opened it.\r\n\r\n"
+                             "Yes: keep your text and save it over the other.\r\n"
+                             "No: take the other text and drop your changes.\r\n"
+                             "Cancel: do not save now."),
+        Dialogs::YesNoCancel | Dialogs::Exclamation);
+    return answer == Dialogs::Yes ? KeepMine : answer == Dialogs::No ? TakeTheirs : Cancel;
+}
+
+void put(XmlDocument &now, const XmlNode &read, const XmlNode &mine, const QString &language, Parts parts)
+{
+    XmlNode topic = now.documentElement();
+    const QStringList readStates = titleStates(read, language);
+    const QStringList nowStates = titleStates(topic, language);
+    QList<XmlNode> old = partOf(topic, language, parts);
+    const QList<XmlNode> replaced = old;
+    qsizetype title = 0;
+    for (const XmlNode &node : partOf(mine, language, parts)) {
+        XmlNode copy = now.importNode(node, true);
+        if (node.localName() == Title) {
+            const QString state = node.getAttribute(State);
+            if (title < nowStates.size() && title < readStates.size() && state == readStates.at(title))
+                copy.setAttribute(State, nowStates.at(title));
+            ++title;
+        }
+        // In the place of the file's node of that name, else where the order wants it.
+        const auto same = std::find_if(old.begin(), old.end(), [&node](const XmlNode &stored) {
+            return stored.localName() == node.localName();
+        });
+        const XmlNode place = same == old.end() ? placeFor(topic, node) : *same;
+        if (same != old.end())
+            old.erase(same);
+        if (place.isNull())
+            topic.appendChild(copy);
+        else
+            topic.insertBefore(copy, place);
+    }
+    for (const XmlNode &node : replaced)
+        topic.removeChild(node);
+}
+
+} // namespace TopicLanguage

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/xml/XmlNode.h"
+
+#include <QString>
+
+class StoredTopic;
+class XmlDocument;
+
+// One language's part of a topic: its titles and its block ("onelang"),
+// the part one writer changes while other writers change theirs. A save
+// puts the writer's part into the topic as its chapter file holds it at
+// that moment, so what others saved meanwhile stays.
+//
+// A title's state is set by other programs too (Author's save marks the
+// translations for review): it is merged on its own, and a change of it
+// alone is no conflict; nor are the numbers Translator gives the blocks.
+namespace TopicLanguage {
+
+enum Parts { TitlesAndBlock, BlockOnly };
+
+// What the writer chose where the part changed in the file since it was read.
+enum Choice { NoConflict, KeepMine, TakeTheirs, Cancel };
+
+// Loads a topic's text as cut from its chapter file (no document type, no
+// entity resolved); false when it does not load.
+bool load(XmlDocument &document, const QString &xml);
+
+// read: the topic as stored holds it (as read or last saved); now: the
+// same once stored is updated, as its chapter file holds it now. Raises
+// VellumorError when the file cannot be read or no longer has the topic.
+void readAgain(StoredTopic &stored, XmlDocument &read, XmlDocument &now);
+
+// NoConflict when the part in the file (now) is as the writer read it
+// (read) or already as the writer has it (mine); otherwise asks the writer,
+// naming the topic by its title and the language.
+Choice check(const XmlNode &read, const XmlNode &now, const XmlNode &mine, const QString &language,
+             const QString &title);
+
+// Puts the part of mine in place of the part of the topic now holds. A
+// title's state that changed in now since read, while mine kept it, stays
+// as now has it. All three are topic elements.
+void put(XmlDocument &now, const XmlNode &read, const XmlNode &mine, const QString &language,
+         Parts parts = TitlesAndBlock);
+
+// The language's title of the topic (the last one, should there be more).
+XmlNode title(const XmlNode &topic, const QString &language);
+
+// Whether the part is the same in both topics.
+bool same(const XmlNode &one, const XmlNode &other, const QString &language, Parts parts = TitlesAndBlock);
+
+} // namespace TopicLanguage
