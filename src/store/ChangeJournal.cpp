@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <functional>
 
 namespace {
@@ -74,6 +75,16 @@ void removeMatching(const QDir &folder, QDir::Filters filters, const QRegularExp
     for (const QFileInfo &entry : folder.entryInfoList(filters | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         if (!entry.isSymLink() && pattern.match(entry.fileName()).hasMatch())
             remove(entry.absoluteFilePath());
+}
+
+// A folder staged under a hidden name by removeFolder, or the empty file
+// that held the name while it was chosen.
+std::function<bool(const QString &)> stagedOrProbe(const std::function<bool(const QString &)> &removeFolder)
+{
+    return [removeFolder](const QString &path) {
+        const QFileInfo entry(path);
+        return entry.isDir() ? removeFolder(path) : entry.size() == 0 && QFile::remove(path);
+    };
 }
 
 } // namespace
@@ -174,17 +185,32 @@ void ChangeJournal::removeUnfinishedCreation(const QString &projectFile)
     // A project that stands, even in part, is no unfinished creation.
     if (exists(projectFile) || exists(projectFolder))
         return;
+    // Folders staged for the project folder go first: the journal and the
+    // project file's work file tell a later sweep that a creation was cut
+    // short until the last of its remains is gone.
+    removeMatching(project.absoluteDir(), QDir::Dirs | QDir::Files,
+                   QRegularExpression(QStringLiteral("^\\.%1\\.%2$")
+                                          .arg(QRegularExpression::escape(QFileInfo(projectFolder).fileName()), Unique)),
+                   stagedOrProbe([](const QString &folder) { return QDir(folder).removeRecursively(); }));
     ChangeJournal journal(project.absoluteFilePath(), {}, {});
     QString error;
     if (read(journal.m_projectFile, journal, &error))
         journal.close();
     QFile::remove(pathFor(projectFile));
     removeLeftovers(projectFile);
-    // Folders staged for the project folder before the journal was written.
-    removeMatching(project.absoluteDir(), QDir::Dirs,
-                   QRegularExpression(QStringLiteral("^\\.%1\\.%2$")
-                                          .arg(QRegularExpression::escape(QFileInfo(projectFolder).fileName()), Unique)),
-                   [](const QString &folder) { return QDir(folder).removeRecursively(); });
+}
+
+void ChangeJournal::removeUnfinishedCreations(const QString &folder)
+{
+    const QRegularExpression remains(QStringLiteral("^\\.(.+\\.vlp)\\.(journal|%1)$").arg(Unique),
+                                     QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> projects;
+    const QDir dir(folder);
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (const QRegularExpressionMatch match = remains.match(entry.fileName()); match.hasMatch() && !entry.isSymLink())
+            projects.insert(dir.absoluteFilePath(match.captured(1)));
+    for (const QString &project : std::as_const(projects))
+        removeUnfinishedCreation(project);
 }
 
 // Each file has its new content in place, or its work file still waits.
@@ -301,7 +327,8 @@ void ChangeJournal::removeLeftovers(const QString &projectFile)
         if (!language.isSymLink())
             removeMatching(QDir(language.absoluteFilePath()), QDir::Files, imported, removeFile);
     // A language's image folder staged by a change that ended before its
-    // journal was written; removed only while empty.
-    removeMatching(QDir(images.filePath()), QDir::Dirs, QRegularExpression(QStringLiteral("^\\..+\\.%1$").arg(Unique)),
-                   [](const QString &folder) { return QDir().rmdir(folder); });
+    // journal was written, removed only while empty; or the probe of its name.
+    removeMatching(QDir(images.filePath()), QDir::Dirs | QDir::Files,
+                   QRegularExpression(QStringLiteral("^\\..+\\.%1$").arg(Unique)),
+                   stagedOrProbe([](const QString &folder) { return QDir().rmdir(folder); }));
 }

@@ -64,14 +64,18 @@ public:
     // project folder, pictures' copies in the language image folders. Only
     // while no other run may still be writing them.
     static void removeLeftovers(const QString &projectFile);
-    // Removes what a creation of the project left that ended before its
-    // project file was in place: the journal, the work files and the folder
-    // staged as the project folder. Nothing while projectFile exists.
-    static void removeUnfinishedCreation(const QString &projectFile);
+    // Removes what creations of projects in folder left that ended before
+    // their project file was in place: for every project whose journal or
+    // project file's work file is there, the journal, the work files and
+    // the folder staged as the project folder. Only while the caller holds
+    // the folder's FolderWriteLock, so no creation is running there.
+    static void removeUnfinishedCreations(const QString &folder);
     // Removes a work file, or a staged folder with all it holds.
     static void removeWork(const QString &path);
 
 private:
+    // The same for one project; nothing while any of it stands.
+    static void removeUnfinishedCreation(const QString &projectFile);
     static bool read(const QString &projectFile, ChangeJournal &journal, QString *error);
     static bool removeNew(const QString &target);
     bool canFinish() const;

@@ -245,8 +245,13 @@ bool MayOpenProject(const QString &path)
 bool RecoverInterruptedChange(const QString &path)
 {
     const ChangeJournal::Recovery recovery = ChangeJournal::recover(path);
-    if (recovery.outcome != ChangeJournal::Failed)
+    if (recovery.outcome != ChangeJournal::Failed) {
         ChangeJournal::removeLeftovers(path);
+        // Creations of other projects in the folder that were cut short.
+        const FolderWriteLock folder(path);
+        if (folder.held())
+            ChangeJournal::removeUnfinishedCreations(QFileInfo(path).absolutePath());
+    }
     const QString interrupted = QStringLiteral("The last change of the project (%1) was interrupted before it was complete.")
                                     .arg(recovery.change);
     switch (recovery.outcome) {
