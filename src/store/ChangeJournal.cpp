@@ -1,6 +1,7 @@
 #include "store/ChangeJournal.h"
 
 #include "platform/fs/FileReplace.h"
+#include "platform/fs/FileStamp.h"
 #include "platform/fs/ReplaceSteps.h"
 #include "store/ImagePath.h"
 #include "store/cProject.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QUrl>
 #include <functional>
 
 namespace {
@@ -102,6 +104,26 @@ QString ChangeJournal::pathFor(const QString &projectFile)
     return file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".journal");
 }
 
+void ChangeJournal::makes(const QString &file)
+{
+    m_made = QFileInfo(file).absoluteFilePath();
+    m_madeWas = FileStamp::identity(m_made);
+}
+
+bool ChangeJournal::madeWritten() const
+{
+    if (m_made.isEmpty())
+        return true;
+    const QString now = FileStamp::identity(m_made);
+    return !now.isEmpty() && now != m_madeWas;
+}
+
+void ChangeJournal::removeMade() const
+{
+    if (!m_made.isEmpty() && madeWritten())
+        QFile::remove(m_made);
+}
+
 bool ChangeJournal::write(QString *error)
 {
     const QDir folder = QFileInfo(m_projectFile).absoluteDir();
@@ -113,6 +135,10 @@ bool ChangeJournal::write(QString *error)
     for (const Entry &entry : std::as_const(m_entries))
         text += QStringLiteral("file") + Tab + relative(entry.target) + Tab + relative(entry.work) + Tab
                 + relative(entry.aside) + QLatin1Char('\n');
+    // Outside the project, so named in full; any character may occur in it.
+    if (!m_made.isEmpty())
+        text += QStringLiteral("makes") + Tab + QString::fromLatin1(QUrl::toPercentEncoding(m_made)) + Tab + m_madeWas
+                + QLatin1Char('\n');
     return FileReplace::replace(pathFor(m_projectFile), text.toUtf8(), error);
 }
 
@@ -272,6 +298,11 @@ bool ChangeJournal::read(const QString &projectFile, ChangeJournal &journal, QSt
             entry.aside = absolute(fields.at(3), ok);
             ok = ok && !entry.target.isEmpty();
             journal.m_entries << entry;
+        } else if (fields.size() == 3 && fields.first() == QLatin1String("makes")) {
+            // Only looked at, never written or removed by a recovery.
+            journal.m_made = QString::fromUtf8(QByteArray::fromPercentEncoding(fields.at(1).toLatin1()));
+            journal.m_madeWas = fields.at(2);
+            ok = ok && QDir::isAbsolutePath(journal.m_made);
         } else {
             ok = false;
         }
@@ -293,8 +324,9 @@ ChangeJournal::Recovery ChangeJournal::recover(const QString &projectFile)
     if (!read(journal.m_projectFile, journal, &recovery.error))
         return recovery;
     recovery.change = journal.m_change;
+    recovery.made = journal.m_made;
     QString error;
-    if (journal.canFinish() && journal.finish(&error))
+    if (journal.madeWritten() && journal.canFinish() && journal.finish(&error))
         recovery.outcome = Finished;
     else if (journal.rollBack(&recovery.error))
         recovery.outcome = RolledBack;

@@ -40,12 +40,24 @@ public:
         Outcome outcome = NoChange;
         QString change; // what the change was, as its maker named it
         QString error;  // why a recovery failed
+        QString made;   // the file outside the project the change made, if any
     };
 
     ChangeJournal(const QString &projectFile, const QString &change, const QList<Entry> &entries);
 
     // The record's place: hidden beside the project file.
     static QString pathFor(const QString &projectFile);
+
+    // The change makes file, outside the project, after the record is
+    // written and before the first rename (the export's package): a change
+    // whose file was not written by then is undone, not finished. Noted
+    // before the record is written, with what stands at file now.
+    void makes(const QString &file);
+    // Whether the file the change makes was written since it was noted;
+    // true for a change that makes none.
+    bool madeWritten() const;
+    // Removes the file the change made, when it was written.
+    void removeMade() const;
 
     // Writes the record, synced, before anything is renamed.
     bool write(QString *error);
@@ -85,4 +97,7 @@ private:
     QString m_projectFile;
     QString m_change;
     QList<Entry> m_entries;
+    QString m_made;
+    QString m_madeWas; // which file stood at m_made when it was noted
+
 };

@@ -72,6 +72,16 @@ QString withSlash(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
+// What became of the file outside the project that an interrupted change
+// was writing (the export's package), which decided the recovery.
+QString madeNote(const ChangeJournal::Recovery &recovery, bool finished)
+{
+    if (recovery.made.isEmpty())
+        return {};
+    return QStringLiteral(" The file %1 it was writing ").arg(recovery.made)
+         + (finished ? QStringLiteral("is complete.") : QStringLiteral("is missing."));
+}
+
 } // namespace
 
 QString GetTempDir()
@@ -258,10 +268,12 @@ bool RecoverInterruptedChange(const QString &path)
     case ChangeJournal::NoChange:
         return true;
     case ChangeJournal::Finished:
-        dialogs().msgBox(interrupted + QStringLiteral(" It has been finished now."), Dialogs::Exclamation);
+        dialogs().msgBox(interrupted + QStringLiteral(" It has been finished now.") + madeNote(recovery, true),
+                         Dialogs::Exclamation);
         return true;
     case ChangeJournal::RolledBack:
-        dialogs().msgBox(interrupted + QStringLiteral(" It has been undone: the project is as it was before the change."),
+        dialogs().msgBox(interrupted + madeNote(recovery, false)
+                             + QStringLiteral(" It has been undone: the project is as it was before the change."),
                          Dialogs::Exclamation);
         return true;
     case ChangeJournal::Failed:

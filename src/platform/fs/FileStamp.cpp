@@ -39,6 +39,12 @@ FileStamp FileStamp::of(const QString &path)
     return stamp;
 }
 
+QString FileStamp::identity(const QString &path)
+{
+    const FileStamp stamp = of(path);
+    return stamp.m_valid ? QStringLiteral("%1:%2").arg(stamp.m_device).arg(stamp.m_inode) : QString();
+}
+
 bool FileStamp::matches(const QString &path) const
 {
     return m_settled && sameFile(of(path));

@@ -16,6 +16,9 @@ class FileStamp
 public:
     // The stamp of the file now; an invalid stamp when it is missing.
     static FileStamp of(const QString &path);
+    // Which file stands at path now (device and inode) as text; "" when
+    // none. A file put in its place by a rename is another file.
+    static QString identity(const QString &path);
 
     bool isValid() const { return m_valid; }
     // True when the file at path is still the one this stamp saw, unchanged.
