@@ -154,6 +154,10 @@ bool frmMain::InsertBookChapter(qint32 command)
     cStack languages;
     CurrentProject.getLanguages(languages);
     const QString text = mTemplates::NewChapterText(title, languages);
+    // The new chapter file, the book's entity, the chapter list and the
+    // chapter counter change together.
+    StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the chapter \"%1\"").arg(title));
+    CurrentProject.JoinChange(change);
     // A file of the new name that the book does not list (left behind, or
     // put there by hand) is never overwritten: the next free identifier is
     // taken instead.
@@ -165,8 +169,6 @@ bool frmMain::InsertBookChapter(qint32 command)
         fileName = id + QStringLiteral(".xml");
         chapterFile = CurrentProject.GetProjectFolder() + fileName;
     } while (QFileInfo::exists(chapterFile) || QFileInfo(chapterFile).isSymLink());
-    // The new chapter file, the book's entity and the chapter list change together.
-    StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the chapter \"%1\"").arg(title));
     cSAXBookHandler handler;
     handler.NewChapterID(id);
     if (command != InsertChapterInto)
@@ -176,7 +178,6 @@ bool frmMain::InsertBookChapter(qint32 command)
     if (!Staged(change.stage(chapterFile, text + QStringLiteral("\r\n")), change)
         || !Staged(change.stage(CurrentProject.getBookFile(), handler), change, QStringLiteral("book file")))
         return false;
-    CurrentProject.JoinChange(change);
     CurrentProject.InsertChapter(title, id, fileName);
     if (!Committed(change))
         return false;

@@ -6,6 +6,7 @@
 #include "platform/zip/ZipArchive.h"
 #include "services/ArchiveList.h"
 #include "store/ProjectLock.h"
+#include "store/StagedRewrite.h"
 
 #include <QFileInfo>
 
@@ -33,6 +34,11 @@ void frmBackup::Message(const QString &text)
     Label4->setText(text);
 }
 
+void frmBackup::Change(StagedRewrite &change)
+{
+    m_change = &change;
+}
+
 void frmBackup::Form_Activate()
 {
     Dialogs::FileRequest request;
@@ -56,7 +62,16 @@ void frmBackup::Form_Activate()
 bool frmBackup::CreateZip(const QString &path)
 {
     const ProgramProfile::BackupTexts &texts = m_profile.backupTexts;
-    const QList<ZipInput> inputs = ArchiveList::files(m_files);
+    QList<ZipInput> inputs = ArchiveList::files(m_files);
+    if (m_change) {
+        for (ZipInput &input : inputs)
+            if (!input.sourceFile.isEmpty())
+                input.sourceFile = m_change->current(input.sourceFile);
+        if (!m_change->prepare(path)) {
+            dialogs().msgBox(texts.failed + QStringLiteral("\r\n\r\n") + m_change->errorString(), Dialogs::Critical);
+            return false;
+        }
+    }
     InitProgressBar(int(inputs.size()));
     // Written beside the archive and renamed over it at the end: a failed
     // run leaves an archive of that name as it was. The project's lock

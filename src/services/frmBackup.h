@@ -6,6 +6,7 @@
 #include <QString>
 
 class ProgramProfile;
+class StagedRewrite;
 
 // The archive dialog of both programs: asks for the archive's name when it
 // is first shown, packs the files and folders of its list into that archive
@@ -25,6 +26,11 @@ public:
     // the dialog tell a written archive itself (unless the program always does).
     void FormCaption(const QString &caption);
     void Message(const QString &text);
+    // The archive is part of change (the export's package): packed from the
+    // files as the change stages them, and named by the change's journal
+    // before it is written, so that a run cut short is undone unless the
+    // archive was written. The caller commits the change afterwards.
+    void Change(StagedRewrite &change);
 
 private:
     void Form_Activate() override;
@@ -34,4 +40,5 @@ private:
 
     const ProgramProfile &m_profile;
     QString m_files;
+    StagedRewrite *m_change = nullptr;
 };

@@ -80,23 +80,20 @@ bool frmExport::ExportProject()
         QStringLiteral("Project will be locked now. As long as project stays locked, it is possible to import "
                        "languages to it. You may add comment to lock now."),
         QStringLiteral("Lock Comment"));
-    // The lock and the numbered chapter files change together; from there
-    // on nothing is undone.
-    {
-        StagedRewrite change(projectFile, QStringLiteral("Export"));
-        m_project->JoinChange(change);
-        m_project->SetLock(freshLockId(), mCommon::CurrentStamp(), comment);
-        repaint();
-        NumberTopics(change);
-        if (!change.commit())
-            throw StoreError(StoreError::FileError, change.errorString());
-    }
+    // The lock, the numbered chapter files and the package change together:
+    // a project locked without its package would refuse a second export.
+    StagedRewrite change(projectFile, QStringLiteral("Export"));
+    m_project->JoinChange(change);
+    m_project->SetLock(freshLockId(), mCommon::CurrentStamp(), comment);
+    repaint();
+    NumberTopics(change);
     Label4->setText(QStringLiteral("Export finished."));
-    // A package that was not written is no export, though the project stays locked and numbered.
-    if (!WritePackage()) {
+    if (!WritePackage(change)) {
         dialogs().msgBox(Failed, Dialogs::Critical);
         return false;
     }
+    if (!change.commit())
+        throw StoreError(StoreError::FileError, change.errorString());
     dialogs().msgBox(QStringLiteral("Export was successfull!"), Dialogs::Exclamation);
     return true;
 }
@@ -144,10 +141,11 @@ void frmExport::NumberTopics(StagedRewrite &change)
     ProgressBar()->setValue(nodes);
 }
 
-bool frmExport::WritePackage()
+bool frmExport::WritePackage(StagedRewrite &change)
 {
     frmBackup form(ProgramProfile::author(), this);
     form.Files(ArchiveList::ofProject(*m_project));
+    form.Change(change);
     form.FormCaption(QStringLiteral("Export"));
     form.Message(QStringLiteral("Finishing export. Please wait."));
     return dialogs().showModal(form) == QDialog::Accepted;

@@ -10,7 +10,8 @@ class TreeView;
 // "Export": prepares the open project for translation when it is first
 // shown: verifies the main language, locks the project, gives every block
 // of the main language a translation identifier, and packs the project into
-// the exchange package through the archive dialog. It closes itself.
+// the exchange package through the archive dialog, all as one change: a
+// package not written leaves the project as it was. It closes itself.
 class frmExport : public ArchiveRunDialog, private Ui::frmExport
 {
     Q_OBJECT
@@ -33,8 +34,8 @@ private:
     // images; false when the user said No to one.
     bool VerifyMainLanguage();
     void NumberTopics(StagedRewrite &change);
-    // Whether the archive dialog wrote the package.
-    bool WritePackage();
+    // Whether the archive dialog wrote the package, as part of change.
+    bool WritePackage(StagedRewrite &change);
 
     cProject *m_project = nullptr;
     TreeView *m_tree = nullptr;

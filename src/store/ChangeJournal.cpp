@@ -1,6 +1,7 @@
 #include "store/ChangeJournal.h"
 
 #include "platform/fs/FileReplace.h"
+#include "platform/fs/FileStamp.h"
 #include "platform/fs/ReplaceSteps.h"
 #include "store/ImagePath.h"
 #include "store/cProject.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <QUrl>
 #include <functional>
 
 namespace {
@@ -76,6 +79,16 @@ void removeMatching(const QDir &folder, QDir::Filters filters, const QRegularExp
             remove(entry.absoluteFilePath());
 }
 
+// A folder staged under a hidden name by removeFolder, or the empty file
+// that held the name while it was chosen.
+std::function<bool(const QString &)> stagedOrProbe(const std::function<bool(const QString &)> &removeFolder)
+{
+    return [removeFolder](const QString &path) {
+        const QFileInfo entry(path);
+        return entry.isDir() ? removeFolder(path) : entry.size() == 0 && QFile::remove(path);
+    };
+}
+
 } // namespace
 
 ChangeJournal::ChangeJournal(const QString &projectFile, const QString &change, const QList<Entry> &entries)
@@ -91,6 +104,26 @@ QString ChangeJournal::pathFor(const QString &projectFile)
     return file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".journal");
 }
 
+void ChangeJournal::makes(const QString &file)
+{
+    m_made = QFileInfo(file).absoluteFilePath();
+    m_madeWas = FileStamp::identity(m_made);
+}
+
+bool ChangeJournal::madeWritten() const
+{
+    if (m_made.isEmpty())
+        return true;
+    const QString now = FileStamp::identity(m_made);
+    return !now.isEmpty() && now != m_madeWas;
+}
+
+void ChangeJournal::removeMade() const
+{
+    if (!m_made.isEmpty() && madeWritten())
+        QFile::remove(m_made);
+}
+
 bool ChangeJournal::write(QString *error)
 {
     const QDir folder = QFileInfo(m_projectFile).absoluteDir();
@@ -102,6 +135,10 @@ bool ChangeJournal::write(QString *error)
     for (const Entry &entry : std::as_const(m_entries))
         text += QStringLiteral("file") + Tab + relative(entry.target) + Tab + relative(entry.work) + Tab
                 + relative(entry.aside) + QLatin1Char('\n');
+    // Outside the project, so named in full; any character may occur in it.
+    if (!m_made.isEmpty())
+        text += QStringLiteral("makes") + Tab + QString::fromLatin1(QUrl::toPercentEncoding(m_made)) + Tab + m_madeWas
+                + QLatin1Char('\n');
     return FileReplace::replace(pathFor(m_projectFile), text.toUtf8(), error);
 }
 
@@ -174,17 +211,32 @@ void ChangeJournal::removeUnfinishedCreation(const QString &projectFile)
     // A project that stands, even in part, is no unfinished creation.
     if (exists(projectFile) || exists(projectFolder))
         return;
+    // Folders staged for the project folder go first: the journal and the
+    // project file's work file tell a later sweep that a creation was cut
+    // short until the last of its remains is gone.
+    removeMatching(project.absoluteDir(), QDir::Dirs | QDir::Files,
+                   QRegularExpression(QStringLiteral("^\\.%1\\.%2$")
+                                          .arg(QRegularExpression::escape(QFileInfo(projectFolder).fileName()), Unique)),
+                   stagedOrProbe([](const QString &folder) { return QDir(folder).removeRecursively(); }));
     ChangeJournal journal(project.absoluteFilePath(), {}, {});
     QString error;
     if (read(journal.m_projectFile, journal, &error))
         journal.close();
     QFile::remove(pathFor(projectFile));
     removeLeftovers(projectFile);
-    // Folders staged for the project folder before the journal was written.
-    removeMatching(project.absoluteDir(), QDir::Dirs,
-                   QRegularExpression(QStringLiteral("^\\.%1\\.%2$")
-                                          .arg(QRegularExpression::escape(QFileInfo(projectFolder).fileName()), Unique)),
-                   [](const QString &folder) { return QDir(folder).removeRecursively(); });
+}
+
+void ChangeJournal::removeUnfinishedCreations(const QString &folder)
+{
+    const QRegularExpression remains(QStringLiteral("^\\.(.+\\.vlp)\\.(journal|%1)$").arg(Unique),
+                                     QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> projects;
+    const QDir dir(folder);
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (const QRegularExpressionMatch match = remains.match(entry.fileName()); match.hasMatch() && !entry.isSymLink())
+            projects.insert(dir.absoluteFilePath(match.captured(1)));
+    for (const QString &project : std::as_const(projects))
+        removeUnfinishedCreation(project);
 }
 
 // Each file has its new content in place, or its work file still waits.
@@ -246,6 +298,11 @@ bool ChangeJournal::read(const QString &projectFile, ChangeJournal &journal, QSt
             entry.aside = absolute(fields.at(3), ok);
             ok = ok && !entry.target.isEmpty();
             journal.m_entries << entry;
+        } else if (fields.size() == 3 && fields.first() == QLatin1String("makes")) {
+            // Only looked at, never written or removed by a recovery.
+            journal.m_made = QString::fromUtf8(QByteArray::fromPercentEncoding(fields.at(1).toLatin1()));
+            journal.m_madeWas = fields.at(2);
+            ok = ok && QDir::isAbsolutePath(journal.m_made);
         } else {
             ok = false;
         }
@@ -267,8 +324,9 @@ ChangeJournal::Recovery ChangeJournal::recover(const QString &projectFile)
     if (!read(journal.m_projectFile, journal, &recovery.error))
         return recovery;
     recovery.change = journal.m_change;
+    recovery.made = journal.m_made;
     QString error;
-    if (journal.canFinish() && journal.finish(&error))
+    if (journal.madeWritten() && journal.canFinish() && journal.finish(&error))
         recovery.outcome = Finished;
     else if (journal.rollBack(&recovery.error))
         recovery.outcome = RolledBack;
@@ -301,7 +359,8 @@ void ChangeJournal::removeLeftovers(const QString &projectFile)
         if (!language.isSymLink())
             removeMatching(QDir(language.absoluteFilePath()), QDir::Files, imported, removeFile);
     // A language's image folder staged by a change that ended before its
-    // journal was written; removed only while empty.
-    removeMatching(QDir(images.filePath()), QDir::Dirs, QRegularExpression(QStringLiteral("^\\..+\\.%1$").arg(Unique)),
-                   [](const QString &folder) { return QDir().rmdir(folder); });
+    // journal was written, removed only while empty; or the probe of its name.
+    removeMatching(QDir(images.filePath()), QDir::Dirs | QDir::Files,
+                   QRegularExpression(QStringLiteral("^\\..+\\.%1$").arg(Unique)),
+                   stagedOrProbe([](const QString &folder) { return QDir().rmdir(folder); }));
 }

@@ -40,12 +40,24 @@ public:
         Outcome outcome = NoChange;
         QString change; // what the change was, as its maker named it
         QString error;  // why a recovery failed
+        QString made;   // the file outside the project the change made, if any
     };
 
     ChangeJournal(const QString &projectFile, const QString &change, const QList<Entry> &entries);
 
     // The record's place: hidden beside the project file.
     static QString pathFor(const QString &projectFile);
+
+    // The change makes file, outside the project, after the record is
+    // written and before the first rename (the export's package): a change
+    // whose file was not written by then is undone, not finished. Noted
+    // before the record is written, with what stands at file now.
+    void makes(const QString &file);
+    // Whether the file the change makes was written since it was noted;
+    // true for a change that makes none.
+    bool madeWritten() const;
+    // Removes the file the change made, when it was written.
+    void removeMade() const;
 
     // Writes the record, synced, before anything is renamed.
     bool write(QString *error);
@@ -64,14 +76,18 @@ public:
     // project folder, pictures' copies in the language image folders. Only
     // while no other run may still be writing them.
     static void removeLeftovers(const QString &projectFile);
-    // Removes what a creation of the project left that ended before its
-    // project file was in place: the journal, the work files and the folder
-    // staged as the project folder. Nothing while projectFile exists.
-    static void removeUnfinishedCreation(const QString &projectFile);
+    // Removes what creations of projects in folder left that ended before
+    // their project file was in place: for every project whose journal or
+    // project file's work file is there, the journal, the work files and
+    // the folder staged as the project folder. Only while the caller holds
+    // the folder's FolderWriteLock, so no creation is running there.
+    static void removeUnfinishedCreations(const QString &folder);
     // Removes a work file, or a staged folder with all it holds.
     static void removeWork(const QString &path);
 
 private:
+    // The same for one project; nothing while any of it stands.
+    static void removeUnfinishedCreation(const QString &projectFile);
     static bool read(const QString &projectFile, ChangeJournal &journal, QString *error);
     static bool removeNew(const QString &target);
     bool canFinish() const;
@@ -81,4 +97,7 @@ private:
     QString m_projectFile;
     QString m_change;
     QList<Entry> m_entries;
+    QString m_made;
+    QString m_madeWas; // which file stood at m_made when it was noted
+
 };

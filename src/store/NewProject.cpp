@@ -1,5 +1,6 @@
 #include "store/NewProject.h"
 
+#include "platform/fs/FolderWriteLock.h"
 #include "store/ChangeJournal.h"
 #include "store/StagedRewrite.h"
 #include "store/StoreError.h"
@@ -9,6 +10,7 @@
 #include "store/mTemplates.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace NewProject {
 
@@ -34,7 +36,11 @@ void write(const cBook &book)
     const QString bookText = mTemplates::NewBookText(book);
     const QString projectText = mTemplates::NewProjectText(book);
     const QString projectFile = book.ProjectFile();
-    ChangeJournal::removeUnfinishedCreation(projectFile);
+    // Held for the whole run: another creation in the folder sweeps nothing
+    // of this one away, and this one sweeps only while no other runs.
+    const FolderWriteLock creating(projectFile);
+    if (creating.held())
+        ChangeJournal::removeUnfinishedCreations(QFileInfo(projectFile).absolutePath());
     StagedRewrite change(projectFile, QStringLiteral("Creating the project \"%1\"").arg(book.Title()));
     check(change.stage(projectFile, projectText + QStringLiteral("\r\n")) == WorkFile::Staged, change);
     const QString folder = change.stageFolder(QDir::cleanPath(cProject::ProjectFolderOf(projectFile)));

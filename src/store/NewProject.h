@@ -8,7 +8,8 @@ class cBook;
 // file goes in first and the folder after it, through the journal, so a
 // project file never stands without its folder after the next open, and a
 // run that ends before the project file is in place leaves nothing in
-// sight (its hidden remains go with the next attempt).
+// sight (its hidden remains go with the next creation or open of a
+// project in that folder).
 namespace NewProject {
 
 // Raises StoreError naming what failed; nothing of the project is left then.

@@ -142,12 +142,15 @@ bool StagedRewrite::save(const XmlDocument &document, const QString &file, QStri
     return false;
 }
 
-bool StagedRewrite::commit()
+bool StagedRewrite::prepare(const QString &madeFile)
 {
     m_error.clear();
     releaseCaptures();
-    if (m_staged.empty())
-        return true;
+    return writeJournal(madeFile);
+}
+
+bool StagedRewrite::writeJournal(const QString &madeFile)
+{
     // An earlier change that could not be undone keeps its journal until
     // the project is opened again.
     if (QFileInfo::exists(ChangeJournal::pathFor(m_projectFile))) {
@@ -176,30 +179,53 @@ bool StagedRewrite::commit()
             break;
         entries << ChangeJournal::Entry{entry.file, entry.work, aside};
     }
-    ChangeJournal journal(m_projectFile, m_change, entries);
-    if (!m_error.isEmpty() || !journal.write(&m_error)) {
-        journal.close();
-        discard();
-        return false;
+    m_journal = std::make_unique<ChangeJournal>(m_projectFile, m_change, entries);
+    if (!madeFile.isEmpty())
+        m_journal->makes(madeFile);
+    if (m_error.isEmpty() && m_journal->write(&m_error))
+        return true;
+    discard();
+    return false;
+}
+
+bool StagedRewrite::commit()
+{
+    if (!m_journal) {
+        m_error.clear();
+        releaseCaptures();
+        if (m_staged.empty())
+            return true;
+        if (!writeJournal(QString()))
+            return false;
     }
+    const std::unique_ptr<ChangeJournal> journal = std::move(m_journal);
     m_staged.clear();
-    if (journal.finish(&m_error)) {
-        journal.close();
+    if (journal->finish(&m_error)) {
+        journal->close();
         m_captureStaged = false;
         return true;
     }
     // Put back what was renamed; a journal that cannot be undone now stays
-    // for the next open.
+    // for the next open, which finishes the change when the made file is in place.
     QString error;
-    if (journal.rollBack(&error))
-        journal.close();
-    else
+    if (journal->rollBack(&error)) {
+        journal->removeMade();
+        journal->close();
+    } else {
         m_error += QStringLiteral("\r\n") + error;
+    }
     return false;
 }
 
 void StagedRewrite::discard()
 {
+    // Nothing was renamed before the commit: the made file goes before the
+    // journal that tells the next open it is no file of a finished change.
+    if (m_journal) {
+        m_journal->removeMade();
+        m_journal->close();
+        m_journal.reset();
+    }
     for (const Entry &entry : m_staged)
         if (!entry.work.isEmpty())
             ChangeJournal::removeWork(entry.work);

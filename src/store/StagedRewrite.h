@@ -4,8 +4,10 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class ChangeJournal;
 class XmlDocument;
 
 // One change of several files of a project: all of them or none, even
@@ -58,11 +60,23 @@ public:
     // without one, to disk. False with the reason in error.
     static bool save(const XmlDocument &document, const QString &file, QString *error);
 
+    // Where file's content as the change has it is read: its work file,
+    // else file itself.
+    QString current(const QString &file);
+
+    // Writes the change's journal before the change makes madeFile, a file
+    // outside the project (the export's package) that is written before
+    // commit: the next open of a project whose run ended before madeFile
+    // was written undoes the change, after it finishes it. Nothing is
+    // renamed yet. False with the reason in errorString; nothing is staged
+    // then.
+    bool prepare(const QString &madeFile);
     // Puts every staged file in place, in the order staged. On a failure
     // every file is taken back to what it was and false returned; when even
     // that fails, the journal stays for the next open.
     bool commit();
-    // Removes every work file; no file changes.
+    // Removes every work file (and the made file and journal of a prepared
+    // change); no file of the project changes.
     void discard();
 
     // Why the last stage or commit failed; empty after a parse error.
@@ -71,6 +85,7 @@ public:
 private:
     template <typename Content>
     WorkFile::Result stageContent(const QString &file, Content &&content);
+    bool writeJournal(const QString &madeFile);
     void undoCaptured();
     void releaseCaptures();
 
@@ -81,8 +96,6 @@ private:
     };
     // The entry whose work file holds file's new text, if any.
     Entry *stagedEntry(const QString &file);
-    // Where file's text for a further stage is: its work file, else file.
-    QString current(const QString &file);
     struct Capture
     {
         QString file;
@@ -93,6 +106,8 @@ private:
     QString m_change;
     std::vector<Entry> m_staged;
     std::vector<Capture> m_captured;
+    // Written by prepare, for the commit to go on from.
+    std::unique_ptr<ChangeJournal> m_journal;
     // A captured save went into the change: its holder differs from disk
     // until the change is committed.
     bool m_captureStaged = false;

@@ -72,6 +72,16 @@ QString withSlash(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
+// What became of the file outside the project that an interrupted change
+// was writing (the export's package), which decided the recovery.
+QString madeNote(const ChangeJournal::Recovery &recovery, bool finished)
+{
+    if (recovery.made.isEmpty())
+        return {};
+    return QStringLiteral(" The file %1 it was writing ").arg(recovery.made)
+         + (finished ? QStringLiteral("is complete.") : QStringLiteral("is missing."));
+}
+
 } // namespace
 
 QString GetTempDir()
@@ -245,18 +255,25 @@ bool MayOpenProject(const QString &path)
 bool RecoverInterruptedChange(const QString &path)
 {
     const ChangeJournal::Recovery recovery = ChangeJournal::recover(path);
-    if (recovery.outcome != ChangeJournal::Failed)
+    if (recovery.outcome != ChangeJournal::Failed) {
         ChangeJournal::removeLeftovers(path);
+        // Creations of other projects in the folder that were cut short.
+        const FolderWriteLock folder(path);
+        if (folder.held())
+            ChangeJournal::removeUnfinishedCreations(QFileInfo(path).absolutePath());
+    }
     const QString interrupted = QStringLiteral("The last change of the project (%1) was interrupted before it was complete.")
                                     .arg(recovery.change);
     switch (recovery.outcome) {
     case ChangeJournal::NoChange:
         return true;
     case ChangeJournal::Finished:
-        dialogs().msgBox(interrupted + QStringLiteral(" It has been finished now."), Dialogs::Exclamation);
+        dialogs().msgBox(interrupted + QStringLiteral(" It has been finished now.") + madeNote(recovery, true),
+                         Dialogs::Exclamation);
         return true;
     case ChangeJournal::RolledBack:
-        dialogs().msgBox(interrupted + QStringLiteral(" It has been undone: the project is as it was before the change."),
+        dialogs().msgBox(interrupted + madeNote(recovery, false)
+                             + QStringLiteral(" It has been undone: the project is as it was before the change."),
                          Dialogs::Exclamation);
         return true;
     case ChangeJournal::Failed:

@@ -1,3 +1,4 @@
+#include "common/CountedRenames.h"
 #include "common/FailingRename.h"
 #include "common/ProjectFiles.h"
 #include "common/TestSupport.h"
@@ -5,6 +6,7 @@
 #include "platform/fs/Utf16Writer.h"
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/ui/TreeView.h"
+#include "store/mCommon.h"
 #include "support/SharedMainWindow.h"
 
 #include <QDialog>
@@ -41,6 +43,20 @@ struct Files
     bool operator==(const Files &) const = default;
 };
 
+// Every file and folder beside and below the project file but the lock of
+// the window that holds the project open.
+QMap<QString, QByteArray> projectState(const MainWindowFixture &fixture)
+{
+    QMap<QString, QByteArray> state = ProjectFiles::snapshotWithFolders(QFileInfo(fixture.projectFile()).path());
+    state.remove(QStringLiteral(".Sample.vlp.lock"));
+    return state;
+}
+
+void insertBasics(MainWindowFixture &fixture)
+{
+    command(fixture, QStringLiteral("Reference"), QStringLiteral("mnuInsertChapterAfter"), QStringLiteral("Basics"));
+}
+
 Files files(const MainWindowFixture &fixture)
 {
     const QString folder = fixture.projectFolder();
@@ -56,6 +72,9 @@ class tst_mainchapters : public QObject
     Q_OBJECT
 
     SharedMainWindow m_shared;
+    // A chapter inserted to its end: the project before and after.
+    ChangeStates m_insertion;
+
 private slots:
     void initTestCase()
     {
@@ -317,6 +336,35 @@ private slots:
         fixture.press(fixture.named(QStringLiteral("Empty")), Qt::RightButton);
         QVERIFY(fixture.named(QStringLiteral("Empty")));
         QVERIFY(QFile::exists(fixture.projectFolder() + QStringLiteral("chapter5.xml")));
+    }
+
+    // A run killed at any rename of Insert Chapter: after the next open the
+    // project is wholly as it was, its chapter counter included, or wholly
+    // with the new chapter, and nothing else is left.
+    void insertionKilledAtEveryRename_data()
+    {
+        MainWindowFixture &fixture = m_shared.fresh();
+        fixture.open();
+        m_insertion = CountedRenames::reference([&] { return projectState(fixture); }, [&] {
+            insertBasics(fixture);
+            return fixture.script().messages().isEmpty();
+        });
+        QVERIFY(!m_insertion.after.isEmpty() && m_insertion.after != m_insertion.before);
+        QTest::addColumn<int>("stopAt");
+        for (int stopAt = 1; stopAt <= m_insertion.renames; ++stopAt)
+            QTest::addRow("killed at rename %d", stopAt) << stopAt;
+    }
+    void insertionKilledAtEveryRename()
+    {
+        QFETCH(int, stopAt);
+        MainWindowFixture &fixture = m_shared.fresh();
+        fixture.open();
+        QVERIFY(CountedRenames::killedAt(stopAt, [&] { insertBasics(fixture); }));
+        fixture.script().clear();
+        QVERIFY(mCommon::RecoverInterruptedChange(fixture.projectFile()));
+        // The first rename puts the journal in place: a kill before it leaves the old project.
+        QCOMPARE(projectState(fixture), stopAt == 1 ? m_insertion.before : m_insertion.after);
+        QCOMPARE(fixture.script().messages().size(), stopAt == 1 ? 0 : 1);
     }
 
     // A book rewrite that fails leaves the chapter with its file, its entry

@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -25,12 +24,13 @@ const QString Exported = QStringLiteral("Export was successfull!");
 const QString LockPrompt = QStringLiteral("Project will be locked now. As long as project stays locked, it is possible to "
                                           "import languages to it. You may add comment to lock now.");
 
-QStringList chapterFiles(const MainWindowFixture &fixture)
+// Every file beside and below the project file but the lock of the window
+// that holds the project open.
+QMap<QString, QByteArray> projectState(const MainWindowFixture &fixture)
 {
-    QStringList files;
-    for (const char *name : {"chapter1.xml", "chapter2.xml", "chapter3.xml"})
-        files << fixture.projectFolder() + QLatin1String(name);
-    return files;
+    QMap<QString, QByteArray> state = ProjectFiles::snapshot(fixture.projectFolder() + QStringLiteral(".."));
+    state.remove(QStringLiteral(".Sample.vlp.lock"));
+    return state;
 }
 
 } // namespace
@@ -46,18 +46,6 @@ class tst_mainservices : public QObject
         for (int i = 0; i < list->count(); ++i)
             texts << list->item(i)->text();
         return texts;
-    }
-
-    // The sample's translation identifiers taken out, as a project never exported has none.
-    static bool removeTransIds(const MainWindowFixture &fixture)
-    {
-        for (const QString &file : chapterFiles(fixture)) {
-            QString text = ProjectFiles::utf16Text(file);
-            text.remove(QRegularExpression(QStringLiteral(" transid=\"[0-9]+trans\"")));
-            if (!TestSupport::writeAll(file, ProjectFiles::utf16Bytes(text)))
-                return false;
-        }
-        return true;
     }
 
 private slots:
@@ -170,7 +158,7 @@ private slots:
     void exportsProject()
     {
         MainWindowFixture fixture;
-        QVERIFY(removeTransIds(fixture));
+        QVERIFY(ProjectFiles::removeTransIds(fixture.projectFolder()));
         fixture.start({fixture.projectFile()});
         const QString package = fixture.projectFolder() + QStringLiteral("../package.zip");
         fixture.script().answer(Dialogs::Yes).type(QStringLiteral("for the German team")).chooseSaveFile(package);
@@ -231,22 +219,31 @@ private slots:
         QCOMPARE(ProjectFiles::snapshot(fixture.projectFolder()), before);
     }
 
-    // Cancel in the save dialog: no package, a failure told, the project
-    // locked and numbered all the same.
+    // Cancel in the save dialog, or a package that cannot be written: a
+    // failure told, and the project as it was, neither locked nor numbered,
+    // so that it can be exported again.
+    void packageNotWritten_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("save dialog cancelled") << true;
+        QTest::newRow("package cannot be written") << false;
+    }
     void packageNotWritten()
     {
+        QFETCH(bool, cancelled);
         MainWindowFixture fixture;
-        QVERIFY(removeTransIds(fixture));
+        QVERIFY(ProjectFiles::removeTransIds(fixture.projectFolder()));
         fixture.start({fixture.projectFile()});
+        const auto before = projectState(fixture);
         fixture.script().answer(Dialogs::Yes).type(QString());
+        if (!cancelled)
+            fixture.script().chooseSaveFile(fixture.projectFolder() + QStringLiteral("../missing/package.zip"));
         fixture.window().ShowExport();
         QVERIFY(fixture.script().messages().contains(ExportFailed));
         QVERIFY(!fixture.script().messages().contains(Exported));
-        cProject project;
-        QVERIFY(project.Load(fixture.projectFile()));
-        QVERIFY(!project.GetLockID().isEmpty());
-        QVERIFY(ProjectFiles::utf16Text(fixture.projectFolder() + QStringLiteral("chapter1.xml")).contains(QStringLiteral("transid=\"1trans\"")));
-        QVERIFY(fixture.available(QStringLiteral("mnuImport")));
+        QCOMPARE(projectState(fixture), before);
+        QVERIFY(fixture.available(QStringLiteral("mnuExport")));
+        QVERIFY(!fixture.available(QStringLiteral("mnuImport")));
     }
 
     void nothingWritten_data()

@@ -53,6 +53,18 @@ QMap<QString, QByteArray> snapshotWithoutStamps(const QString &folder)
     return files;
 }
 
+bool removeTransIds(const QString &projectFolder)
+{
+    static const QRegularExpression transId(QStringLiteral(" transid=\"[0-9]+trans\""));
+    const QDir folder(projectFolder);
+    for (const QString &name : folder.entryList({QStringLiteral("chapter*.xml")}, QDir::Files)) {
+        const QString file = folder.filePath(name);
+        if (!TestSupport::writeAll(file, utf16Bytes(utf16Text(file).remove(transId))))
+            return false;
+    }
+    return true;
+}
+
 QString utf16Text(const QString &path)
 {
     return utf16Decoded(TestSupport::readAll(path));

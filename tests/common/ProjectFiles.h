@@ -22,6 +22,9 @@ QString utf16Text(const QString &path);
 QString utf16Decoded(const QByteArray &bytes);
 // Text as the store writes it: byte-order mark and UTF-16 LE.
 QByteArray utf16Bytes(const QString &text);
+// Takes the translation identifiers out of the chapter files of a project
+// folder, as a project never exported has none.
+bool removeTransIds(const QString &projectFolder);
 // The declaration and document type a new project file and a new book file
 // begin with, written out here as the formats give them.
 QString NewProjectDocType();

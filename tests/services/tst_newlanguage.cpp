@@ -442,6 +442,31 @@ private slots:
         QCOMPARE(script.messages().size(), stopAt == 1 ? 0 : 1);
     }
 
+    // What the steps before the first rename leave, as a kill there leaves
+    // it: the empty file that holds the image folder's hidden name while it
+    // is chosen, the folder staged under that name, a chapter file's work
+    // file. The next open removes it, and the project is as it was.
+    void remainsOfEarlierSteps_data()
+    {
+        QTest::addColumn<QString>("remain");
+        QTest::newRow("image folder's name probed") << u"img/.fr.Ab12Cd"_s;
+        QTest::newRow("image folder staged") << u"img/.fr.Ab12Cd/"_s;
+        QTest::newRow("chapter file staged") << u".chapter1.xml.Ab12Cd"_s;
+    }
+    void remainsOfEarlierSteps()
+    {
+        QFETCH(QString, remain);
+        Project copy;
+        QVERIFY(heldOpen(copy));
+        const auto before = ProjectFiles::snapshotWithFolders(copy.dir.path());
+        const QString path = copy.folder + remain;
+        QVERIFY(remain.endsWith(u'/') ? QDir().mkdir(path) : TestSupport::writeAll(path, QByteArray()));
+        ScopedScriptedDialogs script;
+        QVERIFY(mCommon::RecoverInterruptedChange(copy.file));
+        QCOMPARE(ProjectFiles::snapshotWithFolders(copy.dir.path()), before);
+        QCOMPARE(script.messages(), QStringList());
+    }
+
     // The project refuses a 21st language and a folder name that leads out;
     // nothing is written.
     void projectRefuses_data()

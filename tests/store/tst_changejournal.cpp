@@ -1,6 +1,7 @@
 #include "common/CountedRenames.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"
+#include "platform/fs/FileReplace.h"
 #include "store/ChangeJournal.h"
 #include "store/StagedRewrite.h"
 #include "store/cSAXAddLanguage.h"
@@ -43,6 +44,23 @@ bool runChange(const FilterFixture &fixture, QString *error = nullptr)
     return committed;
 }
 
+// The same change making a file outside the project between its journal
+// and its first rename, as the export makes its package.
+bool runChangeMaking(const FilterFixture &fixture, const QString &made, QString *error = nullptr)
+{
+    StagedRewrite change(fixture.projectFile(), QStringLiteral("Export"));
+    cSAXAddLanguage filter;
+    filter.Lang(QStringLiteral("fr"));
+    if (change.stage(fixture.file(QStringLiteral("chapter1.xml")), filter) != WorkFile::Staged
+        || change.stage(fixture.projectFile(), u"<project/>") != WorkFile::Staged || !change.prepare(made)
+        || !FileReplace::replace(made, "new package"))
+        return false;
+    const bool committed = change.commit();
+    if (error)
+        *error = change.errorString();
+    return committed;
+}
+
 ChangeStates referenceStates()
 {
     FilterFixture fixture;
@@ -65,6 +83,8 @@ class tst_changejournal : public QObject
     Q_OBJECT
 
     ChangeStates m_states;
+    // The change that makes a file, run to its end.
+    ChangeStates m_making;
 
 private slots:
     void initTestCase()
@@ -182,6 +202,83 @@ private slots:
         QCOMPARE(script.messages().size(), 1);
         QVERIFY(script.messages().first().contains(QStringLiteral("cannot be read")));
         QVERIFY(script.messages().first().endsWith(QStringLiteral("The project is not opened.")));
+    }
+
+    // A change that makes a file outside the project, cut short at any
+    // rename (the made file's own among them): the next open undoes it
+    // while that file is not written, whether or not an older one stood in
+    // its place, and finishes it once it is; the message says which.
+    void makingFileKilled_data()
+    {
+        QTest::addColumn<int>("stopAt");
+        QTest::addColumn<bool>("older");
+        FilterFixture fixture;
+        makeProject(fixture);
+        QTemporaryDir outside;
+        m_making = CountedRenames::reference([&] { return fixture.snapshot(); }, [&] {
+            return runChangeMaking(fixture, outside.filePath(QStringLiteral("package.zip")));
+        });
+        QVERIFY(!m_making.after.isEmpty());
+        // The journal, the made file, two renames for each replaced file.
+        QCOMPARE(m_making.renames, 1 + 1 + 2 + 2);
+        for (int stopAt = 1; stopAt <= m_making.renames; ++stopAt)
+            for (bool older : {false, true})
+                QTest::addRow("killed at rename %d%s", stopAt, older ? ", an older file in its place" : "") << stopAt << older;
+    }
+    void makingFileKilled()
+    {
+        QFETCH(int, stopAt);
+        QFETCH(bool, older);
+        FilterFixture fixture;
+        makeProject(fixture);
+        QTemporaryDir outside;
+        const QString made = outside.filePath(QStringLiteral("package.zip"));
+        if (older)
+            QVERIFY(TestSupport::writeAll(made, "older package"));
+        QVERIFY(CountedRenames::killedAt(stopAt, [&] { runChangeMaking(fixture, made); }));
+
+        ScopedScriptedDialogs script;
+        QVERIFY(mCommon::RecoverInterruptedChange(fixture.projectFile()));
+        const QString interrupted = QStringLiteral("The last change of the project (Export) was interrupted before it was complete.");
+        if (stopAt <= 2) {
+            QCOMPARE(fixture.snapshot(), m_making.before);
+            QCOMPARE(TestSupport::readAll(made), older ? QByteArray("older package") : QByteArray());
+            QCOMPARE(script.messages(),
+                     stopAt == 1 ? QStringList()
+                                 : QStringList{interrupted + QStringLiteral(" The file %1 it was writing is missing. It has "
+                                                                            "been undone: the project is as it was before the change.")
+                                                                 .arg(made)});
+        } else {
+            QCOMPARE(fixture.snapshot(), m_making.after);
+            QCOMPARE(TestSupport::readAll(made), QByteArray("new package"));
+            QCOMPARE(script.messages(),
+                     QStringList{interrupted
+                                 + QStringLiteral(" It has been finished now. The file %1 it was writing is complete.").arg(made)});
+        }
+    }
+
+    // A rename of the change refused after the file was made: the project
+    // is taken back and the made file goes with the change.
+    void makingFileFailed_data()
+    {
+        QTest::addColumn<int>("stopAt");
+        for (int stopAt = 3; stopAt <= 6; ++stopAt)
+            QTest::addRow("rename %d fails", stopAt) << stopAt;
+    }
+    void makingFileFailed()
+    {
+        QFETCH(int, stopAt);
+        FilterFixture fixture;
+        makeProject(fixture);
+        const Snapshot before = fixture.snapshot();
+        QTemporaryDir outside;
+        const QString made = outside.filePath(QStringLiteral("package.zip"));
+        CountedRenames counted(stopAt, CountedRenames::At::Fail);
+        QString error;
+        QVERIFY(!runChangeMaking(fixture, made, &error));
+        QVERIFY2(error.contains(QStringLiteral("The disk refused the rename")), qPrintable(error));
+        QCOMPARE(fixture.snapshot(), before);
+        QVERIFY(!QFileInfo::exists(made));
     }
 
     // While a journal waits for the next open, no other change starts.

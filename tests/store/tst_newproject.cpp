@@ -14,14 +14,49 @@ namespace {
 using Snapshot = QMap<QString, QByteArray>;
 using ProjectFiles::snapshotWithFolders;
 
-cBook newBook(const QTemporaryDir &folder)
+cBook newBook(const QTemporaryDir &folder, const QString &projectFile = QStringLiteral("Manual.vlp"))
 {
     cBook book = StoreFixture::newBook({QStringLiteral("German")}, {QStringLiteral("de")});
-    book.setProjectFile(folder.filePath(QStringLiteral("Manual.vlp")));
+    book.setProjectFile(folder.filePath(projectFile));
     return book;
 }
 
+const QString Other = QStringLiteral("Other.vlp");
+
+// What comes after a creation of "Manual.vlp" was cut short: that
+// creation again, another project's creation, or the open of another
+// project that stood in the folder before.
+enum class Next { SameCreated, OtherCreated, OtherOpened };
+
+void addNextColumn()
+{
+    QTest::addColumn<Next>("next");
+}
+
+QList<QPair<const char *, Next>> nextSteps()
+{
+    return {{"created again", Next::SameCreated}, {"another created", Next::OtherCreated}, {"another opened", Next::OtherOpened}};
+}
+
+void before(Next next, const QTemporaryDir &folder)
+{
+    if (next == Next::OtherOpened)
+        NewProject::write(newBook(folder, Other));
+}
+
+void after(Next next, const QTemporaryDir &folder)
+{
+    if (next == Next::SameCreated)
+        NewProject::write(newBook(folder));
+    else if (next == Next::OtherCreated)
+        NewProject::write(newBook(folder, Other));
+    else
+        QVERIFY(mCommon::RecoverInterruptedChange(folder.filePath(Other)));
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Next)
 
 // A new project's folder, book file and project file come as one change: a
 // failure leaves nothing, and a run killed at any rename leaves, after the
@@ -32,7 +67,10 @@ class tst_newproject : public QObject
     Q_OBJECT
 
     Snapshot m_created;
+    Snapshot m_other; // "Other.vlp" created alone
     int m_renames = 0;
+
+    Snapshot expected(Next next) const { return next == Next::SameCreated ? m_created : m_other; }
 
 private slots:
     void initTestCase()
@@ -51,6 +89,9 @@ private slots:
                  QStringList({QStringLiteral("Manual.vlp"), QStringLiteral("Manual/"), QStringLiteral("Manual/book.xml"),
                               QStringLiteral("Manual/img/"), QStringLiteral("Manual/img/de/"),
                               QStringLiteral("Manual/img/en/")}));
+        QTemporaryDir other;
+        NewProject::write(newBook(other, Other));
+        m_other = snapshotWithFolders(other.path());
     }
 
     void killedAtEveryRename_data()
@@ -81,6 +122,69 @@ private slots:
             NewProject::write(newBook(folder));
         }
         QCOMPARE(snapshotWithFolders(folder.path()), m_created);
+    }
+
+    void remainsGoWithTheNext_data()
+    {
+        QTest::addColumn<int>("stopAt");
+        addNextColumn();
+        for (int stopAt = 1; stopAt < m_renames; ++stopAt)
+            for (const auto &[name, next] : nextSteps())
+                QTest::addRow("killed at rename %d, %s", stopAt, name) << stopAt << next;
+    }
+
+    // A creation killed before its project file is in place: whatever comes
+    // next in the folder, a creation of any name or the open of another
+    // project, removes what it left, and nothing else.
+    void remainsGoWithTheNext()
+    {
+        QFETCH(int, stopAt);
+        QFETCH(Next, next);
+        QTemporaryDir folder;
+        before(next, folder);
+        QVERIFY(CountedRenames::killedAt(stopAt, [&] { NewProject::write(newBook(folder)); }));
+        QVERIFY(snapshotWithFolders(folder.path()) != expected(next));
+        ScopedScriptedDialogs script;
+        after(next, folder);
+        QCOMPARE(script.messages(), QStringList());
+        QCOMPARE(snapshotWithFolders(folder.path()), expected(next));
+    }
+
+    // What the steps before the first rename leave, as a kill there leaves
+    // it: the project file's work file, then the empty file that holds the
+    // project folder's hidden name while it is chosen, then the folder
+    // staged under that name. A hidden folder of that form with no creation
+    // behind it stays.
+    void remainsOfEarlierSteps_data()
+    {
+        QTest::addColumn<QStringList>("remains");
+        addNextColumn();
+        const QList<QPair<const char *, QStringList>> steps = {
+            {"project file staged", {QStringLiteral(".Manual.vlp.Ab12Cd")}},
+            {"folder name probed", {QStringLiteral(".Manual.vlp.Ab12Cd"), QStringLiteral(".Manual.Zy98Xw")}},
+            {"folder staged", {QStringLiteral(".Manual.vlp.Ab12Cd"), QStringLiteral(".Manual.Zy98Xw/img/en/"),
+                               QStringLiteral(".Manual.Zy98Xw/book.xml")}},
+            {"journal alone", {QStringLiteral(".Manual.vlp.journal")}},
+        };
+        for (const auto &[step, remains] : steps)
+            for (const auto &[name, next] : nextSteps())
+                QTest::addRow("%s, %s", step, name) << remains << next;
+    }
+    void remainsOfEarlierSteps()
+    {
+        QFETCH(QStringList, remains);
+        QFETCH(Next, next);
+        QTemporaryDir folder;
+        before(next, folder);
+        for (const QString &remain : std::as_const(remains))
+            QVERIFY(remain.endsWith(u'/') ? QDir().mkpath(folder.filePath(remain))
+                                          : QDir().mkpath(QFileInfo(folder.filePath(remain)).path())
+                                                && TestSupport::writeAll(folder.filePath(remain), remain.contains(u'/') ? "x" : ""));
+        const QString kept = folder.filePath(QStringLiteral(".Notes.backup/notes.txt"));
+        QVERIFY(QDir().mkpath(QFileInfo(kept).path()) && TestSupport::writeAll(kept, "notes"));
+        after(next, folder);
+        QVERIFY(QFile::remove(kept) && QDir().rmdir(QFileInfo(kept).path()));
+        QCOMPARE(snapshotWithFolders(folder.path()), expected(next));
     }
 
     void failedAtEveryRename_data()

@@ -67,6 +67,12 @@ FileStamp FileStamp::timesOf(const QString &path)
     return stamp;
 }
 
+QString FileStamp::identity(const QString &path)
+{
+    const FileStamp stamp = timesOf(path);
+    return stamp.m_valid ? QStringLiteral("%1:%2").arg(stamp.m_device).arg(stamp.m_inode) : QString();
+}
+
 bool FileStamp::matches(const QString &path) const
 {
     // The bytes are read only while the times still agree.

@@ -28,6 +28,9 @@ public:
     // taken before the rename). Invalid when path is no longer that file:
     // another writer came in between.
     static FileStamp of(const QString &path, const FileStamp &written, const QByteArray &bytes);
+    // Which file stands at path now (device and inode) as text; "" when
+    // none. A file put in its place by a rename is another file.
+    static QString identity(const QString &path);
 
     bool isValid() const { return m_valid; }
     // True when the file at path is still the one this stamp saw, unchanged.
