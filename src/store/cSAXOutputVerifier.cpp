@@ -23,14 +23,16 @@ void cSAXOutputVerifier::startElement(const QString &, const QString &localName,
 {
     if (BookElements::isContainer(localName))
         m_container = localName;
-    if (localName == QLatin1String("topic"))
+    if (localName == QLatin1String("topic")) {
         m_topicHasBlock = false;
+        m_topicUnlocked = false;
+    }
     if (localName == QLatin1String("onelang")) {
         m_inLanguage = BookElements::required(attributes, u"lang") == m_language;
         m_topicHasBlock = m_topicHasBlock || m_inLanguage;
     }
     if (m_container == QLatin1String("topic") && localName == QLatin1String("title"))
-        countTitle(attributes);
+        noteTitleState(attributes);
     if (m_inLanguage && localName == QLatin1String("image"))
         listImage(attributes);
 }
@@ -41,17 +43,20 @@ void cSAXOutputVerifier::endElement(const QString &, const QString &localName, c
         m_container.clear();
     if (localName == QLatin1String("onelang"))
         m_inLanguage = false;
-    if (localName == QLatin1String("topic") && !m_topicHasBlock)
-        count(m_withoutBlock);
+    // Each topic counts once: a topic without a block is not merely unlocked.
+    if (localName == QLatin1String("topic")) {
+        if (!m_topicHasBlock)
+            count(m_withoutBlock);
+        else if (m_topicUnlocked)
+            count(m_uncompleted);
+    }
 }
 
-void cSAXOutputVerifier::countTitle(const SaxAttributes &attributes)
+void cSAXOutputVerifier::noteTitleState(const SaxAttributes &attributes)
 {
-    if (BookElements::required(attributes, u"lang") != m_language)
-        return;
-    if (BookElements::required(attributes, u"state") == u"complete")
-        return;
-    count(m_uncompleted);
+    if (BookElements::required(attributes, u"lang") == m_language
+        && BookElements::required(attributes, u"state") != u"complete")
+        m_topicUnlocked = true;
 }
 
 void cSAXOutputVerifier::count(qint16 &counter)

@@ -22,6 +22,7 @@ public:
     void ProjectFolder(const QString &folder);
     QString MissingImages() const { return m_missingImages; }
     QString AllImages() const { return m_allImages; }
+    // Topics with a block of the language whose title there is not locked.
     qint16 UncompletedTopics() const { return m_uncompleted; }
     // Topics without a "onelang" of the language: nothing of them is
     // translated, whatever their titles say.
@@ -32,7 +33,7 @@ public:
     void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
 
 private:
-    void countTitle(const SaxAttributes &attributes);
+    void noteTitleState(const SaxAttributes &attributes);
     static void count(qint16 &counter);
     void listImage(const SaxAttributes &attributes);
 
@@ -41,6 +42,7 @@ private:
     qint16 m_uncompleted = 0;
     qint16 m_withoutBlock = 0;
     bool m_topicHasBlock = false;
+    bool m_topicUnlocked = false; // the topic's title in the language is not locked
     QString m_missingImages;
     QString m_allImages;
     QString m_language;

@@ -280,16 +280,21 @@ private slots:
     {
         QTest::addColumn<int>("removed");
         QTest::addColumn<QString>("row");
-        QTest::newRow("one topic") << 1 << QStringLiteral("1 topic has no block in this language.");
-        QTest::newRow("every topic of a chapter") << 3 << QStringLiteral("3 topics have no block in this language.");
+        QTest::addColumn<QString>("unlocked");
+        // The first topic is locked in German, the two after it are not.
+        QTest::newRow("one topic") << 1 << QStringLiteral("1 topic has no block in this language.")
+                                   << QStringLiteral("12 topics are not locked.");
+        QTest::newRow("every topic of a chapter") << 3 << QStringLiteral("3 topics have no block in this language.")
+                                                  << QStringLiteral("10 topics are not locked.");
     }
 
     // Topics with no German block are counted on the first page under German,
-    // beside the topics not locked; English stays as it was.
+    // beside the topics not locked, each topic once; English stays as it was.
     void topicsWithoutBlock()
     {
         QFETCH(int, removed);
         QFETCH(QString, row);
+        QFETCH(QString, unlocked);
         Project copy;
         QVERIFY(copy.copy(QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample"), QStringLiteral("Sample.vlp")));
         const QString chapter = copy.folder + QStringLiteral("chapter1.xml");
@@ -306,7 +311,7 @@ private slots:
         const qsizetype germanRows = page.indexOf(QStringLiteral("<b>German<b>"));
         QVERIFY(germanRows > 0);
         QVERIFY(page.indexOf(row, germanRows) > germanRows);
-        QVERIFY(page.indexOf(QStringLiteral(" are not locked."), germanRows) > germanRows);
+        QVERIFY(page.indexOf(unlocked, germanRows) > germanRows);
         QCOMPARE(page.left(germanRows).count(QStringLiteral("no block")), 0);
     }
 

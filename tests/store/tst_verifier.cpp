@@ -109,12 +109,41 @@ private slots:
         QVERIFY(dialogs.messages().isEmpty());
     }
 
+    void eachTopicCountedOnce_data()
+    {
+        QTest::addColumn<QByteArray>("topic");
+        QTest::addColumn<int>("uncompleted");
+        QTest::addColumn<int>("withoutBlock");
+        QTest::newRow("block, title not locked") << QByteArray("<title lang=\"en\" state=\"uncomplete\">T</title><onelang lang=\"en\"></onelang>") << 1 << 0;
+        QTest::newRow("block, title locked") << QByteArray("<title lang=\"en\" state=\"complete\">T</title><onelang lang=\"en\"></onelang>") << 0 << 0;
+        QTest::newRow("no block, title not locked") << QByteArray("<title lang=\"en\" state=\"uncomplete\">T</title>") << 0 << 1;
+        QTest::newRow("no block, title locked") << QByteArray("<title lang=\"en\" state=\"complete\">T</title>") << 0 << 1;
+        QTest::newRow("another language's block only")
+            << QByteArray("<title lang=\"en\" state=\"\">T</title><title lang=\"de\" state=\"\">T</title><onelang lang=\"de\"></onelang>") << 0 << 1;
+        QTest::newRow("block, no title") << QByteArray("<onelang lang=\"en\"></onelang>") << 0 << 0;
+    }
+
+    // A topic is counted under the most specific line: one that has no block
+    // in the language is not also counted as not locked.
+    void eachTopicCountedOnce()
+    {
+        QFETCH(QByteArray, topic);
+        QFETCH(int, uncompleted);
+        QFETCH(int, withoutBlock);
+        const QString folder = projectWith(QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")),
+                                           "<topic id=\"topic1\">" + topic + "</topic>");
+        cSAXOutputVerifier verifier;
+        QVERIFY(verify(verifier, QStringLiteral("en"), folder));
+        QCOMPARE(int(verifier.UncompletedTopics()), uncompleted);
+        QCOMPARE(int(verifier.TopicsWithoutBlock()), withoutBlock);
+    }
+
     // An attribute the verifier needs and that is missing ends the parse with
     // StoreError, keeping what was gathered.
     void missingAttribute_data()
     {
         QTest::addColumn<QByteArray>("topics");
-        const QByteArray counted = "<topic id=\"topic1\"><title lang=\"en\" state=\"\">A</title></topic>";
+        const QByteArray counted = "<topic id=\"topic1\"><title lang=\"en\" state=\"\">A</title><onelang lang=\"en\"></onelang></topic>";
         QTest::newRow("title state in the language") << counted + "<topic id=\"topic2\"><title lang=\"en\">B</title></topic>";
         QTest::newRow("topic title lang") << counted + "<topic id=\"topic2\"><title state=\"\">B</title></topic>";
         QTest::newRow("onelang lang") << counted + "<topic id=\"topic2\"><onelang></onelang></topic>";
@@ -160,7 +189,7 @@ private slots:
     void countOverflows()
     {
         QByteArray topics;
-        const QByteArray topic = "<topic id=\"t\"><title lang=\"en\" state=\"\">T</title></topic>";
+        const QByteArray topic = "<topic id=\"t\"><title lang=\"en\" state=\"\">T</title><onelang lang=\"en\"></onelang></topic>";
         topics.reserve(topic.size() * 32768);
         for (int i = 0; i < 32767; ++i)
             topics += topic;
