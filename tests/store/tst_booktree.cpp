@@ -349,6 +349,15 @@ private slots:
                                              "<onelang lang=\"en\"><p>Text</p></onelang></topic>\n</chapter>");
         const QString cut = whole.left(whole.indexOf(QStringLiteral("Text")) + 2);
         QTest::newRow("chapter cut in half") << book << cut << "chapter1.xml" << 2;
+        // Cut inside markup, the parser goes on in the book file before it fails.
+        QTest::newRow("chapter cut inside a tag name") << book << whole.left(whole.indexOf(QStringLiteral("<onelang")) + 4)
+                                                       << "chapter1.xml" << 2;
+        QTest::newRow("chapter cut inside an end tag") << book << whole.left(whole.indexOf(QStringLiteral("</p>")) + 3)
+                                                       << "chapter1.xml" << 2;
+        QTest::newRow("chapter cut inside an attribute value") << book << whole.left(whole.indexOf(QStringLiteral("topic1")) + 3)
+                                                               << "chapter1.xml" << 2;
+        QTest::newRow("chapter cut inside a comment")
+            << book << whole.left(whole.indexOf(QStringLiteral("<p>"))) + QStringLiteral("<!-- a note") << "chapter1.xml" << 2;
         QTest::newRow("chapter with a wrong end tag") << book << QString(whole).replace(QStringLiteral("</p>"), QStringLiteral("</b>"))
                                                       << "chapter1.xml" << 2;
         QTest::newRow("book with a wrong end tag") << QString(book).replace(QStringLiteral("</book>"), QStringLiteral("</boo>"))

@@ -9,3 +9,10 @@ void EntityBalance::entityEnded()
         m_unbalancedFile = entity.file;
 }
 
+
+QString EntityBalance::suspectFile() const
+{
+    if (!m_unbalancedFile.isEmpty() || m_open.isEmpty())
+        return m_unbalancedFile;
+    return m_open.last().file;
+}

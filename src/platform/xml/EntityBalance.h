@@ -4,9 +4,9 @@
 #include <QString>
 
 // Watches the external entities a parse expands for one that ends with
-// elements still open (a chapter file cut short). The parser only notices
-// that later, in the including document, and reports a line and column of
-// that document; this names the entity's own file instead.
+// elements still open, or inside markup (a chapter file cut short). The
+// parser only notices that later, in the including document, and reports a
+// line and column of that document; this names the entity's own file instead.
 class EntityBalance
 {
 public:
@@ -18,8 +18,11 @@ public:
     bool needsFile() const { return !m_open.isEmpty() && m_open.last().file.isEmpty(); }
     void setFile(const QString &file) { m_open.last().file = file; }
 
-    // The file of the first expanded entity that ended unbalanced; empty when none did.
-    QString unbalancedFile() const { return m_unbalancedFile; }
+    // The file of the first expanded entity that ended unbalanced or, when
+    // none did, of the innermost one not ended (a file that ends inside a
+    // tag, an attribute value or a comment is left that way); empty when
+    // neither is known.
+    QString suspectFile() const;
 
 private:
     struct Open

@@ -29,8 +29,9 @@ public:
 
     // Where the parser is now (for errors raised outside the parser).
     SaxLocator locator() const;
-    // The file of an expanded entity that ended with elements still open.
-    QString unbalancedEntityFile() const { return m_balance.unbalancedFile(); }
+    // The file of an expanded entity that ended with elements still open,
+    // else of the one the parse is still in.
+    QString suspectEntityFile() const { return m_balance.suspectFile(); }
     // Passes on the characters gathered so far.
     void flush();
     // True while the parser reads the text of an entity, not the document's own.

@@ -34,7 +34,7 @@ void SaxParser::reportFatal(const SaxLocator &at, const QString &text, int error
     SaxLocator locator = at;
     QString message = text;
     int code = errorCode;
-    const QString entityFile = m_events.unbalancedEntityFile();
+    const QString entityFile = m_events.suspectEntityFile();
     SaxReader entity;
     if (!entityFile.isEmpty() && locator.systemId != entityFile && !entity.parseURL(entityFile)) {
         const XmlParseError &own = entity.lastError();

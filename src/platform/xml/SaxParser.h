@@ -14,8 +14,8 @@ struct SaxLocator;
 // validation, no external document type, entity expansion limited, entities
 // only through the given resolver). It passes errors to our handler with
 // their codes and keeps the first fatal one. An error that follows an
-// expanded entity left unbalanced is reported where that entity's own file
-// goes wrong.
+// expanded entity left unbalanced, or that comes while one is not ended, is
+// reported where that entity's own file goes wrong.
 class SaxParser : public XERCES_CPP_NAMESPACE::SAX2XMLReaderImpl
 {
 public:
