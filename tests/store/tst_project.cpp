@@ -38,7 +38,7 @@ public:
 const QString NotValid = QStringLiteral("File is not valid!");
 const QString NotVersion = QStringLiteral("File is not a Vellumor 1.0 project file!");
 // The reason line of a parse error: the file, where in it, and the parser's message.
-const QString ParseErrorIn = QStringLiteral("^Book\\.vlp, line 1, column \\d+: .+$");
+const QString ParseErrorIn = QStringLiteral("^\"Book\\.vlp\", line 1, column \\d+: .+$");
 
 QString outside(const QString &what, const QString &name)
 {
@@ -134,7 +134,7 @@ private slots:
                                    << "</anchorid><lock><id>a</id><stamp>s</stamp><description>d</description></lock>"
                                       "<lock><id>b</id><stamp>s</stamp><description>d</description></lock></project>"
                                    << NotValid << ParseErrorIn;
-        QTest::newRow("empty file") << "*" << "" << NotValid << QStringLiteral("^Book\\.vlp(, line 1, column \\d+)?: .+$");
+        QTest::newRow("empty file") << "*" << "" << NotValid << QStringLiteral("^The file \"[^\"]*/Book\\.vlp\" is empty\\.$");
         QTest::newRow("book file outside") << "<book>book.xml</book>" << "<book>../book.xml</book>" << NotValid
                                            << outside(book, QStringLiteral("../book.xml"));
         QTest::newRow("book file absolute") << "<book>book.xml</book>" << "<book>/etc/passwd</book>" << NotValid
@@ -185,7 +185,9 @@ private slots:
         QVERIFY(project.Load(fixture.projectFile()));
         QVERIFY(!project.Load(fixture.path(QStringLiteral("missing.vlp"))));
         QCOMPARE(script.messages().size(), 1);
-        QVERIFY2(script.messages().first().startsWith(NotValid + QStringLiteral("\r\nmissing.vlp: ")),
+        QVERIFY2(QRegularExpression(QRegularExpression::escape(NotValid) + QStringLiteral("\r\nThe file \"[^\"]*/missing\\.vlp\" cannot be read: .+$"))
+                     .match(script.messages().first())
+                     .hasMatch(),
                  qPrintable(script.messages().first()));
         QCOMPARE(project.GetProjectFile(), QString());
         QCOMPARE(project.getNewTopicID(), QString());

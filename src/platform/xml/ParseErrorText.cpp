@@ -3,6 +3,6 @@
 QString describeParseError(const XmlParseError &error, const QString &name)
 {
     if (error.line <= 0)
-        return name + QStringLiteral(": ") + error.reason;
-    return QStringLiteral("%1, line %2, column %3: %4").arg(name).arg(error.line).arg(error.linepos).arg(error.reason);
+        return error.reason;
+    return QStringLiteral("\"%1\", line %2, column %3: %4").arg(name).arg(error.line).arg(error.linepos).arg(error.reason);
 }

@@ -38,6 +38,7 @@ int errorCode(unsigned int code, const XMLCh *domain);
 // Errors this layer raises itself.
 const int kRefusedEntity = -(LayerError + 1);
 const int kUnreadableFile = -(LayerError + 2);
+const int kEmptyFile = -(LayerError + 3);
 
 // Entity expansions allowed in one parse; more fail it ("billion laughs").
 const unsigned int kEntityExpansionLimit = 50000;

@@ -46,16 +46,23 @@ bool XmlDocument::load(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     QFile file(absolute);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_tree.reset();
-        m_parseError = XmlParseError();
-        m_parseError.errorCode = XercesSupport::kUnreadableFile;
-        m_parseError.reason = QStringLiteral("The file %1 cannot be read: %2").arg(absolute, file.errorString());
-        m_parseError.url = absolute;
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return refuseFile(absolute, XercesSupport::kUnreadableFile, QStringLiteral("cannot be read: ") + file.errorString());
     const QByteArray bytes = file.readAll();
+    // The parser would see an invalid document structure, not the reason.
+    if (bytes.isEmpty())
+        return refuseFile(absolute, XercesSupport::kEmptyFile, QStringLiteral("is empty."));
     return parse(bytes, XmlSourceText::fromBytes(bytes), absolute);
+}
+
+bool XmlDocument::refuseFile(const QString &path, int code, const QString &why)
+{
+    m_tree.reset();
+    m_parseError = XmlParseError();
+    m_parseError.errorCode = code;
+    m_parseError.reason = QStringLiteral("The file \"%1\" %2").arg(path, why);
+    m_parseError.url = path;
+    return false;
 }
 
 bool XmlDocument::loadXML(const QString &xml)

@@ -65,6 +65,8 @@ public:
 
 private:
     bool parse(const QByteArray &bytes, const XmlSourceText &source, const QString &path);
+    // A file the parser is not given: why, naming it, without a position.
+    bool refuseFile(const QString &path, int code, const QString &why);
     void ensureTree();
 
     bool m_validateOnParse = true;
