@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -74,6 +75,32 @@ void HelpWindow::showPage(const QUrl &page)
     show();
     raise();
     activateWindow();
+}
+
+void HelpWindow::setOwner(QWidget *owner)
+{
+    QWidget *previous = parentWidget();
+    if (previous == owner)
+        return;
+    if (previous)
+        previous->removeEventFilter(this);
+    // A new parent hides the window: it comes back where it was.
+    const bool shown = isVisible();
+    const QRect frame = geometry();
+    setParent(owner, Qt::Window);
+    setGeometry(frame);
+    if (owner)
+        owner->installEventFilter(this);
+    if (shown)
+        show();
+}
+
+bool HelpWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Hidden before it is deleted, which would take this window with it.
+    if (watched == parentWidget() && event->type() == QEvent::Hide)
+        setOwner(nullptr);
+    return QWidget::eventFilter(watched, event);
 }
 
 void HelpWindow::loaded(bool ok)

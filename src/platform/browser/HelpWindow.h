@@ -20,6 +20,13 @@ public:
     // that help's "index.html" shows its contents.
     void showPage(const QUrl &page);
     QWebEngineView *view() const { return m_view; }
+    // A modal dialog blocks every window but its own: the window belongs to
+    // the dialog it was opened from (none: to no window), so it can be used
+    // beside it, and stays on its own when the dialog goes.
+    void setOwner(QWidget *owner);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // The content frame was sent to the page asked for last.

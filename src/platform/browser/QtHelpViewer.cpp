@@ -23,16 +23,11 @@ HelpWindow *QtHelpViewer::window() const
     return m_window;
 }
 
-// A modal dialog blocks every window but its own: the help window opened
-// from one belongs to it, so it can be read and used beside the dialog.
 void QtHelpViewer::showPage(const QUrl &page)
 {
-    QWidget *owner = QApplication::activeModalWidget();
-    if (m_window && m_window->parentWidget() != owner) {
-        m_window->setParent(owner, Qt::Window);
-    } else if (!m_window) {
-        m_window = new HelpWindow(owner);
-    }
+    if (!m_window)
+        m_window = new HelpWindow;
+    m_window->setOwner(QApplication::activeModalWidget());
     m_window->showPage(page);
 }
 
