@@ -1,0 +1,76 @@
+#include "common/ProjectFiles.h"
+#include "common/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+// The build of the programs' own help refuses a help project with findings.
+class tst_helpbuild : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refusesFindings_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("finding");
+        QTest::newRow("unfinished topics") << QString() << QStringLiteral("language de: 12 unfinished topics");
+        QTest::newRow("a topic without a block") << QStringLiteral("block")
+                                                 << QStringLiteral("language de: 12 unfinished topics, 1 topics without a block");
+        QTest::newRow("a missing image") << QStringLiteral("missing") << QStringLiteral("  missing image ");
+        QTest::newRow("a redundant image") << QStringLiteral("redundant") << QStringLiteral("  redundant image ");
+    }
+
+    // The finding is named, the build stops before any output run, and
+    // nothing is placed in the program folder.
+    void refusesFindings()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, finding);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString project = dir.filePath(QStringLiteral("project"));
+        QVERIFY(TestSupport::copyTree(QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample"), project));
+        const QString folder = project + QStringLiteral("/Sample/");
+        QString image;
+        if (change == QLatin1String("block")) {
+            const QString chapter = folder + QStringLiteral("chapter1.xml");
+            const QString text = ProjectFiles::utf16Text(chapter);
+            const QRegularExpressionMatch german = QRegularExpression(QStringLiteral("<onelang lang=\"de\">.*?</onelang>")).match(text);
+            QVERIFY(german.hasMatch());
+            QVERIFY(TestSupport::writeAll(chapter, ProjectFiles::utf16Bytes(QString(text).remove(german.capturedStart(), german.capturedLength()))));
+        } else if (change == QLatin1String("missing")) {
+            image = folder + QStringLiteral("img/en/icon_new.png");
+            QVERIFY(QFile::remove(image));
+        } else if (change == QLatin1String("redundant")) {
+            image = folder + QStringLiteral("img/en/unused.png");
+            QVERIFY(TestSupport::writeAll(image, "x"));
+        }
+        // An empty program folder: a build that went on could place nothing
+        // into the real one.
+        const QString programFolder = dir.filePath(QStringLiteral("program"));
+        QVERIFY(QDir().mkpath(programFolder));
+        QProcess build;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VELLUMOR_PROGRAM_DIR"), programFolder);
+        build.setProcessEnvironment(environment);
+        build.start(QStringLiteral(VELLUMOR_HELPBUILD),
+                    {project + QStringLiteral("/Sample.vlp"), QStringLiteral("en"), dir.filePath(QStringLiteral("work"))});
+        QVERIFY(build.waitForFinished(TestSupport::WaitLimit));
+        const QString errors = QString::fromUtf8(build.readAllStandardError());
+
+        QCOMPARE(build.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(build.exitCode(), 1);
+        // An image finding names the image, in the copy the build verified.
+        const QString named = image.isEmpty() ? QString() : QStringLiteral("[^\n]*/") + image.section(u'/', -3);
+        QVERIFY2(errors.contains(QRegularExpression(QRegularExpression::escape(finding) + named)), qPrintable(errors));
+        QVERIFY2(errors.trimmed().endsWith(QStringLiteral("help en: the help project does not verify cleanly")), qPrintable(errors));
+        QCOMPARE(QDir(programFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_helpbuild)
+#include "tst_helpbuild.moc"
