@@ -194,6 +194,8 @@ public:
     void TranslateChapterTitle();
     // The book's title, written to the book file at once.
     void TranslateBookTitle();
+    // A title of language for the open topic, which has none in it.
+    void AddTopicTitle(const QString &language, const QString &title);
     // Whether a node beside node, node itself included, has the title
     // (compared in lower case); false for no node.
     static bool SiblingTitleExists(const QString &title, const TreeNode *node);
@@ -213,6 +215,9 @@ public:
     XmlDocument TopicDocument;
     QHash<QString, XmlNode> TextNodeMap;
     QString TitleBeforeChange;
+    // The topic had no title in the target language then: its node showed
+    // another language's title, which TitleBeforeChange holds.
+    bool UntitledBeforeChange = false;
     // The two text panes as pairs of controls (SourceControls,
     // TargetControls, LayoutTop, WidestPicture and the saved scroll
     // positions are its fields) and the three previews.

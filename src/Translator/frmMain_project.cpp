@@ -164,8 +164,10 @@ void frmMain::ConfirmSaveTopic(QString &language, bool &cancel, TopicAfterQuesti
         if (StateChanged && node)
             SetTopicPictures(node, node->Image() != ProgramProfile::translator().treePictures.topicComplete);
         if (!TitleBeforeChange.isEmpty()) {
-            if (node)
+            if (node) {
                 node->setText(TitleBeforeChange);
+                node->setUntranslated(UntitledBeforeChange);
+            }
             TreeNode *source = NodeByKey(*trvEnglish, GetTopicID());
             if (language == mCommon::CurrentLanguage && source)
                 source->setText(TitleBeforeChange);

@@ -105,6 +105,23 @@ void frmMain::RenameNodes(TreeNode *node, const QString &title)
     node->setUntranslated(false);
 }
 
+void frmMain::AddTopicTitle(const QString &language, const QString &title)
+{
+    XmlNode root = TopicDocument.documentElement();
+    XmlNode after;
+    for (const XmlNode &child : root.childNodes())
+        if (isTitle(child))
+            after = child;
+    // Stamped and open, as a new language's titles are; it goes after the
+    // other titles, where the topic's titles stand.
+    XmlNode added = TopicDocument.createElement(QStringLiteral("title"));
+    added.setAttribute(QStringLiteral("lang"), language);
+    added.setAttribute(QStringLiteral("state"), QStringLiteral("uncomplete"));
+    added.setAttribute(QStringLiteral("stamp"), mCommon::CurrentStamp());
+    added.appendChild(TopicDocument.createTextNode(title));
+    root.insertBefore(added, after.isNull() ? root.firstChild() : after.nextSibling());
+}
+
 void frmMain::TranslateTopicTitle()
 {
     const XmlNode root = TopicDocument.documentElement();
@@ -113,28 +130,38 @@ void frmMain::TranslateTopicTitle()
     try {
         QString title;
         const QString others = ReadTitles(root, title);
+        const QString target = GetTargetLang();
+        const bool titled = !TopicTitle(target).isNull();
+        TreeNode *node = NodeByKey(*trvOther, GetTopicID());
         // The title the topic was opened or last saved with: a second
         // retitle before the save must not take its place.
-        if (TitleBeforeChange.isEmpty())
-            TitleBeforeChange = title;
+        if (TitleBeforeChange.isEmpty()) {
+            TitleBeforeChange = titled || !node ? title : node->text();
+            UntitledBeforeChange = !titled;
+        }
         if (!AskTitle(others, title))
             return;
-        const QString target = GetTargetLang();
-        for (const XmlNode &child : root.childNodes()) {
-            if (!isTitle(child) || child.getAttribute(QStringLiteral("lang")) != target || child.text() == title)
-                continue;
-            TreeNode *node = NodeByKey(*trvOther, GetTopicID());
-            if (!node)
-                throw VellumorError(VellumorError::ObjectNotSet, QStringLiteral("The topic has no node."));
-            if (SiblingTitleExists(title, node)) {
-                dialogs().msgBox(QStringLiteral("Topic with same name already exists! Title was not changed!"), Dialogs::Exclamation);
-                return;
-            }
-            child.firstChild().setNodeValue(title);
-            RenameNodes(node, title);
-            TopicChanged = true;
-            UpdateStatus();
+        QList<XmlNode> changed;
+        for (const XmlNode &child : root.childNodes())
+            if (isTitle(child) && child.getAttribute(QStringLiteral("lang")) == target && child.text() != title)
+                changed << child;
+        if (titled && changed.isEmpty())
+            return;
+        if (!node)
+            throw VellumorError(VellumorError::ObjectNotSet, QStringLiteral("The topic has no node."));
+        // An untitled topic's node shows another language's title: that one
+        // may become its own.
+        if ((titled || title != node->text()) && SiblingTitleExists(title, node)) {
+            dialogs().msgBox(QStringLiteral("Topic with same name already exists! Title was not changed!"), Dialogs::Exclamation);
+            return;
         }
+        for (const XmlNode &child : std::as_const(changed))
+            child.firstChild().setNodeValue(title);
+        if (!titled)
+            AddTopicTitle(target, title);
+        RenameNodes(node, title);
+        TopicChanged = true;
+        UpdateStatus();
     } catch (const VellumorError &) {
         dialogs().msgBox(NotChanged, Dialogs::Critical);
     }

@@ -85,20 +85,27 @@ void cBookFile::addLangTitle(const QString &abbreviation)
 {
     if (!m_file.loaded())
         return;
-    XmlNode root = m_file.root();
     QString current;
-    for (const XmlNode &child : root.childNodes()) {
+    for (const XmlNode &child : m_file.root().childNodes())
         if (isTitleOf(child, mCommon::CurrentLanguage))
             current = child.text();
+    insertTitle(current, abbreviation);
+    m_file.save();
+}
+
+void cBookFile::insertTitle(const QString &title, const QString &lang)
+{
+    XmlNode root = m_file.root();
+    for (const XmlNode &child : root.childNodes()) {
+        // The titles stand before the values all languages share.
         if (child.nodeName() == QLatin1String("author")) {
-            XmlNode title = m_file.document().createElement(QStringLiteral("title"));
-            title.setText(current);
-            title.setAttribute(QStringLiteral("lang"), abbreviation);
-            root.insertBefore(title, child);
-            break;
+            XmlNode added = m_file.document().createElement(QStringLiteral("title"));
+            added.setText(title);
+            added.setAttribute(QStringLiteral("lang"), lang);
+            root.insertBefore(added, child);
+            return;
         }
     }
-    m_file.save();
 }
 
 bool cBookFile::moveChapter(const QString &entity, const QString &beforeEntity)
@@ -120,8 +127,14 @@ void cBookFile::SetNewTitle(const QString &title, const QString &lang)
 {
     if (!m_file.loaded())
         return;
-    for (XmlNode child : m_file.root().childNodes())
-        if (isTitleOf(child, lang))
+    bool titled = false;
+    for (XmlNode child : m_file.root().childNodes()) {
+        if (isTitleOf(child, lang)) {
             child.setText(title);
+            titled = true;
+        }
+    }
+    if (!titled)
+        insertTitle(title, lang);
     m_file.save();
 }

@@ -21,11 +21,14 @@ public:
     // and saves; false when the file is not loaded or lacks either reference
     // (nothing saved). Raises StoreError when the file cannot be written.
     bool moveChapter(const QString &entity, const QString &beforeEntity);
-    // Translator: every title of the book in lang takes title as its text;
-    // the file is saved whether or not one matched. Raises StoreError when
+    // Translator: every title of the book in lang takes title as its text,
+    // or a book without one gets it; the file is saved. Raises StoreError when
     // the file cannot be written (it keeps its old content).
     void SetNewTitle(const QString &title, const QString &lang);
 
 private:
+    // A title of lang before the book's shared values.
+    void insertTitle(const QString &title, const QString &lang);
+
     LoadedXmlFile m_file;
 };

@@ -188,6 +188,86 @@ private slots:
         treesMatchFiles(fixture);
     }
 
+    void titleWhereNoneIs_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("german");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("topic") << u"topic6"_s << u"mnuTopicProperties"_s << u"chapter2.xml"_s
+                               << u"<title lang=\"de\" state=\"uncomplete\" stamp=\"5/29/2025 9:14:48 AM\">Kategorien verwalten</title>"_s
+                               << u"Managing Categories"_s;
+        QTest::newRow("subchapter") << u"sub1"_s << u"mnuChapterProperties"_s << u"chapter2.xml"_s
+                                    << u"<title lang=\"de\">Kategorien und Budgets</title>"_s << u"Categories and Budgets"_s;
+        QTest::newRow("top-level chapter") << u"chapter2"_s << u"mnuChapterProperties"_s << u"chapter2.xml"_s
+                                           << u"<title lang=\"de\">Arbeiten mit Konten</title>"_s << u"Working with Accounts"_s;
+        QTest::newRow("book") << QString() << u"mnuBookProperties"_s << u"book.xml"_s
+                              << u"<title lang=\"de\">HomeLedger-Hilfe</title>"_s << u"HomeLedger Help"_s;
+    }
+
+    // An element without a German title shows its English one, marked; the
+    // title typed in its Properties is written after its other titles,
+    // where the sample has it (a topic's with its save, stamped anew).
+    void titleWhereNoneIs()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, item);
+        QFETCH(QString, fileName);
+        QFETCH(QString, german);
+        QFETCH(QString, english);
+        TranslatorFixture fixture;
+        const QString path = file(fixture, fileName);
+        const QString titled = textOf(path);
+        writeText(path, QString(titled).remove(german));
+        translator::frmMain &window = start(fixture);
+        const bool topic = key.startsWith(u"topic"_s);
+        if (topic)
+            window.clickOnTopic(node(fixture, key));
+        QCOMPARE(node(fixture, key)->text(), english);
+        QVERIFY(node(fixture, key)->Untranslated());
+        const QString title = german.mid(german.indexOf(u'>') + 1).chopped(8);
+        Seen seen;
+
+        choose(fixture, key, item, typeTitle(title, &seen));
+
+        QCOMPARE(fixture.script().messages().join(u"|"_s), QString());
+        QCOMPARE(seen.rows, QStringList{english + u" (English)"_s});
+        QCOMPARE(seen.title, QString());
+        QCOMPARE(node(fixture, key)->text(), title);
+        QVERIFY(!node(fixture, key)->Untranslated());
+        QCOMPARE(node(fixture, key, u"trvEnglish"_s)->text(), english);
+        if (topic) {
+            QVERIFY(window.TopicChanged);
+            QVERIFY(window.SaveTopic({}));
+            const QString stamp = window.TopicTitle(u"de"_s).getAttribute(u"stamp"_s);
+            QCOMPARE(textOf(path), withStamp(titled, key, u"de"_s, stamp));
+        } else {
+            QCOMPARE(textOf(path), titled);
+        }
+        treesMatchFiles(fixture);
+    }
+
+    // No at the save question takes back a title the topic did not have.
+    void declinedTitleWhereNoneWas()
+    {
+        TranslatorFixture fixture;
+        const QString path = file(fixture, u"chapter2.xml"_s);
+        writeText(path, textOf(path).remove(u"<title lang=\"de\" state=\"uncomplete\" stamp=\"5/29/2025 9:14:48 AM\">Kategorien verwalten</title>"_s));
+        const QByteArray before = TestSupport::readAll(path);
+        translator::frmMain &window = start(fixture);
+        window.clickOnTopic(node(fixture, u"topic6"_s));
+        choose(fixture, u"topic6"_s, u"mnuTopicProperties"_s, typeTitle(u"Kategorien verwalten"_s));
+        fixture.script().answer(Dialogs::No);
+
+        window.clickOnTopic(node(fixture, u"topic7"_s));
+
+        QCOMPARE(node(fixture, u"topic6"_s)->text(), u"Managing Categories"_s);
+        QVERIFY(node(fixture, u"topic6"_s)->Untranslated());
+        QCOMPARE(TestSupport::readAll(path), before);
+        treesMatchFiles(fixture);
+    }
+
     void retitlesInGerman_data()
     {
         QTest::addColumn<QString>("key");

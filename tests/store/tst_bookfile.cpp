@@ -154,6 +154,7 @@ private slots:
                                             << QStringList{QStringLiteral("<title lang=\"de\">Handbuch</title>"),
                                                            QStringLiteral("<title lang=\"de\">Zweit</title>")};
         QTest::newRow("main language") << QStringLiteral("en") << QStringList{QStringLiteral("<title lang=\"en\">Manual</title>")};
+        // A language without a title gets one, after the book's other titles.
         QTest::newRow("no title of the language") << QStringLiteral("fr") << QStringList();
     }
 
@@ -172,6 +173,8 @@ private slots:
         QString expected = StoreFixture::text(fixture.bookFile());
         for (const QString &title : replaced)
             expected.replace(title, title.left(title.indexOf(u'>') + 1) + QStringLiteral("Neu</title>"));
+        if (replaced.isEmpty())
+            expected.replace(QStringLiteral("<author>"), QStringLiteral("<title lang=\"%1\">Neu</title><author>").arg(lang));
         QVERIFY(QFile::remove(fixture.bookFile())); // the save writes it anew in every case
 
         file.SetNewTitle(QStringLiteral("Neu"), lang);
