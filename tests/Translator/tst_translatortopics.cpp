@@ -111,6 +111,38 @@ private slots:
         QVERIFY(deleted->toPlainText().isEmpty());
     }
 
+    // What each language's preparation of a topic drops is added to the
+    // list: the translator's only copy of what the file loses on a save.
+    void deletedItemsGatherOverLanguages()
+    {
+        TranslatorFixture fixture;
+        QString project = textOf(fixture.projectFile());
+        const QString german = QStringLiteral("<language><name>German</name><abrev>de</abrev></language>");
+        writeText(fixture.projectFile(),
+                  project.replace(german, german + QStringLiteral("<language><name>French</name><abrev>fr</abrev></language>")));
+        addDroppedBlock(fixture);
+        // A French block like the German one, with a French paragraph in
+        // place of the German one that the English block lacks.
+        const QString file = chapter(fixture, 3);
+        QString text = textOf(file);
+        const qsizetype from = text.indexOf(QStringLiteral("<onelang lang=\"de\">"), text.indexOf(QStringLiteral("<topic id=\"topic10\"")));
+        const QString end = QStringLiteral("</onelang>");
+        const qsizetype to = text.indexOf(end, from) + end.size();
+        const QString french = QStringLiteral("Un paragraphe qui n'existe plus en anglais.");
+        text.insert(to, text.mid(from, to - from).replace(QStringLiteral("lang=\"de\""), QStringLiteral("lang=\"fr\"")).replace(Dropped, french));
+        writeText(file, text);
+        translator::frmMain &window = fixture.startOnSample();
+        auto *deleted = window.findChild<QPlainTextEdit *>(QStringLiteral("txtDeleted"));
+
+        open(fixture, QStringLiteral("topic10"));
+        QCOMPARE(deleted->toPlainText(), Dropped + QStringLiteral("\n\n"));
+        fixture.chooseTargetLanguage(QStringLiteral("French (fr)"));
+
+        QCOMPARE(fixture.script().messages(), QStringList(2, StructureChanged));
+        QCOMPARE(deleted->toPlainText(), Dropped + QStringLiteral("\n\n") + french + QStringLiteral("\n\n"));
+        QVERIFY(fixture.tabs(QStringLiteral("tabBook"))->isTabEnabled(2));
+    }
+
     // A topic that cannot be read keeps the open topic, and with it the
     // list of what its preparation dropped.
     void deletedItemsStayWhenNextTopicFails()
