@@ -107,25 +107,30 @@ void frmMain::FillLanguages()
     cmbPrevLangs->clear();
     cStack languages;
     CurrentProject->getLanguages(languages);
-    bool selected = false;
+    int main = -1;
+    int target = -1;
     for (int count = languages.Count(); count > 0; --count) {
         const QString abbreviation = languages.Pop();
         const QString item =
             CurrentProject->getLanguageName(abbreviation) + QStringLiteral(" (") + abbreviation + QStringLiteral(")");
         cmbLangs->addItem(item);
         cmbPrevLangs->addItem(item);
-        if (abbreviation == mCommon::CurrentLanguage) {
-            cmbLangs->setCurrentIndex(cmbLangs->count() - 1);
-            cmbPrevLangs->setCurrentIndex(cmbPrevLangs->count() - 1);
-            selected = true;
-        }
+        if (abbreviation == mCommon::CurrentLanguage)
+            main = cmbLangs->count() - 1;
+        else if (target < 0)
+            target = cmbLangs->count() - 1;
     }
     TargetLanguage.clear();
+    if (main < 0)
+        return;
+    // A project is opened to be translated: into its first language other
+    // than the main one, where it has one. The reference preview shows the
+    // main language.
+    cmbLangs->setCurrentIndex(target < 0 ? main : target);
+    cmbPrevLangs->setCurrentIndex(main);
     // The selection counts as a choice in both boxes.
-    if (selected) {
-        cmbLangs_Click();
-        cmbPrevLangs_Click();
-    }
+    cmbLangs_Click();
+    cmbPrevLangs_Click();
 }
 
 void frmMain::SetPreviewBase()

@@ -303,6 +303,7 @@ private slots:
         QFETCH(QString, target);
         TranslatorFixture fixture;
         translator::frmMain &window = fixture.startOnSample();
+        fixture.chooseTargetLanguage(QStringLiteral("English (en)"));
         openTopic(window, Topic1);
         window.TopicChanged = true;
         fixture.script().answer(answer);

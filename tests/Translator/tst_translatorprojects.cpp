@@ -33,17 +33,19 @@ private slots:
             QCOMPARE(box->count(), 2);
             QCOMPARE(box->itemText(0), QStringLiteral("English (en)"));
             QCOMPARE(box->itemText(1), QStringLiteral("German (de)"));
-            QCOMPARE(box->currentIndex(), 0);
         }
-        // The deferred change has made the main language the target language.
-        QCOMPARE(window.TargetLanguage, QStringLiteral("en"));
-        QCOMPARE(window.GetTargetLang(), QStringLiteral("en"));
-        QCOMPARE(window.GetTargetLangName(), QStringLiteral("English"));
+        // The deferred change has made the first language but the main one
+        // the target language; the reference preview shows the main one.
+        QCOMPARE(fixture.comboBox(QStringLiteral("cmbLangs"))->currentIndex(), 1);
+        QCOMPARE(fixture.comboBox(QStringLiteral("cmbPrevLangs"))->currentIndex(), 0);
+        QCOMPARE(window.TargetLanguage, QStringLiteral("de"));
+        QCOMPARE(window.GetTargetLang(), QStringLiteral("de"));
+        QCOMPARE(window.GetTargetLangName(), QStringLiteral("German"));
         QTabWidget *tabBook = fixture.tabs(QStringLiteral("tabBook"));
         QCOMPARE(tabBook->tabText(0), QStringLiteral("English"));
-        QCOMPARE(tabBook->tabText(1), QStringLiteral("English"));
+        QCOMPARE(tabBook->tabText(1), QStringLiteral("German"));
         QCOMPARE(fixture.tabs(QStringLiteral("tabEnglish"))->tabText(0), QStringLiteral("English"));
-        QCOMPARE(fixture.tabs(QStringLiteral("tabOther"))->tabText(0), QStringLiteral("English"));
+        QCOMPARE(fixture.tabs(QStringLiteral("tabOther"))->tabText(0), QStringLiteral("German"));
         QCOMPARE(tabBook->currentIndex(), 0);
         // The target tree waits until its tab is chosen.
         QCOMPARE(fixture.tree(QStringLiteral("trvOther"))->topLevelItemCount(), 0);
@@ -51,6 +53,20 @@ private slots:
         QCOMPARE(fixture.statusText(2), QString());
         QCOMPARE(fixture.statusText(3), QStringLiteral("Last Change"));
         QVERIFY(window.PopupNode == nullptr);
+    }
+
+    // A project with the main language alone is opened in it.
+    void oneLanguageTargetsMain()
+    {
+        TranslatorFixture fixture;
+        const QString project = ProjectFiles::utf16Text(fixture.projectFile());
+        const QString german = QStringLiteral("<language><name>German</name><abrev>de</abrev></language>");
+        QVERIFY(project.contains(german));
+        QVERIFY(TestSupport::writeAll(fixture.projectFile(), ProjectFiles::utf16Bytes(QString(project).remove(german))));
+        translator::frmMain &window = fixture.startOnSample();
+        QCOMPARE(fixture.comboBox(QStringLiteral("cmbLangs"))->count(), 1);
+        QCOMPARE(window.TargetLanguage, QStringLiteral("en"));
+        QCOMPARE(fixture.tabs(QStringLiteral("tabBook"))->tabText(1), QStringLiteral("English"));
     }
 
     void treeDumps_data()
@@ -129,7 +145,7 @@ private slots:
         QFETCH(int, answer);
         TranslatorFixture fixture;
         translator::frmMain &window = fixture.startOnSample();
-        fixture.chooseTargetLanguage(QStringLiteral("German (de)"));
+        fixture.chooseTargetLanguage(QStringLiteral("English (en)"));
         fixture.script().chooseOpenFile(fixture.projectFile()).answer(answer);
         fixture.item(QStringLiteral("mnuOpen"))->trigger();
         fixture.settle();
@@ -138,8 +154,8 @@ private slots:
                                             "Are you sure, that project is not used by any application?")});
         QVERIFY(window.ProjectIsOpen());
         QVERIFY(FileAttributes::isReadOnly(fixture.projectFile()));
-        // Yes opened it anew, in its main language.
-        QCOMPARE(window.TargetLanguage, answer == Dialogs::Yes ? QStringLiteral("en") : QStringLiteral("de"));
+        // Yes opened it anew, in the language a fresh open chooses.
+        QCOMPARE(window.TargetLanguage, answer == Dialogs::Yes ? QStringLiteral("de") : QStringLiteral("en"));
     }
 
     // A project named on the command line that is marked in use: No opens nothing.
