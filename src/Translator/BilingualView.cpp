@@ -132,6 +132,10 @@ void BilingualView::addPair(QWidget *source, QWidget *target)
 
 bool BilingualView::BuildBoxes(const TextTree &source, const TextTree &target)
 {
+    // A box that fits its text anew while the boxes are added sets the
+    // scroll bars: the positions to come back to are kept for the end.
+    const int scroll = SavedScroll;
+    const int pictureScroll = SavedPictureScroll;
     ClearBoxes();
     const auto units = [](const TextTree &tree) { return tree.Root() ? tree.Root()->firstChild() : nullptr; };
     const auto isIndex = [](const TextTreeNode *unit) {
@@ -175,6 +179,8 @@ bool BilingualView::BuildBoxes(const TextTree &source, const TextTree &target)
         }
     }
     ShowControls();
+    SavedScroll = scroll;
+    SavedPictureScroll = pictureScroll;
     SetVerticalScroll();
     SetHorizontalScroll();
     return true;

@@ -30,7 +30,9 @@ PaneLayout::PaneLayout(const Input &input)
     const int paneHeight = input.paneHeight;
     const int contentHeight = std::max(paneHeight - ContentHeightLoss, 0);
 
-    const int tocWidth = std::clamp(input.tocWidth, TocMinimumWidth, std::max(TocMinimumWidth, width - TextMinimumWidth));
+    const int widest = std::max(TocMinimumWidth, width - TextMinimumWidth);
+    const int narrowest = std::min(std::max(TocMinimumWidth, input.tocTabsWidth), widest);
+    const int tocWidth = std::clamp(input.tocWidth, narrowest, widest);
     tocVisible = input.showToC;
     toc = QRect(0, 0, tocWidth, paneHeight);
     tocContent = QRect(Margin, ContentTop, tocWidth - 2 * Margin, contentHeight);

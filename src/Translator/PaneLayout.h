@@ -34,6 +34,9 @@ public:
         int prevLangsHeight = 0;
         // The width the user gave the table of contents.
         int tocWidth = TocWidth;
+        // The width its tab captions need to show whole: it is made no
+        // narrower while the text panes keep their least width.
+        int tocTabsWidth = 0;
     };
 
     explicit PaneLayout(const Input &input);

@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QSettings>
+#include <QTabBar>
 
 namespace translator {
 
@@ -108,6 +109,7 @@ PaneLayout frmMain::CurrentLayout() const
     input.scrollBarWidth = FormPlacement::pixelsToTwips(scbMain->sizeHint().width());
     input.prevLangsHeight = FormPlacement::pixelsToTwips(cmbPrevLangs->sizeHint().height());
     input.tocWidth = TocWidth;
+    input.tocTabsWidth = FormPlacement::pixelsToTwips(tabBook->tabBar()->sizeHint().width() + tabBook->tabBar()->x());
     return PaneLayout(input);
 }
 

@@ -63,6 +63,7 @@ void frmMain::OpenProject(const QString &path)
     tabBook->setTabText(0, mainName);
     tabBook->setTabText(1, mainName);
     tabEnglish->setTabText(0, mainName);
+    Form_Resize();
     EnableProject();
     SetPreviewBase();
     View->ProjectFolder = CurrentProject->GetProjectFolder();

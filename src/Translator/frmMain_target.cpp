@@ -89,6 +89,8 @@ void frmMain::ChangeTargetLanguage()
     if (!name.isEmpty()) {
         tabBook->setTabText(1, name);
         tabOther->setTabText(0, name);
+        // The table of contents widens for a longer caption.
+        Form_Resize();
     }
     if (tabBook->currentIndex() == 1 && TargetTreeLanguage != language) {
         SyncExpanded(false);

@@ -249,6 +249,7 @@ bool frmMain::StoreBoxes()
         return false;
     }
     View->SavedScroll = scbMain->value();
+    View->SavedPictureScroll = scbPicture->value();
     PrepareTopic();
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QSpontaneKeyEvent>
 #include <QWheelEvent>
@@ -230,6 +231,37 @@ private slots:
         QCOMPARE(window.View->Twips(box).top(), 200 - down * 500);
         turnWheel(over, -1);
         QCOMPARE(scroll(window)->value(), 0);
+    }
+
+    // Ctrl+S keeps both panes where they were scrolled to.
+    void saveKeepsScrollPosition()
+    {
+        TranslatorFixture fixture;
+        translator::frmMain &window = longTopic(fixture);
+        const int down = scroll(window)->maximum() / 2 + 1;
+        scroll(window)->setValue(down);
+        QTest::keyClick(window.View->TargetBoxes().first(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!window.TopicChanged);
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QCOMPARE(scroll(window)->value(), down);
+        for (const QList<TextBox *> &boxes : {window.View->SourceBoxes(), window.View->TargetBoxes()})
+            QCOMPARE(window.View->Twips(boxes.first()).top(), 200 - down * 500);
+    }
+
+    // Every tab caption shows whole at the window's first size.
+    void tabCaptionsWhole()
+    {
+        TranslatorFixture fixture;
+        translator::frmMain &window = fixture.startOnSample();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(fixture.tabs(QStringLiteral("tabBook"))->tabText(2), QStringLiteral("Deleted Items"));
+        for (const QString &name : {QStringLiteral("tabBook"), QStringLiteral("tabEnglish"), QStringLiteral("tabOther")}) {
+            // The bar's size hint is what its captions need unshortened.
+            const QTabBar *bar = fixture.tabs(name)->tabBar();
+            QVERIFY2(bar->width() >= bar->sizeHint().width(), qPrintable(name));
+            QVERIFY2(bar->geometry().right() <= fixture.tabs(name)->rect().right(), qPrintable(name));
+        }
     }
 
     // Tab and Shift+Tab go from target box to target box and type nothing;
