@@ -85,6 +85,7 @@ bool StoredTopic::update()
 
 WorkFile::Result StoredTopic::replace(WorkFile &work, const QString &xml) const
 {
+    work.showAs(m_chapterFile);
     const WorkFile::Result spliced = splice(work, xml);
     if (spliced == WorkFile::Staged)
         return work.commitTo(m_chapterFile) ? WorkFile::Replaced : WorkFile::Failed;
