@@ -2,6 +2,7 @@
 #include "Translator/frmMain.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
 #include "store/StoredTopic.h"
 #include "store/WorkFile.h"
@@ -45,8 +46,9 @@ bool frmMain::SaveTopic(const QString &language)
         TitleBeforeChange.clear();
         UpdateStatus();
         return true;
-    } catch (const VellumorError &) {
-        dialogs().msgBox(QStringLiteral("Error! Saving of topic failed!"), Dialogs::Critical);
+    } catch (const VellumorError &error) {
+        dialogs().msgBox(MessageText::unchanged(QStringLiteral("Error! Saving of topic failed!"), error.description()),
+                         Dialogs::Critical);
         return false;
     }
 }
