@@ -5,6 +5,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
 #include "platform/htmledit/HtmlEditControl.h"
+#include "platform/sys/ProgramProfile.h"
 #include "platform/ui/CommandGuard.h"
 #include "store/ProjectLock.h"
 #include "store/mCommon.h"
@@ -36,7 +37,7 @@ void frmMain::OpenProject(const QString &path)
         ShowStartPage();
         return;
     }
-    ProjectLock::take(path);
+    ProjectLock::take(path, ProgramProfile::author().title);
     m_projectOpen = true;
     mCommon::CurrentLanguage = CurrentProject.GetMainLangAbbrev();
     // A book that cannot be read whole leaves no half-shown project behind.

@@ -8,6 +8,7 @@
 
 #include "Author/frmTopicTitle.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/sys/ProgramProfile.h"
@@ -125,9 +126,7 @@ void frmMain::TellUnchanged(bool notFound, const QString &reason, const QString 
 {
     QString message = notFound ? QStringLiteral("What was to be changed has not been found in the ") + file + QStringLiteral("!")
                                : QStringLiteral("The ") + file + QStringLiteral(" can not be rewritten!");
-    if (!reason.isEmpty())
-        message += QStringLiteral("\r\n\r\n") + reason;
-    dialogs().msgBox(message + QStringLiteral("\r\n\r\nNothing has been changed."), Dialogs::Exclamation);
+    dialogs().msgBox(MessageText::unchanged(message, reason), Dialogs::Exclamation);
 }
 
 bool frmMain::DeleteShownTopic(const QString &chapterFile)

@@ -51,7 +51,7 @@ void frmMain::OpenProject(const QString &path)
         DisableAll();
         return;
     }
-    ProjectLock::take(path);
+    ProjectLock::take(path, ProgramProfile::translator().title);
     mCommon::CurrentLanguage = CurrentProject->GetMainLangAbbrev();
     // A book that cannot be read whole leaves no half-shown project behind.
     if (!BuildBookTree(mCommon::CurrentLanguage, false)) {

@@ -4,6 +4,7 @@
 #include "Translator/frmMain.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
 #include "store/WorkFile.h"
 #include "store/mCommon.h"
@@ -48,8 +49,9 @@ bool frmMain::SaveTopic(const QString &language)
         TitleBeforeChange.clear();
         UpdateStatus();
         return true;
-    } catch (const VellumorError &) {
-        dialogs().msgBox(QStringLiteral("Error! Saving of topic failed!"), Dialogs::Critical);
+    } catch (const VellumorError &error) {
+        dialogs().msgBox(MessageText::unchanged(QStringLiteral("Error! Saving of topic failed!"), error.description()),
+                         Dialogs::Critical);
         return false;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "Translator/frmTitle.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
 #include "platform/ui/TreeView.h"
 #include "store/StagedRewrite.h"
@@ -18,7 +19,12 @@ namespace translator {
 
 namespace {
 
-const QString NotChanged = QStringLiteral("Error! Title was not changed!");
+// The Part's message, with the file and the reason a write failed.
+void tellNotChanged(const VellumorError &error)
+{
+    dialogs().msgBox(MessageText::unchanged(QStringLiteral("Error! Title was not changed!"), error.description()),
+                     Dialogs::Critical);
+}
 
 bool isTitle(const XmlNode &node)
 {
@@ -162,8 +168,8 @@ void frmMain::TranslateTopicTitle()
         RenameNodes(node, title);
         TopicChanged = true;
         UpdateStatus();
-    } catch (const VellumorError &) {
-        dialogs().msgBox(NotChanged, Dialogs::Critical);
+    } catch (const VellumorError &error) {
+        tellNotChanged(error);
     }
 }
 
@@ -202,8 +208,8 @@ void frmMain::TranslateChapterTitle()
         if (!change.commit())
             throw VellumorError(VellumorError::FileError, change.errorString());
         RenameNodes(node, title);
-    } catch (const VellumorError &) {
-        dialogs().msgBox(NotChanged, Dialogs::Critical);
+    } catch (const VellumorError &error) {
+        tellNotChanged(error);
     }
 }
 
@@ -224,8 +230,8 @@ void frmMain::TranslateBookTitle()
             return;
         book.SetNewTitle(title, GetTargetLang());
         RenameNodes(node, title);
-    } catch (const VellumorError &) {
-        dialogs().msgBox(NotChanged, Dialogs::Critical);
+    } catch (const VellumorError &error) {
+        tellNotChanged(error);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "services/frmBackup.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/MessageText.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/UserState.h"
 #include "platform/zip/ZipArchive.h"
@@ -83,7 +84,7 @@ bool frmBackup::CreateZip(const QString &path)
     const bool written = archive.write(inputs, Stepping());
     ProjectLock::noteArchive(projectFile, QString());
     if (!written) {
-        dialogs().msgBox(texts.failed, Dialogs::Critical);
+        dialogs().msgBox(MessageText::unchanged(texts.failed, archive.errorString()), Dialogs::Critical);
         return false;
     }
     if (texts.writtenInEveryMode || windowTitle() == texts.caption)

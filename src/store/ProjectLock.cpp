@@ -2,36 +2,111 @@
 
 #include "platform/fs/FileAttributes.h"
 #include "platform/fs/FileReplace.h"
+#include "platform/fs/ReplacedFileLock.h"
+#include "platform/sys/ProcessSignal.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSysInfo>
+#include <algorithm>
 #include <cerrno>
-#include <csignal>
 
 namespace ProjectLock {
 
 namespace {
 
-void write(const QString &projectFile, const Holder &holder)
+const QChar Separator = QLatin1Char('\t');
+
+// What the lock file holds.
+struct Record
 {
-    QString text = QStringLiteral("pid %1\nhost %2\n").arg(holder.pid).arg(holder.host);
-    if (holder.writeBits >= 0)
-        text += QStringLiteral("writebits %1\n").arg(holder.writeBits, 0, 8);
-    if (!holder.archive.isEmpty())
-        text += QStringLiteral("archive %1\n").arg(holder.archive);
-    // A lock that cannot be written leaves the marker alone to guard the project.
+    QList<Holder> holders;
+    int writeBits = -1; // -1: not recorded
+};
+
+// The write bits this process's marker took or found recorded, by project
+// file: given back on close even where the lock file could not be written.
+QHash<QString, int> &bitsTaken()
+{
+    static QHash<QString, int> bits;
+    return bits;
+}
+
+QString key(const QString &projectFile)
+{
+    return QDir::cleanPath(QFileInfo(projectFile).absoluteFilePath());
+}
+
+Holder parseHolder(const QStringList &fields)
+{
+    Holder holder;
+    holder.pid = fields.value(1).toLongLong();
+    holder.host = fields.value(2);
+    holder.program = fields.value(3);
+    holder.archive = fields.mid(4).join(Separator);
+    return holder;
+}
+
+Record read(const QString &projectFile)
+{
+    Record record;
+    QFile file(pathFor(projectFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return record;
+    for (const QString &line : QString::fromUtf8(file.read(64 * 1024)).split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(Separator);
+        if (fields.first() == QLatin1String("writebits")) {
+            bool number = false;
+            const int bits = fields.value(1).toInt(&number, 8);
+            if (number)
+                record.writeBits = bits & 0222;
+        } else if (fields.first() == QLatin1String("holder")) {
+            const Holder holder = parseHolder(fields);
+            if (holder.pid > 0 && !holder.host.isEmpty())
+                record.holders << holder;
+        }
+    }
+    return record;
+}
+
+void write(const QString &projectFile, const Record &record)
+{
+    QString text;
+    if (record.writeBits >= 0)
+        text += QStringLiteral("writebits\t%1\n").arg(record.writeBits, 0, 8);
+    for (const Holder &holder : record.holders)
+        text += QStringList{QStringLiteral("holder"), QString::number(holder.pid), holder.host, holder.program, holder.archive}
+                    .join(Separator)
+                + QLatin1Char('\n');
+    // A lock that cannot be written leaves the marker alone to guard the
+    // project; this process still knows the bits to give back.
     FileReplace::replace(pathFor(projectFile), text.toUtf8());
 }
 
-Holder thisProcess()
+// Drops the entries of this process and of holders that are gone.
+void dropEnded(Record &record)
+{
+    record.holders.removeIf([](const Holder &holder) { return isThisProcess(holder) || isGone(holder); });
+}
+
+Holder thisProcess(const QString &program)
 {
     Holder holder;
-    holder.found = true;
     holder.pid = QCoreApplication::applicationPid();
     holder.host = QSysInfo::machineHostName();
+    holder.program = program;
     return holder;
+}
+
+// The bits to give back: the first marker's record, else what this process
+// took, else the owner's (also for a file that had no write bit at all).
+unsigned bitsToGiveBack(const QString &projectFile, const Record &record)
+{
+    const int bits = record.writeBits >= 0 ? record.writeBits : bitsTaken().value(key(projectFile), -1);
+    return bits > 0 ? unsigned(bits) : 0200u;
 }
 
 } // namespace
@@ -42,69 +117,75 @@ QString pathFor(const QString &projectFile)
     return file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".lock");
 }
 
-Holder holderOf(const QString &projectFile)
+QList<Holder> holdersOf(const QString &projectFile)
 {
-    Holder holder;
-    QFile file(pathFor(projectFile));
-    if (!file.open(QIODevice::ReadOnly))
-        return holder;
-    for (const QString &line : QString::fromUtf8(file.read(64 * 1024)).split(QLatin1Char('\n'))) {
-        const QString key = line.section(QLatin1Char(' '), 0, 0);
-        const QString value = line.section(QLatin1Char(' '), 1);
-        bool number = false;
-        if (key == QLatin1String("pid"))
-            holder.pid = value.toLongLong(&number);
-        else if (key == QLatin1String("host"))
-            holder.host = value;
-        else if (key == QLatin1String("writebits"))
-            holder.writeBits = value.toInt(&number, 8) & 0222;
-        else if (key == QLatin1String("archive"))
-            holder.archive = value;
-    }
-    holder.found = holder.pid > 0 && !holder.host.isEmpty();
-    return holder;
+    return read(projectFile).holders;
 }
 
 bool isGone(const Holder &holder)
 {
-    return holder.found && holder.host == QSysInfo::machineHostName() && !isThisProcess(holder)
-        && ::kill(pid_t(holder.pid), 0) != 0 && errno == ESRCH;
+    // Only "no such process" ends a holder: EPERM is a process of another user.
+    return holder.host == QSysInfo::machineHostName() && !isThisProcess(holder)
+        && processSignal().probe(holder.pid) == ESRCH;
 }
 
 bool isThisProcess(const Holder &holder)
 {
-    return holder.found && holder.host == QSysInfo::machineHostName()
-        && holder.pid == QCoreApplication::applicationPid();
+    return holder.host == QSysInfo::machineHostName() && holder.pid == QCoreApplication::applicationPid();
 }
 
-void take(const QString &projectFile)
+QString describe(const Holder &holder)
 {
-    const Holder before = holderOf(projectFile);
-    Holder holder = thisProcess();
+    return QStringLiteral("Held by %1 (process %2) on computer %3").arg(holder.program).arg(holder.pid).arg(holder.host);
+}
+
+unsigned writeBits(const QString &projectFile)
+{
+    if (!FileAttributes::isReadOnly(projectFile))
+        return FileAttributes::writeBits(projectFile);
+    return bitsToGiveBack(projectFile, read(projectFile));
+}
+
+void take(const QString &projectFile, const QString &program)
+{
+    const ReplacedFileLock guard(pathFor(projectFile));
+    Record record = read(projectFile);
+    dropEnded(record);
     // A file marked already keeps the bits its first marker recorded.
-    holder.writeBits = FileAttributes::isReadOnly(projectFile) ? before.writeBits
-                                                                : int(FileAttributes::writeBits(projectFile));
-    write(projectFile, holder);
+    if (!FileAttributes::isReadOnly(projectFile))
+        record.writeBits = int(FileAttributes::writeBits(projectFile));
+    bitsTaken().insert(key(projectFile), record.writeBits);
+    record.holders << thisProcess(program);
+    write(projectFile, record);
     FileAttributes::setReadOnly(projectFile);
 }
 
 void release(const QString &projectFile)
 {
-    const Holder holder = holderOf(projectFile);
-    // A file that had no write bit at all gets its owner's back, as without a record.
-    FileAttributes::setNormal(projectFile, holder.writeBits > 0 ? unsigned(holder.writeBits) : 0200u);
-    QFile::remove(pathFor(projectFile));
+    const ReplacedFileLock guard(pathFor(projectFile));
+    Record record = read(projectFile);
+    dropEnded(record);
+    if (!record.holders.isEmpty()) {
+        write(projectFile, record);
+    } else {
+        FileAttributes::setNormal(projectFile, bitsToGiveBack(projectFile, record));
+        QFile::remove(pathFor(projectFile));
+    }
+    bitsTaken().remove(key(projectFile));
 }
 
 void noteArchive(const QString &projectFile, const QString &archive)
 {
-    if (projectFile.isEmpty())
+    // A project this process does not hold has no entry to note it in.
+    if (projectFile.isEmpty() || !QFileInfo::exists(pathFor(projectFile)))
         return;
-    Holder holder = holderOf(projectFile);
-    if (!isThisProcess(holder))
+    const ReplacedFileLock guard(pathFor(projectFile));
+    Record record = read(projectFile);
+    const auto own = std::find_if(record.holders.begin(), record.holders.end(), isThisProcess);
+    if (own == record.holders.end())
         return;
-    holder.archive = archive;
-    write(projectFile, holder);
+    own->archive = archive;
+    write(projectFile, record);
 }
 
 } // namespace ProjectLock

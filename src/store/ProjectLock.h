@@ -1,39 +1,52 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The in-use marker of a project file (no write bit) together with a small
-// lock file beside it that says which process on which machine holds the
-// project, which write bits the marker took from the file (given back when
-// the project is closed), and which archive the holder is writing. A run
-// that ends without closing the project leaves both; the next open reads
-// the lock file to tell a holder that is gone from one that may still work.
+// lock file beside it that lists every program holding the project (its
+// process, program and computer, and the archive it is writing) and which
+// write bits the first marker took from the file. Each program removes only
+// its own entry when it closes the project; the marker goes, and the write
+// bits come back, when no live holder is left. A run that ends without
+// closing the project leaves its entry; the next open tells a holder that
+// is gone from one that may still work.
 namespace ProjectLock {
 
 struct Holder
 {
-    bool found = false; // a lock file was read
     qint64 pid = 0;
     QString host;
-    int writeBits = -1; // -1: not recorded
-    QString archive;    // being written; "" for none
+    QString program;
+    QString archive; // being written; "" for none
 };
 
 // The lock file: hidden beside the project file.
 QString pathFor(const QString &projectFile);
-Holder holderOf(const QString &projectFile);
-// A holder on this machine whose process no longer runs.
+// Every holder the lock file lists.
+QList<Holder> holdersOf(const QString &projectFile);
+// A holder on this computer whose process the system says is no more. A
+// process of another user still runs; a holder on another computer is
+// never judged from here.
 bool isGone(const Holder &holder);
 // A holder that is this process.
 bool isThisProcess(const Holder &holder);
+// "Held by <program> (process <pid>) on computer <host>".
+QString describe(const Holder &holder);
 
-// Marks the project file in use and writes the lock for this process. The
-// write bits a gone holder recorded stay the ones to give back.
-void take(const QString &projectFile);
-// Gives the file the write bits its marker took (the owner's when none were
-// recorded) and removes the lock file.
+// The project file's write bits as its owner set them: its own while it is
+// not marked, else those its marker took (the owner's when none are known).
+unsigned writeBits(const QString &projectFile);
+
+// Marks the project file in use and adds this process, running program, to
+// the lock; entries of gone holders are dropped. The write bits the first
+// marker recorded stay the ones to give back.
+void take(const QString &projectFile, const QString &program);
+// Removes this process's entry. When no live holder is left, gives the file
+// the write bits its marker took (the owner's when none are known) and
+// removes the lock file; else the marker stays for the others.
 void release(const QString &projectFile);
-// Notes in this process's lock the archive it starts writing ("" when the
+// Notes in this process's entry the archive it starts writing ("" when the
 // archive is done), so the next open can remove a partial one.
 void noteArchive(const QString &projectFile, const QString &archive);
 

@@ -3,6 +3,7 @@
 #include "platform/fs/FileReplace.h"
 #include "platform/xml/XmlDocument.h"
 #include "store/ChangeJournal.h"
+#include "store/ProjectLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +54,11 @@ WorkFile::Result StagedRewrite::stageContent(const QString &file, Content &&cont
         discard();
         return WorkFile::Failed;
     }
+    // A new file of the project is made as the project's own files are.
+    if (!QFileInfo::exists(file))
+        FileReplace::shareMode(workPath, m_projectFile, ProjectLock::writeBits(m_projectFile));
     WorkFile work(workPath);
+    work.showAs(file);
     const WorkFile::Result result = content(work);
     if (result != WorkFile::Staged) {
         m_error = work.errorString();

@@ -101,6 +101,7 @@ bool StoredTopic::update()
 
 WorkFile::Result StoredTopic::replace(WorkFile &work, const QString &xml)
 {
+    work.showAs(m_chapterFile);
     qsizetype start = -1;
     QByteArray bytes;
     const WorkFile::Result staged = splice(work, xml, start, bytes);

@@ -28,7 +28,9 @@ WorkFile WorkFile::freshBeside(const QString &file)
     QTemporaryFile reserved(QFileInfo(file).absolutePath() + QStringLiteral("/vellumor-XXXXXX.xml"));
     reserved.setAutoRemove(false);
     reserved.open();
-    return WorkFile(reserved.fileName());
+    WorkFile work(reserved.fileName());
+    work.showAs(file);
+    return work;
 }
 
 WorkFile::Result WorkFile::rewrite(const QString &file, cSAXChapterFilter &filter)
@@ -51,6 +53,8 @@ WorkFile::Result WorkFile::stage(const QString &bookFile, cSAXBookHandler &handl
     reader.setLexicalHandler(&handler);
     reader.setErrorHandler(&errors);
     reader.setExternalGeneralEntities(false);
+    if (m_shown.isEmpty())
+        showAs(bookFile);
     if (!reader.parseURL(bookFile))
         return Failed;
     if (!handler.Changed())
@@ -61,7 +65,9 @@ WorkFile::Result WorkFile::stage(const QString &bookFile, cSAXBookHandler &handl
 WorkFile::Result WorkFile::stage(const QString &file, cSAXChapterFilter &filter)
 {
     m_error.clear();
-    Utf16Writer output(m_path);
+    if (m_shown.isEmpty())
+        showAs(file);
+    Utf16Writer output(m_path, m_shown);
     if (!output.open()) {
         m_error = output.errorString();
         return Failed;
@@ -79,7 +85,7 @@ WorkFile::Result WorkFile::stage(const QString &file, cSAXChapterFilter &filter)
 WorkFile::Result WorkFile::stage(std::initializer_list<QStringView> pieces)
 {
     m_error.clear();
-    Utf16Writer output(m_path);
+    Utf16Writer output(m_path, m_shown);
     if (!output.open()) {
         m_error = output.errorString();
         return Failed;

@@ -30,6 +30,10 @@ public:
     static WorkFile freshBeside(const QString &file);
 
     QString path() const { return m_path; }
+    // The file messages name in the work file's place, the one the user
+    // knows: the file it is to replace. Unless one is set, the first
+    // rewrite sets the file it reads.
+    void showAs(const QString &file) { m_shown = file; }
 
     // Streams file through filter into the work file.
     Result rewrite(const QString &file, cSAXChapterFilter &filter);
@@ -61,5 +65,6 @@ private:
     Result commit(Result staged, const QString &file);
 
     QString m_path;
+    QString m_shown;
     QString m_error;
 };

@@ -223,32 +223,55 @@ QString GetFontsFolder()
     return found;
 }
 
+namespace {
+
+// The in-use question for a marked project, naming the holders that may
+// still run; a mark whose holders have all ended is taken over with a note.
+bool MayTakeMarked(const QStringList &gone, const QList<ProjectLock::Holder> &live)
+{
+    if (!gone.isEmpty() && live.isEmpty()) {
+        dialogs().msgBox(QStringLiteral("Project was left open by process %1 on this computer, which has ended. "
+                                        "The project is taken over.")
+                             .arg(gone.join(QStringLiteral(", "))),
+                         Dialogs::Exclamation);
+        return true;
+    }
+    QString question = QStringLiteral("Project is used by other application or has not been closed correctly. "
+                                      "Are you sure, that project is not used by any application?");
+    if (!live.isEmpty())
+        question += QStringLiteral("\r\n");
+    for (const ProjectLock::Holder &holder : live)
+        question += QStringLiteral("\r\n") + ProjectLock::describe(holder);
+    return dialogs().msgBox(question, Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2) == Dialogs::Yes;
+}
+
+} // namespace
+
 bool MayOpenProject(const QString &path)
 {
     if (!QFile::exists(path)) {
         dialogs().msgBox(MessageText::fileDoesNotExist(path), Dialogs::Exclamation);
         return false;
     }
-    const ProjectLock::Holder holder = ProjectLock::holderOf(path);
-    const bool gone = ProjectLock::isGone(holder);
-    if (FileAttributes::isReadOnly(path)) {
-        if (gone)
-            dialogs().msgBox(QStringLiteral("Project was left open by process %1 on this computer, which has ended. "
-                                            "The project is taken over.")
-                                 .arg(holder.pid),
-                             Dialogs::Exclamation);
-        else if (dialogs().msgBox(QStringLiteral("Project is used by other application or has not been closed correctly. "
-                                                 "Are you sure, that project is not used by any application?"),
-                                  Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2)
-                 != Dialogs::Yes)
-            return false;
+    const QList<ProjectLock::Holder> holders = ProjectLock::holdersOf(path);
+    QStringList gone;
+    QList<ProjectLock::Holder> live;
+    for (const ProjectLock::Holder &holder : holders) {
+        if (ProjectLock::isGone(holder))
+            gone << QString::number(holder.pid);
+        else
+            live << holder;
     }
+    if (FileAttributes::isReadOnly(path) && !MayTakeMarked(gone, live))
+        return false;
     // A holder that still runs on this computer may be writing: its work
-    // files, archive and journal are left to it.
-    if (holder.found && !gone && !ProjectLock::isThisProcess(holder) && holder.host == QSysInfo::machineHostName())
-        return true;
-    if (!holder.archive.isEmpty())
-        FolderWriteLock(holder.archive).removePartials();
+    // files, archives and journal are left to it.
+    for (const ProjectLock::Holder &holder : live)
+        if (!ProjectLock::isThisProcess(holder) && holder.host == QSysInfo::machineHostName())
+            return true;
+    for (const ProjectLock::Holder &holder : holders)
+        if (!holder.archive.isEmpty())
+            FolderWriteLock(holder.archive).removePartials();
     return RecoverInterruptedChange(path);
 }
 

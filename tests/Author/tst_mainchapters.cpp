@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -189,6 +191,26 @@ private slots:
         QCOMPARE(fixture.tree()->currentItem(), added);
         QCOMPARE(added->Key(), QString());
         QCOMPARE(fixture.treeDump(), fixture.treeDumpFromDisk());
+    }
+
+    // A new chapter file of a project shared in a group (664, the group's)
+    // is made as the project's files are, though the project is marked.
+    void newChapterSharesProjectMode()
+    {
+        MainWindowFixture &fixture = m_shared.fresh();
+        const QByteArray projectFile = QFile::encodeName(fixture.projectFile());
+        const gid_t group = ::getegid() + 4242;
+        QVERIFY(::chmod(projectFile.constData(), 0664) == 0);
+        QVERIFY(::chown(projectFile.constData(), uid_t(-1), group) == 0);
+        fixture.open();
+        const int next = counter(fixture, QStringLiteral("chapterid")) + 1;
+        command(fixture, QStringLiteral("Reference"), QStringLiteral("mnuInsertChapterAfter"), QStringLiteral("Basics"));
+        QCOMPARE(fixture.script().messages(), QStringList());
+        struct stat info;
+        const QString chapter = fixture.projectFolder() + QStringLiteral("chapter%1.xml").arg(next);
+        QVERIFY(::stat(QFile::encodeName(chapter).constData(), &info) == 0);
+        QCOMPARE(info.st_mode & 07777, 0664u);
+        QCOMPARE(info.st_gid, group);
     }
 
     // Cancelled and refused insertions write nothing and take no identifier.

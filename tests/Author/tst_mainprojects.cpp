@@ -21,6 +21,14 @@ const QString InUseQuestion = QStringLiteral(
     "Project is used by other application or has not been closed correctly. "
     "Are you sure, that project is not used by any application?");
 
+// The question when this window holds the project.
+QString inUseHere()
+{
+    return InUseQuestion + QStringLiteral("\r\n\r\nHeld by Author (process %1) on computer %2")
+                               .arg(QCoreApplication::applicationPid())
+                               .arg(QSysInfo::machineHostName());
+}
+
 const QString LockNotice = QStringLiteral(
     "Project has been exported and still is locked.\r\n\r\nSTAMP: 1.2.2024 10:00:00\r\nCOMMENT: For the German team"
     "\r\n\r\nTherefore, project is read-only.");
@@ -98,7 +106,7 @@ private slots:
         fixture.tree()->setCurrentItem(fixture.tree()->topLevelItem(0));
         fixture.script().chooseOpenFile(fixture.projectFile()).answer(answer);
         fixture.item(QStringLiteral("mnuOpen"))->trigger();
-        QCOMPARE(fixture.script().messages(), QStringList{InUseQuestion});
+        QCOMPARE(fixture.script().messages(), QStringList{inUseHere()});
         QCOMPARE(fixture.script().shown().last().style, int(Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2));
         QVERIFY(window.ProjectIsOpen());
         QVERIFY(FileAttributes::isReadOnly(fixture.projectFile()));
@@ -128,8 +136,8 @@ private slots:
             ::_exit(0);
         ::waitpid(ended, nullptr, 0);
         QVERIFY(TestSupport::writeAll(ProjectLock::pathFor(fixture.projectFile()),
-                                      "pid " + QByteArray::number(ended) + "\nhost " + QSysInfo::machineHostName().toUtf8()
-                                          + "\nwritebits 220\n"));
+                                      "writebits\t220\nholder\t" + QByteArray::number(ended) + '\t'
+                                          + QSysInfo::machineHostName().toUtf8() + "\tAuthor\t\n"));
         FileAttributes::setReadOnly(fixture.projectFile());
         author::frmMain &window = fixture.start({fixture.projectFile()});
         QCOMPARE(fixture.script().messages(),
@@ -137,7 +145,9 @@ private slots:
                                             "The project is taken over.")
                                  .arg(ended)});
         QVERIFY(window.ProjectIsOpen());
-        QVERIFY(ProjectLock::isThisProcess(ProjectLock::holderOf(fixture.projectFile())));
+        const QList<ProjectLock::Holder> holders = ProjectLock::holdersOf(fixture.projectFile());
+        QCOMPARE(holders.size(), 1);
+        QVERIFY(ProjectLock::isThisProcess(holders.first()));
         // Closing gives back the write bits the first marker took.
         QVERIFY(window.close());
         QCOMPARE(QFile::permissions(fixture.projectFile()) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),

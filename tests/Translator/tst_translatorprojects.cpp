@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -151,7 +152,10 @@ private slots:
         fixture.settle();
         QCOMPARE(fixture.script().messages(),
                  QStringList{QStringLiteral("Project is used by other application or has not been closed correctly. "
-                                            "Are you sure, that project is not used by any application?")});
+                                            "Are you sure, that project is not used by any application?\r\n\r\n"
+                                            "Held by Translator (process %1) on computer %2")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(QSysInfo::machineHostName())});
         QVERIFY(window.ProjectIsOpen());
         QVERIFY(FileAttributes::isReadOnly(fixture.projectFile()));
         // Yes opened it anew, in the language a fresh open chooses.

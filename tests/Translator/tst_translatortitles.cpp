@@ -1,6 +1,6 @@
-#include "support/FailingSync.h"
 #include "support/ProjectFiles.h"
 #include "common/FailingRename.h"
+#include "common/FullDisk.h"
 #include "common/TestSupport.h"
 #include "support/TranslatorFixture.h"
 
@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace ProjectFiles;
@@ -572,7 +573,8 @@ private slots:
     }
 
     // A failure says "Error! Title was not changed!" (after the parser's or
-    // loader's own message) and leaves every file and node as it was.
+    // loader's own message), then why and that nothing has been changed, and
+    // leaves every file and node as it was.
     void failures()
     {
         QFETCH(QString, key);
@@ -596,7 +598,7 @@ private slots:
         // No dialog after a parse error or a title without text.
         const bool dialog = failure != u"parse"_s && failure != u"notext"_s;
         {
-            std::unique_ptr<FailingSync> failingSync(failure == u"write"_s ? new FailingSync : nullptr);
+            std::unique_ptr<FullDisk> full(failure == u"write"_s ? new FullDisk : nullptr);
             std::unique_ptr<FailingProjectSave> failingProject(failure == u"project"_s ? new FailingProjectSave : nullptr);
             std::unique_ptr<FailingRename> failingRename(failure == u"rename"_s ? new FailingRename(u"chapter2.xml"_s) : nullptr);
             choose(fixture, key, key.isEmpty() ? u"mnuBookProperties"_s : u"mnuChapterProperties"_s,
@@ -608,7 +610,13 @@ private slots:
         if (failure == u"load"_s)
             QVERIFY(shown.last().startsWith(u"error on line "_s));
         else
-            QCOMPARE(shown.last(), u"Error! Title was not changed!"_s);
+            QVERIFY2(shown.last().startsWith(u"Error! Title was not changed!"_s)
+                         && shown.last().endsWith(u"\r\n\r\nNothing has been changed."_s),
+                     qPrintable(shown.last()));
+        // A full disk names the file the user knows and the system's reason.
+        if (failure == u"write"_s)
+            QVERIFY2(shown.last().contains(u"\r\n\r\nCannot write "_s + path + u": No space left on device"_s),
+                     qPrintable(shown.last()));
         QCOMPARE(fixture.script().shown().last().style, int(Dialogs::Critical));
         QCOMPARE(TestSupport::readAll(path), before);
         QCOMPARE(TestSupport::readAll(fixture.projectFile()), project);

@@ -1,6 +1,6 @@
-#include "support/FailingSync.h"
 #include "support/ProjectFiles.h"
 #include "support/RealMessageBoxes.h"
+#include "common/FullDisk.h"
 #include "common/TestSupport.h"
 #include "support/TranslatorFixture.h"
 
@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
+#include <optional>
 
 using namespace ProjectFiles;
 
@@ -323,17 +324,21 @@ private slots:
     {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<int>("messages");
-        QTest::newRow("chapter file does not parse") << QStringLiteral("parse") << 2;
-        QTest::newRow("topic no longer in the file") << QStringLiteral("gone") << 1;
-        QTest::newRow("new text cannot be written") << QStringLiteral("write") << 1;
+        QTest::addColumn<QString>("reason"); // %1: the chapter file
+        QTest::newRow("chapter file does not parse") << QStringLiteral("parse") << 2 << QString();
+        QTest::newRow("topic no longer in the file") << QStringLiteral("gone") << 1 << QString();
+        QTest::newRow("disk full") << QStringLiteral("write") << 1
+                                   << QStringLiteral("\r\n\r\nCannot write %1: No space left on device");
     }
 
-    // A save that fails says so, leaves the chapter file byte for byte and
+    // A save that fails says so, with the chapter file and the system's
+    // reason where writing failed, leaves the chapter file byte for byte and
     // no work file behind, and keeps the topic changed.
     void saveFailures()
     {
         QFETCH(QString, failure);
         QFETCH(int, messages);
+        QFETCH(QString, reason);
         TranslatorFixture fixture;
         translator::frmMain &window = fixture.startOnSample();
         const QString file = chapter(fixture, 3);
@@ -344,10 +349,14 @@ private slots:
         else if (failure == QLatin1String("gone"))
             writeText(file, textOf(file).replace(QStringLiteral("id=\"topic10\""), QStringLiteral("id=\"topic99\"")));
         const QByteArray before = TestSupport::readAll(file);
-        std::unique_ptr<FailingSync> failing(failure == QLatin1String("write") ? new FailingSync : nullptr);
+        std::optional<FullDisk> full;
+        if (failure == QLatin1String("write"))
+            full.emplace();
         QVERIFY(!window.SaveTopic({}));
+        full.reset();
         QCOMPARE(fixture.script().messages().size(), messages);
-        QCOMPARE(fixture.script().messages().last(), QStringLiteral("Error! Saving of topic failed!"));
+        QCOMPARE(fixture.script().messages().last(), QStringLiteral("Error! Saving of topic failed!") + reason.arg(file)
+                                                         + QStringLiteral("\r\n\r\nNothing has been changed."));
         QCOMPARE(TestSupport::readAll(file), before);
         QVERIFY(workFiles(fixture.projectFolder()).isEmpty());
         QVERIFY(window.TopicChanged);
@@ -475,7 +484,8 @@ private slots:
         writeText(file, textOf(file).replace(QStringLiteral("id=\"topic10\""), QStringLiteral("id=\"topic99\"")));
         fixture.script().answer(Dialogs::Yes);
         window.clickOnTopic(fixture.tree(QStringLiteral("trvEnglish"))->node(QStringLiteral("topic11")));
-        QCOMPARE(fixture.script().messages().last(), QStringLiteral("Error! Saving of topic failed!"));
+        QCOMPARE(fixture.script().messages().last(),
+                 QStringLiteral("Error! Saving of topic failed!\r\n\r\nNothing has been changed."));
         QCOMPARE(window.GetTopicID(), QStringLiteral("topic10"));
         QVERIFY(box(window, QStringLiteral("Neu")));
         QVERIFY(window.TopicChanged);

@@ -148,7 +148,8 @@ private slots:
     }
 
     // Cancel says nothing and writes nothing; a run that fails (here the
-    // chosen name is a folder) says so; what had that name stays as it was.
+    // chosen name is a folder) says so, and why; what had that name stays as
+    // it was.
     void notWritten()
     {
         QFETCH(QString, program);
@@ -165,9 +166,17 @@ private slots:
         form.Files(sample.file(u"book.xml"_s) + u";"_s + sample.projectFile());
         const QByteArray book = TestSupport::readAll(sample.file(u"book.xml"_s));
         QCOMPARE(script.showModal(form), int(QDialog::Rejected));
-        QCOMPARE(script.messages(), messages);
-        if (!messages.isEmpty())
+        QCOMPARE(script.messages().size(), messages.size());
+        if (!messages.isEmpty()) {
+            // The Part's line, then the archive and the system's reason, and
+            // that nothing has been changed.
+            const QString shown = script.messages().first();
+            QVERIFY2(shown.startsWith(messages.first() + u"\r\n\r\nThe archive \""_s + sample.projectFolder()
+                                      + u"\" cannot be written: "_s)
+                         && shown.endsWith(u"!\r\n\r\nNothing has been changed."_s),
+                     qPrintable(shown));
             QCOMPARE(messageStyle(script, 0), int(Dialogs::Critical));
+        }
         QCOMPARE(TestSupport::readAll(archive), QByteArray("an older archive"));
         QVERIFY(QFileInfo(sample.projectFolder()).isDir());
         QCOMPARE(TestSupport::readAll(sample.file(u"book.xml"_s)), book);

@@ -1,13 +1,19 @@
+#include "common/FailingRename.h"
+#include "common/FullDisk.h"
+#include "common/OtherUsersProcess.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
 #include "store/ProjectLock.h"
+#include "store/StagedRewrite.h"
 #include "store/cBookFile.h"
 #include "store/cProject.h"
 #include "store/mCommon.h"
+#include "support/OtherHolder.h"
 #include "support/StoreFixture.h"
 
 #include <QSysInfo>
+#include <optional>
 #include <QtTest>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +23,12 @@ namespace {
 
 const QString InUse = QStringLiteral("Project is used by other application or has not been closed correctly. "
                                      "Are you sure, that project is not used by any application?");
+
+// The in-use question naming one holder.
+QString inUseBy(const QString &program, qint64 pid, const QString &host = QSysInfo::machineHostName())
+{
+    return InUse + QStringLiteral("\r\n\r\nHeld by %1 (process %2) on computer %3").arg(program).arg(pid).arg(host);
+}
 
 // A process id that no process has any more.
 qint64 endedProcess()
@@ -34,16 +46,44 @@ unsigned modeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
+gid_t groupOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_gid : gid_t(-1);
+}
+
+// A group this process is not in by default, for files shared in a group.
+gid_t sharedGroup()
+{
+    return ::getegid() + 4242;
+}
+
+bool setGroup(const QString &path, gid_t group)
+{
+    return ::chown(QFile::encodeName(path).constData(), uid_t(-1), group) == 0;
+}
+
+// The holders the lock lists that still run, by process id.
+QList<qint64> liveHolders(const QString &projectFile)
+{
+    QList<qint64> pids;
+    for (const ProjectLock::Holder &holder : ProjectLock::holdersOf(projectFile))
+        if (!ProjectLock::isGone(holder))
+            pids << holder.pid;
+    return pids;
+}
+
 bool setMode(const QString &path, unsigned mode)
 {
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
-// The lock a run left that ended while it held the project (marked).
-void leaveLock(const StoreFixture &fixture, qint64 pid, const QString &host, const QByteArray &more = {})
+// The lock a Translator left that held the project (marked), writing archive.
+void leaveLock(const StoreFixture &fixture, qint64 pid, const QString &host, const QString &archive = {})
 {
     QVERIFY(TestSupport::writeAll(ProjectLock::pathFor(fixture.projectFile()),
-                                  "pid " + QByteArray::number(pid) + "\nhost " + host.toUtf8() + '\n' + more));
+                                  "holder\t" + QByteArray::number(pid) + '\t' + host.toUtf8() + "\tTranslator\t"
+                                      + archive.toUtf8() + '\n'));
     QVERIFY(FileAttributes::setReadOnly(fixture.projectFile()));
 }
 
@@ -104,14 +144,11 @@ private slots:
     {
         StoreFixture fixture;
         const qint64 pid = endedProcess();
-        leaveLock(fixture, pid, QSysInfo::machineHostName());
+        leaveLock(fixture, pid, QSysInfo::machineHostName(), fixture.path(QStringLiteral("backup.zip")));
         const QStringList left = leaveWorkFiles(fixture);
         const QStringList own = leaveOwnFiles(fixture);
         const QString partial = fixture.path(QStringLiteral("backup.zip.Qw3Er4"));
         QVERIFY(TestSupport::writeAll(partial, "PK"));
-        QVERIFY(TestSupport::writeAll(ProjectLock::pathFor(fixture.projectFile()),
-                                      TestSupport::readAll(ProjectLock::pathFor(fixture.projectFile())) + "archive "
-                                          + fixture.path(QStringLiteral("backup.zip")).toUtf8() + '\n'));
 
         ScopedScriptedDialogs script;
         QVERIFY(mCommon::MayOpenProject(fixture.projectFile()));
@@ -126,23 +163,30 @@ private slots:
             QVERIFY2(QFile::exists(file), qPrintable(file));
     }
 
-    // A holder that may still run: the Part's question; No leaves all as it
-    // is, Yes opens without touching the holder's work files.
+    // A holder that may still run: the Part's question naming it; No leaves
+    // all as it is, Yes opens without touching the holder's work files. A
+    // holder that cannot be signalled runs under another user, and one on
+    // another computer is never judged from here: closing the project
+    // again keeps the marker for them.
     void markOfPossiblyRunningHolderAsks_data()
     {
         QTest::addColumn<qint64>("pid");
         QTest::addColumn<QString>("host");
-        QTest::addColumn<bool>("filesKept"); // after Yes
-        QTest::newRow("running here") << qint64(1) << QSysInfo::machineHostName() << true;
-        QTest::newRow("on another computer") << endedProcess() << QStringLiteral("elsewhere.example") << false;
-        QTest::newRow("no lock file") << qint64(0) << QString() << false;
+        QTest::addColumn<bool>("otherUser");
+        QTest::addColumn<bool>("held"); // files kept after Yes, marker kept after a close
+        QTest::newRow("running here") << qint64(1) << QSysInfo::machineHostName() << false << true;
+        QTest::newRow("another user's") << endedProcess() << QSysInfo::machineHostName() << true << true;
+        QTest::newRow("on another computer") << endedProcess() << QStringLiteral("elsewhere.example") << false << true;
+        QTest::newRow("no lock file") << qint64(0) << QString() << false << false;
     }
 
     void markOfPossiblyRunningHolderAsks()
     {
         QFETCH(qint64, pid);
         QFETCH(QString, host);
-        QFETCH(bool, filesKept);
+        QFETCH(bool, otherUser);
+        QFETCH(bool, held);
+        const OtherUsersProcess signalled(otherUser ? pid : 0);
         for (const int answer : {int(Dialogs::No), int(Dialogs::Yes)}) {
             StoreFixture fixture;
             if (pid > 0)
@@ -153,9 +197,68 @@ private slots:
             ScopedScriptedDialogs script;
             script.answer(answer);
             QCOMPARE(mCommon::MayOpenProject(fixture.projectFile()), answer == Dialogs::Yes);
-            QCOMPARE(script.messages(), QStringList{InUse});
-            QCOMPARE(anyExists(left), answer == Dialogs::No || filesKept);
+            QCOMPARE(script.messages(), QStringList{pid > 0 ? inUseBy(QStringLiteral("Translator"), pid, host) : InUse});
+            QCOMPARE(anyExists(left), answer == Dialogs::No || (held && host == QSysInfo::machineHostName()));
+            if (answer == Dialogs::No)
+                continue;
+            ProjectLock::take(fixture.projectFile(), QStringLiteral("Author"));
+            ProjectLock::release(fixture.projectFile());
+            QCOMPARE(FileAttributes::isReadOnly(fixture.projectFile()), held);
+            QCOMPARE(liveHolders(fixture.projectFile()), held ? QList<qint64>{pid} : QList<qint64>());
         }
+    }
+
+    // Two programs on one project, each a process of its own: whichever
+    // leaves first, closing or killed, the marker stays for the other, a
+    // third open is asked naming it, and the write bits come back when the
+    // last one closes.
+    void twoHolders_data()
+    {
+        QTest::addColumn<bool>("thisFirst");
+        QTest::addColumn<bool>("killed"); // the other leaves without closing
+        QTest::newRow("this one closes first") << true << false;
+        QTest::newRow("the other closes first") << false << false;
+        QTest::newRow("the other is killed first") << false << true;
+    }
+
+    void twoHolders()
+    {
+        QFETCH(bool, thisFirst);
+        QFETCH(bool, killed);
+        StoreFixture fixture;
+        const QString projectFile = fixture.projectFile();
+        QVERIFY(setMode(projectFile, 0664));
+        OtherHolder other(projectFile, QStringLiteral("Translator"));
+        const qint64 otherPid = other.pid();
+        const qint64 thisPid = QCoreApplication::applicationPid();
+        ScopedScriptedDialogs script;
+        script.answer(Dialogs::Yes);
+        QVERIFY(mCommon::MayOpenProject(projectFile));
+        QCOMPARE(script.messages(), QStringList{inUseBy(QStringLiteral("Translator"), otherPid)});
+        ProjectLock::take(projectFile, QStringLiteral("Author"));
+        QCOMPARE(liveHolders(projectFile), (QList<qint64>{otherPid, thisPid}));
+
+        if (thisFirst)
+            ProjectLock::release(projectFile);
+        else if (killed)
+            other.kill();
+        else
+            other.close();
+        QCOMPARE(modeOf(projectFile), 0444u);
+        const qint64 left = thisFirst ? otherPid : thisPid;
+        QCOMPARE(liveHolders(projectFile), QList<qint64>{left});
+
+        script.answer(Dialogs::No);
+        QVERIFY(!mCommon::MayOpenProject(projectFile));
+        QCOMPARE(script.messages().last(),
+                 inUseBy(thisFirst ? QStringLiteral("Translator") : QStringLiteral("Author"), left));
+
+        if (thisFirst)
+            other.close();
+        else
+            ProjectLock::release(projectFile);
+        QCOMPARE(modeOf(projectFile), 0664u);
+        QVERIFY(!QFile::exists(ProjectLock::pathFor(projectFile)));
     }
 
     // The write bits the marker takes come back when the project is closed,
@@ -177,7 +280,7 @@ private slots:
         QVERIFY(setMode(projectFile, mode));
         QVERIFY(setMode(fixture.bookFile(), mode));
 
-        ProjectLock::take(projectFile);
+        ProjectLock::take(projectFile, QStringLiteral("Author"));
         QCOMPARE(modeOf(projectFile), mode & ~0222u);
         cProject project;
         QVERIFY(project.Load(projectFile));
@@ -188,14 +291,12 @@ private slots:
         QVERIFY(!QFile::exists(ProjectLock::pathFor(projectFile)));
 
         // Held by a run that ended: the bits it recorded come back.
-        ProjectLock::take(projectFile);
-        QVERIFY(TestSupport::writeAll(ProjectLock::pathFor(projectFile),
-                                      TestSupport::readAll(ProjectLock::pathFor(projectFile))
-                                          .replace("pid " + QByteArray::number(QCoreApplication::applicationPid()),
-                                                   "pid " + QByteArray::number(endedProcess()))));
+        {
+            OtherHolder ended(projectFile, QStringLiteral("Author"));
+        }
         ScopedScriptedDialogs script;
         QVERIFY(mCommon::MayOpenProject(projectFile));
-        ProjectLock::take(projectFile);
+        ProjectLock::take(projectFile, QStringLiteral("Author"));
         ProjectLock::release(projectFile);
         QCOMPARE(modeOf(projectFile), mode);
 
@@ -203,6 +304,71 @@ private slots:
         QVERIFY(book.Load(fixture.bookFile()));
         book.SetNewTitle(QStringLiteral("Handbuch"), QStringLiteral("en"));
         QCOMPARE(modeOf(fixture.bookFile()), mode);
+    }
+
+    // A lock file that cannot be written (its rename refused, a full disk)
+    // still leaves the marker, and the close gives back the group's write
+    // bits all the same.
+    void modeKeptThroughLockFailure_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("rename refused") << false;
+        QTest::newRow("disk full") << true;
+    }
+
+    void modeKeptThroughLockFailure()
+    {
+        QFETCH(bool, fullDisk);
+        StoreFixture fixture;
+        const QString projectFile = fixture.projectFile();
+        QVERIFY(setMode(projectFile, 0664));
+        QVERIFY(setGroup(projectFile, sharedGroup()));
+        {
+            std::optional<FailingRename> refused;
+            std::optional<FullDisk> full;
+            if (fullDisk)
+                full.emplace();
+            else
+                refused.emplace(QStringLiteral(".lock"));
+            ProjectLock::take(projectFile, QStringLiteral("Author"));
+            QCOMPARE(modeOf(projectFile), 0444u);
+            QVERIFY(ProjectLock::holdersOf(projectFile).isEmpty());
+            ProjectLock::release(projectFile);
+        }
+        QCOMPARE(modeOf(projectFile), 0664u);
+        QCOMPARE(groupOf(projectFile), sharedGroup());
+        QVERIFY(!QFile::exists(ProjectLock::pathFor(projectFile)));
+    }
+
+    // A new file of the project (a new chapter) is made with the mode and
+    // group of the project's files, also while the project is marked.
+    void newFileSharesProjectMode_data()
+    {
+        QTest::addColumn<unsigned>("mode");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("664, marked") << 0664u << true;
+        QTest::newRow("640, not marked") << 0640u << false;
+    }
+
+    void newFileSharesProjectMode()
+    {
+        QFETCH(unsigned, mode);
+        QFETCH(bool, marked);
+        StoreFixture fixture;
+        const QString projectFile = fixture.projectFile();
+        QVERIFY(setMode(projectFile, mode));
+        QVERIFY(setGroup(projectFile, sharedGroup()));
+        if (marked)
+            ProjectLock::take(projectFile, QStringLiteral("Author"));
+        const QString chapter = fixture.projectFolder() + QStringLiteral("chapter9.xml");
+        StagedRewrite change(projectFile, QStringLiteral("Inserting the chapter \"New\""));
+        QCOMPARE(change.stage(chapter, QStringLiteral("<chapter/>\r\n")), WorkFile::Staged);
+        QVERIFY2(change.commit(), qPrintable(change.errorString()));
+        QCOMPARE(modeOf(chapter), mode);
+        QCOMPARE(groupOf(chapter), sharedGroup());
+        if (marked)
+            ProjectLock::release(projectFile);
+        QCOMPARE(modeOf(projectFile), mode);
     }
 };
 

@@ -1,5 +1,7 @@
-#include "common/TestSupport.h"
+#include "common/FullDisk.h"
 #include "common/ScriptedDialogs.h"
+#include "common/TestSupport.h"
+#include "platform/fs/FileReplace.h"
 #include "store/ChangeJournal.h"
 #include "store/StagedRewrite.h"
 #include "store/cSAXAddLanguage.h"
@@ -145,6 +147,38 @@ private slots:
         QCOMPARE(staged.stage(project.file(0), m_filter), WorkFile::Staged);
         QCOMPARE(staged.stage(project.fixture.file(QStringLiteral("no folder/chapter.xml")), m_filter), WorkFile::Failed);
         QVERIFY(!staged.errorString().isEmpty());
+        project.checkUnchanged();
+    }
+
+    // A full disk: the message names the file the user knows, never the
+    // hidden work file, with the system's reason; the file keeps its bytes
+    // and no work file is left.
+    void fullDiskNamesTheFile_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::newRow("a chapter rewritten in a change") << QStringLiteral("filter");
+        QTest::newRow("a chapter written whole in a change") << QStringLiteral("text");
+        QTest::newRow("a file replaced") << QStringLiteral("replace");
+    }
+    void fullDiskNamesTheFile()
+    {
+        QFETCH(QString, writer);
+        Project project;
+        const QString file = project.file(1);
+        QString error;
+        {
+            const FullDisk full;
+            StagedRewrite staged(project.fixture.projectFile(), QStringLiteral("Adding French"));
+            if (writer == QLatin1String("filter"))
+                QCOMPARE(staged.stage(file, m_filter), WorkFile::Failed);
+            else if (writer == QLatin1String("text"))
+                QCOMPARE(staged.stage(file, QStringLiteral("<chapter/>")), WorkFile::Failed);
+            else
+                QVERIFY(!FileReplace::replace(file, "<chapter/>", &error));
+            if (error.isEmpty())
+                error = staged.errorString();
+        }
+        QCOMPARE(error, QStringLiteral("Cannot write %1: No space left on device").arg(file));
         project.checkUnchanged();
     }
 

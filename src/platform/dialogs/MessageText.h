@@ -7,6 +7,9 @@ namespace MessageText {
 
 // A message's own text with the reason (which value, and why) on a line of its own.
 QString withReason(const QString &text, const QString &reason);
+// A failed command's message: its own text, the reason (the file and the
+// system's words) after a blank line, and that nothing has been changed.
+QString unchanged(const QString &text, const QString &reason);
 // "File does not exist!" with the path on the next line.
 QString fileDoesNotExist(const QString &path);
 

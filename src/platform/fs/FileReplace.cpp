@@ -24,13 +24,16 @@ bool replace(const QString &target, const QByteArray &bytes, QString *error)
 {
     QTemporaryFile work(workTemplate(target));
     QString message;
+    QString reason;
     if (!work.open()) {
-        message = QStringLiteral("Cannot create a file beside %1: %2").arg(target, work.errorString());
+        message = cannotWrite(target, work.errorString());
     } else {
         keepMode(work.fileName(), target);
-        if (work.write(bytes) != bytes.size()) {
-            message = QStringLiteral("Cannot write %1: %2").arg(work.fileName(), work.errorString());
-        } else if (replaceSteps().sync(work, &message)) {
+        if (!replaceSteps().write(work, bytes)) {
+            message = cannotWrite(target, work.errorString());
+        } else if (!replaceSteps().sync(work, &reason)) {
+            message = cannotWrite(target, reason);
+        } else {
             work.close();
             if (replaceSteps().rename(work.fileName(), target, &message)) {
                 work.setAutoRemove(false);
@@ -43,12 +46,17 @@ bool replace(const QString &target, const QByteArray &bytes, QString *error)
     return false;
 }
 
+QString cannotWrite(const QString &file, const QString &reason)
+{
+    return QStringLiteral("Cannot write %1: %2").arg(file, reason);
+}
+
 QString reserveBeside(const QString &target, QString *error)
 {
     QTemporaryFile work(workTemplate(target));
     if (!work.open()) {
         if (error)
-            *error = QStringLiteral("Cannot create a file beside %1: %2").arg(target, work.errorString());
+            *error = cannotWrite(target, work.errorString());
         return QString();
     }
     keepMode(work.fileName(), target);
@@ -63,22 +71,46 @@ QString freeNameBeside(const QString &target, QString *error)
     if (probe.open())
         return probe.fileName();
     if (error)
-        *error = QStringLiteral("Cannot create a file beside %1: %2").arg(target, probe.errorString());
+        *error = cannotWrite(target, probe.errorString());
     return QString();
 }
 
+namespace {
+
+void giveMode(const QString &file, const struct stat &model, mode_t writeBits)
+{
+    const QByteArray name = QFile::encodeName(file);
+    // Only a member of the group may give the file its group; a file left
+    // in the writer's group does not hand that group the model's rights.
+    const bool grouped = ::chown(name.constData(), uid_t(-1), model.st_gid) == 0;
+    const mode_t mode = (model.st_mode & 07555) | (writeBits & 0222);
+    ::chmod(name.constData(), mode & (grouped ? 07777 : 07707));
+}
+
+bool statOf(const QString &path, struct stat *info)
+{
+    return ::stat(QFile::encodeName(path).constData(), info) == 0;
+}
+
+} // namespace
+
 void keepMode(const QString &work, const QString &target)
 {
-    const QByteArray workName = QFile::encodeName(work);
     struct stat info;
-    if (::stat(QFile::encodeName(target).constData(), &info) != 0) {
-        ::chmod(workName.constData(), 0644);
+    if (!statOf(target, &info)) {
+        ::chmod(QFile::encodeName(work).constData(), 0644);
         return;
     }
-    // Only a member of the group may give the file its group; a file left
-    // in the writer's group does not hand that group the target's rights.
-    const bool grouped = ::chown(workName.constData(), uid_t(-1), info.st_gid) == 0;
-    ::chmod(workName.constData(), info.st_mode & (grouped ? 07777 : 07707));
+    giveMode(work, info, info.st_mode);
+}
+
+bool shareMode(const QString &file, const QString &model, unsigned writeBits)
+{
+    struct stat info;
+    if (!statOf(model, &info))
+        return false;
+    giveMode(file, info, writeBits);
+    return true;
 }
 
 } // namespace FileReplace

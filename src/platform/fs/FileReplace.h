@@ -10,8 +10,12 @@
 // installed ReplaceSteps.
 namespace FileReplace {
 
-// Replaces (or creates) target with bytes.
+// Replaces (or creates) target with bytes. A failure names target, never
+// the work file, with the system's reason.
 bool replace(const QString &target, const QByteArray &bytes, QString *error = nullptr);
+// "Cannot write <file>: <reason>", the message of every failed write, which
+// names the file the user knows.
+QString cannotWrite(const QString &file, const QString &reason);
 // Creates a new empty file of a unique name beside target, for a work file
 // that is renamed over target later; its path, or "" with the reason in error.
 // It has target's mode and group already.
@@ -24,5 +28,10 @@ QString freeNameBeside(const QString &target, QString *error);
 // them (a file others of the group may write stays so); a target that does
 // not exist yet gets the usual rw-r--r--.
 void keepMode(const QString &work, const QString &target);
+// Gives a new file the mode bits and group of model, with writeBits (0222
+// at most) for its write bits: a new file of a project is made as the
+// project's own files are, even while the model (the project file) is
+// marked in use. False when model is missing.
+bool shareMode(const QString &file, const QString &model, unsigned writeBits);
 
 } // namespace FileReplace

@@ -17,14 +17,26 @@ QString systemError()
 
 } // namespace
 
+// A write cut short (a full disk) sets no reason of its own: the rest is
+// written once more, which goes through or fails with the system's reason.
+bool ReplaceSteps::write(QFile &file, QByteArrayView bytes)
+{
+    const qint64 written = file.write(bytes.data(), bytes.size());
+    if (written < 0)
+        return false;
+    return written == bytes.size()
+        || file.write(bytes.data() + written, bytes.size() - written) == bytes.size() - written;
+}
+
 bool ReplaceSteps::sync(QFile &file, QString *error)
 {
-    if (!file.flush()) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString());
+    // The same for the rest of the buffer.
+    if (!file.flush() && !file.flush()) {
+        *error = file.errorString();
         return false;
     }
     if (::fsync(file.handle()) != 0) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(file.fileName(), systemError());
+        *error = systemError();
         return false;
     }
     return true;

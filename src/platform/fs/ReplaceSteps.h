@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 class QFile;
@@ -14,7 +15,11 @@ class ReplaceSteps
 public:
     virtual ~ReplaceSteps() = default;
 
-    // Flushes the open file and syncs it to disk (fsync).
+    // Writes every byte to the open work file; false with the system's
+    // reason in file.errorString().
+    virtual bool write(QFile &file, QByteArrayView bytes);
+    // Flushes the open file and syncs it to disk (fsync); false with the
+    // system's reason alone in error (the caller names the file).
     virtual bool sync(QFile &file, QString *error);
     // Renames from over to in one step (rename(2)), a read-only target too.
     virtual bool rename(const QString &from, const QString &to, QString *error);

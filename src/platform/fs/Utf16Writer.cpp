@@ -12,8 +12,9 @@ const char16_t kByteOrderMark = 0xFEFF;
 
 } // namespace
 
-Utf16Writer::Utf16Writer(const QString &workPath)
+Utf16Writer::Utf16Writer(const QString &workPath, const QString &shownAs)
     : m_file(workPath)
+    , m_shown(shownAs.isEmpty() ? workPath : shownAs)
     , m_encoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless)
 {
 }
@@ -34,7 +35,7 @@ bool Utf16Writer::open()
 {
     m_error.clear();
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(QStringLiteral("Cannot create %1: %2").arg(m_file.fileName(), m_file.errorString()));
+        return fail(FileReplace::cannotWrite(m_shown, m_file.errorString()));
     return write(QString(QChar(kByteOrderMark)));
 }
 
@@ -51,8 +52,8 @@ bool Utf16Writer::write(QStringView text)
         encoded = m_encoder.encode(text);
         bytes = encoded;
     }
-    if (m_file.write(bytes.data(), bytes.size()) != bytes.size())
-        return fail(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+    if (!replaceSteps().write(m_file, bytes))
+        return fail(FileReplace::cannotWrite(m_shown, m_file.errorString()));
     return true;
 }
 
@@ -64,7 +65,7 @@ bool Utf16Writer::finish()
         return fail(QStringLiteral("%1 is not open").arg(m_file.fileName()));
     QString error;
     if (!replaceSteps().sync(m_file, &error))
-        return fail(error);
+        return fail(FileReplace::cannotWrite(m_shown, error));
     m_file.close();
     return true;
 }

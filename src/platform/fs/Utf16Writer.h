@@ -17,7 +17,9 @@
 class Utf16Writer
 {
 public:
-    explicit Utf16Writer(const QString &workPath);
+    // shownAs: the file messages name in the work file's place, the one the
+    // user knows (the file it is to replace); the work file by default.
+    explicit Utf16Writer(const QString &workPath, const QString &shownAs = QString());
     ~Utf16Writer();
     Utf16Writer(const Utf16Writer &) = delete;
     Utf16Writer &operator=(const Utf16Writer &) = delete;
@@ -49,6 +51,7 @@ private:
     bool fail(const QString &message);
 
     QFile m_file;
+    QString m_shown;
     QStringEncoder m_encoder;
     QString m_error;
 };

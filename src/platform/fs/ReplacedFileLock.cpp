@@ -1,0 +1,40 @@
+#include "platform/fs/ReplacedFileLock.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Whether the open file is still the one the path names: a holder before
+// this one may have replaced or removed it meanwhile.
+bool stillNamed(int file, const QByteArray &path)
+{
+    struct stat held;
+    struct stat named;
+    return ::fstat(file, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev
+           && held.st_ino == named.st_ino;
+}
+
+} // namespace
+
+ReplacedFileLock::ReplacedFileLock(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (;;) {
+        m_file = ::open(name.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (m_file < 0)
+            return;
+        if (::flock(m_file, LOCK_EX) != 0 || stillNamed(m_file, name))
+            return;
+        ::close(m_file);
+    }
+}
+
+ReplacedFileLock::~ReplacedFileLock()
+{
+    if (m_file >= 0)
+        ::close(m_file);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Held while a small file that is rewritten by replacing it (a lock file
+// listing several programs) is read and written again, so two processes
+// doing that at once do not drop each other's change. An exclusive lock on
+// the file as it is named at the time (created empty when missing), which
+// the system drops when the holder ends however it ends. Where the file
+// can be neither opened nor created (a read-only folder), nothing is held
+// and the update goes on unguarded: it cannot be written there either.
+class ReplacedFileLock
+{
+public:
+    explicit ReplacedFileLock(const QString &path);
+    ~ReplacedFileLock();
+    ReplacedFileLock(const ReplacedFileLock &) = delete;
+    ReplacedFileLock &operator=(const ReplacedFileLock &) = delete;
+
+private:
+    int m_file = -1;
+};
