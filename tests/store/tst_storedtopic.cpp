@@ -191,29 +191,34 @@ private slots:
         QCOMPARE(stored.xml(), xml);
     }
 
-    // Where the element's bytes cannot be vouched for, the save rewrites the
+    // Where the element's bytes cannot be vouched for, or the text spliced
+    // in does not read back with the element in it, the save rewrites the
     // file as the filters echo it (here without the comment).
     void replaceRewritesWhatItCannotSplice_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("changedAfterCut");
+        QTest::addColumn<QString>("xml");
         QTest::addColumn<QString>("expected");
         const QString rest = QStringLiteral(R"(<chapter><title lang="en">Guide</title>%1</chapter>)");
         const QString topic = QStringLiteral(R"(<topic id="topic2"><title lang="en">Old</title></topic>)");
+        const QByteArray plain = FilterFixture::utf16(rest.arg(QStringLiteral("<!-- c -->") + topic));
         QTest::newRow("the topic is an entity's text")
             << FilterFixture::utf16(QStringLiteral("<!DOCTYPE chapter [<!ENTITY t2 '%1'>]>").arg(topic)
                                     + rest.arg(QStringLiteral("<!-- c -->&t2;")))
-            << false << rest.arg(Saved);
+            << false << Saved << rest.arg(Saved);
         QTest::newRow("the file changed after the cut")
-            << FilterFixture::utf16(rest.arg(QStringLiteral("<!-- c -->") + topic)) << true
-            << rest.arg(Saved).replace(QStringLiteral("Guide"), QStringLiteral("Gyide"));
-        QTest::newRow("not UTF-16") << rest.arg(QStringLiteral("<!-- c -->") + topic).toUtf8() << false << rest.arg(Saved);
+            << plain << true << Saved << rest.arg(Saved).replace(QStringLiteral("Guide"), QStringLiteral("Gyide"));
+        QTest::newRow("not UTF-16") << rest.arg(QStringLiteral("<!-- c -->") + topic).toUtf8() << false << Saved << rest.arg(Saved);
+        const QString otherTopic = QString(Saved).replace(QStringLiteral("topic2"), QStringLiteral("topic9"));
+        QTest::newRow("the new text reads back without the topic") << plain << false << otherTopic << rest.arg(otherTopic);
     }
 
     void replaceRewritesWhatItCannotSplice()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, changedAfterCut);
+        QFETCH(QString, xml);
         QFETCH(QString, expected);
         FilterFixture fixture;
         const QString file = fixture.file(QStringLiteral("chapter.xml"));
@@ -228,7 +233,7 @@ private slots:
         }
 
         WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
-        const WorkFile::Result result = stored.replace(work, Saved);
+        const WorkFile::Result result = stored.replace(work, xml);
 
         fixture.checkRewrite(result, file, {}, expected);
     }
