@@ -365,6 +365,8 @@ private:
     // False, after the message, when the project file's file system is full.
     bool FreeSpaceLeft();
     void ShowCommandError(const VellumorError &error);
+    // A failure's message, its reason on the lines after it.
+    static void ShowFailure(const QString &message, const std::exception &error, int style);
     // The title dialog offering title, with the given captions (empty: the
     // dialog's own); false when cancelled. title receives the confirmed text.
     bool AskTitle(QString &title, const QString &caption = {}, const QString &description = {},
@@ -499,6 +501,10 @@ private:
     void ConnectEditor();
     bool TopicReadOnly() const;
     void ShowElementStates(const ElementButtonStates &States);
+    // The element buttons as the selection allows them, and Undo and Redo as
+    // the page's undo stack holds steps.
+    void ShowPageStates();
+    void ShowUndoStates();
     // Rules of the keyboard handler for image and table paragraphs.
     void GuardElementKeys(int KeyCode, bool &Cancel);
 

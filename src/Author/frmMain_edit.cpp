@@ -49,8 +49,11 @@ void frmMain::mnuPaste_Click()
     PasteClipboard();
 }
 
+// The items may not yet show an edit the page took since the last pass
+// (a key typed just before): they are read from the page first.
 void frmMain::mnuUndo_Click()
 {
+    ShowUndoStates();
     if (!mnuUndo->isEnabled())
         return;
     onPage([this] { dEdit->execCommand(HtmlEditCommand::Undo); });
@@ -59,6 +62,7 @@ void frmMain::mnuUndo_Click()
 
 void frmMain::mnuRedo_Click()
 {
+    ShowUndoStates();
     if (mnuRedo->isEnabled())
         onPage([this] { dEdit->execCommand(HtmlEditCommand::Redo); });
 }

@@ -59,6 +59,10 @@ void frmMain::tlbElements_ButtonClick(QAction *Button)
     if (!action)
         return;
     try {
+        // Without a caret in the page (never clicked into) the buttons are
+        // off: there is no place to act.
+        if (!EditorSelection(*dEdit).element())
+            return;
         ElementToolbar toolbar(*dEdit, CurrentProject, this);
         if (key != QLatin1String("Image") && toolbar.ObjectSelected())
             return;
@@ -66,8 +70,8 @@ void frmMain::tlbElements_ButtonClick(QAction *Button)
     } catch (const HtmlPageError &) {
         // Told at the command's boundary, as every command tells it.
         throw;
-    } catch (const std::exception &) {
-        dialogs().msgBox(QStringLiteral("ERROR: tlbElements_ButtonClick"), Dialogs::Exclamation);
+    } catch (const std::exception &error) {
+        ShowFailure(QStringLiteral("ERROR: tlbElements_ButtonClick"), error, Dialogs::Exclamation);
     }
 }
 

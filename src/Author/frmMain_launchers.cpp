@@ -150,7 +150,7 @@ void frmMain::ShowImport()
         ShowNoTopic();
         if (dynamic_cast<const HtmlPageError *>(&error))
             throw;
-        dialogs().msgBox(QStringLiteral("Error!\r\n(procedure \"ShowImport\")"), Dialogs::Critical);
+        ShowFailure(QStringLiteral("Error!\r\n(procedure \"ShowImport\")"), error, Dialogs::Critical);
     }
 }
 

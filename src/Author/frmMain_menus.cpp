@@ -3,6 +3,7 @@
 #include "Author/frmMain.h"
 
 #include "Author/ShortcutKeys.h"
+#include "platform/htmledit/HtmlEditCommand.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/CommandGuard.h"
@@ -171,7 +172,15 @@ void frmMain::EnableEditing()
         return;
     switchItems(tlbCommon->actions(), true);
     switchItems(EditingItems(), true);
-    switchItems(tlbElements->actions(), true);
+    ShowPageStates();
+}
+
+// Undo and Redo are on while the page's undo stack holds a step to take.
+void frmMain::ShowUndoStates()
+{
+    const auto available = [this](int command) { return dEdit->queryStatus(command) == HtmlEditCommand::Available; };
+    switchItems({mnuUndo, ToolbarButtons::find(*tlbCommon, QStringLiteral("Undo"))}, available(HtmlEditCommand::Undo));
+    switchItems({mnuRedo, ToolbarButtons::find(*tlbCommon, QStringLiteral("Redo"))}, available(HtmlEditCommand::Redo));
 }
 
 void frmMain::EnableSave()

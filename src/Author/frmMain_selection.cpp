@@ -73,6 +73,18 @@ void frmMain::dEdit_DisplayChanged()
         // The pass ends quietly; what it decided so far is shown.
         ShowElementStates(states);
     }
+    ShowUndoStates();
+}
+
+void frmMain::ShowPageStates()
+{
+    ElementButtonStates states;
+    try {
+        SelectionAnalysis(*dEdit).run(states);
+    } catch (const HtmlDomError &) {
+    }
+    ShowElementStates(states);
+    ShowUndoStates();
 }
 
 void frmMain::ShowElementStates(const ElementButtonStates &States)

@@ -67,8 +67,12 @@ bool frmMain::FreeSpaceLeft()
 
 void frmMain::ShowCommandError(const VellumorError &error)
 {
-    dialogs().msgBox(QStringLiteral("Error! The command can not be carried out.\r\n\r\n") + error.description(),
-                     Dialogs::Critical);
+    ShowFailure(QStringLiteral("Error! The command can not be carried out."), error, Dialogs::Critical);
+}
+
+void frmMain::ShowFailure(const QString &message, const std::exception &error, int style)
+{
+    dialogs().msgBox(message + QStringLiteral("\r\n\r\n") + VellumorError::describe(error), style);
 }
 
 bool frmMain::AskTitle(QString &title, const QString &caption, const QString &description, const QString &button)

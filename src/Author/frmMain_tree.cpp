@@ -146,7 +146,7 @@ void frmMain::clickOnTopic(TreeNode *node)
             throw;
         // A parse error has said what is wrong and where; a second box would only repeat it.
         if (error.number() != StoreError::ParseErrorShown)
-            dialogs().msgBox(QStringLiteral("Error!\r\n(procedure \"clickOnTopic\")"), Dialogs::Critical);
+            ShowFailure(QStringLiteral("Error!\r\n(procedure \"clickOnTopic\")"), error, Dialogs::Critical);
         return;
     }
     sbrStatus->Panels(1)->setText(node->FullPath());

@@ -60,6 +60,28 @@ bool EditorSelection::mayBecomeTitle(const HtmlNode *element)
     return first && first->nodeName() != QLatin1String("H1") && first->contains(element);
 }
 
+bool EditorSelection::isLink(const HtmlNode *node)
+{
+    return is(node, QStringLiteral("A")) && !node->getAttribute(QStringLiteral("href")).isEmpty();
+}
+
+bool EditorSelection::isBold(const HtmlNode *node)
+{
+    return is(node, QStringLiteral("STRONG")) || is(node, QStringLiteral("B"));
+}
+
+bool EditorSelection::isNoteTitle(const HtmlNode *item)
+{
+    return item && item->nodeType() == HtmlNode::Element && item->childCount() == 1 && isBold(item->firstChild())
+           && !item->previousSibling() && item->nextSibling();
+}
+
+bool EditorSelection::mayLeaveNote(HtmlNode *element)
+{
+    const HtmlNode *item = climb(element, {QStringLiteral("DD")});
+    return !is(item, QStringLiteral("DD")) || !isNoteTitle(item->previousSibling());
+}
+
 HtmlNode *EditorSelection::require(HtmlNode *node)
 {
     if (!node)

@@ -36,6 +36,18 @@ public:
     // A topic has one title, its first block: only there, and only while the
     // page has none, may the block at the element become the title.
     static bool mayBecomeTitle(const HtmlNode *element);
+    // A link: an A with a non-empty "href".
+    static bool isLink(const HtmlNode *node);
+    // A STRONG or B element.
+    static bool isBold(const HtmlNode *node);
+    // A note's title: its first item, nothing but one bold run, with a
+    // paragraph after it. Any other item is a paragraph, so that a note never
+    // holds a title after a paragraph or a title alone.
+    static bool isNoteTitle(const HtmlNode *item);
+    // A note's title heads at least one paragraph: the paragraph right after
+    // it may not leave the note (as a plain paragraph or a list), any other
+    // block may.
+    static bool mayLeaveNote(HtmlNode *element);
     // Throws HtmlDomError for a relative that is not there.
     static HtmlNode *require(HtmlNode *node);
 

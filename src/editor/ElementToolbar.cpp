@@ -28,11 +28,6 @@ bool acts(int status)
     return status != HtmlEditCommand::NotSupported && status != HtmlEditCommand::Disabled;
 }
 
-bool isLink(const HtmlNode *element)
-{
-    return EditorSelection::is(element, QStringLiteral("A")) && !element->getAttribute(QStringLiteral("href")).isEmpty();
-}
-
 // The image paragraph that the element is, or holds as image or caption.
 HtmlNode *imageParagraph(HtmlNode *element)
 {
@@ -150,13 +145,13 @@ void ElementToolbar::TopicTitle()
 
 void ElementToolbar::Paragraph()
 {
-    if (blockFormatAvailable())
+    if (blockFormatAvailable() && EditorSelection::mayLeaveNote(element()))
         setBlockFormat(Normal);
 }
 
 bool ElementToolbar::Note()
 {
-    if (!blockFormatAvailable())
+    if (!blockFormatAvailable() || !EditorSelection::mayLeaveNote(element()))
         return false;
     const QString note = QStringLiteral("Definition");
     if (m_control.execCommand(HtmlEditCommand::GetBlockFormat).toString() == note) {
@@ -192,7 +187,7 @@ void ElementToolbar::ParaHeader()
 bool ElementToolbar::List(int command)
 {
     const int status = m_control.queryStatus(command);
-    if (!acts(status))
+    if (!acts(status) || !EditorSelection::mayLeaveNote(element()))
         return false;
     if (status == HtmlEditCommand::Latched) {
         setBlockFormat(Normal);
@@ -227,7 +222,7 @@ void ElementToolbar::Anchor()
 void ElementToolbar::Link()
 {
     HtmlNode *existing = element();
-    if (!isLink(existing))
+    if (!EditorSelection::isLink(existing))
         existing = nullptr;
     cOKorCancel answer;
     cLink link;

@@ -1,5 +1,6 @@
 #include "editor/HtmlSpellCheck.h"
 
+#include "editor/EditorSelection.h"
 #include "editor/SpellChecker.h"
 #include "editor/SpellingWord.h"
 #include "editor/frmSpellCheck.h"
@@ -64,10 +65,13 @@ void HtmlSpellCheck::checkSelection(HtmlSelection &selection, const SpellChecker
 }
 
 // Each child is visited once, going on from the node that stands after it
-// now: merging removes the text nodes that followed a text.
+// now: merging removes the text nodes that followed a text. Links are left
+// out: their text names a target (a local link's is made from it).
 bool HtmlSpellCheck::SpellCheckNode(HtmlNode *node, const SpellChecker &checker)
 {
     for (HtmlNode *child = node->firstChild(); child; child = child->nextSibling()) {
+        if (EditorSelection::isLink(child))
+            continue;
         const bool stopped = child->nodeType() == HtmlNode::Text ? checkText(child, checker) : SpellCheckNode(child, checker);
         if (stopped)
             return true;

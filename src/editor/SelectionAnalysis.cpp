@@ -40,6 +40,13 @@ void SelectionAnalysis::run(ElementButtonStates &states)
 {
     m_states = &states;
     states.caption.clear();
+    // Without a caret in the page no button has a place to act.
+    if (!m_selection.element()) {
+        states.enabled.fill(0);
+        states.pressed.fill(0);
+        states.alignEnabled.fill(0);
+        return;
+    }
     m_blockFormat = m_control.execCommand(HtmlEditCommand::GetBlockFormat).toString();
     title();
     paragraph();
@@ -53,6 +60,7 @@ void SelectionAnalysis::run(ElementButtonStates &states)
     outputMarkers();
     tableCell();
     tableCaption();
+    noteParagraph();
 }
 
 void SelectionAnalysis::setRow(Row row)
@@ -99,6 +107,16 @@ void SelectionAnalysis::note()
         setRow(NoteRow);
         m_states->caption = QStringLiteral("NOTE");
     }
+}
+
+// Whatever row the steps chose, the paragraph a note's title heads stays in
+// the note: a note cannot hold a list, and a title heading nothing cannot be saved.
+void SelectionAnalysis::noteParagraph()
+{
+    if (EditorSelection::mayLeaveNote(m_selection.requireElement()))
+        return;
+    for (const B::Button button : {B::Paragraph, B::Note, B::BulletedList, B::OrderedList})
+        m_states->enabled[button] = 0;
 }
 
 void SelectionAnalysis::bold()

@@ -36,6 +36,7 @@ private:
     void outputMarkers();
     void tableCell();
     void tableCaption();
+    void noteParagraph();
 
     HtmlEditControl &m_control;
     EditorSelection m_selection;

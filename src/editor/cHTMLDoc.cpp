@@ -2,6 +2,7 @@
 
 #include "editor/AttributeCode.h"
 #include "editor/ConversionError.h"
+#include "editor/EditorSelection.h"
 #include "editor/ElementCode.h"
 #include "editor/cXMLDoc.h"
 #include "platform/dialogs/Dialogs.h"
@@ -18,18 +19,6 @@ namespace {
 qint32 roundHalfEven(double value)
 {
     return static_cast<qint32>(std::nearbyint(value));
-}
-
-bool isBold(const HtmlNode *node)
-{
-    return node && node->nodeType() == HtmlNode::Element
-           && (node->tagName() == QLatin1String("STRONG") || node->tagName() == QLatin1String("B"));
-}
-
-// A notice item that holds nothing but one bold run.
-bool isTitleLike(const HtmlNode *item)
-{
-    return item->nodeType() == HtmlNode::Element && item->childCount() == 1 && isBold(item->firstChild());
 }
 
 // An "a" without a target or a name (pasted from elsewhere) only wraps its
@@ -362,7 +351,7 @@ void cHTMLDoc::walkElement(HtmlNode *element, HtmlNode *textOwner, cXMLDoc &xmlD
     // A header left without text (a copy that began at its end) heads nothing.
     if (tag == QLatin1String("U"))
         return element->innerText().isEmpty() ? void() : walkContainer(element, ParagraphHeader, xmlDoc);
-    if (isBold(element))
+    if (EditorSelection::isBold(element))
         return walkContainer(element, Sign, xmlDoc);
     if (tag == QLatin1String("LI"))
         return walkContainer(element, ListItem, xmlDoc);
@@ -561,10 +550,7 @@ void cHTMLDoc::sendColumns(cXMLDoc &xmlDoc)
 
 void cHTMLDoc::walkNoticeItem(HtmlNode *item, cXMLDoc &xmlDoc)
 {
-    bool title = isTitleLike(item);
-    for (HtmlNode *earlier = item->previousSibling(); title && earlier; earlier = earlier->previousSibling())
-        title = !isTitleLike(earlier);
-    if (!title)
+    if (!EditorSelection::isNoteTitle(item))
         return walkContainer(item, NoticeParagraph, xmlDoc);
     xmlDoc.SendElem(NoticeTitle);
     WalkNode(item->firstChild(), xmlDoc);

@@ -101,6 +101,14 @@ private slots:
         QTest::newRow("note") << QStringLiteral("<h1>T</h1><dl><dd>no|te</dd></dl>") << QStringLiteral("0111111001100")
                               << QStringLiteral("001000000") << QStringLiteral("NOTE") << QStringLiteral("0000000")
                               << QStringLiteral("000");
+        // Taken out, the paragraph would leave the note's title heading nothing.
+        QTest::newRow("the paragraph a note's title heads")
+            << QStringLiteral("<h1>T</h1><dl><dd><strong>Note</strong></dd><dd>no|te</dd></dl>") << QStringLiteral("0001001001100")
+            << QStringLiteral("001000000") << QStringLiteral("NOTE") << QStringLiteral("0000000") << QStringLiteral("000");
+        QTest::newRow("a note's second paragraph")
+            << QStringLiteral("<h1>T</h1><dl><dd><strong>Note</strong></dd><dd>a</dd><dd>no|te</dd></dl>")
+            << QStringLiteral("0111111001100") << QStringLiteral("001000000") << QStringLiteral("NOTE") << QStringLiteral("0000000")
+            << QStringLiteral("000");
         QTest::newRow("bold in a centred cell")
             << QStringLiteral("<h1>T</h1>") + Table.arg(QStringLiteral("<tr><td align=\"center\">a<strong>b|old</strong></td></tr>"))
             << QStringLiteral("0001000001100") << QStringLiteral("010100000") << QStringLiteral("TABLE")

@@ -205,6 +205,103 @@ private slots:
         QCOMPARE(EditorPage::body(window), before);
     }
 
+    // In the Note of Installing HomeLedger, its only paragraph: a note
+    // cannot hold a list, and taken out the paragraph would leave the title
+    // heading nothing. The buttons that take it out are off there, pressed
+    // all the same they change nothing, and the topic saves.
+    void noteKeepsTheParagraphItsTitleHeads_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("bullets") << QStringLiteral("Bulleted List");
+        QTest::newRow("numbers") << QStringLiteral("Ordered List");
+        QTest::newRow("paragraph") << QStringLiteral("Paragraph");
+        QTest::newRow("note off") << QStringLiteral("Note");
+    }
+    void noteKeepsTheParagraphItsTitleHeads()
+    {
+        QFETCH(QString, key);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.open();
+        show(fixture, QStringLiteral("topic2"));
+        HtmlNode *note = first(window, QStringLiteral("DL"));
+        QVERIFY(note && note->childCount() == 2);
+        HtmlNode *text = note->childAt(1)->firstChild();
+        HtmlTextRange(window.dEdit, {text, 4}, {text, 4}).select();
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.button(QStringLiteral("tlbElements"), QStringLiteral("Note"))->isChecked(),
+                                 TestSupport::WaitLimit);
+        QAction *button = fixture.button(QStringLiteral("tlbElements"), key);
+        QVERIFY(!button->isEnabled());
+        const QString before = EditorPage::body(window);
+        window.tlbElements_ButtonClick(button);
+        QCOMPARE(EditorPage::body(window), before);
+        QVERIFY(window.mnuSave_Click());
+        QCOMPARE(fixture.script().messages(), QStringList());
+        const QString stored = fixture.storedTopic(QStringLiteral("chapter1.xml"), QStringLiteral("topic2"));
+        QVERIFY2(stored.contains(QStringLiteral("<notice transid=\"7trans\"><title>Note</title><p>All your data")),
+                 qPrintable(stored));
+    }
+
+    // A topic just shown, the page not clicked into: nothing to undo or
+    // redo until an edit.
+    void undoWaitsForAnEdit()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.open();
+        show(fixture, QStringLiteral("topic4"));
+        const auto states = [&fixture] {
+            QString text;
+            for (const QString &key : {QStringLiteral("Undo"), QStringLiteral("Redo")}) {
+                const bool on = fixture.available(QStringLiteral("mnu") + key);
+                if (on != fixture.button(QStringLiteral("tlbCommon"), key)->isEnabled())
+                    return QStringLiteral("menu and toolbar differ");
+                text += on ? QLatin1Char('1') : QLatin1Char('0');
+            }
+            return text;
+        };
+        QCOMPARE(states(), QStringLiteral("00"));
+        const QString shown = EditorPage::body(window);
+        HtmlNode *paragraph = first(window, QStringLiteral("P"), QStringLiteral("transid"), QStringLiteral("3trans"));
+        HtmlTextRange(window.dEdit, {paragraph->firstChild(), 0}, {paragraph->firstChild(), 2}).select();
+        window.ToggleBold();
+        QTRY_COMPARE_WITH_TIMEOUT(states(), QStringLiteral("10"), TestSupport::WaitLimit);
+        const QString edited = EditorPage::body(window);
+        QVERIFY(edited != shown);
+        window.mnuUndo_Click();
+        QTRY_COMPARE_WITH_TIMEOUT(states(), QStringLiteral("01"), TestSupport::WaitLimit);
+        QCOMPARE(EditorPage::body(window), shown);
+        window.mnuRedo_Click();
+        QTRY_COMPARE_WITH_TIMEOUT(states(), QStringLiteral("10"), TestSupport::WaitLimit);
+        QCOMPARE(EditorPage::body(window), edited);
+    }
+
+    // A topic just shown, the page not clicked into: the element buttons
+    // have no place to act and are off; pressed all the same, nothing
+    // happens and no error is told. A caret turns them on.
+    void elementButtonsWaitForACaret_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("link") << QStringLiteral("Link");
+        QTest::newRow("anchor") << QStringLiteral("Anchor");
+        QTest::newRow("image") << QStringLiteral("Image");
+        QTest::newRow("table") << QStringLiteral("Table");
+    }
+    void elementButtonsWaitForACaret()
+    {
+        QFETCH(QString, key);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.open();
+        show(fixture, QStringLiteral("topic4"));
+        QAction *button = fixture.button(QStringLiteral("tlbElements"), key);
+        QVERIFY(!button->isEnabled());
+        const QString before = EditorPage::body(window);
+        window.tlbElements_ButtonClick(button);
+        QCOMPARE(fixture.script().shown().size(), 0);
+        QCOMPARE(EditorPage::body(window), before);
+        HtmlNode *paragraph = first(window, QStringLiteral("P"), QStringLiteral("transid"), QStringLiteral("3trans"));
+        HtmlTextRange(window.dEdit, {paragraph->firstChild(), 2}, {paragraph->firstChild(), 2}).select();
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), TestSupport::WaitLimit);
+    }
+
     // A second title made some other way is named in the refusal by its words.
     void refusalNamesTheSecondTitle()
     {

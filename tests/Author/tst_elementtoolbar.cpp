@@ -1,3 +1,5 @@
+#include "common/TestSupport.h"
+#include "editor/ElementButtonStates.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/xml/XmlDocument.h"
@@ -10,6 +12,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QtTest>
+#include <utility>
 
 using namespace EditorPage;
 
@@ -72,6 +75,28 @@ private slots:
         row("bulleted list toggled back", QStringLiteral("Bulleted List"), QStringLiteral("<ul><li>it|em</li></ul>"),
             QStringLiteral("<p>item</p>"));
         row("numbered list", QStringLiteral("Ordered List"), QStringLiteral("<p>it|em</p>"), QStringLiteral("<ol><li>item</li></ol>"));
+        // A note cannot hold a list; the paragraph its title heads stays in it.
+        const QString titledNote = QStringLiteral("<dl><dd><strong>Note</strong></dd>%1</dl>");
+        const QString onlyParagraph = titledNote.arg(QStringLiteral("<dd>te|xt</dd>"));
+        for (const auto &[name, key] : {std::pair{"bullets in a note's only paragraph", QStringLiteral("Bulleted List")},
+                                        std::pair{"numbers in a note's only paragraph", QStringLiteral("Ordered List")},
+                                        std::pair{"paragraph from a note's only paragraph", QStringLiteral("Paragraph")},
+                                        std::pair{"note off in a note's only paragraph", QStringLiteral("Note")}})
+            row(name, key, onlyParagraph, titledNote.arg(QStringLiteral("<dd>text</dd>")));
+        row("bullets in a note's first paragraph", QStringLiteral("Bulleted List"),
+            titledNote.arg(QStringLiteral("<dd>o|ne</dd><dd>two</dd>")), titledNote.arg(QStringLiteral("<dd>one</dd><dd>two</dd>")));
+        row("bullets in a note's last paragraph", QStringLiteral("Bulleted List"),
+            titledNote.arg(QStringLiteral("<dd>one</dd><dd>t|wo</dd>")),
+            titledNote.arg(QStringLiteral("<dd>one</dd>")) + QStringLiteral("<ul><li>two</li></ul>"));
+        row("bullets in a note without title", QStringLiteral("Bulleted List"), QStringLiteral("<dl><dd>te|xt</dd></dl>"),
+            QStringLiteral("<ul><li>text</li></ul>"));
+        // Bold over a whole paragraph of a note without title makes no title.
+        row("bold over a note's only paragraph", QStringLiteral("Sign"), QStringLiteral("<dl><dd>[text]</dd></dl>"),
+            QStringLiteral("<dl><dd><strong>text</strong></dd></dl>"));
+        row("bold over a note's last paragraph", QStringLiteral("Sign"), QStringLiteral("<dl><dd>one</dd><dd>[two]</dd></dl>"),
+            QStringLiteral("<dl><dd>one</dd><dd><strong>two</strong></dd></dl>"));
+        row("bullets in a note's title", QStringLiteral("Bulleted List"), titledNote.arg(QStringLiteral("<dd>text</dd>")).replace(QStringLiteral("No"), QStringLiteral("N|o")),
+            QStringLiteral("<ul><li><strong>Note</strong></li></ul><dl><dd>text</dd></dl>"));
         row("numbered list toggled back", QStringLiteral("Ordered List"), QStringLiteral("<ol><li>it|em</li></ol>"),
             QStringLiteral("<p>item</p>"));
         row("printed output", QStringLiteral("Printed Output"), QStringLiteral("<p>te|xt</p>"), QStringLiteral("<p class=\"print\">text</p>"));
@@ -120,7 +145,8 @@ private slots:
                   Image.arg(QStringLiteral("cap")).replace(QStringLiteral("<img"), QStringLiteral("*<img")), QStringLiteral("frame"),
                   QStringLiteral("image main_window.png|PNG|100|cap|optBoth"), Image.arg(QStringLiteral("cap")));
         dialogRow("image without size", QStringLiteral("Image"), QStringLiteral("<p>x</p><p>|</p>"),
-                  QStringLiteral("image main_window.png|PNG|abc|cap|optOnline"), QStringLiteral("image |JPG|100|image description|optBoth"),
+                  QStringLiteral("image main_window.png|PNG|abc|cap|optOnline"),
+                  QStringLiteral("image account_dialog.png|PNG|100|image description|optBoth"),
                   QStringLiteral("<p>x</p><p title=\"image\" class=\"online\"><img src=\"img\\en\\main_window.png\" alt=\"PNG\" scale=\"abc\">"
                                  "<br><em title=\"image\">cap</em></p>"));
         dialogRow("table", QStringLiteral("Table"), QStringLiteral("<p>x</p><p>|</p>"), QStringLiteral("table 3|2|1|1|cap"),
@@ -263,15 +289,41 @@ private slots:
         QCOMPARE(m_fixture.script().messages(), QStringList());
     }
 
-    // A failure of the page ends the click with the toolbar's message.
-    void failureIsReported()
+    // A failure ends the click with the toolbar's message and its reason:
+    // here the page lost its selection while the link dialog was open.
+    void failureIsReportedWithItsReason()
     {
-        showPage(*m_window, Title + QStringLiteral("<p>x</p>"));
-        m_window->dEdit->selection().empty();
-        m_window->tlbElements_ButtonClick(m_fixture.button(QStringLiteral("tlbElements"), QStringLiteral("Anchor")));
-        QCOMPARE(m_fixture.script().messages(), QStringList{QStringLiteral("ERROR: tlbElements_ButtonClick")});
-        QCOMPARE(m_fixture.script().shown().first().style, int(Dialogs::Exclamation));
+        showPage(*m_window, Title + QStringLiteral("<p>x|</p>"));
+        QString presented;
+        const ScriptedDialogs::FormScript answer = ElementDialogs::answer(presented, QStringLiteral("local topic2"));
+        m_fixture.script().onForm([this, answer](QDialog &form) {
+            m_window->dEdit->selection().empty();
+            answer(form);
+        });
+        m_window->tlbElements_ButtonClick(m_fixture.button(QStringLiteral("tlbElements"), QStringLiteral("Link")));
+        QCOMPARE(m_fixture.script().messages(),
+                 QStringList{QStringLiteral("ERROR: tlbElements_ButtonClick\r\n\r\nThe page has no selection.")});
+        QCOMPARE(m_fixture.script().shown().last().style, int(Dialogs::Exclamation));
         QCOMPARE(body(*m_window), Title + QStringLiteral("<p>x</p>"));
+    }
+
+    // With no caret in the page (never clicked into) a click has no place to
+    // act: nothing happens, and no error is told.
+    void noCaretNoAction_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const QString &key : ElementButtonStates::keys())
+            QTest::newRow(qPrintable(key)) << key;
+    }
+    void noCaretNoAction()
+    {
+        QFETCH(QString, key);
+        showPage(*m_window, Title + QStringLiteral("<p>x|</p>"));
+        m_window->dEdit->selection().empty();
+        m_window->tlbElements_ButtonClick(m_fixture.button(QStringLiteral("tlbElements"), key));
+        QCOMPARE(m_fixture.script().shown().size(), 0);
+        QCOMPARE(body(*m_window), Title + QStringLiteral("<p>x</p>"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_fixture.button(QStringLiteral("tlbElements"), key)->isEnabled(), TestSupport::WaitLimit);
     }
 
 private:

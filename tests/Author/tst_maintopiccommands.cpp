@@ -456,8 +456,10 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QStringList>("messages");
-        const QString failed = QStringLiteral("Error!\r\n(procedure \"clickOnTopic\")");
-        QTest::newRow("gone from its file") << "remove" << "topic4" << false << QStringList{failed};
+        // The reason on the lines after the message.
+        const QString failed = QStringLiteral("Error!\r\n(procedure \"clickOnTopic\")\r\n\r\n");
+        QTest::newRow("gone from its file")
+            << "remove" << "topic4" << false << QStringList{failed + QStringLiteral("\"topic5\" is not in its chapter file.")};
         // A missing block is also reported by the lookup that misses it.
         QTest::newRow("without its block") << "block" << "topic4" << false << QStringList{QString(), failed};
         QTest::newRow("with a damaged image") << "image" << "topic5" << true << QStringList{QString()};

@@ -280,6 +280,12 @@ private slots:
             << "<notice><title>T</title><p><sign>S</sign></p><p>p</p></notice>";
         QTest::newRow("bold word with more text is no notice title")
             << "<dl><dd><strong>Bold</strong> text</dd></dl>" << "" << "<notice><p><sign>Bold</sign> text</p></notice>";
+        // A title that would head no paragraph, or stand after one, could not be saved.
+        QTest::newRow("bold item alone is a paragraph")
+            << "<dl><dd><strong>B</strong></dd></dl>" << "" << "<notice><p><sign>B</sign></p></notice>";
+        QTest::newRow("bold item after a paragraph is a paragraph")
+            << "<dl><dd>p</dd><dd><strong>B</strong></dd><dd>q</dd></dl>" << ""
+            << "<notice><p>p</p><p><sign>B</sign></p><p>q</p></notice>";
         QTest::newRow("b alone is a notice title")
             << "<dl><dd><b>T</b></dd><dd>p</dd></dl>" << "" << "<notice><title>T</title><p>p</p></notice>";
         QTest::newRow("border 2 draws borders")

@@ -224,19 +224,25 @@ private slots:
         QCOMPARE(script.messages(), QStringList{Finished});
     }
 
-    // Titles, links, anchors and captions are text like any other.
-    void everyTextIsChecked()
+    // Titles, anchors and captions are text like any other; the text of a
+    // link, local or web, is passed over.
+    void everyTextButLinksIsChecked()
     {
-        load(control(), QStringLiteral("<h1>titel</h1><p>a <a href=\"topic2\">lnk</a> <a name=\"anchor1\" class=\"anchor\">anchr</a></p>"
+        load(control(), QStringLiteral("<h1>titel</h1><p>a <a href=\"topic2\" target=\"local\">link to topic2</a> "
+                                        "<a href=\"https://example.org/\" target=\"web\">webb lnk</a> "
+                                        "<a name=\"anchor1\" class=\"anchor\">anchr</a></p>"
                                         "<p title=\"image\"><img src=\"none.png\"><br>captn</p>"
-                                        "<table><tbody><tr><td><p>cel</p></td></tr></tbody></table>"));
+                                        "<table><tbody><tr><td><p>cel <a href=\"topic3\" target=\"local\">link to topic3</a></p></td></tr></tbody></table>"));
+        const QString before = body(control());
         ScopedScriptedDialogs script;
         QList<SpellingQuestion> asked;
-        for (int count = 0; count < 5; ++count)
+        for (int count = 0; count < 4; ++count)
             script.onForm(answerSpelling(asked, {}));
         check();
-        QCOMPARE(words(asked), QStringList({QStringLiteral("titel"), QStringLiteral("lnk"), QStringLiteral("anchr"),
-                                            QStringLiteral("captn"), QStringLiteral("cel")}));
+        QCOMPARE(words(asked), QStringList({QStringLiteral("titel"), QStringLiteral("anchr"), QStringLiteral("captn"),
+                                            QStringLiteral("cel")}));
+        QCOMPARE(body(control()), before);
+        QCOMPARE(script.messages(), QStringList{Finished});
     }
 
     void selectedTextIsCheckedAlone_data()
