@@ -60,6 +60,21 @@ void frmImage::Form_Load()
     listImages();
     if (showsGivenValues() && m_image)
         showImage();
+    else
+        selectFirstPicture();
+}
+
+// A new image starts on a picture, previewed, with its format.
+void frmImage::selectFirstPicture()
+{
+    for (int row = 0; row < filImages->count(); ++row) {
+        const QString name = filImages->item(row)->text();
+        if (ImageProperties::formatOf(name).preview != ImageProperties::Preview::None
+            && ImagePreview::pixelSize(m_folder + name).isValid()) {
+            filImages->setCurrentRow(row);
+            return;
+        }
+    }
 }
 
 void frmImage::showImage()

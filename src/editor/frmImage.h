@@ -40,6 +40,8 @@ private:
     void showImage();
     // The files of the image folder, none selected.
     void listImages();
+    // New image: selects the first entry that is a picture of a known format.
+    void selectFirstPicture();
     // Selects the entry named exactly name, which previews it.
     void selectImage(const QString &name);
     // The selected file's name; "" when none is selected.

@@ -97,6 +97,20 @@ class tst_imagedialog : public QObject
         return image;
     }
 
+    // A new language image folder below the temporary folder, holding
+    // copies of the named files of the main one.
+    QString folderWith(const QString &project, const QStringList &files)
+    {
+        const QString images = m_dir.filePath(project + u"/img/en/"_s);
+        if (!QDir().mkpath(images))
+            return {};
+        for (const QString &file : files) {
+            if (!QFile::copy(m_images + file, images + file))
+                return {};
+        }
+        return images;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -123,23 +137,70 @@ private slots:
         QVERIFY(TestSupport::writeAll(m_outside + u"photo.jpg"_s, "another photo"));
         QVERIFY(TestSupport::writeAll(m_outside + u"readme.png"_s, "no picture"));
         QVERIFY(QFile::copy(TestSupport::fixture(u"editor/huge_header.png"_s), m_outside + u"huge.png"_s));
+        QVERIFY(QFile::copy(TestSupport::fixture(u"editor/over_limit_header.png"_s), m_outside + u"over.png"_s));
     }
 
     void cleanupTestCase() { mCommon::CurrentLanguage.clear(); }
 
-    void newImageStartsWithDefaults()
+    // Plain files only, by name in any case: no hidden file, folder or link.
+    void listsThePlainFiles()
     {
         ImageRun run;
         run.show(m_images, [&](QDialog &form) {
-            QCOMPARE(form.windowTitle(), u"Image Properties"_s);
             QCOMPARE(entries(form), (QStringList{u"broken.jpg"_s, u"notes.txt"_s, u"photo.jpg"_s, u"small.jpg"_s,
                                                  u"square.bmp"_s, u"Tall.JPEG"_s, u"wide.png"_s}));
-            QCOMPARE(selected(form), QString());
-            QCOMPARE(control<QComboBox>(form, u"cmbFormat"_s)->currentText(), u"JPG"_s);
+            click(form, u"cmdCancel"_s);
+        });
+        QVERIFY(!run.answer.Change());
+    }
+
+    // A new image starts on the folder's first picture, previewed, with its
+    // format; the other values are the defaults.
+    void newImageStartsOnTheFirstPicture_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("library");
+        QTest::newRow("files that are no pictures passed")
+            << QStringList{u"broken.jpg"_s, u"notes.txt"_s, u"photo.jpg"_s, u"wide.png"_s} << u"photo.jpg"_s << u"JPG"_s << false;
+        QTest::newRow("a PNG") << QStringList{u"wide.png"_s} << u"wide.png"_s << u"PNG"_s << true;
+    }
+    void newImageStartsOnTheFirstPicture()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, first);
+        QFETCH(QString, format);
+        QFETCH(bool, library);
+        const QString images = folderWith(u"First/"_s + QString::fromLatin1(QTest::currentDataTag()), files);
+        QVERIFY(!images.isEmpty());
+        ImageRun run;
+        run.show(images, [&](QDialog &form) {
+            QCOMPARE(form.windowTitle(), u"Image Properties"_s);
+            QCOMPARE(selected(form), first);
+            QCOMPARE(control<QComboBox>(form, u"cmbFormat"_s)->currentText(), format);
+            QCOMPARE(control<QLabel>(form, u"Picture1"_s)->isVisible(), library);
+            QCOMPARE(control<QLabel>(form, u"imgPreview"_s)->pixmap().isNull(), library);
             QCOMPARE(control<QLineEdit>(form, u"txtScale"_s)->text(), u"100"_s);
             QCOMPARE(control<QLineEdit>(form, u"txtDescription"_s)->text(), u"image description"_s);
             QVERIFY(control<QRadioButton>(form, u"optBoth"_s)->isChecked());
-            // No file: no image in any output, so Insert is refused.
+            click(form, u"cmdInsert"_s);
+        });
+        QCOMPARE(run.dialogs.messages(), QStringList());
+        QVERIFY(run.answer.Change());
+        QCOMPARE(run.image.FileName(), u"img\\en\\"_s + first);
+        QCOMPARE(run.image.ImageFormat(), format);
+    }
+
+    // A folder without a picture: nothing is selected, so Insert is refused.
+    void newImageInAFolderWithoutPictures()
+    {
+        const QString images = folderWith(u"NoPictures"_s, {u"notes.txt"_s});
+        QVERIFY(!images.isEmpty());
+        ImageRun run;
+        run.show(images, [&](QDialog &form) {
+            QCOMPARE(entries(form), QStringList{u"notes.txt"_s});
+            QCOMPARE(selected(form), QString());
             click(form, u"cmdInsert"_s);
             QVERIFY(form.isVisible());
             click(form, u"cmdCancel"_s);
@@ -340,9 +401,8 @@ private slots:
 
     void importCopiesAndSelects()
     {
-        const QString images = m_dir.filePath(u"Import/img/en/"_s);
-        QVERIFY(QDir().mkpath(images));
-        QVERIFY(QFile::copy(m_images + u"photo.jpg"_s, images + u"photo.jpg"_s));
+        const QString images = folderWith(u"Import"_s, {u"photo.jpg"_s});
+        QVERIFY(!images.isEmpty());
         ImageRun run;
         run.show(images, [&](QDialog &form) {
             run.dialogs.chooseOpenFile(m_outside + u"new.png"_s);
@@ -372,6 +432,8 @@ private slots:
         QTest::newRow("not an image") << u"readme.png"_s << u"File \"readme.png\" is not an image!"_s;
         QTest::newRow("too large, told by its header")
             << u"huge.png"_s << u"Image of 20000 x 15000 pixels is too large! Images may have 25 million pixels at most."_s;
+        QTest::newRow("just over the limit")
+            << u"over.png"_s << u"Image of 5001 x 5000 pixels is too large! Images may have 25 million pixels at most."_s;
     }
     void importRefusals()
     {

@@ -124,6 +124,24 @@ private slots:
         QTEST(ImageProperties::fitInBox(picture, 300), "shown");
     }
 
+    // The limit itself is allowed; a picture one row larger, or one very
+    // wide line, is not.
+    void pixelLimit_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("at the limit") << QSize(5000, 5000) << false;
+        QTest::newRow("one row more") << QSize(5000, 5001) << true;
+        QTest::newRow("one long line") << QSize(25'000'001, 1) << true;
+        QTest::newRow("twelve times the limit") << QSize(20000, 15000) << true;
+        QTest::newRow("no picture") << QSize() << false;
+    }
+    void pixelLimit()
+    {
+        QFETCH(QSize, picture);
+        QTEST(ImageProperties::tooLarge(picture), "refused");
+    }
+
     void importCopies()
     {
         const QString source = folder(u"from"_s, {{u"chart.png"_s, QByteArray(200000, 'x') + "end"}}) + u"chart.png"_s;
