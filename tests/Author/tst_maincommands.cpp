@@ -65,9 +65,11 @@ const QString Always = QStringLiteral("mnuNew mnuOpen mnuExit mnuOptions mnuCont
 const QString Project = QStringLiteral("mnuVerify mnuOutput mnuBackup mnuExportImport ");
 const QString Unlocked = QStringLiteral("mnuExport mnuNewLanguage mnuContextHelp ");
 const QString Locked = QStringLiteral("mnuImport mnuUnlock ");
+// Undo, Redo and the element buttons follow the page: one just shown has
+// nothing to undo and no caret.
 const QString Editing = QStringLiteral(
-    "mnuSave mnuUndo mnuRedo mnuCopy mnuPaste mnuCut mnuFind mnuSpelling mnuSynonyms mnuAntonyms "
-    "tlb:Save tlb:Undo tlb:Redo tlb:Copy tlb:Paste tlb:Cut tlb:Find tlbElements:13 ");
+    "mnuSave mnuCopy mnuPaste mnuCut mnuFind mnuSpelling mnuSynonyms mnuAntonyms "
+    "tlb:Save tlb:Copy tlb:Paste tlb:Cut tlb:Find ");
 const QString Browsing = QStringLiteral("mnuCopy mnuFind tlb:Copy tlb:Find ");
 
 } // namespace
