@@ -501,9 +501,7 @@ private:
     void ConnectEditor();
     bool TopicReadOnly() const;
     void ShowElementStates(const ElementButtonStates &States);
-    // The element buttons as the selection allows them, and Undo and Redo as
-    // the page's undo stack holds steps.
-    void ShowPageStates();
+    // Undo and Redo as the page's undo stack holds steps.
     void ShowUndoStates();
     // Rules of the keyboard handler for image and table paragraphs.
     void GuardElementKeys(int KeyCode, bool &Cancel);

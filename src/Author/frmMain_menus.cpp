@@ -172,7 +172,12 @@ void frmMain::EnableEditing()
         return;
     switchItems(tlbCommon->actions(), true);
     switchItems(EditingItems(), true);
-    ShowPageStates();
+    // Undo, Redo and the element buttons follow the page's passes: a page
+    // just shown has nothing to undo and no caret.
+    switchItems({mnuUndo, mnuRedo, ToolbarButtons::find(*tlbCommon, QStringLiteral("Undo")),
+                 ToolbarButtons::find(*tlbCommon, QStringLiteral("Redo"))},
+                false);
+    ShowElementStates(ElementButtonStates::allOff());
 }
 
 // Undo and Redo are on while the page's undo stack holds a step to take.

@@ -76,17 +76,6 @@ void frmMain::dEdit_DisplayChanged()
     ShowUndoStates();
 }
 
-void frmMain::ShowPageStates()
-{
-    ElementButtonStates states;
-    try {
-        SelectionAnalysis(*dEdit).run(states);
-    } catch (const HtmlDomError &) {
-    }
-    ShowElementStates(states);
-    ShowUndoStates();
-}
-
 void frmMain::ShowElementStates(const ElementButtonStates &States)
 {
     SetElementButtons(States.enabled);

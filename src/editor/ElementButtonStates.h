@@ -49,4 +49,14 @@ struct ElementButtonStates
         pressed.fill(-1);
         alignEnabled.fill(-1);
     }
+
+    // Every button off and not pressed: no caret to act at.
+    static ElementButtonStates allOff()
+    {
+        ElementButtonStates states;
+        states.enabled.fill(0);
+        states.pressed.fill(0);
+        states.alignEnabled.fill(0);
+        return states;
+    }
 };

@@ -38,15 +38,13 @@ SelectionAnalysis::SelectionAnalysis(HtmlEditControl &control)
 
 void SelectionAnalysis::run(ElementButtonStates &states)
 {
-    m_states = &states;
-    states.caption.clear();
     // Without a caret in the page no button has a place to act.
     if (!m_selection.element()) {
-        states.enabled.fill(0);
-        states.pressed.fill(0);
-        states.alignEnabled.fill(0);
+        states = ElementButtonStates::allOff();
         return;
     }
+    m_states = &states;
+    states.caption.clear();
     m_blockFormat = m_control.execCommand(HtmlEditCommand::GetBlockFormat).toString();
     title();
     paragraph();

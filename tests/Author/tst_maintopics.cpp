@@ -141,8 +141,11 @@ private slots:
         QCOMPARE(fixture.statusText(2), QString());
         QVERIFY(fixture.statusBar()->Panels(2)->Picture().isNull());
         QCOMPARE(fixture.statusText(3), QStringLiteral("5/15/2025 10:03:55 AM"));
-        for (const QString &item : EditingItems)
-            QVERIFY2(fixture.available(item), qPrintable(item));
+        // Undo and Redo wait for an edit.
+        for (const QString &item : EditingItems) {
+            const bool usable = item != QLatin1String("mnuUndo") && item != QLatin1String("mnuRedo");
+            QVERIFY2(fixture.available(item) == usable, qPrintable(item));
+        }
         QVERIFY(window.CurrentTopic.index().contains(QLatin1String("opening balance")));
     }
 
