@@ -289,7 +289,8 @@ private slots:
         QCOMPARE(work.rewrite(file, filter), WorkFile::Failed);
 
         QCOMPARE(recorder.steps, QStringList(QStringLiteral("sync failed")));
-        QCOMPARE(work.errorString(), QStringLiteral("no space left"));
+        // The file the user knows is named, with the reason, never the work file.
+        QCOMPARE(work.errorString(), QStringLiteral("Cannot write %1: no space left").arg(file));
         QCOMPARE(TestSupport::readAll(file), before);
         QVERIFY(!QFile::exists(fixture.workFile()));
     }
