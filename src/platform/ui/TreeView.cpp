@@ -143,8 +143,13 @@ TreeNode *TreeView::Add(TreeNode *relative, Relationship relationship, const QSt
 {
     if (!key.isEmpty() && m_keys.contains(key))
         return nullptr;
+    // The node is whole before it enters the tree: each change after that is
+    // one more the view has to hear of.
     auto *node = new TreeNode;
     node->setText(text);
+    node->m_key = key;
+    node->m_image = image;
+    node->setIcon(0, picture(image));
     if (m_checkBoxes)
         node->setCheckState(0, Qt::Unchecked);
     QTreeWidgetItem *owner = relative ? relative->parent() : nullptr;
@@ -164,10 +169,8 @@ TreeNode *TreeView::Add(TreeNode *relative, Relationship relationship, const QSt
         else
             insertTopLevelItem(index, node);
     }
-    node->m_key = key;
     if (!key.isEmpty())
         m_keys.insert(key, node);
-    node->setImage(image);
     return node;
 }
 
