@@ -324,9 +324,11 @@ private slots:
     {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<int>("messages");
-        QTest::addColumn<QString>("reason"); // %1: the chapter file
-        QTest::newRow("chapter file does not parse") << QStringLiteral("parse") << 2 << QString();
-        QTest::newRow("topic no longer in the file") << QStringLiteral("gone") << 1 << QString();
+        QTest::addColumn<QString>("reason"); // %1: the chapter file, where it is named
+        QTest::newRow("chapter file does not parse") << QStringLiteral("parse") << 2
+                                                     << QStringLiteral("\r\n\r\nThe chapter file can not be read.");
+        QTest::newRow("topic no longer in the file") << QStringLiteral("gone") << 1
+                                                     << QStringLiteral("\r\n\r\nThe topic is no longer in its chapter file.");
         QTest::newRow("disk full") << QStringLiteral("write") << 1
                                    << QStringLiteral("\r\n\r\nCannot write %1: No space left on device");
     }
@@ -355,8 +357,9 @@ private slots:
         QVERIFY(!window.SaveTopic({}));
         full.reset();
         QCOMPARE(fixture.script().messages().size(), messages);
-        QCOMPARE(fixture.script().messages().last(), QStringLiteral("Error! Saving of topic failed!") + reason.arg(file)
-                                                         + QStringLiteral("\r\n\r\nNothing has been changed."));
+        QCOMPARE(fixture.script().messages().last(),
+                 QStringLiteral("Error! Saving of topic failed!") + (reason.contains(QLatin1String("%1")) ? reason.arg(file) : reason)
+                     + QStringLiteral("\r\n\r\nNothing has been changed."));
         QCOMPARE(TestSupport::readAll(file), before);
         QVERIFY(workFiles(fixture.projectFolder()).isEmpty());
         QVERIFY(window.TopicChanged);
@@ -485,7 +488,8 @@ private slots:
         fixture.script().answer(Dialogs::Yes);
         window.clickOnTopic(fixture.tree(QStringLiteral("trvEnglish"))->node(QStringLiteral("topic11")));
         QCOMPARE(fixture.script().messages().last(),
-                 QStringLiteral("Error! Saving of topic failed!\r\n\r\nNothing has been changed."));
+                 QStringLiteral("Error! Saving of topic failed!\r\n\r\nThe topic is no longer in its chapter file.\r\n\r\n"
+                                "Nothing has been changed."));
         QCOMPARE(window.GetTopicID(), QStringLiteral("topic10"));
         QVERIFY(box(window, QStringLiteral("Neu")));
         QVERIFY(window.TopicChanged);
