@@ -101,7 +101,7 @@ void frmMain::DropText(const QString &Text, const QString &Html, HtmlEditControl
     onPage([this, &Text, &Html, Drop] {
         ClipboardPaste paste(*dEdit, [this] { return CurrentProject.getNewAnchorID(); });
         if (Drop == HtmlEditControl::Drop::Outside)
-            paste.pasteForeign(Text);
+            paste.insertForeign(Text);
         else
             paste.dropDragged(Text, Html, Drop == HtmlEditControl::Drop::Moved);
     });

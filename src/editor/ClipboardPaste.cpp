@@ -61,8 +61,12 @@ void ClipboardPaste::dropDragged(const QString &text, const QString &html, bool 
 
 void ClipboardPaste::pasteForeign(const QString &text)
 {
-    if (m_control.queryStatus(HtmlEditCommand::Paste) == HtmlEditCommand::Disabled)
-        return;
+    if (m_control.queryStatus(HtmlEditCommand::Paste) != HtmlEditCommand::Disabled)
+        insertForeign(text);
+}
+
+void ClipboardPaste::insertForeign(const QString &text)
+{
     if (ItemPlaces.contains(EditorSelection(m_control).requireElement()->nodeName()))
         pasteHtml(escapedLines(text, QStringLiteral(" ")));
     else

@@ -27,9 +27,14 @@ public:
     // (they leave their old place) and takes the text away from where it was.
     // Throws HtmlDomError when the page cannot, changing nothing.
     void dropDragged(const QString &text, const QString &html, bool move);
-    // Text from outside the editor (a drop, or a clipboard that does not hold
-    // the editor's copy): nothing where the control cannot paste.
+    // A clipboard's text that is not the editor's copy: nothing where the
+    // control cannot paste (an empty clipboard among those).
     void pasteForeign(const QString &text);
+    // Text from outside the editor where the selection now is: in a list
+    // item its lines joined by blanks, elsewhere a paragraph each. A drop
+    // takes it here directly: it does not come from the clipboard, so an
+    // empty clipboard does not stop it.
+    void insertForeign(const QString &text);
 
     // The text escaped, its lines (ended by LF, CR LF or CR) joined by separator.
     static QString escapedLines(const QString &text, const QString &separator);

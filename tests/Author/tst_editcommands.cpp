@@ -421,6 +421,8 @@ private slots:
     // A drop brings its text in, never its HTML.
     void dropInsertsText()
     {
+        // A drop does not come from the clipboard: an empty one does not stop it.
+        QApplication::clipboard()->clear();
         showPage(*m_window, QStringLiteral("<h1>T</h1><ul><li>ab|cd</li></ul>"));
         emit m_window->dEdit->dropRequested(QStringLiteral("x < y"), QStringLiteral("<b>x</b>"));
         QCOMPARE(body(*m_window), QStringLiteral("<h1>T</h1><ul><li>abx &lt; ycd</li></ul>"));
