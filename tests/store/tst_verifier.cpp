@@ -123,8 +123,8 @@ private slots:
         QTest::newRow("block, no title") << QByteArray("<onelang lang=\"en\"></onelang>") << 0 << 0;
     }
 
-    // A topic is counted under the most specific line: one that has no block
-    // in the language is not also counted as not locked.
+    // A topic is counted under the one line that fits it best: one that has
+    // no block in the language is not also counted as not locked.
     void eachTopicCountedOnce()
     {
         QFETCH(QByteArray, topic);
