@@ -19,7 +19,7 @@ namespace translator {
 
 namespace {
 
-// The Part's message, with the file and the reason a write failed.
+// The title's failure, with the file and the reason a write failed.
 void tellNotChanged(const VellumorError &error)
 {
     dialogs().msgBox(MessageText::unchanged(QStringLiteral("Error! Title was not changed!"), error.description()),

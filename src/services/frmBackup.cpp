@@ -69,7 +69,7 @@ bool frmBackup::CreateZip(const QString &path)
             if (!input.sourceFile.isEmpty())
                 input.sourceFile = m_change->current(input.sourceFile);
         if (!m_change->prepare(path)) {
-            dialogs().msgBox(texts.failed + QStringLiteral("\r\n\r\n") + m_change->errorString(), Dialogs::Critical);
+            dialogs().msgBox(MessageText::unchanged(texts.failed, m_change->errorString()), Dialogs::Critical);
             return false;
         }
     }

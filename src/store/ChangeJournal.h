@@ -99,5 +99,4 @@ private:
     QList<Entry> m_entries;
     QString m_made;
     QString m_madeWas; // which file stood at m_made when it was noted
-
 };

@@ -15,29 +15,29 @@ const QString Title = QStringLiteral("title");
 const QString Block = QStringLiteral("onelang");
 const QString State = QStringLiteral("state");
 
-bool inPart(const XmlNode &child, const QString &language, Parts parts)
+bool inPart(const XmlNode &child, const QString &language, Scope scope)
 {
     if (child.nodeType() != XmlNode::Element || child.getAttribute(QStringLiteral("lang")) != language)
         return false;
     const QString name = child.localName();
-    return name == Block || (parts == TitlesAndBlock && name == Title);
+    return name == Block || (scope == TitlesAndBlock && name == Title);
 }
 
-QList<XmlNode> partOf(const XmlNode &topic, const QString &language, Parts parts)
+QList<XmlNode> partOf(const XmlNode &topic, const QString &language, Scope scope)
 {
     QList<XmlNode> nodes;
     for (const XmlNode &child : topic.childNodes())
-        if (inPart(child, language, parts))
+        if (inPart(child, language, scope))
             nodes << child;
     return nodes;
 }
 
 // The part's text in document order, without the titles' state and the
 // numbers Translator gives the blocks: neither is a writer's text.
-QString text(const XmlNode &topic, const QString &language, Parts parts)
+QString text(const XmlNode &topic, const QString &language, Scope scope)
 {
     QString text;
-    for (const XmlNode &node : partOf(topic, language, parts)) {
+    for (const XmlNode &node : partOf(topic, language, scope)) {
         XmlNode copy = node.cloneNode(true);
         copy.removeAttribute(State);
         for (XmlNode block : copy.childNodes())
@@ -96,9 +96,9 @@ XmlNode title(const XmlNode &topic, const QString &language)
     return last;
 }
 
-bool same(const XmlNode &one, const XmlNode &other, const QString &language, Parts parts)
+bool same(const XmlNode &one, const XmlNode &other, const QString &language, Scope scope)
 {
-    return text(one, language, parts) == text(other, language, parts);
+    return text(one, language, scope) == text(other, language, scope);
 }
 
 Choice check(const XmlNode &read, const XmlNode &now, const XmlNode &mine, const QString &language,
@@ -116,15 +116,15 @@ Choice check(const XmlNode &read, const XmlNode &now, const XmlNode &mine, const
     return answer == Dialogs::Yes ? KeepMine : answer == Dialogs::No ? TakeTheirs : Cancel;
 }
 
-void put(XmlDocument &now, const XmlNode &read, const XmlNode &mine, const QString &language, Parts parts)
+void put(XmlDocument &now, const XmlNode &read, const XmlNode &mine, const QString &language, Scope scope)
 {
     XmlNode topic = now.documentElement();
     const QStringList readStates = titleStates(read, language);
     const QStringList nowStates = titleStates(topic, language);
-    QList<XmlNode> old = partOf(topic, language, parts);
+    QList<XmlNode> old = partOf(topic, language, scope);
     const QList<XmlNode> replaced = old;
     qsizetype title = 0;
-    for (const XmlNode &node : partOf(mine, language, parts)) {
+    for (const XmlNode &node : partOf(mine, language, scope)) {
         XmlNode copy = now.importNode(node, true);
         if (node.localName() == Title) {
             const QString state = node.getAttribute(State);
@@ -133,12 +133,12 @@ void put(XmlDocument &now, const XmlNode &read, const XmlNode &mine, const QStri
             ++title;
         }
         // In the place of the file's node of that name, else where the order wants it.
-        const auto same = std::find_if(old.begin(), old.end(), [&node](const XmlNode &stored) {
+        const auto named = std::find_if(old.begin(), old.end(), [&node](const XmlNode &stored) {
             return stored.localName() == node.localName();
         });
-        const XmlNode place = same == old.end() ? placeFor(topic, node) : *same;
-        if (same != old.end())
-            old.erase(same);
+        const XmlNode place = named == old.end() ? placeFor(topic, node) : *named;
+        if (named != old.end())
+            old.erase(named);
         if (place.isNull())
             topic.appendChild(copy);
         else

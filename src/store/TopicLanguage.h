@@ -17,7 +17,7 @@ class XmlDocument;
 // alone is no conflict; nor are the numbers Translator gives the blocks.
 namespace TopicLanguage {
 
-enum Parts { TitlesAndBlock, BlockOnly };
+enum Scope { TitlesAndBlock, BlockOnly };
 
 // What the writer chose where the part changed in the file since it was read.
 enum Choice { NoConflict, KeepMine, TakeTheirs, Cancel };
@@ -41,12 +41,12 @@ Choice check(const XmlNode &read, const XmlNode &now, const XmlNode &mine, const
 // title's state that changed in now since read, while mine kept it, stays
 // as now has it. All three are topic elements.
 void put(XmlDocument &now, const XmlNode &read, const XmlNode &mine, const QString &language,
-         Parts parts = TitlesAndBlock);
+         Scope scope = TitlesAndBlock);
 
 // The language's title of the topic (the last one, should there be more).
 XmlNode title(const XmlNode &topic, const QString &language);
 
 // Whether the part is the same in both topics.
-bool same(const XmlNode &one, const XmlNode &other, const QString &language, Parts parts = TitlesAndBlock);
+bool same(const XmlNode &one, const XmlNode &other, const QString &language, Scope scope = TitlesAndBlock);
 
 } // namespace TopicLanguage

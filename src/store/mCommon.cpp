@@ -78,7 +78,7 @@ QString madeNote(const ChangeJournal::Recovery &recovery, bool finished)
 {
     if (recovery.made.isEmpty())
         return {};
-    return QStringLiteral(" The file %1 it was writing ").arg(recovery.made)
+    return QStringLiteral(" The file \"%1\" it was writing ").arg(recovery.made)
          + (finished ? QStringLiteral("is complete.") : QStringLiteral("is missing."));
 }
 

@@ -114,7 +114,7 @@ private slots:
             QCOMPARE(script.messages(),
                      stopAt == 1 ? QStringList()
                                  : QStringList{Interrupted
-                                               + u" The file %1 it was writing is missing. It has been undone: the project "
+                                               + u" The file \"%1\" it was writing is missing. It has been undone: the project "
                                                  "is as it was before the change."_s.arg(copy.package())});
             return;
         }
@@ -129,7 +129,7 @@ private slots:
         files.remove(u"package.zip"_s);
         QCOMPARE(ProjectFiles::snapshot(extracted.path()), files);
         QCOMPARE(script.messages(),
-                 QStringList{Interrupted + u" It has been finished now. The file %1 it was writing is complete."_s.arg(copy.package())});
+                 QStringList{Interrupted + u" It has been finished now. The file \"%1\" it was writing is complete."_s.arg(copy.package())});
     }
 };
 

@@ -245,7 +245,7 @@ private slots:
             QCOMPARE(TestSupport::readAll(made), older ? QByteArray("older package") : QByteArray());
             QCOMPARE(script.messages(),
                      stopAt == 1 ? QStringList()
-                                 : QStringList{interrupted + QStringLiteral(" The file %1 it was writing is missing. It has "
+                                 : QStringList{interrupted + QStringLiteral(" The file \"%1\" it was writing is missing. It has "
                                                                             "been undone: the project is as it was before the change.")
                                                                  .arg(made)});
         } else {
@@ -253,7 +253,7 @@ private slots:
             QCOMPARE(TestSupport::readAll(made), QByteArray("new package"));
             QCOMPARE(script.messages(),
                      QStringList{interrupted
-                                 + QStringLiteral(" It has been finished now. The file %1 it was writing is complete.").arg(made)});
+                                 + QStringLiteral(" It has been finished now. The file \"%1\" it was writing is complete.").arg(made)});
         }
     }
 
