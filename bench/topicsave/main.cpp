@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int Rounds = 15;
-const QList<int> BookSizes{500, 2000, 8000};
+QList<int> BookSizes{500, 2000, 8000};
 constexpr double Target = 1.5;
 
 double threadMilliseconds()
@@ -48,6 +48,7 @@ int main(int argc, char **argv)
 {
     WindowBench::prepareEnvironment();
     QApplication application(argc, argv);
+    if (qEnvironmentVariableIsSet("SIZES")) BookSizes = {qEnvironmentVariableIntValue("SIZES")};
     QStandardPaths::setTestModeEnabled(true);
     // Nothing may ask: a question would stop the run.
     ScopedScriptedDialogs dialogs;

@@ -110,15 +110,15 @@ TopicLanguage::Choice frmMain::TopicToSave(const QString &stamp, QString &title,
 
 TopicLanguage::Choice frmMain::MergedTopic(const XmlDocument &editorTopic, QString &merged)
 {
-    XmlDocument shown;
+    XmlDocument read;
     XmlDocument stored;
-    TopicLanguage::readAgain(m_storedTopic, shown, stored);
+    const XmlNode shown = TopicLanguage::readAgain(m_storedTopic, read, stored);
     const TopicLanguage::Choice choice =
-        TopicLanguage::check(shown.documentElement(), stored.documentElement(), editorTopic.documentElement(),
+        TopicLanguage::check(shown, stored.documentElement(), editorTopic.documentElement(),
                              mCommon::CurrentLanguage, CurrentTopic.TreeNode()->text());
     if (choice == TopicLanguage::Cancel || choice == TopicLanguage::TakeTheirs)
         return choice;
-    TopicLanguage::put(stored, shown.documentElement(), editorTopic.documentElement(), mCommon::CurrentLanguage);
+    TopicLanguage::put(stored, shown, editorTopic.documentElement(), mCommon::CurrentLanguage);
     XmlNode root = stored.documentElement();
     // The translations are to be looked at again.
     for (XmlNode child : root.childNodes())

@@ -66,22 +66,24 @@ TopicLanguage::Choice frmMain::WriteTopic(const QString &language)
         if (!m_storedTopic.read())
             throw VellumorError(VellumorError::FileError, QStringLiteral("The chapter file can not be read."));
     }
-    XmlDocument read;
+    XmlDocument readDocument;
     XmlDocument now;
-    TopicLanguage::readAgain(m_storedTopic, read, now);
+    const XmlNode read = TopicLanguage::readAgain(m_storedTopic, readDocument, now);
     const XmlNode mine = TopicDocument.documentElement();
     const XmlNode title = TopicTitle(language);
-    const TopicLanguage::Choice choice = TopicLanguage::check(read.documentElement(), now.documentElement(), mine,
-                                                              language, title.isNull() ? QString() : title.text());
+    const TopicLanguage::Choice choice = TopicLanguage::check(read, now.documentElement(), mine, language,
+                                                              title.isNull() ? QString() : title.text());
     if (choice == TopicLanguage::Cancel || choice == TopicLanguage::TakeTheirs)
         return choice;
-    TopicLanguage::put(now, read.documentElement(), mine, language);
+    const QString main = mCommon::CurrentLanguage;
+    // Decided before the put: read may be now's own element.
+    const bool mainBlocksAsRead = TopicLanguage::same(read, now.documentElement(), main, TopicLanguage::BlockOnly);
+    TopicLanguage::put(now, read, mine, language);
     // The numbers the opening gave the main language's blocks go with the
     // translation that refers to them, unless the blocks changed meanwhile:
     // the next opening numbers those.
-    const QString main = mCommon::CurrentLanguage;
-    if (language != main && TopicLanguage::same(read.documentElement(), now.documentElement(), main, TopicLanguage::BlockOnly))
-        TopicLanguage::put(now, read.documentElement(), mine, main, TopicLanguage::BlockOnly);
+    if (language != main && mainBlocksAsRead)
+        TopicLanguage::put(now, read, mine, main, TopicLanguage::BlockOnly);
     WorkFile work = WorkFile::freshBeside(m_storedTopic.chapterFile());
     if (m_storedTopic.replace(work, now.documentElement().xml()) != WorkFile::Replaced)
         throw VellumorError(VellumorError::FileError, work.errorString());

@@ -86,6 +86,7 @@ bool StoredTopic::read()
     m_startTagEnd = cut.startTagEnd;
     m_end = cut.end;
     m_stamp = parsed ? stamp : FileStamp();
+    m_bytes.clear();
     return parsed;
 }
 
@@ -96,7 +97,16 @@ bool StoredTopic::isCurrent() const
 
 bool StoredTopic::update()
 {
-    return isCurrent() || read();
+    return m_stamp.confirm(m_chapterFile) || read();
+}
+
+QByteArray StoredTopic::currentBytes()
+{
+    if (!m_bytes.isNull())
+        return m_stamp.confirm(m_chapterFile) ? m_bytes : QByteArray();
+    QFile file(m_chapterFile);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return m_stamp.matches(m_chapterFile, bytes) ? bytes : QByteArray();
 }
 
 WorkFile::Result StoredTopic::replace(WorkFile &work, const QString &xml)
@@ -113,6 +123,7 @@ WorkFile::Result StoredTopic::replace(WorkFile &work, const QString &xml)
         m_startTagEnd = (start + startTagLength(xml)) * 2;
         m_end = (start + xml.size()) * 2;
         m_stamp = FileStamp::of(m_chapterFile, written, bytes);
+        m_bytes = m_stamp.isValid() ? bytes : QByteArray();
         return WorkFile::Replaced;
     }
     if (staged == WorkFile::Failed)
@@ -127,22 +138,19 @@ WorkFile::Result StoredTopic::replace(WorkFile &work, const QString &xml)
         // Where the element now stands is not known: the next update cuts it.
         m_xml = xml;
         m_stamp = FileStamp();
+        m_bytes.clear();
     }
     return rewritten;
 }
 
-WorkFile::Result StoredTopic::splice(WorkFile &work, const QString &xml, qsizetype &start, QByteArray &bytes) const
+WorkFile::Result StoredTopic::splice(WorkFile &work, const QString &xml, qsizetype &start, QByteArray &bytes)
 {
     if (m_startTagEnd < 0 || m_end < 0 || m_startTagEnd % 2 != 0 || m_end % 2 != 0)
         return WorkFile::NotFound;
-    QFile file(m_chapterFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return WorkFile::NotFound;
-    bytes = file.readAll();
-    // The bytes read are the ones the cut saw only if the file is still unchanged.
+    bytes = currentBytes();
     const QStringView text = Utf16Writer::writtenText(bytes);
     const qsizetype startTagEnd = m_startTagEnd / 2, end = m_end / 2;
-    if (!m_stamp.matches(m_chapterFile, bytes) || startTagEnd > end || end > text.size())
+    if (bytes.isNull() || startTagEnd > end || end > text.size())
         return WorkFile::NotFound;
     // No "<" stands inside a start tag, so the last one before its end opens it.
     start = text.first(startTagEnd).lastIndexOf(u'<');

@@ -57,7 +57,11 @@ private:
     // Failed after a write error; NotFound when the file must be rewritten.
     // start: where the element begins in the file's text; bytes: once
     // staged, those of the work file.
-    WorkFile::Result splice(WorkFile &work, const QString &xml, qsizetype &start, QByteArray &bytes) const;
+    WorkFile::Result splice(WorkFile &work, const QString &xml, qsizetype &start, QByteArray &bytes);
+    // The chapter file's bytes while it is still the file the text was cut
+    // from or last written; null otherwise. The bytes a splice wrote are
+    // kept, so while the file's times vouch for it the next save reads none.
+    QByteArray currentBytes();
 
     QString m_chapterFile;
     QString m_id;
@@ -66,4 +70,5 @@ private:
     qint64 m_startTagEnd = -1; // bytes, where the cut found them
     qint64 m_end = -1;
     FileStamp m_stamp;
+    QByteArray m_bytes; // the file's bytes as last written here; null when not known
 };

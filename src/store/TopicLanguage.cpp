@@ -78,13 +78,17 @@ bool load(XmlDocument &document, const QString &xml)
     return !xml.isEmpty() && document.loadXML(xml);
 }
 
-void readAgain(StoredTopic &stored, XmlDocument &read, XmlDocument &now)
+XmlNode readAgain(StoredTopic &stored, XmlDocument &read, XmlDocument &now)
 {
-    load(read, stored.xml());
+    const QString before = stored.xml();
     if (!stored.update())
         throw VellumorError(VellumorError::FileError, QStringLiteral("The chapter file can not be read."));
     if (!load(now, stored.xml()))
         throw VellumorError(VellumorError::ObjectNotSet, QStringLiteral("The topic is no longer in its chapter file."));
+    if (before == stored.xml())
+        return now.documentElement();
+    load(read, before);
+    return read.documentElement();
 }
 
 XmlNode title(const XmlNode &topic, const QString &language)

@@ -26,10 +26,13 @@ enum Choice { NoConflict, KeepMine, TakeTheirs, Cancel };
 // entity resolved); false when it does not load.
 bool load(XmlDocument &document, const QString &xml);
 
-// read: the topic as stored holds it (as read or last saved); now: the
-// same once stored is updated, as its chapter file holds it now. Raises
-// VellumorError when the file cannot be read or no longer has the topic.
-void readAgain(StoredTopic &stored, XmlDocument &read, XmlDocument &now);
+// now: the topic once stored is updated, as its chapter file holds it now.
+// Answers the topic as stored held it before (as read or last saved): in
+// read, or now's own element while the file's topic is still that text, as
+// it is at nearly every save, which then parses the topic once. put() takes
+// that element for its read. Raises VellumorError when the file cannot be
+// read or no longer has the topic.
+XmlNode readAgain(StoredTopic &stored, XmlDocument &read, XmlDocument &now);
 
 // NoConflict when the part in the file (now) is as the writer read it
 // (read) or already as the writer has it (mine); otherwise asks the writer,

@@ -72,6 +72,7 @@ private slots:
     void stampInTheTickOfAChangeNeverMatches();
     void stampComparesBytesWhereTimesCannotVouch_data();
     void stampComparesBytesWhereTimesCannotVouch();
+    void confirmedStampLetsTimesVouch();
     void stampOfRenamedFile_data();
     void stampOfRenamedFile();
 };
@@ -403,9 +404,10 @@ void tst_Fs::stampInTheTickOfAChangeNeverMatches()
     const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
     for (int round = 0; round < 20; ++round) {
         QVERIFY(TestSupport::writeAll(path, "<a>1</a>"));
-        const FileStamp stamp = FileStamp::of(path);
+        FileStamp stamp = FileStamp::of(path);
         QVERIFY(TestSupport::writeAll(path, "<a>2</a>"));
         QVERIFY(!stamp.matches(path));
+        QVERIFY(!stamp.confirm(path));
     }
 }
 
@@ -434,6 +436,27 @@ void tst_Fs::stampComparesBytesWhereTimesCannotVouch()
     QVERIFY(stamp.matches(path));
     QVERIFY(stamp.matches(path, "<a>1</a>"));
     QVERIFY(!stamp.matches(path, "<a>2</a>"));
+}
+
+// A stamp taken in the tick of the write, confirmed once the clock has left
+// that tick, vouches by its times from then on: other bytes no longer
+// matter, and any later change still shows.
+void tst_Fs::confirmedStampLetsTimesVouch()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
+    FileStamp stamp;
+    // A stamp of the tick of its write compares bytes; a few tries find one.
+    QTRY_VERIFY_WITH_TIMEOUT(TestSupport::writeAll(path, "<a>1</a>") && (stamp = FileStamp::of(path)).isValid()
+                                 && !stamp.matches(path, "<a>2</a>"),
+                             TestSupport::WaitLimit);
+    QTRY_VERIFY_WITH_TIMEOUT(FileStamp::of(path).matches(path, "<a>2</a>"), TestSupport::WaitLimit);
+    QVERIFY(stamp.confirm(path));
+    QVERIFY(stamp.matches(path, "<a>2</a>"));
+    QVERIFY(stamp.confirm(path));
+    QVERIFY(TestSupport::writeAll(path, "<a>2</a>"));
+    QVERIFY(!stamp.matches(path));
+    QVERIFY(!stamp.confirm(path));
 }
 
 // A file written beside and renamed over: its stamp, from the bytes

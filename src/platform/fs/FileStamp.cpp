@@ -84,6 +84,19 @@ bool FileStamp::matches(const QString &path, QByteArrayView bytes) const
     return sameFile(timesOf(path)) && (m_settled || bytes == QByteArrayView(m_content));
 }
 
+bool FileStamp::confirm(const QString &path)
+{
+    // The times are taken before the bytes: a change after them gets later times.
+    const FileStamp now = timesOf(path);
+    if (!sameFile(now) || !(m_settled || contentOf(path) == m_content))
+        return false;
+    if (now.m_settled) {
+        m_settled = true;
+        m_content.clear();
+    }
+    return true;
+}
+
 bool FileStamp::sameFile(const FileStamp &other) const
 {
     return m_valid && other.m_valid && m_device == other.m_device && m_inode == other.m_inode

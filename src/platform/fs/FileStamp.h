@@ -38,6 +38,10 @@ public:
     // The same, for a caller that has just read the file's bytes: they are
     // compared with the copy instead of reading the file again.
     bool matches(const QString &path, QByteArrayView bytes) const;
+    // matches(path); once the file's times lie in an earlier tick than now
+    // they vouch for it from then on, so the stamp drops its copy and later
+    // checks read no bytes.
+    bool confirm(const QString &path);
 
 private:
     bool sameFile(const FileStamp &other) const;
