@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int Rounds = 15;
-QList<int> BookSizes{500, 2000, 8000};
+const QList<int> BookSizes{500, 2000, 8000};
 constexpr double Target = 1.5;
 
 double threadMilliseconds()
@@ -42,13 +42,21 @@ double cpu(const std::function<void()> &step)
     return threadMilliseconds() - start;
 }
 
+// The sizes named on the command line (to profile one), else all.
+QList<int> bookSizes(const QStringList &arguments)
+{
+    QList<int> sizes;
+    for (const QString &argument : arguments.mid(1))
+        sizes << argument.toInt();
+    return sizes.isEmpty() ? BookSizes : sizes;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     WindowBench::prepareEnvironment();
     QApplication application(argc, argv);
-    if (qEnvironmentVariableIsSet("SIZES")) BookSizes = {qEnvironmentVariableIntValue("SIZES")};
     QStandardPaths::setTestModeEnabled(true);
     // Nothing may ask: a question would stop the run.
     ScopedScriptedDialogs dialogs;
@@ -63,7 +71,7 @@ int main(int argc, char **argv)
                           "taking turns with a plain Xerces parse of the chapter; target <= %2x\n")
                .arg(Rounds)
                .arg(Target);
-    for (const int topics : BookSizes) {
+    for (const int topics : bookSizes(application.arguments())) {
         const BookGenerator::Book book = BookGenerator::withTopics(folder.path(), topics);
         window.OpenProject(book.projectFile);
         if (!window.ProjectIsOpen())

@@ -108,7 +108,8 @@ bool same(const XmlNode &one, const XmlNode &other, const QString &language, Sco
 Choice check(const XmlNode &read, const XmlNode &now, const XmlNode &mine, const QString &language,
              const QString &title)
 {
-    if (same(now, read, language) || same(now, mine, language))
+    // read is now's own element while the file's topic is the text read.
+    if (read == now || same(now, read, language) || same(now, mine, language))
         return NoConflict;
     const int answer = dialogs().msgBox(
         QStringLiteral("Topic \"") + title + QStringLiteral("\" (") + language

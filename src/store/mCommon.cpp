@@ -161,8 +161,8 @@ bool HasFreeSpace(const QString &path)
 
 QString FreeSpaceMessage(const QString &path)
 {
-    const FreeSpace space = FreeSpace::of(path);
-    return QStringLiteral("There is not enough free space on the drive (") + (space.valid ? space.mountPoint : path)
+    const QString mountPoint = FreeSpace::mountPoint(path);
+    return QStringLiteral("There is not enough free space on the drive (") + (mountPoint.isEmpty() ? path : mountPoint)
         + QStringLiteral(")! Can not continue!");
 }
 

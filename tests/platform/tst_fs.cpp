@@ -169,13 +169,16 @@ void tst_Fs::freeSpace()
     const FreeSpace space = FreeSpace::of(file);
     QVERIFY(space.valid);
     QVERIFY(space.bytesAvailable > 0);
-    QVERIFY(QFileInfo(file).canonicalFilePath().startsWith(space.mountPoint));
+    const QString mountPoint = FreeSpace::mountPoint(file);
+    QVERIFY(!mountPoint.isEmpty());
+    QVERIFY(QFileInfo(file).canonicalFilePath().startsWith(mountPoint));
 
-    const FreeSpace planned = FreeSpace::of(folder.filePath(QStringLiteral("new/Book.vlp")));
-    QVERIFY(planned.valid);
-    QCOMPARE(planned.mountPoint, space.mountPoint);
+    const QString planned = folder.filePath(QStringLiteral("new/Book.vlp"));
+    QVERIFY(FreeSpace::of(planned).valid);
+    QCOMPARE(FreeSpace::mountPoint(planned), mountPoint);
 
     QVERIFY(!FreeSpace::of(QString()).valid);
+    QVERIFY(FreeSpace::mountPoint(QString()).isEmpty());
 }
 
 void tst_Fs::systemTempFolder()

@@ -3,20 +3,37 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <sys/statvfs.h>
+
+namespace {
+
+// The path itself or its nearest existing parent folder.
+QString existing(const QString &path)
+{
+    QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    while (!info.exists() && !info.isRoot())
+        info = QFileInfo(info.absolutePath());
+    return info.absoluteFilePath();
+}
+
+} // namespace
 
 FreeSpace FreeSpace::of(const QString &path)
 {
     FreeSpace space;
-    if (path.isEmpty())
-        return space;
-    QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    while (!info.exists() && !info.isRoot())
-        info = QFileInfo(info.absolutePath());
-    const QStorageInfo storage(info.absoluteFilePath());
-    if (!storage.isValid() || !storage.isReady())
+    struct statvfs info;
+    if (path.isEmpty() || ::statvfs(QFile::encodeName(existing(path)).constData(), &info) != 0)
         return space;
     space.valid = true;
-    space.bytesAvailable = storage.bytesAvailable();
-    space.mountPoint = storage.rootPath();
+    space.bytesAvailable = qint64(info.f_bavail) * qint64(info.f_frsize);
     return space;
+}
+
+QString FreeSpace::mountPoint(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    // Reads the mount table: only for messages.
+    const QStorageInfo storage(existing(path));
+    return storage.isValid() ? storage.rootPath() : QString();
 }
