@@ -31,6 +31,9 @@ QColor drawnPicture(TreeView &tree, TreeNode *node)
 class tst_treeview : public QObject
 {
     Q_OBJECT
+
+    enum Given { SetAfterwards, GivenToAdd, PlacedAfterwards };
+
 private slots:
     void fullPathJoinsTextsWithBackslash()
     {
@@ -81,6 +84,23 @@ private slots:
         QVERIFY(tree.Add(nullptr, TreeView::Last, QStringLiteral("topic1"), QStringLiteral("T")));
     }
 
+    // A node made for placing later takes its key at once: the key is found
+    // and refused to others before the node is in the tree, and freed when
+    // the node is removed unplaced.
+    void unplacedNodeHoldsItsKey()
+    {
+        TreeView tree;
+        TreeNode *node = tree.NewNode(QStringLiteral("topic1"), QStringLiteral("T"), 1);
+        QVERIFY(node);
+        QVERIFY(!node->treeWidget());
+        QCOMPARE(tree.node(QStringLiteral("topic1")), node);
+        QVERIFY(!tree.NewNode(QStringLiteral("topic1"), QStringLiteral("again"), 1));
+        QVERIFY(!tree.Add(nullptr, TreeView::Last, QStringLiteral("topic1"), QStringLiteral("again")));
+        tree.Remove(node);
+        QVERIFY(!tree.node(QStringLiteral("topic1")));
+        QVERIFY(tree.Add(nullptr, TreeView::Last, QStringLiteral("topic1"), QStringLiteral("T")));
+    }
+
     void relationships_data()
     {
         QTest::addColumn<int>("relationship");
@@ -111,16 +131,39 @@ private slots:
 
     // The node shows its selected picture while it is the selected node and
     // its expanded picture while it is expanded; Image stays what was set.
+    // The same whether the pictures are set on the node in the tree, given
+    // to Add, or given to a node placed in the tree afterwards.
+    void selectedAndExpandedPictures_data()
+    {
+        QTest::addColumn<int>("given");
+        QTest::newRow("set afterwards") << int(SetAfterwards);
+        QTest::newRow("given to Add") << int(GivenToAdd);
+        QTest::newRow("placed afterwards") << int(PlacedAfterwards);
+    }
+
     void selectedAndExpandedPictures()
     {
+        QFETCH(int, given);
         TreeView tree;
         tree.setImageList({filled(Qt::red), filled(Qt::green), filled(Qt::blue)});
         tree.resize(300, 200);
         tree.show();
-        TreeNode *chapter = tree.Add(nullptr, TreeView::Last, {}, QStringLiteral("chapter"), 1);
-        chapter->setExpandedImage(2);
-        TreeNode *topic = tree.Add(chapter, TreeView::Child, QStringLiteral("topic1"), QStringLiteral("topic"), 1);
-        topic->setSelectedImage(3);
+        TreeNode *chapter = nullptr;
+        TreeNode *topic = nullptr;
+        if (given == SetAfterwards) {
+            chapter = tree.Add(nullptr, TreeView::Last, {}, QStringLiteral("chapter"), 1);
+            chapter->setExpandedImage(2);
+            topic = tree.Add(chapter, TreeView::Child, QStringLiteral("topic1"), QStringLiteral("topic"), 1);
+            topic->setSelectedImage(3);
+        } else if (given == GivenToAdd) {
+            chapter = tree.Add(nullptr, TreeView::Last, {}, QStringLiteral("chapter"), 1, 0, 2);
+            topic = tree.Add(chapter, TreeView::Child, QStringLiteral("topic1"), QStringLiteral("topic"), 1, 3);
+        } else {
+            chapter = tree.NewNode({}, QStringLiteral("chapter"), 1, 0, 2);
+            topic = tree.NewNode(QStringLiteral("topic1"), QStringLiteral("topic"), 1, 3);
+            chapter->addChild(topic);
+            tree.addTopLevelItem(chapter);
+        }
         QCOMPARE(chapter->ExpandedImage(), 2);
         QCOMPARE(topic->SelectedImage(), 3);
 

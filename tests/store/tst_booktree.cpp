@@ -65,6 +65,8 @@ class tst_booktree : public QObject
 {
     Q_OBJECT
 
+    enum EarlyEnd { ParseError, FillerGoes, NewBook, Cleared };
+
     QTemporaryDir m_dir;
 
     QString project(const QString &fixture)
@@ -424,6 +426,98 @@ private slots:
         QCOMPARE(tree.topLevelItemCount(), 0);
         QVERIFY(!filler.CurrentNode());
         QVERIFY(!filler.AddChapter(QStringLiteral("after clearing")));
+    }
+
+    // A top-level chapter built apart stays out of the view, its keys taken,
+    // until it closes; it then enters whole, in its place, with the nodes
+    // opened while it was apart expanded. A chapter inside it is built with it.
+    void chapterBuiltApart()
+    {
+        TreeView tree;
+        cTreeView filler;
+        filler.SetTree(&tree, {});
+        TreeNode *book = filler.AddBook(QStringLiteral("Book"));
+        filler.AddChapter(QStringLiteral("First"), false, QStringLiteral("sub1"));
+        filler.OneLevelUp();
+        TreeNode *chapter = filler.AddChapterApart(QStringLiteral("C"));
+        TreeNode *topic = filler.AddTopic(QStringLiteral("T"), true, QStringLiteral("topic1"));
+        filler.AddAnchor(QStringLiteral("A"), QStringLiteral("anchor1"));
+        TreeNode *sub = filler.AddChapterApart(QStringLiteral("S"));
+        QCOMPARE(sub->Parent(), chapter);
+        filler.AddTopic(QStringLiteral("U"), false, QStringLiteral("topic2"));
+        filler.AddTopic(QStringLiteral("V"), false, QStringLiteral("topic3"));
+        filler.AddAnchor(QStringLiteral("B"), QStringLiteral("anchor2"));
+        filler.OneLevelUp();
+        QCOMPARE(filler.CurrentNode(), chapter);
+        QVERIFY(!chapter->treeWidget());
+        QCOMPARE(book->Children(), 1);
+        QCOMPARE(tree.node(QStringLiteral("topic1")), topic);
+        QVERIFY(!filler.AddTopic(QStringLiteral("again"), true, QStringLiteral("topic1")));
+
+        filler.OneLevelUp();
+        QCOMPARE(filler.CurrentNode(), book);
+        QCOMPARE(chapter->treeWidget(), &tree);
+        QCOMPARE(book->Child(1), chapter);
+        filler.AddChapter(QStringLiteral("Last"));
+        QCOMPARE(TreeDump::dump(tree), QStringLiteral("book - 1 Book\n"
+                                                      "chapter sub1 1/2 Book\\First\n"
+                                                      "chapter - 1/2 Book\\C\n"
+                                                      "topic topic1 3/4 Book\\C\\T\n"
+                                                      "anchor anchor1 7/8 Book\\C\\T\\A\n"
+                                                      "chapter - 1/2 Book\\C\\S\n"
+                                                      "topic topic2 5/6 Book\\C\\S\\U\n"
+                                                      "topic topic3 5/6 Book\\C\\S\\V\n"
+                                                      "anchor anchor2 7/8 Book\\C\\S\\V\\B\n"
+                                                      "chapter - 1/2 Book\\Last\n"));
+        QCOMPARE(expanded(book), (QStringList{QStringLiteral("Book"), QStringLiteral("Book\\C"), QStringLiteral("Book\\C\\T"),
+                                              QStringLiteral("Book\\C\\S"), QStringLiteral("Book\\C\\S\\V")}));
+    }
+
+    // A read that ends inside a chapter built apart still leaves that
+    // chapter's nodes in the view: on a damaged element at once, on a parse
+    // error or any other end once the filler goes; a new book places it
+    // under the book before. Cleared, it leaves nothing, its keys free.
+    void chapterApartAtAnEarlyEnd_data()
+    {
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("tree");
+        const QString read = QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\ntopic topic1 5/6 Book\\C\\T\n");
+        QTest::newRow("parse error") << int(ParseError) << read;
+        QTest::newRow("filler goes") << int(FillerGoes) << read;
+        QTest::newRow("new book") << int(NewBook) << read + QStringLiteral("book - 1 Other\n");
+        QTest::newRow("cleared") << int(Cleared) << QString();
+    }
+
+    void chapterApartAtAnEarlyEnd()
+    {
+        QFETCH(int, end);
+        QFETCH(QString, tree);
+        ScopedScriptedDialogs dialogs;
+        TreeView view;
+        {
+            cTreeView filler;
+            filler.SetTree(&view, {});
+            if (end == ParseError) {
+                cSAXLinkTreeBuild builder;
+                builder.SetTreeView(&filler);
+                mCommon::CurrentLanguage = QStringLiteral("en");
+                QVERIFY(!BookElements::readWholeBook(
+                    bookWithChapter(QStringLiteral("apart_broken"),
+                                    QStringLiteral("<chapter><title lang=\"en\">C</title><topic id=\"topic1\"><title lang=\"en\" state=\"\">T</title></topic><topic id=\"topic2\"></chapter>")),
+                    builder));
+            } else {
+                filler.AddBook(QStringLiteral("Book"));
+                filler.AddChapterApart(QStringLiteral("C"));
+                filler.AddTopic(QStringLiteral("T"), false, QStringLiteral("topic1"));
+                if (end == NewBook)
+                    filler.AddBook(QStringLiteral("Other"));
+                if (end == Cleared)
+                    filler.ClearTree();
+            }
+        }
+        QCOMPARE(TreeDump::dump(view), tree);
+        if (end == Cleared)
+            QVERIFY(view.Add(nullptr, TreeView::Last, QStringLiteral("topic1"), QStringLiteral("T")));
     }
 
     // Each image list holds 16 by 16 pictures, as many as its tree numbers.

@@ -139,7 +139,7 @@ QIcon TreeView::picture(int image, int selected, int expanded) const
     return m_combined.insert(key, combined).value();
 }
 
-TreeNode *TreeView::Add(TreeNode *relative, Relationship relationship, const QString &key, const QString &text, int image)
+TreeNode *TreeView::NewNode(const QString &key, const QString &text, int image, int selected, int expanded)
 {
     if (!key.isEmpty() && m_keys.contains(key))
         return nullptr;
@@ -149,9 +149,22 @@ TreeNode *TreeView::Add(TreeNode *relative, Relationship relationship, const QSt
     node->setText(text);
     node->m_key = key;
     node->m_image = image;
-    node->setIcon(0, picture(image));
+    node->m_selectedImage = selected;
+    node->m_expandedImage = expanded;
+    node->setIcon(0, picture(image, selected, expanded));
     if (m_checkBoxes)
         node->setCheckState(0, Qt::Unchecked);
+    if (!key.isEmpty())
+        m_keys.insert(key, node);
+    return node;
+}
+
+TreeNode *TreeView::Add(TreeNode *relative, Relationship relationship, const QString &key, const QString &text, int image,
+                        int selected, int expanded)
+{
+    TreeNode *node = NewNode(key, text, image, selected, expanded);
+    if (!node)
+        return nullptr;
     QTreeWidgetItem *owner = relative ? relative->parent() : nullptr;
     if (!relative) {
         addTopLevelItem(node);
@@ -169,8 +182,6 @@ TreeNode *TreeView::Add(TreeNode *relative, Relationship relationship, const QSt
         else
             insertTopLevelItem(index, node);
     }
-    if (!key.isEmpty())
-        m_keys.insert(key, node);
     return node;
 }
 

@@ -74,8 +74,14 @@ public:
     void setCheckBoxes(bool on) { m_checkBoxes = on; }
 
     // Adds a node; relative none adds a top-level node last. Returns nullptr
-    // when the key is taken.
-    TreeNode *Add(TreeNode *relative, Relationship relationship, const QString &key, const QString &text, int image = 0);
+    // when the key is taken. The selected and expanded pictures are as
+    // TreeNode's (0: none).
+    TreeNode *Add(TreeNode *relative, Relationship relationship, const QString &key, const QString &text, int image = 0,
+                  int selected = 0, int expanded = 0);
+    // A node of this tree not placed in it yet, its key taken (nullptr when
+    // the key is taken already). A subtree built on it outside the view and
+    // then placed whole costs the view one update instead of one per node.
+    TreeNode *NewNode(const QString &key, const QString &text, int image, int selected = 0, int expanded = 0);
     TreeNode *node(const QString &key) const { return m_keys.value(key); }
     // Removes the node with its whole subtree.
     void Remove(TreeNode *node);

@@ -10,7 +10,8 @@ bool cSAXLinkTreeBuild::readsIdentifier(const QString &element) const
 
 TreeNode *cSAXLinkTreeBuild::addChapter(const QString &title, bool)
 {
-    return treeView()->AddChapter(title, true);
+    // Nothing looks at the tree before the parse ends.
+    return treeView()->AddChapterApart(title);
 }
 
 void cSAXLinkTreeBuild::elementStarted(const QString &element, const SaxAttributes &attributes)

@@ -32,6 +32,18 @@ QString cSAXTreeBuilder::fallbackTitle() const
 void cSAXTreeBuilder::startElement(const QString &, const QString &localName, const QString &,
                                    const SaxAttributes &attributes)
 {
+    try {
+        start(localName, attributes);
+    } catch (...) {
+        // The parse ends here, and the tree keeps what was read.
+        if (m_treeView)
+            m_treeView->PlaceApart();
+        throw;
+    }
+}
+
+void cSAXTreeBuilder::start(const QString &localName, const SaxAttributes &attributes)
+{
     // The titles come first: whatever follows them needs its container's node.
     if (localName != Title)
         settle();

@@ -65,6 +65,7 @@ private:
         QString fallback;     // its first title in the fallback language
     };
 
+    void start(const QString &localName, const SaxAttributes &attributes);
     void startTitle(const SaxAttributes &attributes);
     void keepTitle();
     // Adds the innermost element's node from the titles it has shown.

@@ -19,6 +19,10 @@ class cTreeView
 public:
     // The profile gives the pictures and the Tag of subchapter nodes.
     explicit cTreeView(const ProgramProfile &profile = ProgramProfile::author());
+    // A chapter still built apart enters the view: the tree keeps what was read.
+    ~cTreeView();
+    cTreeView(const cTreeView &) = delete;
+    cTreeView &operator=(const cTreeView &) = delete;
 
     TreeNode *CurrentNode() const { return m_current; }
     void SetTree(TreeView *tree, const QList<QIcon> &images);
@@ -32,6 +36,15 @@ public:
     // A chapter node keyed by the subchapter's identifier, tagged as the
     // profile says: "chapter" in Author, "subchapter" in Translator.
     TreeNode *AddSubChapter(const QString &title, const QString &key);
+    // An expanded chapter without a key that, at the top level, is built
+    // apart from the view and enters it whole when it closes (OneLevelUp),
+    // or when the parse ends early (PlaceApart, or this filler going): the
+    // view hears of one node per chapter instead of one per node. Until then
+    // the chapter's nodes are not in the view, so only a builder that does
+    // not look for them there during the build adds chapters so.
+    TreeNode *AddChapterApart(const QString &title);
+    // The chapter being built apart, if any, enters the view.
+    void PlaceApart();
     TreeNode *AddTopic(const QString &title, bool complete, const QString &key);
     // Under the last child of the current node (the topic added last), which
     // is then expanded.
@@ -45,12 +58,18 @@ public:
     static QString ChapterTitle(TreeNode *node);
 
 private:
+    // Null parent: a node not yet in the view.
     TreeNode *addChild(TreeNode *parent, const QString &tag, const QString &key, const QString &text, int image,
                        int selected, int expanded);
+    TreeNode *addChapter(TreeNode *parent, const QString &title, bool expanded, const QString &key);
+    // Expands node now, or once it is in the view.
+    void expand(TreeNode *node);
 
     const ProgramProfile &m_profile;
     TreeView *m_tree = nullptr;
     TreeNode *m_root = nullptr;
     TreeNode *m_current = nullptr;
+    TreeNode *m_apart = nullptr;    // the top-level chapter built outside the view
+    QList<TreeNode *> m_toExpand;   // its nodes to expand once it is placed
     bool m_ready = false;
 };
