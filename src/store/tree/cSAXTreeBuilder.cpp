@@ -44,17 +44,19 @@ void cSAXTreeBuilder::startElement(const QString &, const QString &localName, co
 
 void cSAXTreeBuilder::start(const QString &localName, const SaxAttributes &attributes)
 {
+    const bool title = localName == Title;
     // The titles come first: whatever follows them needs its container's node.
-    if (localName != Title)
+    if (!title)
         settle();
-    if (BookElements::isContainer(localName)) {
+    if (title) {
+        if (!m_container.isEmpty() && m_container != OneLang)
+            startTitle(attributes);
+    } else if (BookElements::isContainer(localName)) {
         m_container = localName;
         if (readsIdentifier(localName))
             m_identifier = BookElements::required(attributes, u"id").toString();
         if (localName != OneLang)
             m_open.append({localName, m_identifier, m_open.isEmpty() || (m_open.last().node && m_open.last().reachable)});
-    } else if (localName == Title && !m_container.isEmpty() && m_container != OneLang) {
-        startTitle(attributes);
     }
     elementStarted(localName, attributes);
 }
@@ -63,9 +65,11 @@ void cSAXTreeBuilder::startTitle(const SaxAttributes &attributes)
 {
     m_inTitle = true;
     m_titleText.clear();
-    m_titleLanguage = BookElements::required(attributes, u"lang").toString();
-    if (m_container == Topic)
-        m_titleState = BookElements::required(attributes, u"state").toString();
+    // Only what the title is taken for is kept, not the attributes' texts.
+    const QStringView titleLanguage = BookElements::required(attributes, u"lang");
+    m_titleInLanguage = titleLanguage == language();
+    m_titleInFallback = m_fallback && titleLanguage == *m_fallback;
+    m_titleComplete = m_container == Topic && BookElements::required(attributes, u"state") == u"complete";
 }
 
 void cSAXTreeBuilder::characters(QStringView chars)
@@ -77,11 +81,9 @@ void cSAXTreeBuilder::characters(QStringView chars)
 
 void cSAXTreeBuilder::endElement(const QString &, const QString &localName, const QString &)
 {
-    if (localName == Title && m_inTitle) {
+    if (m_inTitle && localName == Title) {
         keepTitle();
         m_inTitle = false;
-        m_titleLanguage.clear();
-        m_titleState.clear();
     } else if (BookElements::isContainer(localName)) {
         m_container.clear();
         if (localName == OneLang)
@@ -99,17 +101,17 @@ void cSAXTreeBuilder::keepTitle()
     Open &open = m_open.last();
     if (text.isEmpty() || open.settled)
         return;
-    if (m_titleLanguage == language() && open.title.isEmpty()) {
+    if (m_titleInLanguage && open.title.isEmpty()) {
         open.title = text;
-        open.state = m_titleState;
+        open.complete = m_titleComplete;
     }
-    if (m_fallback && m_titleLanguage == *m_fallback && open.fallback.isEmpty())
+    if (m_titleInFallback && open.fallback.isEmpty())
         open.fallback = text;
 }
 
 void cSAXTreeBuilder::settle()
 {
-    if (m_open.isEmpty() || m_open.last().settled)
+    if (m_open.isEmpty() || m_open.constLast().settled)
         return;
     Open &open = m_open.last();
     open.settled = true;
@@ -126,7 +128,7 @@ void cSAXTreeBuilder::settle()
     else if (open.element == QLatin1String("subchapter"))
         node = addChapter(text, true);
     else if (open.element == Topic)
-        node = addTopic(text, !untranslated && open.state == QLatin1String("complete"));
+        node = addTopic(text, !untranslated && open.complete);
     open.node = node != nullptr;
     if (node && untranslated)
         node->setUntranslated(true);

@@ -60,8 +60,8 @@ private:
         bool reachable;       // every element around it has a node
         bool settled = false; // its node has been added, or never will be
         bool node = false;    // it has got its node
-        QString title;        // its first title in the language, with the state
-        QString state;
+        QString title;        // its first title in the language, with its state
+        bool complete = false;
         QString fallback;     // its first title in the fallback language
     };
 
@@ -76,8 +76,9 @@ private:
     std::optional<QString> m_fallback;
     bool m_inTitle = false;
     QString m_container;
-    QString m_titleLanguage;
-    QString m_titleState;
+    bool m_titleInLanguage = false;
+    bool m_titleInFallback = false;
+    bool m_titleComplete = false; // a topic's title in the state "complete"
     QString m_titleText;
     QList<Open> m_open;
 };
