@@ -141,8 +141,15 @@ QIcon TreeView::picture(int image, int selected, int expanded) const
 
 TreeNode *TreeView::NewNode(const QString &key, const QString &text, int image, int selected, int expanded)
 {
-    if (!key.isEmpty() && m_keys.contains(key))
-        return nullptr;
+    // One look-up takes the key: its slot is filled below, nothing else
+    // being added to the hash before.
+    TreeNode **slot = nullptr;
+    if (!key.isEmpty()) {
+        const qsizetype before = m_keys.size();
+        slot = &m_keys[key];
+        if (m_keys.size() == before)
+            return nullptr;
+    }
     // The node is whole before it enters the tree: each change after that is
     // one more the view has to hear of.
     auto *node = new TreeNode;
@@ -154,8 +161,8 @@ TreeNode *TreeView::NewNode(const QString &key, const QString &text, int image, 
     node->setIcon(0, picture(image, selected, expanded));
     if (m_checkBoxes)
         node->setCheckState(0, Qt::Unchecked);
-    if (!key.isEmpty())
-        m_keys.insert(key, node);
+    if (slot)
+        *slot = node;
     return node;
 }
 
