@@ -5,24 +5,6 @@
 #include "store/StoreError.h"
 #include "store/cSAXErrorHandler.h"
 
-
-// Asked of every element of the book: told apart by length first.
-bool BookElements::isContainer(QStringView name)
-{
-    switch (name.size()) {
-    case 4:
-        return name == u"book";
-    case 5:
-        return name == u"topic";
-    case 7:
-        return name == u"chapter" || name == u"onelang";
-    case 10:
-        return name == u"subchapter";
-    default:
-        return false;
-    }
-}
-
 QStringView BookElements::required(const SaxAttributes &attributes, QStringView name)
 {
     const int index = attributes.indexOf(name);

@@ -520,6 +520,37 @@ private slots:
             QVERIFY(view.Add(nullptr, TreeView::Last, QStringLiteral("topic1"), QStringLiteral("T")));
     }
 
+    // The names the readers tell apart, against names of the same length
+    // or nearly the same text.
+    void elementNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("container");
+        QTest::addColumn<bool>("title");
+        QTest::newRow("book") << "book" << true << false;
+        QTest::newRow("chapter") << "chapter" << true << false;
+        QTest::newRow("subchapter") << "subchapter" << true << false;
+        QTest::newRow("topic") << "topic" << true << false;
+        QTest::newRow("onelang") << "onelang" << true << false;
+        QTest::newRow("title") << "title" << false << true;
+        QTest::newRow("same length as book") << "cell" << false << false;
+        QTest::newRow("same length as topic") << "table" << false << false;
+        QTest::newRow("same length as onelang") << "primary" << false << false;
+        QTest::newRow("other case") << "Topic" << false << false;
+        QTest::newRow("longer") << "titles" << false << false;
+        QTest::newRow("shorter") << "titl" << false << false;
+        QTest::newRow("empty") << "" << false << false;
+    }
+
+    void elementNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, container);
+        QFETCH(bool, title);
+        QCOMPARE(BookElements::isContainer(name), container);
+        QCOMPARE(BookElements::isElement(name, u"title"), title);
+    }
+
     // Each image list holds 16 by 16 pictures, as many as its tree numbers.
     void pictures_data()
     {

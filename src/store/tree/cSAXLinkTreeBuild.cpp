@@ -16,9 +16,9 @@ TreeNode *cSAXLinkTreeBuild::addChapter(const QString &title, bool)
 
 void cSAXLinkTreeBuild::elementStarted(const QString &element, const SaxAttributes &attributes)
 {
-    if (element == QLatin1String("onelang")) {
+    if (BookElements::isElement(element, u"onelang")) {
         m_inLanguage = BookElements::required(attributes, u"lang") == language();
-    } else if (element == QLatin1String("anchor") && m_inLanguage) {
+    } else if (m_inLanguage && BookElements::isElement(element, u"anchor")) {
         const QString id = BookElements::required(attributes, u"id").toString();
         const QString name = BookElements::required(attributes, u"name").toString();
         // Inside the block the innermost open element is its topic.

@@ -8,7 +8,6 @@
 
 namespace {
 
-const QString Title = QStringLiteral("title");
 const QString OneLang = QStringLiteral("onelang");
 const QString Topic = QStringLiteral("topic");
 
@@ -33,7 +32,17 @@ void cSAXTreeBuilder::startElement(const QString &, const QString &localName, co
                                    const SaxAttributes &attributes)
 {
     try {
-        start(localName, attributes);
+        const bool title = BookElements::isElement(localName, u"title");
+        // The titles come first: whatever follows them needs its container's node.
+        if (!title)
+            settle();
+        if (title) {
+            if (!m_container.isEmpty() && m_container != OneLang)
+                startTitle(attributes);
+        } else if (BookElements::isContainer(localName)) {
+            startContainer(localName, attributes);
+        }
+        elementStarted(localName, attributes);
     } catch (...) {
         // The parse ends here, and the tree keeps what was read.
         if (m_treeView)
@@ -42,23 +51,13 @@ void cSAXTreeBuilder::startElement(const QString &, const QString &localName, co
     }
 }
 
-void cSAXTreeBuilder::start(const QString &localName, const SaxAttributes &attributes)
+void cSAXTreeBuilder::startContainer(const QString &localName, const SaxAttributes &attributes)
 {
-    const bool title = localName == Title;
-    // The titles come first: whatever follows them needs its container's node.
-    if (!title)
-        settle();
-    if (title) {
-        if (!m_container.isEmpty() && m_container != OneLang)
-            startTitle(attributes);
-    } else if (BookElements::isContainer(localName)) {
-        m_container = localName;
-        if (readsIdentifier(localName))
-            m_identifier = BookElements::required(attributes, u"id").toString();
-        if (localName != OneLang)
-            m_open.append({localName, m_identifier, m_open.isEmpty() || (m_open.last().node && m_open.last().reachable)});
-    }
-    elementStarted(localName, attributes);
+    m_container = localName;
+    if (readsIdentifier(localName))
+        m_identifier = BookElements::required(attributes, u"id").toString();
+    if (localName != OneLang)
+        m_open.append({localName, m_identifier, m_open.isEmpty() || (m_open.last().node && m_open.last().reachable)});
 }
 
 void cSAXTreeBuilder::startTitle(const SaxAttributes &attributes)
@@ -81,7 +80,7 @@ void cSAXTreeBuilder::characters(QStringView chars)
 
 void cSAXTreeBuilder::endElement(const QString &, const QString &localName, const QString &)
 {
-    if (m_inTitle && localName == Title) {
+    if (m_inTitle && BookElements::isElement(localName, u"title")) {
         keepTitle();
         m_inTitle = false;
     } else if (BookElements::isContainer(localName)) {
@@ -109,10 +108,8 @@ void cSAXTreeBuilder::keepTitle()
         open.fallback = text;
 }
 
-void cSAXTreeBuilder::settle()
+void cSAXTreeBuilder::addNode()
 {
-    if (m_open.isEmpty() || m_open.constLast().settled)
-        return;
     Open &open = m_open.last();
     open.settled = true;
     const bool untranslated = open.title.isEmpty();

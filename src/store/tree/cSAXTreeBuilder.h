@@ -65,11 +65,17 @@ private:
         QString fallback;     // its first title in the fallback language
     };
 
-    void start(const QString &localName, const SaxAttributes &attributes);
+    void startContainer(const QString &localName, const SaxAttributes &attributes);
     void startTitle(const SaxAttributes &attributes);
     void keepTitle();
-    // Adds the innermost element's node from the titles it has shown.
-    void settle();
+    // Adds the innermost element's node from the titles it has shown, once
+    // (asked at nearly every element, hence inline).
+    void settle()
+    {
+        if (!m_open.isEmpty() && !m_open.constLast().settled)
+            addNode();
+    }
+    void addNode();
 
     cTreeView *m_treeView = nullptr;
     std::optional<QString> m_language;
