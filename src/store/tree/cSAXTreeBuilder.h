@@ -60,9 +60,9 @@ private:
         bool reachable;       // every element around it has a node
         bool settled = false; // its node has been added, or never will be
         bool node = false;    // it has got its node
-        QString title;        // its first title in the language, with its state
+        QString title{};      // its first title in the language, with its state
         bool complete = false;
-        QString fallback;     // its first title in the fallback language
+        QString fallback{};   // its first title in the fallback language
     };
 
     void startContainer(const QString &localName, const SaxAttributes &attributes);
