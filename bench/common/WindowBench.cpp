@@ -1,5 +1,7 @@
 #include "common/WindowBench.h"
 
+#include "platform/sys/ProcessMemory.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -7,6 +9,8 @@ namespace WindowBench {
 
 void prepareEnvironment()
 {
+    // Commands run under the allocator's policy the programs set.
+    ProcessMemory::keepLargeBlocks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     if (qEnvironmentVariableIsEmpty("VELLUMOR_PROGRAM_DIR"))

@@ -1,7 +1,8 @@
 #pragma once
 
 // Before the application object: benchmarks of windows run offscreen unless
-// a platform is set, and read the build's program folder unless one is set.
+// a platform is set, read the build's program folder unless one is set, and
+// allocate as the programs do.
 namespace WindowBench {
 
 void prepareEnvironment();

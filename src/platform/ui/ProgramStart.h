@@ -1,17 +1,19 @@
 #pragma once
 
 #include "platform/browser/QtHelpViewer.h"
+#include "platform/sys/ProcessMemory.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/QtDialogs.h"
 
 #include <QApplication>
 
-// The start of either program: the application, the real dialogs titled with
+// The start of either program: its allocator's policy, the application, the real dialogs titled with
 // the program's name, its help window, and its main window, given the
 // arguments after the program's name, until the window closes.
 template<class MainWindow>
 int runProgram(int argc, char *argv[], const QString &title)
 {
+    ProcessMemory::keepLargeBlocks();
     QApplication app(argc, argv);
     ProgramFolder::setUpApplication();
     QtDialogs dialogImplementation;
