@@ -72,10 +72,11 @@ QString tst_HtmlEditStress::mirrorBody()
     return control->document().body()->innerHTML();
 }
 
-// The page takes its time: keys sent are still on their way to it.
+// The page takes its time: keys sent are still on their way to it. The
+// caller compares what it waited for, so a timeout fails with the values.
 void tst_HtmlEditStress::waitUntil(const std::function<bool()> &done)
 {
-    QTest::qWaitFor(done, waitLimit);
+    static_cast<void>(QTest::qWaitFor(done, waitLimit));
 }
 
 // What the program does on each pass: reads the selection and some of the

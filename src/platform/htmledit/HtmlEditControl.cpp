@@ -529,7 +529,16 @@ void HtmlEditControl::journalStarted(HtmlDocument &)
 // mirror is not where the page left it.
 void HtmlEditControl::pull()
 {
-    loadPull(invoke(QStringLiteral("pull"), pullArguments()));
+    pullAfter(QStringLiteral("pull"), {});
+}
+
+// The page function's own work, then a pull in the same trip.
+void HtmlEditControl::pullAfter(const QString &function, const QJsonArray &arguments)
+{
+    QJsonArray all = arguments;
+    for (const QJsonValue &argument : pullArguments())
+        all.append(argument);
+    loadPull(invoke(function, all));
     m_pullNeeded = false;
 }
 
@@ -970,7 +979,14 @@ bool HtmlEditControl::saveDocument(const QString &path, const PageText &text)
 {
     if (!writeFile(path, text.html))
         return false;
-    call(QStringLiteral("markSaved"), {text.version});
+    // Marked and pulled in one trip: the next command finds the mirror current.
+    waitWhileBusy();
+    takeOffers();
+    pushPending();
+    pullAfter(QStringLiteral("markSaved"), {text.version});
+    // The mirror is the page as the reply left it, unless the page told of a newer state.
+    if (mirrorTold())
+        m_document.markCurrent();
     return true;
 }
 

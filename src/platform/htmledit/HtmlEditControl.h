@@ -209,6 +209,7 @@ private:
     void pageLoaded();
     static QString script(const QString &function, const QJsonArray &arguments);
     void pull();
+    void pullAfter(const QString &function, const QJsonArray &arguments);
     QJsonArray pullArguments();
     void loadPull(const QJsonObject &reply);
     bool pushJournal();

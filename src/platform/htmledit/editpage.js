@@ -1458,12 +1458,14 @@
         // The page as it was at that version has been saved.
         // The program builds a page after setting it and then saves it:
         // undo does not take the page back past that build.
-        markSaved(savedVersion) {
+        // Answers a pull, so the mirror takes the states that follow.
+        markSaved(savedVersion, knownVersion, whole, mirrorNextId, unconfirmed) {
             return reply(function () {
                 settle();
                 changed = version !== savedVersion;
                 if (!changed && !undo.userEdits)
                     undo.reset();
+                return pull(knownVersion, whole, mirrorNextId, unconfirmed);
             });
         }
     };
