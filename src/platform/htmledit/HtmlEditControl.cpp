@@ -492,11 +492,7 @@ void HtmlEditControl::refresh(HtmlDocument &)
 {
     if (joinPassPull())
         return;
-    // The page may have changed since its last notice: the pull still asks,
-    // for changes since the offers taken.
-    takeOffers();
-    pushPending();
-    pull();
+    pullAfter(QStringLiteral("pull"), {});
 }
 
 // Pushes changes made outside a pass; a refusal loses them, which is raised.
@@ -523,18 +519,17 @@ void HtmlEditControl::journalStarted(HtmlDocument &)
     });
 }
 
+// The page function's own work ("pull": none), then a pull in the same trip.
 // The page sends what changed since the mirror's version, with the nodes
 // that changes made here altered and the page never took (a journal it
 // refused, or one dropped); the whole tree when asked for it, or when the
 // mirror is not where the page left it.
-void HtmlEditControl::pull()
-{
-    pullAfter(QStringLiteral("pull"), {});
-}
-
-// The page function's own work, then a pull in the same trip.
 void HtmlEditControl::pullAfter(const QString &function, const QJsonArray &arguments)
 {
+    // The page may have changed since its last notice: the pull still asks,
+    // for changes since the offers taken.
+    takeOffers();
+    pushPending();
     QJsonArray all = arguments;
     for (const QJsonValue &argument : pullArguments())
         all.append(argument);
@@ -981,8 +976,6 @@ bool HtmlEditControl::saveDocument(const QString &path, const PageText &text)
         return false;
     // Marked and pulled in one trip: the next command finds the mirror current.
     waitWhileBusy();
-    takeOffers();
-    pushPending();
     pullAfter(QStringLiteral("markSaved"), {text.version});
     // The mirror is the page as the reply left it, unless the page told of a newer state.
     if (mirrorTold())

@@ -208,7 +208,6 @@ private:
     void loadPage(const QString &html);
     void pageLoaded();
     static QString script(const QString &function, const QJsonArray &arguments);
-    void pull();
     void pullAfter(const QString &function, const QJsonArray &arguments);
     QJsonArray pullArguments();
     void loadPull(const QJsonObject &reply);
