@@ -89,8 +89,13 @@ bool frmMain::InsertSubchapter(qint32 command, const QString &chapterFile, const
                              Dialogs::Exclamation);
             return false;
         }
+    }
+    // A new subchapter's counter and the chapter file change together.
+    StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the chapter \"%1\"").arg(title));
+    if (fragment.isEmpty()) {
         cStack languages;
         CurrentProject.getLanguages(languages);
+        CurrentProject.JoinChange(change);
         id = CurrentProject.getNewSubchapterID();
         text = mTemplates::NewSubchapterText(id, title, languages);
     }
@@ -99,8 +104,7 @@ bool frmMain::InsertSubchapter(qint32 command, const QString &chapterFile, const
     filter.SubID(node->Key());
     filter.CutElement(command == InsertChapterInto && isTopLevelChapter(node) ? ChapterTag : QStringLiteral("subchapter"));
     filter.xmlIn(text);
-    WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
-    if (!Rewritten(work.rewrite(chapterFile, filter), work))
+    if (!Staged(change.stage(chapterFile, filter), change) || !Committed(change))
         return false;
     clickOnTopic(AddChapterNode(command, node, id, title));
     return true;

@@ -33,11 +33,16 @@ void frmMain::OpenProject(const QString &path)
     if (!mCommon::MayOpenProject(path))
         return;
     CloseProject();
+    QString unregistered;
     if (!CurrentProject.Load(path)) {
         ShowStartPage();
         return;
     }
-    ProjectLock::take(path, ProgramProfile::author().title);
+    if (!ProjectLock::take(path, ProgramProfile::author().title, &unregistered)) {
+        dialogs().msgBox(ProjectLock::notRegistered(path, unregistered), Dialogs::Exclamation);
+        ShowStartPage();
+        return;
+    }
     m_projectOpen = true;
     mCommon::CurrentLanguage = CurrentProject.GetMainLangAbbrev();
     // A book that cannot be read whole leaves no half-shown project behind.

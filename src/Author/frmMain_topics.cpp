@@ -162,8 +162,13 @@ bool frmMain::InsertTopic(qint32 command, const QString &chapterFile, const QStr
                              Dialogs::Exclamation);
             return false;
         }
+    }
+    // A new topic's counter and the chapter file change together.
+    StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the topic \"%1\"").arg(title));
+    if (fragment.isEmpty()) {
         cStack languages;
         CurrentProject.getLanguages(languages);
+        CurrentProject.JoinChange(change);
         // Taken only now, so a cancelled or refused insertion uses no identifier.
         id = CurrentProject.getNewTopicID();
         text = mTemplates::NewTopicText(id, title, languages);
@@ -180,8 +185,7 @@ bool frmMain::InsertTopic(qint32 command, const QString &chapterFile, const QStr
         filter.TopicID(CurrentTopic.ID());
         filter.CutElement(TopicTag);
     }
-    WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
-    if (!Rewritten(work.rewrite(chapterFile, filter), work))
+    if (!Staged(change.stage(chapterFile, filter), change) || !Committed(change))
         return false;
     TreeNode *added = AddTopicNode(command, id, title);
     if (!fragment.contains(QLatin1String("<subchapter")))

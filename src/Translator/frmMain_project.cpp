@@ -46,12 +46,15 @@ void frmMain::OpenProject(const QString &path)
     if (!mCommon::MayOpenProject(path))
         return;
     CloseProject();
-    if (!CurrentProject->Load(path)) {
-        // No project is open now: its commands go off with it.
+    QString unregistered;
+    if (!CurrentProject->Load(path) || !ProjectLock::take(path, ProgramProfile::translator().title, &unregistered)) {
+        if (!unregistered.isEmpty())
+            dialogs().msgBox(ProjectLock::notRegistered(path, unregistered), Dialogs::Exclamation);
+        // No project is open now, nor one to release: its commands go off with it.
+        CurrentProject = std::make_unique<cProject>(ProgramProfile::translator());
         DisableAll();
         return;
     }
-    ProjectLock::take(path, ProgramProfile::translator().title);
     mCommon::CurrentLanguage = CurrentProject->GetMainLangAbbrev();
     // A book that cannot be read whole leaves no half-shown project behind.
     if (!BuildBookTree(mCommon::CurrentLanguage, false)) {

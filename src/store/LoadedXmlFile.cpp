@@ -1,6 +1,7 @@
 #include "store/LoadedXmlFile.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/fs/ExclusiveFileLock.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/xml/XmlDocument.h"
 #include "store/StagedRewrite.h"
@@ -12,22 +13,45 @@ LoadedXmlFile::LoadedXmlFile() : m_document(std::make_unique<XmlDocument>())
 
 LoadedXmlFile::~LoadedXmlFile() = default;
 
-bool LoadedXmlFile::load(const QString &path)
+std::unique_ptr<XmlDocument> LoadedXmlFile::parse(const QString &path, QString &error)
 {
     auto document = std::make_unique<XmlDocument>();
     document->setValidateOnParse(true);
     document->setResolveExternals(false);
-    if (!document->load(path)) {
-        const XmlParseError &error = document->parseError();
-        dialogs().msgBox(QStringLiteral("error on line ") + QString::number(error.line) + QStringLiteral("\r\n") + error.srcText
-                             + QStringLiteral("\r\n\r\n") + error.reason + QStringLiteral("\r\n"),
-                         Dialogs::Critical);
+    if (document->load(path))
+        return document;
+    const XmlParseError &parseError = document->parseError();
+    error = QStringLiteral("error on line ") + QString::number(parseError.line) + QStringLiteral("\r\n") + parseError.srcText
+            + QStringLiteral("\r\n\r\n") + parseError.reason + QStringLiteral("\r\n");
+    return nullptr;
+}
+
+bool LoadedXmlFile::load(const QString &path)
+{
+    QString error;
+    std::unique_ptr<XmlDocument> document = parse(path, error);
+    if (!document) {
+        dialogs().msgBox(error, Dialogs::Critical);
         return false;
     }
     m_document = std::move(document);
     m_path = path;
     m_loaded = !m_document->documentElement().isNull();
     return m_loaded;
+}
+
+void LoadedXmlFile::change(const std::function<bool()> &apply)
+{
+    const ExclusiveFileLock lock(m_path);
+    QString error;
+    std::unique_ptr<XmlDocument> now = parse(StagedRewrite::currentOf(m_path), error);
+    if (!now)
+        throw StoreError(StoreError::FileError, m_path + QStringLiteral(": ") + error);
+    if (now->documentElement().isNull())
+        throw StoreError(StoreError::FileError, m_path + QStringLiteral(": no root element"));
+    m_document = std::move(now);
+    if (apply())
+        save();
 }
 
 XmlNode LoadedXmlFile::root() const

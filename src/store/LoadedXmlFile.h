@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class XmlDocument;
@@ -26,8 +27,17 @@ public:
     XmlNode root() const;
     // Raises StoreError when the file cannot be written; it keeps its old content.
     void save();
+    // A change of a loaded file made to the file as it is now: under a lock
+    // between processes the file is read again (through the change that
+    // captures it, if any), apply changes the document, and it is saved
+    // when apply says it changed something. Raises StoreError when the file
+    // cannot be read again or written; it keeps its content then.
+    void change(const std::function<bool()> &apply);
 
 private:
+    // The document at path; null with the parse error's text in error.
+    static std::unique_ptr<XmlDocument> parse(const QString &path, QString &error);
+
     std::unique_ptr<XmlDocument> m_document;
     bool m_loaded = false;
     QString m_path;

@@ -1,5 +1,6 @@
 #include "store/ProjectLock.h"
 
+#include "platform/dialogs/MessageText.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/fs/FileReplace.h"
 #include "platform/fs/ReplacedFileLock.h"
@@ -72,7 +73,7 @@ Record read(const QString &projectFile)
     return record;
 }
 
-void write(const QString &projectFile, const Record &record)
+bool write(const QString &projectFile, const Record &record, QString *error = nullptr)
 {
     QString text;
     if (record.writeBits >= 0)
@@ -81,9 +82,7 @@ void write(const QString &projectFile, const Record &record)
         text += QStringList{QStringLiteral("holder"), QString::number(holder.pid), holder.host, holder.program, holder.archive}
                     .join(Separator)
                 + QLatin1Char('\n');
-    // A lock that cannot be written leaves the marker alone to guard the
-    // project; this process still knows the bits to give back.
-    FileReplace::replace(pathFor(projectFile), text.toUtf8());
+    return FileReplace::replace(pathFor(projectFile), text.toUtf8(), error);
 }
 
 // Drops the entries of this process and of holders that are gone.
@@ -146,7 +145,7 @@ unsigned writeBits(const QString &projectFile)
     return bitsToGiveBack(projectFile, read(projectFile));
 }
 
-void take(const QString &projectFile, const QString &program)
+bool take(const QString &projectFile, const QString &program, QString *error)
 {
     const ReplacedFileLock guard(pathFor(projectFile));
     Record record = read(projectFile);
@@ -154,10 +153,27 @@ void take(const QString &projectFile, const QString &program)
     // A file marked already keeps the bits its first marker recorded.
     if (!FileAttributes::isReadOnly(projectFile))
         record.writeBits = int(FileAttributes::writeBits(projectFile));
-    bitsTaken().insert(key(projectFile), record.writeBits);
     record.holders << thisProcess(program);
-    write(projectFile, record);
+    // Unlisted, this process would be no holder to the others: the last of
+    // them to close would take the marker away while it works.
+    if (!write(projectFile, record, error)) {
+        // The empty one the guard made goes again.
+        if (QFileInfo(pathFor(projectFile)).size() == 0)
+            QFile::remove(pathFor(projectFile));
+        return false;
+    }
+    bitsTaken().insert(key(projectFile), record.writeBits);
     FileAttributes::setReadOnly(projectFile);
+    return true;
+}
+
+QString notRegistered(const QString &projectFile, const QString &reason)
+{
+    return MessageText::withReason(
+        QStringLiteral("The project %1 is not opened: this program cannot add itself to the project's lock file, so "
+                       "the other programs would not know that it works on the project.")
+            .arg(projectFile),
+        reason);
 }
 
 void release(const QString &projectFile)
@@ -166,6 +182,8 @@ void release(const QString &projectFile)
     Record record = read(projectFile);
     dropEnded(record);
     if (!record.holders.isEmpty()) {
+        // Where this cannot be written, this process's entry stays until
+        // the next open finds it gone; the marker stays for the others.
         write(projectFile, record);
     } else {
         FileAttributes::setNormal(projectFile, bitsToGiveBack(projectFile, record));

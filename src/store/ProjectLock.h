@@ -40,8 +40,12 @@ unsigned writeBits(const QString &projectFile);
 
 // Marks the project file in use and adds this process, running program, to
 // the lock; entries of gone holders are dropped. The write bits the first
-// marker recorded stay the ones to give back.
-void take(const QString &projectFile, const QString &program);
+// marker recorded stay the ones to give back. False, with the reason in
+// error and nothing changed, when the lock file cannot be written: the
+// program must not work on the project then (see notRegistered).
+bool take(const QString &projectFile, const QString &program, QString *error = nullptr);
+// The message of a program that could not take the project: it is not opened.
+QString notRegistered(const QString &projectFile, const QString &reason);
 // Removes this process's entry. When no live holder is left, gives the file
 // the write bits its marker took (the owner's when none are known) and
 // removes the lock file; else the marker stays for the others.

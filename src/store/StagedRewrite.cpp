@@ -1,5 +1,6 @@
 #include "store/StagedRewrite.h"
 
+#include "platform/fs/ExclusiveFileLock.h"
 #include "platform/fs/FileReplace.h"
 #include "platform/xml/XmlDocument.h"
 #include "store/ChangeJournal.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 
 namespace {
 
@@ -35,6 +37,8 @@ StagedRewrite::StagedRewrite(const QString &projectFile, const QString &change)
     : m_projectFile(projectFile)
     , m_change(change)
 {
+    // First of all files, so that two changes never wait for each other.
+    lock(projectFile);
 }
 
 StagedRewrite::~StagedRewrite()
@@ -49,6 +53,7 @@ template <typename Content>
 WorkFile::Result StagedRewrite::stageContent(const QString &file, Content &&content)
 {
     m_error.clear();
+    lock(file);
     const QString workPath = FileReplace::reserveBeside(file, &m_error);
     if (workPath.isEmpty()) {
         discard();
@@ -105,9 +110,21 @@ QString StagedRewrite::current(const QString &file)
     return staged ? staged->work : file;
 }
 
+QString StagedRewrite::currentOf(const QString &file)
+{
+    StagedRewrite *change = capturing().value(key(file));
+    return change ? change->current(file) : file;
+}
+
 void StagedRewrite::remove(const QString &file)
 {
+    lock(file);
     m_staged.push_back({file, QString()});
+}
+
+void StagedRewrite::lock(const QString &file)
+{
+    m_locks.push_back(std::make_unique<ExclusiveFileLock>(file));
 }
 
 QString StagedRewrite::stageFolder(const QString &folder)
@@ -130,6 +147,7 @@ QString StagedRewrite::stageFolder(const QString &folder)
 
 void StagedRewrite::capture(const QString &file, const std::function<void()> &undo)
 {
+    lock(file);
     capturing().insert(key(file), this);
     m_captured.push_back({key(file), undo});
 }
@@ -195,6 +213,8 @@ bool StagedRewrite::writeJournal(const QString &madeFile)
 
 bool StagedRewrite::commit()
 {
+    // The files are in place, or back as they were, when it ends.
+    const auto unlock = qScopeGuard([this] { m_locks.clear(); });
     if (!m_journal) {
         m_error.clear();
         releaseCaptures();
@@ -235,6 +255,7 @@ void StagedRewrite::discard()
         if (!entry.work.isEmpty())
             ChangeJournal::removeWork(entry.work);
     m_staged.clear();
+    m_locks.clear();
 }
 
 void StagedRewrite::undoCaptured()

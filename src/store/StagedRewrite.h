@@ -8,6 +8,7 @@
 #include <vector>
 
 class ChangeJournal;
+class ExclusiveFileLock;
 class XmlDocument;
 
 // One change of several files of a project: all of them or none, even
@@ -17,6 +18,9 @@ class XmlDocument;
 // the next open of the project finishes or rolls back if the run ends
 // inside the commit. A stage that fails, a discard, or an object let go
 // before commit removes every work file and leaves every file as it was.
+// From its start until it is in place (or discarded) the change holds the
+// project file locked against other processes, and every file it captures,
+// stages or removes from then on: what it read of them stays what is there.
 //
 //   StagedRewrite change(projectFile, "Import of the language \"de\"");
 //   change.capture(projectFile, [&] { project.Reload(); }); // its saves join the change
@@ -63,6 +67,8 @@ public:
     // Where file's content as the change has it is read: its work file,
     // else file itself.
     QString current(const QString &file);
+    // The same through the change that captures file, if any.
+    static QString currentOf(const QString &file);
 
     // Writes the change's journal before the change makes madeFile, a file
     // outside the project (the export's package) that is written before
@@ -88,6 +94,7 @@ private:
     bool writeJournal(const QString &madeFile);
     void undoCaptured();
     void releaseCaptures();
+    void lock(const QString &file);
 
     struct Entry
     {
@@ -108,6 +115,7 @@ private:
     std::vector<Capture> m_captured;
     // Written by prepare, for the commit to go on from.
     std::unique_ptr<ChangeJournal> m_journal;
+    std::vector<std::unique_ptr<ExclusiveFileLock>> m_locks;
     // A captured save went into the change: its holder differs from disk
     // until the change is committed.
     bool m_captureStaged = false;

@@ -4,6 +4,9 @@
 #include "store/cBook.h"
 #include "store/mCommon.h"
 
+#include <QList>
+#include <QPair>
+
 namespace {
 
 QString languageOrCurrent(const QString &lang)
@@ -75,22 +78,39 @@ void cBookFile::setProperties(const cBook &book, const QString &lang)
     if (!m_file.loaded())
         return;
     const QString language = languageOrCurrent(lang);
-    for (XmlNode child : m_file.root().childNodes())
-        if (const Property *property = propertyOf(child, language))
-            child.setText((book.*property->get)());
-    m_file.save();
+    // Only the values the user changed from those read: another program's
+    // change of the others stays.
+    QList<QPair<const Property *, QString>> changed;
+    for (const XmlNode &child : m_file.root().childNodes())
+        if (const Property *property = propertyOf(child, language); property && child.text() != (book.*property->get)())
+            changed.append({property, (book.*property->get)()});
+    if (changed.isEmpty())
+        return;
+    m_file.change([&] {
+        for (XmlNode child : m_file.root().childNodes())
+            for (const auto &[property, text] : changed)
+                if (propertyOf(child, language) == property)
+                    child.setText(text);
+        return true;
+    });
 }
 
 void cBookFile::addLangTitle(const QString &abbreviation)
 {
     if (!m_file.loaded())
         return;
-    QString current;
-    for (const XmlNode &child : m_file.root().childNodes())
-        if (isTitleOf(child, mCommon::CurrentLanguage))
-            current = child.text();
-    insertTitle(current, abbreviation);
-    m_file.save();
+    m_file.change([&] {
+        QString current;
+        for (const XmlNode &child : m_file.root().childNodes()) {
+            // A language another program added meanwhile has its title.
+            if (isTitleOf(child, abbreviation))
+                return false;
+            if (isTitleOf(child, mCommon::CurrentLanguage))
+                current = child.text();
+        }
+        insertTitle(current, abbreviation);
+        return true;
+    });
 }
 
 void cBookFile::insertTitle(const QString &title, const QString &lang)
@@ -112,29 +132,34 @@ bool cBookFile::moveChapter(const QString &entity, const QString &beforeEntity)
 {
     if (!m_file.loaded() || entity == beforeEntity)
         return false;
-    XmlNode root = m_file.root();
-    const XmlNode moved = entityReference(root, entity);
-    const XmlNode before = entityReference(root, beforeEntity);
-    if (moved.isNull() || before.isNull())
-        return false;
-    root.removeChild(moved);
-    root.insertBefore(m_file.document().createEntityReference(entity), before);
-    m_file.save();
-    return true;
+    bool moved = false;
+    m_file.change([&] {
+        XmlNode root = m_file.root();
+        const XmlNode chapter = entityReference(root, entity);
+        const XmlNode before = entityReference(root, beforeEntity);
+        if (chapter.isNull() || before.isNull())
+            return false;
+        root.removeChild(chapter);
+        root.insertBefore(m_file.document().createEntityReference(entity), before);
+        return moved = true;
+    });
+    return moved;
 }
 
 void cBookFile::SetNewTitle(const QString &title, const QString &lang)
 {
     if (!m_file.loaded())
         return;
-    bool titled = false;
-    for (XmlNode child : m_file.root().childNodes()) {
-        if (isTitleOf(child, lang)) {
-            child.setText(title);
-            titled = true;
+    m_file.change([&] {
+        bool titled = false;
+        for (XmlNode child : m_file.root().childNodes()) {
+            if (isTitleOf(child, lang)) {
+                child.setText(title);
+                titled = true;
+            }
         }
-    }
-    if (!titled)
-        insertTitle(title, lang);
-    m_file.save();
+        if (!titled)
+            insertTitle(title, lang);
+        return true;
+    });
 }

@@ -8,6 +8,9 @@ class cBook;
 
 // The book file read without its chapter entities: the book's titles,
 // author, version, date, time and the order of its chapter references.
+// Each change is made to the file as it is now (read again under a lock
+// between processes) and carries only this change: the values changed
+// from those read, one title, one chapter reference moved.
 class cBookFile
 {
 public:
@@ -15,7 +18,11 @@ public:
     bool Load(const QString &path);
     // lang "" stands for CurrentLanguage.
     void getProperties(cBook &book, const QString &lang) const;
+    // Saves the values of book that differ from those read; raises
+    // StoreError when the file cannot be written.
     void setProperties(const cBook &book, const QString &lang);
+    // The title of the current language copied for a new language, unless
+    // the book has one of that language already.
     void addLangTitle(const QString &abbreviation);
     // Puts the reference of chapter entity right before that of beforeEntity
     // and saves; false when the file is not loaded or lacks either reference

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
+#include "platform/fs/ExclusiveFileLock.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/xml/ParseErrorText.h"
 #include "platform/xml/XmlDocument.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -117,25 +119,43 @@ bool cProject::Load(const QString &path)
 {
     m_loaded = false;
     m_path.clear();
-    if (!m_document)
-        m_document = std::make_unique<XmlDocument>();
-    m_document->setValidateOnParse(true);
-    const QString name = QFileInfo(path).fileName();
-    if (!m_document->load(path))
-        return Refuse(NotValid, describeParseError(m_document->parseError(), name));
-    const XmlNode root = m_document->documentElement();
-    if (root.isNull() || root.localName() != QLatin1String("project"))
-        return Refuse(NotValid, QStringLiteral("The root element of \"%1\" is <%2>, not <project>.")
-                                    .arg(name, root.isNull() ? QString() : root.localName()));
-    const XmlNode version = child(root, QStringLiteral("version"));
-    if (version.isNull() || value(version) != QLatin1String("1.0"))
-        return Refuse(QStringLiteral("File is not a Vellumor 1.0 project file!"),
-                      QStringLiteral("The version of \"%1\" is \"%2\", not \"1.0\".").arg(name, value(version)));
-    if (const QString reason = unsafeNames(root); !reason.isEmpty())
-        return Refuse(NotValid, QStringLiteral("\"%1\": ").arg(name) + reason);
+    QString message;
+    QString reason;
+    std::unique_ptr<XmlDocument> document = Read(path, QFileInfo(path).fileName(), message, reason);
+    if (!document)
+        return Refuse(message, reason);
+    m_document = std::move(document);
     m_path = path;
     m_loaded = true;
     return true;
+}
+
+std::unique_ptr<XmlDocument> cProject::Read(const QString &path, const QString &name, QString &message, QString &reason)
+{
+    auto document = std::make_unique<XmlDocument>();
+    document->setValidateOnParse(true);
+    message = NotValid;
+    if (!document->load(path)) {
+        reason = describeParseError(document->parseError(), name);
+        return nullptr;
+    }
+    const XmlNode root = document->documentElement();
+    if (root.isNull() || root.localName() != QLatin1String("project")) {
+        reason = QStringLiteral("The root element of \"%1\" is <%2>, not <project>.")
+                     .arg(name, root.isNull() ? QString() : root.localName());
+        return nullptr;
+    }
+    const XmlNode version = child(root, QStringLiteral("version"));
+    if (version.isNull() || value(version) != QLatin1String("1.0")) {
+        message = QStringLiteral("File is not a Vellumor 1.0 project file!");
+        reason = QStringLiteral("The version of \"%1\" is \"%2\", not \"1.0\".").arg(name, value(version));
+        return nullptr;
+    }
+    if (const QString unsafe = unsafeNames(root); !unsafe.isEmpty()) {
+        reason = QStringLiteral("\"%1\": ").arg(name) + unsafe;
+        return nullptr;
+    }
+    return document;
 }
 
 bool cProject::Refuse(const QString &message, const QString &reason)
@@ -198,12 +218,14 @@ QString cProject::getBookFile() const
 
 void cProject::setBookFile(const QString &name)
 {
-    XmlNode book = FindChild(files(), QStringLiteral("book"));
-    if (book.isNull())
-        return;
-    CheckName(name);
-    book.setText(name);
-    Save();
+    Change([&] {
+        XmlNode book = FindChild(files(), QStringLiteral("book"));
+        if (book.isNull())
+            return false;
+        CheckName(name);
+        book.setText(name);
+        return true;
+    });
 }
 
 XmlNode cProject::FindChild(const XmlNode &node, const QString &name) const
@@ -303,11 +325,15 @@ void cProject::getAllLanguageNames(cStack &list) const
 
 void cProject::RemoveChapter(const QString &title)
 {
-    const QString key = QStringLiteral("title");
-    for (XmlNode chapter = chapterEntry(key, title, QString()); !chapter.isNull(); chapter = chapterEntry(key, title, QString())) {
-        files().removeChild(chapter);
-        Save();
-    }
+    Change([&] {
+        const QString key = QStringLiteral("title");
+        bool removed = false;
+        for (XmlNode chapter = chapterEntry(key, title, QString()); !chapter.isNull(); chapter = chapterEntry(key, title, QString())) {
+            files().removeChild(chapter);
+            removed = true;
+        }
+        return removed;
+    });
 }
 
 void cProject::appendEntry(XmlNode parent, const QString &name, const QList<QPair<QString, QString>> &fields)
@@ -319,46 +345,52 @@ void cProject::appendEntry(XmlNode parent, const QString &name, const QList<QPai
         entry.appendChild(child);
     }
     parent.appendChild(entry);
-    Save();
 }
 
 void cProject::InsertChapter(const QString &title, const QString &id, const QString &file)
 {
-    if (files().isNull())
-        return;
-    CheckChapterRoom();
     CheckName(file);
-    appendEntry(files(), QStringLiteral("chapter"),
-                {{QStringLiteral("title"), title}, {QStringLiteral("id"), id}, {QStringLiteral("file"), file}});
+    Change([&] {
+        if (files().isNull())
+            return false;
+        // An entry of the identifier is this chapter's: it takes the new fields.
+        XmlNode entry = chapterEntry(QStringLiteral("id"), id, QString());
+        if (!entry.isNull())
+            files().removeChild(entry);
+        else
+            CheckChapterRoom();
+        appendEntry(files(), QStringLiteral("chapter"),
+                    {{QStringLiteral("title"), title}, {QStringLiteral("id"), id}, {QStringLiteral("file"), file}});
+        return true;
+    });
 }
 
 void cProject::RetitleChapter(const QString &id, const QString &title)
 {
-    XmlNode entry = chapterEntry(QStringLiteral("id"), id, QString());
-    XmlNode titleNode = FindChild(entry, QStringLiteral("title"));
-    if (titleNode.isNull())
-        return;
-    XmlNode list = files();
-    const QString oldTitle = value(titleNode);
-    const XmlNode next = entry.nextSibling();
-    titleNode.setText(title);
-    list.appendChild(list.removeChild(entry));
-    try {
-        Save();
-    } catch (const StoreError &) {
-        titleNode.setText(oldTitle);
-        list.insertBefore(list.removeChild(entry), next);
-        throw;
-    }
+    Change([&] {
+        XmlNode entry = chapterEntry(QStringLiteral("id"), id, QString());
+        XmlNode titleNode = FindChild(entry, QStringLiteral("title"));
+        if (titleNode.isNull())
+            return false;
+        titleNode.setText(title);
+        XmlNode list = files();
+        list.appendChild(list.removeChild(entry));
+        return true;
+    });
 }
 
 void cProject::InsertLanguage(const QString &name, const QString &abbreviation)
 {
-    if (languages().isNull())
-        return;
-    CheckLanguageRoom();
     CheckName(abbreviation);
-    appendEntry(languages(), QStringLiteral("language"), {{QStringLiteral("name"), name}, {QStringLiteral("abrev"), abbreviation}});
+    Change([&] {
+        // A language another program added meanwhile is there once.
+        if (languages().isNull() || !getLanguageName(abbreviation).isEmpty())
+            return false;
+        CheckLanguageRoom();
+        appendEntry(languages(), QStringLiteral("language"),
+                    {{QStringLiteral("name"), name}, {QStringLiteral("abrev"), abbreviation}});
+        return true;
+    });
 }
 
 void cProject::CheckChapterRoom() const
@@ -407,18 +439,16 @@ bool cProject::isFileNameRestricted(const QString &name) const
 
 QString cProject::nextID(const QString &counter, const QString &prefix)
 {
-    XmlNode element = FindChild(root(), counter);
-    if (element.isNull())
-        return QString();
-    element.setText(QString::number(counterValue(value(element)) + 1));
-    Save();
-    return readID(counter, prefix);
-}
-
-QString cProject::readID(const QString &counter, const QString &prefix) const
-{
-    const XmlNode element = FindChild(root(), counter);
-    return element.isNull() ? QString() : prefix + value(element);
+    QString id;
+    Change([&] {
+        XmlNode element = FindChild(root(), counter);
+        if (element.isNull())
+            return false;
+        element.setText(QString::number(counterValue(value(element)) + 1));
+        id = prefix + value(element);
+        return true;
+    });
+    return id;
 }
 
 QString cProject::getNewTopicID() { return nextID(QStringLiteral("topicid"), QStringLiteral("topic")); }
@@ -428,18 +458,27 @@ QString cProject::getNewChapterID() { return nextID(QStringLiteral("chapterid"),
 
 void cProject::SetLock(const QString &id, const QString &stamp, const QString &description)
 {
-    if (m_loaded)
+    Change([&] {
+        if (!m_loaded)
+            return false;
+        // A project has one lock: the last export's.
+        if (const XmlNode lock = FindChild(root(), QStringLiteral("lock")); !lock.isNull())
+            root().removeChild(lock);
         appendEntry(root(), QStringLiteral("lock"),
                     {{QStringLiteral("id"), id}, {QStringLiteral("stamp"), stamp}, {QStringLiteral("description"), description}});
+        return true;
+    });
 }
 
 void cProject::RemoveLock()
 {
-    const XmlNode lock = FindChild(root(), QStringLiteral("lock"));
-    if (lock.isNull())
-        return;
-    root().removeChild(lock);
-    Save();
+    Change([&] {
+        const XmlNode lock = FindChild(root(), QStringLiteral("lock"));
+        if (lock.isNull())
+            return false;
+        root().removeChild(lock);
+        return true;
+    });
 }
 
 QString cProject::lockField(const QString &field) const
@@ -456,10 +495,31 @@ QString cProject::GetLockID() const { return lockField(QStringLiteral("id")); }
 QString cProject::GetLockStamp() const { return lockField(QStringLiteral("stamp")); }
 QString cProject::GetLockDescription() const { return lockField(QStringLiteral("description")); }
 
-void cProject::Save()
+void cProject::Change(const std::function<bool()> &apply)
 {
+    if (!m_loaded)
+        return;
+    const ExclusiveFileLock lock(m_path);
     if (!QFileInfo::exists(m_path))
         throw StoreError(StoreError::FileError, QStringLiteral("File not found: ") + m_path);
+    QString message;
+    QString reason;
+    std::unique_ptr<XmlDocument> now = Read(StagedRewrite::currentOf(m_path), QFileInfo(m_path).fileName(), message, reason);
+    if (!now)
+        throw StoreError(StoreError::FileError, MessageText::withReason(message, reason));
+    // A change that fails leaves the project as it was before it.
+    std::unique_ptr<XmlDocument> before = std::exchange(m_document, std::move(now));
+    try {
+        if (apply())
+            Save();
+    } catch (...) {
+        m_document = std::move(before);
+        throw;
+    }
+}
+
+void cProject::Save()
+{
     QString error;
     // The rewrite keeps the file's mode, the in-use marker with it.
     if (!StagedRewrite::save(*m_document, m_path, &error))

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class StagedRewrite;
@@ -14,8 +15,12 @@ class XmlDocument;
 class XmlNode;
 
 // The project file: paths, chapter list, languages, identifier counters and
-// the export lock. Every change is saved at once, atomically, and leaves the
-// file marked in use (read-only).
+// the export lock. Every change is made to the file as it is now, under a
+// lock between processes: it is read again, takes only this change (a
+// counter counted on from the file's value, an entry added, replaced or
+// removed by its key, a title set alone), and is saved at once, atomically,
+// leaving the file marked in use (read-only). What the object answers
+// between changes is the file as of its last read.
 class cProject
 {
 public:
@@ -88,11 +93,18 @@ public:
 private:
     // Shows the message with its reason line; false.
     static bool Refuse(const QString &message, const QString &reason);
+    // Reads the file (through the change that captures it) under the lock,
+    // applies, and saves when apply says it changed something. Raises
+    // StoreError, the object as before, when the file is not found or not
+    // valid, or the save fails.
+    void Change(const std::function<bool()> &apply);
+    // The project file at path; null, with message and reason naming the
+    // file as name, when it is no sound project file.
+    static std::unique_ptr<XmlDocument> Read(const QString &path, const QString &name, QString &message, QString &reason);
     // Every save keeps the in-use marker: writable for the save, read-only after.
     void Save();
     QStringList GetRestrictedNames() const;
     QString nextID(const QString &counter, const QString &prefix);
-    QString readID(const QString &counter, const QString &prefix) const;
     // Null nodes while not loaded, so every lookup below answers empty.
     XmlNode root() const;
     XmlNode files() const;
@@ -105,7 +117,7 @@ private:
     // answer of the first language whose field equals value.
     QString languageField(const QString &field, const QString &equals, const QString &answer) const;
     QString lockField(const QString &field) const;
-    // Appends an element holding one text element per field, and saves.
+    // Appends an element holding one text element per field.
     void appendEntry(XmlNode parent, const QString &name, const QList<QPair<QString, QString>> &fields);
 
     const ProgramProfile &m_profile;

@@ -175,7 +175,8 @@ private slots:
             expected.replace(title, title.left(title.indexOf(u'>') + 1) + QStringLiteral("Neu</title>"));
         if (replaced.isEmpty())
             expected.replace(QStringLiteral("<author>"), QStringLiteral("<title lang=\"%1\">Neu</title><author>").arg(lang));
-        QVERIFY(QFile::remove(fixture.bookFile())); // the save writes it anew in every case
+        // Every case changes the file as it is on disk.
+        QVERIFY(expected != StoreFixture::text(fixture.bookFile()));
 
         file.SetNewTitle(QStringLiteral("Neu"), lang);
 

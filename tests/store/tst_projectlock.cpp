@@ -306,17 +306,17 @@ private slots:
         QCOMPARE(modeOf(fixture.bookFile()), mode);
     }
 
-    // A lock file that cannot be written (its rename refused, a full disk)
-    // still leaves the marker, and the close gives back the group's write
-    // bits all the same.
-    void modeKeptThroughLockFailure_data()
+    // A lock file that cannot be written (its rename refused, a full disk):
+    // the program is not listed, so it does not take the project; the
+    // project file keeps its mode and group, and no lock file is left.
+    void lockFailureLeavesProjectAlone_data()
     {
         QTest::addColumn<bool>("fullDisk");
         QTest::newRow("rename refused") << false;
         QTest::newRow("disk full") << true;
     }
 
-    void modeKeptThroughLockFailure()
+    void lockFailureLeavesProjectAlone()
     {
         QFETCH(bool, fullDisk);
         StoreFixture fixture;
@@ -330,10 +330,10 @@ private slots:
                 full.emplace();
             else
                 refused.emplace(QStringLiteral(".lock"));
-            ProjectLock::take(projectFile, QStringLiteral("Author"));
-            QCOMPARE(modeOf(projectFile), 0444u);
+            QString error;
+            QVERIFY(!ProjectLock::take(projectFile, QStringLiteral("Author"), &error));
+            QVERIFY(!error.isEmpty());
             QVERIFY(ProjectLock::holdersOf(projectFile).isEmpty());
-            ProjectLock::release(projectFile);
         }
         QCOMPARE(modeOf(projectFile), 0664u);
         QCOMPARE(groupOf(projectFile), sharedGroup());

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// An exclusive lock between processes on a file of a project that is
+// rewritten by replacing it, held for one read-modify-write of the file or
+// for a change of several files until it is in place. Two locks of one file
+// in this process share one hold (the process would otherwise wait for
+// itself); the hold ends with the last of them. A file that does not exist
+// is not locked, and not made.
+class ExclusiveFileLock
+{
+public:
+    explicit ExclusiveFileLock(const QString &path);
+    ~ExclusiveFileLock();
+    ExclusiveFileLock(const ExclusiveFileLock &) = delete;
+    ExclusiveFileLock &operator=(const ExclusiveFileLock &) = delete;
+
+private:
+    QString m_key; // "" while nothing is held
+};
