@@ -382,8 +382,9 @@ private:
     bool Rewritten(WorkFile::Result result, const WorkFile &work, const QString &file = QStringLiteral("chapter file"));
     // The same for a file staged into a change of several files.
     bool Staged(WorkFile::Result result, const StagedRewrite &change, const QString &file = QStringLiteral("chapter file"));
-    // True when the change was committed; otherwise the user is told.
-    bool Committed(StagedRewrite &change);
+    // True when the change was committed; otherwise the user is told that
+    // file (the one the change is about) was not rewritten.
+    bool Committed(StagedRewrite &change, const QString &file = QStringLiteral("project"));
     // That file was left as it was: what was to be changed is not in it, or
     // it could not be written (reason, when known).
     void TellUnchanged(bool notFound, const QString &reason, const QString &file);

@@ -104,7 +104,7 @@ bool frmMain::InsertSubchapter(qint32 command, const QString &chapterFile, const
     filter.SubID(node->Key());
     filter.CutElement(command == InsertChapterInto && isTopLevelChapter(node) ? ChapterTag : QStringLiteral("subchapter"));
     filter.xmlIn(text);
-    if (!Staged(change.stage(chapterFile, filter), change) || !Committed(change))
+    if (!Staged(change.stage(chapterFile, filter), change) || !Committed(change, QStringLiteral("chapter file")))
         return false;
     clickOnTopic(AddChapterNode(command, node, id, title));
     return true;

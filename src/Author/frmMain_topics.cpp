@@ -118,11 +118,11 @@ bool frmMain::Staged(WorkFile::Result result, const StagedRewrite &change, const
     return false;
 }
 
-bool frmMain::Committed(StagedRewrite &change)
+bool frmMain::Committed(StagedRewrite &change, const QString &file)
 {
     if (change.commit())
         return true;
-    TellUnchanged(false, change.errorString(), QStringLiteral("project"));
+    TellUnchanged(false, change.errorString(), file);
     return false;
 }
 
@@ -185,7 +185,7 @@ bool frmMain::InsertTopic(qint32 command, const QString &chapterFile, const QStr
         filter.TopicID(CurrentTopic.ID());
         filter.CutElement(TopicTag);
     }
-    if (!Staged(change.stage(chapterFile, filter), change) || !Committed(change))
+    if (!Staged(change.stage(chapterFile, filter), change) || !Committed(change, QStringLiteral("chapter file")))
         return false;
     TreeNode *added = AddTopicNode(command, id, title);
     if (!fragment.contains(QLatin1String("<subchapter")))
