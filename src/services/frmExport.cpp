@@ -89,6 +89,8 @@ bool frmExport::ExportProject()
     NumberTopics(change);
     Label4->setText(QStringLiteral("Export finished."));
     if (!WritePackage(change)) {
+        // Other programs wait for the project file no longer than the export.
+        change.discard();
         dialogs().msgBox(Failed, Dialogs::Critical);
         return false;
     }
