@@ -67,7 +67,7 @@ bool frmMain::DeleteSubchapter(const QString &chapterFile)
     filter.SubID(node->Key());
     filter.CutElement(QStringLiteral("subchapter"));
     filter.xmlIn(QString());
-    WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
+    WorkFile work = WorkFile::ofProject(CurrentProject.GetProjectFile(), chapterFile);
     if (!Rewritten(work.rewrite(chapterFile, filter), work))
         return false;
     RemoveNode(node);
@@ -99,7 +99,7 @@ bool frmMain::InsertSubchapter(qint32 command, const QString &chapterFile, const
     filter.SubID(node->Key());
     filter.CutElement(command == InsertChapterInto && isTopLevelChapter(node) ? ChapterTag : QStringLiteral("subchapter"));
     filter.xmlIn(text);
-    WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
+    WorkFile work = WorkFile::ofProject(CurrentProject.GetProjectFile(), chapterFile);
     if (!Rewritten(work.rewrite(chapterFile, filter), work))
         return false;
     clickOnTopic(AddChapterNode(command, node, id, title));

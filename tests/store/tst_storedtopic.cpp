@@ -105,7 +105,7 @@ private slots:
             filter.xmlIn(Saved);
             filter.Action(SaveTopic);
             filter.CutElement(QStringLiteral("topic"));
-            QCOMPARE(WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(file, filter), WorkFile::Replaced);
+            QCOMPARE(WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml")).rewrite(file, filter), WorkFile::Replaced);
             expected = Saved;
         } else {
             QByteArray bytes = TestSupport::readAll(file);
@@ -141,7 +141,7 @@ private slots:
         QVERIFY(FileAttributes::setReadOnly(file));
         StoredTopic stored(file, QStringLiteral("topic2"));
         QVERIFY(readSettled(stored));
-        WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+        WorkFile work = WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml"));
 
         const WorkFile::Result result = stored.replace(work, Saved);
 
@@ -183,7 +183,7 @@ private slots:
         StoredTopic stored(file, id, element);
         QVERIFY(readSettled(stored));
 
-        WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+        WorkFile work = WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml"));
         const WorkFile::Result result = stored.replace(work, xml);
 
         fixture.checkRewrite(result, file, {}, QString(Written).replace(old, xml));
@@ -232,7 +232,7 @@ private slots:
             QVERIFY(writeInPlace(file, changed));
         }
 
-        WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+        WorkFile work = WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml"));
         const WorkFile::Result result = stored.replace(work, xml);
 
         fixture.checkRewrite(result, file, {}, expected);
@@ -264,7 +264,7 @@ private slots:
         QVERIFY(stored.isCurrent());
         const QString second = QString(Saved).replace(QStringLiteral("new"), QStringLiteral("newer"));
         for (const QString &xml : {Saved, second}) {
-            WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+            WorkFile work = WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml"));
             fixture.checkRewrite(stored.replace(work, xml), file, {}, QString(Written).replace(Topic2, xml));
             QVERIFY(stored.isCurrent());
             QCOMPARE(stored.xml(), xml);
@@ -278,7 +278,7 @@ private slots:
         const QByteArray before = TestSupport::readAll(file);
         StoredTopic stored(file, QStringLiteral("topic99"));
         QVERIFY(stored.read());
-        WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+        WorkFile work = WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml"));
         fixture.checkRewrite(stored.replace(work, Saved), file, before, QString());
     }
 };
