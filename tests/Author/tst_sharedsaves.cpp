@@ -17,9 +17,14 @@
 #include "store/StagedRewrite.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace SharedPrograms;
 
@@ -51,19 +56,50 @@ struct OtherRun
     QStringList messages;
 };
 
+// The unprivileged user the other program may run as.
+constexpr uid_t Nobody = 65534;
+
+// The fixture's project and a home of its own handed to Nobody, who can
+// reach them; the home, empty when none.
+QString handToNobody(const MainWindowFixture &fixture)
+{
+    const QString folder = QFileInfo(fixture.projectFile()).absolutePath();
+    const QString home = folder + QStringLiteral("/home");
+    if (!QDir().mkpath(home + QStringLiteral("/tmp")) || ::chmod(QFile::encodeName(folder).constData(), 0755) != 0)
+        return {};
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder.toStdString()))
+        if (::lchown(entry.path().c_str(), Nobody, Nobody) != 0)
+            return {};
+    return ::chown(QFile::encodeName(folder).constData(), Nobody, Nobody) == 0 ? home : QString();
+}
+
 // Starts the other program (Author or Translator) on the fixture's project:
 // it types the paragraph of Topic starting with start over with text and
-// saves, answering its questions in order.
+// saves, answering its questions in order. With a home, it runs as Nobody
+// there.
 std::unique_ptr<QProcess> startOther(const MainWindowFixture &fixture, const QString &program, const QString &text,
-                                     const QList<int> &answers = {})
+                                     const QList<int> &answers = {}, const QString &home = {})
 {
-    QStringList arguments{program, fixture.projectFile(), Topic,
+    QStringList arguments{QStringLiteral(OTHER_PROGRAM), program, fixture.projectFile(), Topic,
                           program == QLatin1String("Author") ? EnglishStart : GermanStart, text};
     for (const int answer : answers)
         arguments << QString::number(answer);
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(QStringLiteral(OTHER_PROGRAM), arguments);
+    if (!home.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        process->setProcessEnvironment(environment);
+        arguments = QStringList{QStringLiteral("--reuid=%1").arg(Nobody), QStringLiteral("--regid=%1").arg(Nobody),
+                                QStringLiteral("--clear-groups")}
+                    + arguments;
+        process->start(QStringLiteral("setpriv"), arguments);
+    } else {
+        process->start(arguments.takeFirst(), arguments);
+    }
     return process;
 }
 
@@ -331,22 +367,30 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Author") << QStringLiteral("Author") << QStringLiteral("Saved by the other program.");
-        QTest::newRow("Translator") << QStringLiteral("Translator") << QStringLiteral("Vom anderen Programm.");
+        QTest::addColumn<bool>("unprivileged");
+        QTest::newRow("Author") << QStringLiteral("Author") << QStringLiteral("Saved by the other program.") << false;
+        QTest::newRow("Translator") << QStringLiteral("Translator") << QStringLiteral("Vom anderen Programm.") << false;
+        QTest::newRow("Author as an unprivileged user")
+            << QStringLiteral("Author") << QStringLiteral("Saved by the other program.") << true;
+        QTest::newRow("Translator as an unprivileged user")
+            << QStringLiteral("Translator") << QStringLiteral("Vom anderen Programm.") << true;
     }
 
     void savesOfOneChapterTakeTurns()
     {
         QFETCH(QString, program);
         QFETCH(QString, text);
+        QFETCH(bool, unprivileged);
         MainWindowFixture fixture;
+        const QString home = unprivileged ? handToNobody(fixture) : QString();
+        QCOMPARE(home.isEmpty(), !unprivileged);
         const QString chapter = fixture.projectFolder() + Chapter;
         const QString first = QStringLiteral("Every payment, deposit or transfer is a transaction.");
         const QString firsts = QStringLiteral("Every payment is a transaction, first.");
         std::unique_ptr<QProcess> other;
         {
             const ReplacedFileLock held(chapter);
-            other = startOther(fixture, program, text);
+            other = startOther(fixture, program, text, {}, home);
             QVERIFY(QTest::qWaitFor([&] { return LockWaiters::waitFor(chapter) || other->state() == QProcess::NotRunning; },
                                     TestSupport::WaitLimit));
             QVERIFY(LockWaiters::waitFor(chapter));
