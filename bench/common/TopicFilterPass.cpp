@@ -29,7 +29,7 @@ TopicFilterPass::TopicFilterPass(const BookGenerator::Book &book)
 
 void TopicFilterPass::run() const
 {
-    WorkFile work = WorkFile::inProjectFolder(m_book.projectFolder);
+    WorkFile work(m_book.projectFolder + QStringLiteral("vellumor.xml"));
     for (qsizetype c = 0; c < m_book.chapterFiles.size(); ++c) {
         cSAXFileChangeTopic filter;
         filter.TopicID(m_book.chapterTopics.at(c).first());

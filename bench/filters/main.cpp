@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
 
     TimedSync sync;
     setReplaceSteps(&sync);
-    WorkFile work = WorkFile::inProjectFolder(book.projectFolder);
+    WorkFile work(book.projectFolder + QStringLiteral("vellumor.xml"));
     const QList<Figures> figures = measureCounted(Rounds, {
         timed([&] { XercesBaseline::parse(file); }),
         timed([&] {

@@ -479,10 +479,9 @@ private:
 
     // frmMain_save.cpp
     bool SaveShownTopic(const QString &chapterFile);
-    // The stored topic with the page's title and block in place, stamped,
-    // and the writer's choice where the file changed meanwhile; Cancel also
-    // after a refusal message.
-    TopicLanguage::Choice TopicToSave(const QString &stamp, QString &title, QString &merged);
+    // The page's topic, stamped and validated, into validated; false after
+    // a refusal message.
+    bool TopicToSave(const QString &stamp, QString &title, XmlDocument &validated);
     // The title heading's text with its text nodes joined; false after the
     // refusal message when the page starts with no title.
     bool TakeTitle(QString &title);

@@ -67,7 +67,7 @@ bool frmMain::DeleteSubchapter(const QString &chapterFile)
     filter.SubID(node->Key());
     filter.CutElement(QStringLiteral("subchapter"));
     filter.xmlIn(QString());
-    WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
+    WorkFile work = WorkFile::ofProject(CurrentProject.GetProjectFile(), chapterFile);
     if (!Rewritten(work.rewrite(chapterFile, filter), work))
         return false;
     RemoveNode(node);

@@ -50,27 +50,29 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
     Q_UNUSED(chapterFile);
     const QString stamp = mCommon::CurrentStamp();
     QString title;
-    QString merged;
+    XmlDocument editorTopic;
     HtmlEditControl::PageText page;
     // All of the page is read before anything is written: a page that does
     // not answer leaves the file as it was.
     try {
-        switch (TopicToSave(stamp, title, merged)) {
-        case TopicLanguage::Cancel:
+        if (!TopicToSave(stamp, title, editorTopic))
             return false;
-        case TopicLanguage::TakeTheirs:
-            ShowTopic(CurrentTopic.TreeNode());
-            return true;
-        default:
-            break;
-        }
         page = dEdit->pageText();
     } catch (const HtmlPageError &error) {
         dialogs().msgBox(QStringLiteral("Error! The topic was not saved.\r\n\r\n") + error.description(), Dialogs::Critical);
         return false;
     }
-    WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
-    if (!Rewritten(m_storedTopic.replace(work, merged), work))
+    WorkFile work = WorkFile::ofProject(CurrentProject.GetProjectFile(), m_storedTopic.chapterFile());
+    TopicLanguage::Choice choice = TopicLanguage::NoConflict;
+    const WorkFile::Result result = TopicLanguage::save(
+        m_storedTopic, work, [&](QString &merged) { return MergedTopic(editorTopic, merged); }, choice);
+    if (choice == TopicLanguage::Cancel)
+        return false;
+    if (choice == TopicLanguage::TakeTheirs) {
+        ShowTopic(CurrentTopic.TreeNode());
+        return true;
+    }
+    if (!Rewritten(result, work))
         return false;
     CurrentTopic.setStamp(stamp);
     sbrStatus->Panels(3)->setText(stamp);
@@ -79,18 +81,18 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
     return true;
 }
 
-TopicLanguage::Choice frmMain::TopicToSave(const QString &stamp, QString &title, QString &merged)
+bool frmMain::TopicToSave(const QString &stamp, QString &title, XmlDocument &validated)
 {
     TreeNode *node = CurrentTopic.TreeNode();
     if (!TakeTitle(title))
-        return TopicLanguage::Cancel;
+        return false;
     if (title != node->text() && SiblingTitleExists(title, node)) {
         dialogs().msgBox(QStringLiteral("Topic with same name already exists! Topic may not be saved!"),
                          Dialogs::Exclamation);
-        return TopicLanguage::Cancel;
+        return false;
     }
     if (!mCommon::CheckMarkupChars(title, QStringLiteral("Topic title")))
-        return TopicLanguage::Cancel;
+        return false;
     // The new stamp goes into the converted topic; the descriptor keeps the
     // old one until the file holds the new.
     // No copy made while editing may take an identifier's pairing or a link's target away.
@@ -99,13 +101,12 @@ TopicLanguage::Choice frmMain::TopicToSave(const QString &stamp, QString &title,
     CurrentTopic.setStamp(stamp);
     QString editorTopic;
     if (!EditorToXml(editorTopic))
-        return TopicLanguage::Cancel;
-    XmlDocument validated;
+        return false;
     if (!mTemplates::ValidateTopic(editorTopic, validated)) {
         dialogs().msgBox(ValidationMessage(editorTopic, validated), Dialogs::Exclamation);
-        return TopicLanguage::Cancel;
+        return false;
     }
-    return MergedTopic(validated, merged);
+    return true;
 }
 
 TopicLanguage::Choice frmMain::MergedTopic(const XmlDocument &editorTopic, QString &merged)

@@ -141,7 +141,7 @@ bool frmMain::DeleteShownTopic(const QString &chapterFile)
     filter.Action(DeleteTopic);
     filter.CutElement(TopicTag);
     filter.xmlIn(QString());
-    WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
+    WorkFile work = WorkFile::ofProject(CurrentProject.GetProjectFile(), chapterFile);
     if (!Rewritten(work.rewrite(chapterFile, filter), work))
         return false;
     RemoveNode(node);

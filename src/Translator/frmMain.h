@@ -163,6 +163,12 @@ public:
     // part since it was read; Cancel and TakeTheirs write nothing. Raises
     // VellumorError.
     TopicLanguage::Choice WriteTopic(const QString &language);
+    // The text to write: the language's part of the open topic put into now,
+    // the topic as its file holds it (read: as the window started from it).
+    QString MergedTopic(XmlDocument &now, const XmlNode &read, const QString &language);
+    // After a save, the open topic takes the other languages' parts as the
+    // file holds them (written), so the next save starts from those.
+    void TakeOtherParts(const XmlNode &written, const QString &language);
     // The topic node shows the language's title and state of the open topic.
     void ShowStoredTitle(const QString &language);
     static void SetTopicPictures(TreeNode *node, bool complete);

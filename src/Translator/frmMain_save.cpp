@@ -6,6 +6,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
+#include "platform/xml/XmlDocument.h"
 #include "store/WorkFile.h"
 #include "store/mCommon.h"
 
@@ -66,33 +67,59 @@ TopicLanguage::Choice frmMain::WriteTopic(const QString &language)
         if (!m_storedTopic.read())
             throw VellumorError(VellumorError::FileError, QStringLiteral("The chapter file can not be read."));
     }
-    XmlDocument readDocument;
     XmlDocument now;
-    const XmlNode read = TopicLanguage::readAgain(m_storedTopic, readDocument, now);
-    const XmlNode mine = TopicDocument.documentElement();
-    const XmlNode title = TopicTitle(language);
-    const TopicLanguage::Choice choice = TopicLanguage::check(read, now.documentElement(), mine, language,
-                                                              title.isNull() ? QString() : title.text());
+    const auto merge = [&](QString &merged) {
+        XmlDocument readDocument;
+        const XmlNode read = TopicLanguage::readAgain(m_storedTopic, readDocument, now);
+        const XmlNode title = TopicTitle(language);
+        const TopicLanguage::Choice choice = TopicLanguage::check(
+            read, now.documentElement(), TopicDocument.documentElement(), language, title.isNull() ? QString() : title.text());
+        if (choice != TopicLanguage::Cancel && choice != TopicLanguage::TakeTheirs)
+            merged = MergedTopic(now, read, language);
+        return choice;
+    };
+    WorkFile work = WorkFile::ofProject(CurrentProject->GetProjectFile(), m_storedTopic.chapterFile());
+    TopicLanguage::Choice choice = TopicLanguage::NoConflict;
+    const WorkFile::Result result = TopicLanguage::save(m_storedTopic, work, merge, choice);
     if (choice == TopicLanguage::Cancel || choice == TopicLanguage::TakeTheirs)
         return choice;
-    const QString main = mCommon::CurrentLanguage;
-    // Decided before the put: read may be now's own element.
-    const bool mainBlocksAsRead = TopicLanguage::same(read, now.documentElement(), main, TopicLanguage::BlockOnly);
+    if (result != WorkFile::Replaced)
+        throw VellumorError(VellumorError::FileError, work.errorString());
+    TakeOtherParts(now.documentElement(), language);
+    return choice;
+}
+
+QString frmMain::MergedTopic(XmlDocument &now, const XmlNode &read, const QString &language)
+{
+    const XmlNode mine = TopicDocument.documentElement();
     TopicLanguage::put(now, read, mine, language);
     // The numbers the opening gave the main language's blocks go with the
-    // translation that refers to them, unless the blocks changed meanwhile:
-    // the next opening numbers those.
-    if (language != main && mainBlocksAsRead)
+    // translation that refers to them, while the file's blocks are still
+    // that text: the main language's text is never written from here, the
+    // next opening numbers blocks another program changed.
+    const QString main = mCommon::CurrentLanguage;
+    if (language != main && TopicLanguage::same(now.documentElement(), mine, main, TopicLanguage::BlockOnly))
         TopicLanguage::put(now, read, mine, main, TopicLanguage::BlockOnly);
-    WorkFile work = WorkFile::freshBeside(m_storedTopic.chapterFile());
-    if (m_storedTopic.replace(work, now.documentElement().xml()) != WorkFile::Replaced)
-        throw VellumorError(VellumorError::FileError, work.errorString());
+    return now.documentElement().xml();
+}
+
+void frmMain::TakeOtherParts(const XmlNode &written, const QString &language)
+{
+    XmlNode topic = TopicDocument.documentElement();
+    QStringList languages;
+    for (const XmlNode &child : written.childNodes())
+        if (child.nodeType() == XmlNode::Element && child.hasAttribute(QStringLiteral("lang"))
+            && !languages.contains(child.getAttribute(QStringLiteral("lang"))))
+            languages << child.getAttribute(QStringLiteral("lang"));
+    languages.removeAll(language);
+    // Against the window's own topic as read, the file's states are taken too.
+    for (const QString &other : std::as_const(languages))
+        TopicLanguage::put(TopicDocument, topic, written, other);
     // The window shows the state the file took (Author's mark for review, say).
     XmlNode shown = TopicTitle(language);
-    const XmlNode written = TopicLanguage::title(now.documentElement(), language);
-    if (!shown.isNull() && !written.isNull())
-        shown.setAttribute(QStringLiteral("state"), written.getAttribute(QStringLiteral("state")));
-    return choice;
+    const XmlNode stored = TopicLanguage::title(written, language);
+    if (!shown.isNull() && !stored.isNull())
+        shown.setAttribute(QStringLiteral("state"), stored.getAttribute(QStringLiteral("state")));
 }
 
 } // namespace translator

@@ -104,6 +104,14 @@ QString ChangeJournal::pathFor(const QString &projectFile)
     return file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".journal");
 }
 
+QString ChangeJournal::pendingError(const QString &projectFile)
+{
+    const QString journal = pathFor(projectFile);
+    if (!QFileInfo::exists(journal))
+        return {};
+    return QStringLiteral("An earlier change of the project is not complete (%1). Open the project again first.").arg(journal);
+}
+
 void ChangeJournal::makes(const QString &file)
 {
     m_made = QFileInfo(file).absoluteFilePath();

@@ -47,6 +47,10 @@ public:
 
     // The record's place: hidden beside the project file.
     static QString pathFor(const QString &projectFile);
+    // Why no other change of the project may be written now: the record of
+    // an unfinished one is there, which the next open finishes or undoes.
+    // Empty while there is none.
+    static QString pendingError(const QString &projectFile);
 
     // The change makes file, outside the project, after the record is
     // written and before the first rename (the export's package): a change

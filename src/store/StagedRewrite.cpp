@@ -176,9 +176,8 @@ bool StagedRewrite::writeJournal(const QString &madeFile)
 {
     // An earlier change that could not be undone keeps its journal until
     // the project is opened again.
-    if (QFileInfo::exists(ChangeJournal::pathFor(m_projectFile))) {
-        m_error = QStringLiteral("An earlier change of the project is not complete (%1). Open the project again first.")
-                      .arg(ChangeJournal::pathFor(m_projectFile));
+    m_error = ChangeJournal::pendingError(m_projectFile);
+    if (!m_error.isEmpty()) {
         discard();
         return false;
     }

@@ -3,6 +3,7 @@
 #include "platform/fs/Utf16Writer.h"
 #include "platform/xml/SaxReader.h"
 #include "store/ElementMatch.h"
+#include "store/SingleFileWrite.h"
 #include "store/StructureCommand.h"
 #include "store/cSAXFileChangeTopic.h"
 #include "store/cSAXTopicExtractor.h"
@@ -75,6 +76,13 @@ StoredTopic::StoredTopic(const QString &chapterFile, const QString &id, const QS
 
 bool StoredTopic::read()
 {
+    const bool parsed = cut();
+    m_base = m_xml;
+    return parsed;
+}
+
+bool StoredTopic::cut()
+{
     // Taken first: a change during the parse makes the text stale, never the reverse.
     const FileStamp stamp = FileStamp::of(m_chapterFile);
     cSAXTopicExtractor extractor;
@@ -97,7 +105,7 @@ bool StoredTopic::isCurrent() const
 
 bool StoredTopic::update()
 {
-    return m_stamp.confirm(m_chapterFile) || read();
+    return m_stamp.confirm(m_chapterFile) || cut();
 }
 
 QByteArray StoredTopic::currentBytes()
@@ -112,6 +120,9 @@ QByteArray StoredTopic::currentBytes()
 WorkFile::Result StoredTopic::replace(WorkFile &work, const QString &xml)
 {
     work.showAs(m_chapterFile);
+    const SingleFileWrite write(work.projectFile(), m_chapterFile);
+    if (work.refusedBy(write))
+        return WorkFile::Failed;
     qsizetype start = -1;
     QByteArray bytes;
     const WorkFile::Result staged = splice(work, xml, start, bytes);
@@ -120,6 +131,7 @@ WorkFile::Result StoredTopic::replace(WorkFile &work, const QString &xml)
         if (!work.commitTo(m_chapterFile))
             return WorkFile::Failed;
         m_xml = xml;
+        m_base = xml;
         m_startTagEnd = (start + startTagLength(xml)) * 2;
         m_end = (start + xml.size()) * 2;
         m_stamp = FileStamp::of(m_chapterFile, written, bytes);
@@ -128,19 +140,32 @@ WorkFile::Result StoredTopic::replace(WorkFile &work, const QString &xml)
     }
     if (staged == WorkFile::Failed)
         return staged;
+    WorkFile::Result notAsCut = WorkFile::Outdated;
+    if (!isCurrent() && !elementAsCut(notAsCut)) {
+        work.remove();
+        return notAsCut;
+    }
     cSAXFileChangeTopic filter;
     filter.TopicID(m_id);
     filter.xmlIn(xml);
     filter.Action(SaveTopic);
     filter.CutElement(m_element);
-    const WorkFile::Result rewritten = work.rewrite(m_chapterFile, filter);
+    const WorkFile::Result rewritten = work.commit(work.stage(m_chapterFile, filter), m_chapterFile);
     if (rewritten == WorkFile::Replaced) {
         // Where the element now stands is not known: the next update cuts it.
         m_xml = xml;
+        m_base = xml;
         m_stamp = FileStamp();
         m_bytes.clear();
     }
     return rewritten;
+}
+
+bool StoredTopic::elementAsCut(WorkFile::Result &result) const
+{
+    StoredTopic now(m_chapterFile, m_id, m_element);
+    result = now.cut() ? WorkFile::Outdated : WorkFile::Failed;
+    return result == WorkFile::Outdated && now.m_xml == m_xml;
 }
 
 WorkFile::Result StoredTopic::splice(WorkFile &work, const QString &xml, qsizetype &start, QByteArray &bytes)

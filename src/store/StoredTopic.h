@@ -34,24 +34,36 @@ public:
     QString chapterFile() const { return m_chapterFile; }
     QString id() const { return m_id; }
 
-    // Cuts the element out of the chapter file now (cSAXTopicExtractor);
-    // false after a parse error, which the user has been shown.
+    // Cuts the element out of the chapter file now (cSAXTopicExtractor),
+    // the text the writer starts from (base); false after a parse error,
+    // which the user has been shown.
     bool read();
     // The element as cut: the empty string when it is not in the file.
     QString xml() const { return m_xml; }
+    // The element as the writer last took it: as read or last saved. A
+    // change of the file's element since is another writer's.
+    QString base() const { return m_base; }
     // True while the chapter file is still the one the text was cut from.
     bool isCurrent() const;
-    // Cuts again unless current; false after a parse error.
+    // Cuts again unless current, leaving the base; false after a parse error.
     bool update();
 
     // The save: xml takes the element's place in the chapter file through
-    // work (spliced, or rewritten by cSAXFileChangeTopic). Once the file
-    // holds it, xml is the text held; after a splice it is current with the
-    // new file, so the next save splices again without a cut, after a
-    // rewrite the next update cuts it again.
+    // work (spliced, or rewritten by cSAXFileChangeTopic), holding the
+    // file's SingleFileWrite from the read to the rename. xml is to be merged
+    // into the element as last cut: Outdated, with nothing written, when the
+    // file's element is no longer that text (update, merge, save again).
+    // Once the file holds it, xml is the text held and the base; after a
+    // splice it is current with the new file, so the next save splices
+    // again without a cut, after a rewrite the next update cuts it again.
     WorkFile::Result replace(WorkFile &work, const QString &xml);
 
 private:
+    // Cuts the element out of the chapter file now; false after a parse error.
+    bool cut();
+    // Whether the file's element is still the text last cut; false, with
+    // result set, when it is not or cannot be read.
+    bool elementAsCut(WorkFile::Result &result) const;
     // Staged when the element's bytes in the file are still where the cut
     // found them and the spliced text reads back with the element in it;
     // Failed after a write error; NotFound when the file must be rewritten.
@@ -67,6 +79,7 @@ private:
     QString m_id;
     QString m_element;
     QString m_xml;
+    QString m_base;
     qint64 m_startTagEnd = -1; // bytes, where the cut found them
     qint64 m_end = -1;
     FileStamp m_stamp;

@@ -5,6 +5,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "store/StoredTopic.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace TopicLanguage {
@@ -80,15 +81,31 @@ bool load(XmlDocument &document, const QString &xml)
 
 XmlNode readAgain(StoredTopic &stored, XmlDocument &read, XmlDocument &now)
 {
-    const QString before = stored.xml();
     if (!stored.update())
         throw VellumorError(VellumorError::FileError, QStringLiteral("The chapter file can not be read."));
     if (!load(now, stored.xml()))
         throw VellumorError(VellumorError::ObjectNotSet, QStringLiteral("The topic is no longer in its chapter file."));
-    if (before == stored.xml())
+    if (stored.base() == stored.xml())
         return now.documentElement();
-    load(read, before);
+    load(read, stored.base());
     return read.documentElement();
+}
+
+WorkFile::Result save(StoredTopic &stored, WorkFile &work, const Merge &merge, Choice &choice)
+{
+    for (;;) {
+        QString merged;
+        // Nothing written (no change, a refusal raised): the work file goes.
+        auto unused = qScopeGuard([&work] { work.remove(); });
+        choice = merge(merged);
+        if (choice == Cancel || choice == TakeTheirs)
+            return WorkFile::NotFound;
+        unused.dismiss();
+        const WorkFile::Result result = stored.replace(work, merged);
+        if (result != WorkFile::Outdated)
+            return result;
+        work = WorkFile::ofProject(work.projectFile(), stored.chapterFile());
+    }
 }
 
 XmlNode title(const XmlNode &topic, const QString &language)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/xml/XmlNode.h"
+#include "store/WorkFile.h"
 
 #include <QString>
+#include <functional>
 
 class StoredTopic;
 class XmlDocument;
@@ -27,11 +29,12 @@ enum Choice { NoConflict, KeepMine, TakeTheirs, Cancel };
 bool load(XmlDocument &document, const QString &xml);
 
 // now: the topic once stored is updated, as its chapter file holds it now.
-// Answers the topic as stored held it before (as read or last saved): in
-// read, or now's own element while the file's topic is still that text, as
-// it is at nearly every save, which then parses the topic once. put() takes
-// that element for its read. Raises VellumorError when the file cannot be
-// read or no longer has the topic.
+// Answers the topic the writer started from (stored's base: as read or last
+// saved; a question answered Cancel leaves it): in read, or now's own
+// element while the file's topic is still that text, as it is at nearly
+// every save, which then parses the topic once. put() takes that element
+// for its read. Raises VellumorError when the file cannot be read or no
+// longer has the topic.
 XmlNode readAgain(StoredTopic &stored, XmlDocument &read, XmlDocument &now);
 
 // NoConflict when the part in the file (now) is as the writer read it
@@ -45,6 +48,15 @@ Choice check(const XmlNode &read, const XmlNode &now, const XmlNode &mine, const
 // as now has it. All three are topic elements.
 void put(XmlDocument &now, const XmlNode &read, const XmlNode &mine, const QString &language,
          Scope scope = TitlesAndBlock);
+
+// The save of a writer's part: merge reads the topic again and puts the
+// part in (readAgain, check, put), giving the writer's choice and the text
+// to write; the text then takes the topic's place through work (a work file
+// of the project, see WorkFile::ofProject). Where another program wrote the
+// topic between that read and the write, all is done again with a work
+// file of its own. Cancel and TakeTheirs write nothing (NotFound).
+using Merge = std::function<Choice(QString &merged)>;
+WorkFile::Result save(StoredTopic &stored, WorkFile &work, const Merge &merge, Choice &choice);
 
 // The language's title of the topic (the last one, should there be more).
 XmlNode title(const XmlNode &topic, const QString &language);

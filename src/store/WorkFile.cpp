@@ -4,6 +4,7 @@
 #include "platform/fs/ReplaceSteps.h"
 #include "platform/fs/Utf16Writer.h"
 #include "platform/xml/SaxReader.h"
+#include "store/SingleFileWrite.h"
 #include "store/cSAXBookHandler.h"
 #include "store/cSAXChapterFilter.h"
 #include "store/cSAXErrorHandler.h"
@@ -17,11 +18,6 @@ WorkFile::WorkFile(const QString &path)
 {
 }
 
-WorkFile WorkFile::inProjectFolder(const QString &projectFolder)
-{
-    return WorkFile(projectFolder + QStringLiteral("vellumor.xml"));
-}
-
 WorkFile WorkFile::freshBeside(const QString &file)
 {
     // Created empty to hold the name; the rewrite writes over it.
@@ -33,8 +29,18 @@ WorkFile WorkFile::freshBeside(const QString &file)
     return work;
 }
 
+WorkFile WorkFile::ofProject(const QString &projectFile, const QString &file)
+{
+    WorkFile work = freshBeside(file);
+    work.m_projectFile = projectFile;
+    return work;
+}
+
 WorkFile::Result WorkFile::rewrite(const QString &file, cSAXChapterFilter &filter)
 {
+    const SingleFileWrite write(m_projectFile, file);
+    if (refusedBy(write))
+        return Failed;
     return commit(stage(file, filter), file);
 }
 
@@ -102,6 +108,15 @@ bool WorkFile::commitTo(const QString &file)
         return true;
     remove();
     return false;
+}
+
+bool WorkFile::refusedBy(const SingleFileWrite &write)
+{
+    m_error = write.refusal();
+    if (m_error.isEmpty())
+        return false;
+    remove();
+    return true;
 }
 
 void WorkFile::remove()

@@ -3,6 +3,7 @@
 #include <QString>
 #include <initializer_list>
 
+class SingleFileWrite;
 class cSAXBookHandler;
 class cSAXChapterFilter;
 class Utf16Writer;
@@ -20,14 +21,20 @@ public:
         Staged,   // the work file holds it, complete; the file is unchanged (stage)
         NotFound, // the element, identifier or title to change is not in the file
         Failed,   // a parse error (already shown to the user) or a write error
+        Outdated, // the element changed in the file since it was read: merge again
     };
 
     explicit WorkFile(const QString &path);
-    // Author's work file: "vellumor.xml" in the project folder (ending in "/").
-    static WorkFile inProjectFolder(const QString &projectFolder);
-    // Translator's work file: a name no file has yet, in the folder of the
-    // file to rewrite (so the rename stays on one file system).
+    // A work file of this write's own: a name no file has yet, in the folder
+    // of the file to rewrite (so the rename stays on one file system).
     static WorkFile freshBeside(const QString &file);
+    // The same for a file of the project of projectFile, whose rewrites
+    // of a chapter file (here and StoredTopic's) run as a SingleFileWrite of
+    // the project.
+    static WorkFile ofProject(const QString &projectFile, const QString &file);
+
+    // The project whose file the work file is for; "" when none.
+    QString projectFile() const { return m_projectFile; }
 
     QString path() const { return m_path; }
     // The file messages name in the work file's place, the one the user
@@ -35,7 +42,8 @@ public:
     // rewrite sets the file it reads.
     void showAs(const QString &file) { m_shown = file; }
 
-    // Streams file through filter into the work file.
+    // Streams file through filter into the work file, holding the file's
+    // SingleFileWrite from the read to the rename.
     Result rewrite(const QString &file, cSAXChapterFilter &filter);
     // Parses the book file with handler (chapter entities unexpanded) and
     // writes its text, followed by CR LF, through the work file.
@@ -54,6 +62,12 @@ public:
     // The second half: renames the staged work file over file; false, with
     // the work file removed, when that failed.
     bool commitTo(const QString &file);
+    // True, with the work file removed and the reason as errorString, when
+    // write, held for this work file's rewrite, may not go on.
+    bool refusedBy(const SingleFileWrite &write);
+    // Both halves for a caller that holds the file's SingleFileWrite:
+    // commitTo when staged is Staged (Replaced, or Failed), else staged.
+    Result commit(Result staged, const QString &file);
     // Removes the work file.
     void remove();
 
@@ -62,9 +76,9 @@ public:
 
 private:
     Result settle(bool parsed, bool changed, Utf16Writer &output);
-    Result commit(Result staged, const QString &file);
 
     QString m_path;
+    QString m_projectFile;
     QString m_shown;
     QString m_error;
 };

@@ -308,7 +308,7 @@ private slots:
         QCOMPARE(content(after.chapter3), content(before.chapter3));
         QVERIFY(!TestSupport::readUtf16(fixture.projectFile()).contains(QLatin1String("Empty")));
         QVERIFY(!QFile::exists(fixture.projectFolder() + QStringLiteral("chapter5.xml")));
-        QVERIFY(!QFile::exists(fixture.projectFolder() + QStringLiteral("vellumor.xml")));
+        QCOMPARE(ProjectFiles::workFiles(fixture.projectFolder()), QStringList());
         QCOMPARE(fixture.treeDump(), fixture.treeDumpFromDisk());
     }
 

@@ -387,7 +387,7 @@ private slots:
         }
         QCOMPARE(topicCounter(fixture), counter);
         QCOMPARE(fixture.treeDump(), fixture.treeDumpFromDisk());
-        QVERIFY(!QFile::exists(fixture.projectFolder() + QStringLiteral("vellumor.xml")));
+        QCOMPARE(ProjectFiles::workFiles(fixture.projectFolder()), QStringList());
     }
 
     void deletionDeclined()
@@ -443,7 +443,7 @@ private slots:
         QCOMPARE(fixture.treeDump(), tree);
         QCOMPARE(TestSupport::readAll(fixture.projectFolder() + Chapter2), before);
         QCOMPARE(topic->text(), QStringLiteral("Recording Transactions"));
-        QVERIFY(!QFile::exists(fixture.projectFolder() + QStringLiteral("vellumor.xml")));
+        QCOMPARE(ProjectFiles::workFiles(fixture.projectFolder()), QStringList());
         if (item != QLatin1String("mnuInsertTopic"))
             QCOMPARE(window.CurrentTopic.ID(), QStringLiteral("topic5"));
     }

@@ -1,3 +1,4 @@
+#include "common/ProjectFiles.h"
 #include "common/TestSupport.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
@@ -271,7 +272,7 @@ private slots:
         QCOMPARE(canonical(after), canonical(expected));
         QCOMPARE(otherTopics(fixture, file, key), othersBefore);
         QVERIFY(!window.dEdit->isChanged());
-        QVERIFY(!QFile::exists(fixture.projectFolder() + QStringLiteral("vellumor.xml")));
+        QCOMPARE(ProjectFiles::workFiles(fixture.projectFolder()), QStringList());
         QCOMPARE(fixture.treeDump(), fixture.treeDumpFromDisk());
     }
 
@@ -352,7 +353,7 @@ private slots:
         QCOMPARE(topic->text(), QStringLiteral("Creating an Account"));
         QCOMPARE(window.CurrentTopic.Stamp(), QStringLiteral("5/15/2025 10:03:55 AM"));
         QCOMPARE(fixture.statusText(3), QStringLiteral("5/15/2025 10:03:55 AM"));
-        QVERIFY(!QFile::exists(fixture.projectFolder() + QStringLiteral("vellumor.xml")));
+        QCOMPARE(ProjectFiles::workFiles(fixture.projectFolder()), QStringList());
     }
 
     // The validation message names the part of the page to rewrite, by its

@@ -1,4 +1,7 @@
 #include "support/MainWindowFixture.h"
+#include "support/SharedPrograms.h"
+#include "common/LockWaiters.h"
+#include "common/ProjectFiles.h"
 #include "common/TestSupport.h"
 
 #include "Author/frmMain.h"
@@ -9,103 +12,125 @@
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
+#include "platform/fs/ReplacedFileLock.h"
 #include "platform/ui/TreeView.h"
+#include "store/StagedRewrite.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace SharedPrograms;
 
 namespace {
 
-const QString Chapter2 = QStringLiteral("chapter2.xml");
-const QString Topic = QStringLiteral("topic4");
-// The start of topic4's first German and English paragraphs in the sample.
-const QString GermanStart = QStringLiteral("Ein Konto steht");
-const QString EnglishStart = QStringLiteral("An account stands");
 const QString Asked = QStringLiteral("has been saved by another program since you opened it.");
-
-// A second program on the fixture's project, past the in-use question.
-template<typename Window>
-std::unique_ptr<Window> secondProgram(MainWindowFixture &fixture)
-{
-    fixture.script().answer(Dialogs::Yes);
-    auto window = std::make_unique<Window>(QStringList{fixture.projectFile()});
-    return window;
-}
 
 std::unique_ptr<translator::frmMain> translatorOn(MainWindowFixture &fixture)
 {
-    std::unique_ptr<translator::frmMain> window = secondProgram<translator::frmMain>(fixture);
-    translator::frmMain &translator = *window;
-    const bool settled = QTest::qWaitFor([&translator] {
-        return !translator.timChangeLang.isActive() && translator.ProjectIsOpen()
-            && translator.TargetLanguage == translator.GetTargetLang();
-    }, TestSupport::WaitLimit);
-    auto *languages = translator.findChild<QComboBox *>(QStringLiteral("cmbLangs"));
-    if (!settled || !languages)
+    std::unique_ptr<translator::frmMain> window = SharedPrograms::translatorOn(fixture.script(), fixture.projectFile());
+    if (!window)
         qFatal("Translator did not open the project.");
-    languages->setCurrentIndex(languages->findText(QStringLiteral("German (de)")));
-    translator.ChangeTargetLanguage();
-    // The in-use question is another matter than these tests'.
-    fixture.script().clear();
     return window;
 }
 
 std::unique_ptr<author::frmMain> authorOn(MainWindowFixture &fixture)
 {
-    std::unique_ptr<author::frmMain> window = secondProgram<author::frmMain>(fixture);
-    author::frmMain &author = *window;
-    if (!QTest::qWaitFor([&author] { return !author.StartPending(); }, TestSupport::WaitLimit) || !author.ProjectIsOpen())
+    std::unique_ptr<author::frmMain> window = SharedPrograms::authorOn(fixture.script(), fixture.projectFile());
+    if (!window)
         qFatal("The second Author did not open the project.");
-    author.show();
-    fixture.script().clear();
     return window;
 }
 
-void openTopic(translator::frmMain &window, const QString &id)
+
+// What the other program, in a process of its own, did.
+struct OtherRun
 {
-    window.clickOnTopic(window.findChild<TreeView *>(QStringLiteral("trvEnglish"))->node(id));
-    QCOMPARE(window.GetTopicID(), id);
+    int exitCode = -1;
+    QStringList messages;
+};
+
+// The unprivileged user the other program may run as.
+constexpr uid_t Nobody = 65534;
+
+// The fixture's project and a home of its own handed to Nobody, who can
+// reach them; the home, empty when none.
+QString handToNobody(const MainWindowFixture &fixture)
+{
+    const QString folder = QFileInfo(fixture.projectFile()).absolutePath();
+    const QString home = folder + QStringLiteral("/home");
+    if (!QDir().mkpath(home + QStringLiteral("/tmp")) || ::chmod(QFile::encodeName(folder).constData(), 0755) != 0)
+        return {};
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder.toStdString()))
+        if (::lchown(entry.path().c_str(), Nobody, Nobody) != 0)
+            return {};
+    return ::chown(QFile::encodeName(folder).constData(), Nobody, Nobody) == 0 ? home : QString();
 }
 
-void openTopic(author::frmMain &window, const QString &id)
+// Starts the other program (Author or Translator) on the fixture's project:
+// it types the paragraph of Topic starting with start over with text and
+// saves, answering its questions in order. With a home, it runs as Nobody
+// there.
+std::unique_ptr<QProcess> startOther(const MainWindowFixture &fixture, const QString &program, const QString &text,
+                                     const QList<int> &answers = {}, const QString &home = {})
 {
-    window.clickOnTopic(window.findChild<TreeView *>(QStringLiteral("trvBook"))->node(id));
-    QCOMPARE(window.CurrentTopic.ID(), id);
+    QStringList arguments{QStringLiteral(OTHER_PROGRAM), program, fixture.projectFile(), Topic,
+                          program == QLatin1String("Author") ? EnglishStart : GermanStart, text};
+    for (const int answer : answers)
+        arguments << QString::number(answer);
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!home.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        process->setProcessEnvironment(environment);
+        arguments = QStringList{QStringLiteral("--reuid=%1").arg(Nobody), QStringLiteral("--regid=%1").arg(Nobody),
+                                QStringLiteral("--clear-groups")}
+                    + arguments;
+        process->start(QStringLiteral("setpriv"), arguments);
+    } else {
+        process->start(arguments.takeFirst(), arguments);
+    }
+    return process;
 }
 
-TextBox *box(translator::frmMain &window, const QString &start)
+// Waits for it with the event loop running, as the windows of this process do.
+OtherRun finished(QProcess &process)
 {
-    for (TextBox *target : window.View->TargetBoxes())
-        if (target->toPlainText().startsWith(start))
-            return target;
-    return nullptr;
+    OtherRun run;
+    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, TestSupport::WaitLimit))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.messages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return run;
 }
 
-// The topic's first German paragraph typed over in the box.
-void translate(translator::frmMain &window, const QString &start, const QString &text)
+OtherRun runOther(const MainWindowFixture &fixture, const QString &program, const QString &text, const QList<int> &answers = {})
 {
-    TextBox *target = box(window, start);
-    QVERIFY(target);
-    target->setPlainText(text);
-    QVERIFY(window.TopicChanged);
+    return finished(*startOther(fixture, program, text, answers));
 }
 
-HtmlNode *paragraph(author::frmMain &window, const QString &start)
+// Another program's save of the chapter file while it holds the file's
+// lock: a topic's paragraph changed, the file replaced in one rename.
+void replaceInChapter(const MainWindowFixture &fixture, const QString &from, const QString &to)
 {
-    for (HtmlNode *node = window.dEdit->document().body()->firstChild(); node; node = node->nextSibling())
-        if (node->nodeName() == QLatin1String("P") && node->innerText().startsWith(start))
-            return node;
-    return nullptr;
-}
-
-// The topic's English paragraph typed over on the page.
-void write(author::frmMain &window, const QString &start, const QString &text)
-{
-    HtmlNode *node = paragraph(window, start);
-    QVERIFY(node);
-    node->firstChild()->setNodeValue(text);
-    QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
+    const QString chapter = fixture.projectFolder() + Chapter;
+    QString text = ProjectFiles::utf16Text(chapter);
+    QVERIFY(text.contains(from));
+    const QString work = fixture.projectFolder() + QStringLiteral(".other.xml");
+    QVERIFY(TestSupport::writeAll(work, ProjectFiles::utf16Bytes(text.replace(from, to))));
+    QVERIFY(QFile::rename(chapter, chapter + QStringLiteral(".old")));
+    QVERIFY(QFile::rename(work, chapter));
+    QVERIFY(QFile::remove(chapter + QStringLiteral(".old")));
 }
 
 } // namespace
@@ -134,27 +159,27 @@ private slots:
         author::frmMain &author = fixture.start({fixture.projectFile()});
         author.show();
         std::unique_ptr<translator::frmMain> translator = translatorOn(fixture);
-        openTopic(*translator, Topic);
-        translate(*translator, GermanStart, QStringLiteral("Ein Konto ist ein Topf."));
+        QVERIFY(openTopic(*translator, Topic));
+        QVERIFY(translate(*translator, GermanStart, QStringLiteral("Ein Konto ist ein Topf.")));
 
         std::unique_ptr<translator::frmMain> second;
         if (other == QLatin1String("Author")) {
-            openTopic(author, Topic);
-            write(author, EnglishStart, QStringLiteral("An account is a pot of money."));
+            QVERIFY(openTopic(author, Topic));
+            QVERIFY(write(author, EnglishStart, QStringLiteral("An account is a pot of money.")));
             QVERIFY(author.mnuSave_Click());
         } else {
             second = translatorOn(fixture);
-            openTopic(*second, QStringLiteral("topic5"));
+            QVERIFY(openTopic(*second, QStringLiteral("topic5")));
             QVERIFY(second->SaveTopic({}));
         }
         QVERIFY(translator->SaveTopic({}));
 
         QCOMPARE(fixture.script().messages(), QStringList());
-        const QString saved = fixture.storedTopic(Chapter2, Topic);
+        const QString saved = fixture.storedTopic(Chapter, Topic);
         QVERIFY(saved.contains(QStringLiteral(">Ein Konto ist ein Topf.</p>")));
         if (second) {
             QVERIFY(saved.contains(QStringLiteral(">") + EnglishStart));
-            QVERIFY(!fixture.storedTopic(Chapter2, QStringLiteral("topic5")).contains(QStringLiteral("<onelang lang=\"de\"></onelang>")));
+            QVERIFY(!fixture.storedTopic(Chapter, QStringLiteral("topic5")).contains(QStringLiteral("<onelang lang=\"de\"></onelang>")));
         } else {
             QVERIFY(saved.contains(QStringLiteral(">An account is a pot of money.</p>")));
             QVERIFY(!saved.contains(EnglishStart));
@@ -178,10 +203,10 @@ private slots:
         fixture.start({fixture.projectFile()});
         std::unique_ptr<translator::frmMain> mine = translatorOn(fixture);
         std::unique_ptr<translator::frmMain> theirs = translatorOn(fixture);
-        openTopic(*mine, Topic);
-        openTopic(*theirs, Topic);
-        translate(*mine, GermanStart, QStringLiteral("Meine Fassung."));
-        translate(*theirs, GermanStart, QStringLiteral("Ihre Fassung."));
+        QVERIFY(openTopic(*mine, Topic));
+        QVERIFY(openTopic(*theirs, Topic));
+        QVERIFY(translate(*mine, GermanStart, QStringLiteral("Meine Fassung.")));
+        QVERIFY(translate(*theirs, GermanStart, QStringLiteral("Ihre Fassung.")));
         QVERIFY(theirs->SaveTopic({}));
 
         fixture.script().answer(answer);
@@ -189,7 +214,7 @@ private slots:
 
         QCOMPARE(fixture.script().messages().size(), 1);
         QVERIFY(fixture.script().messages().first().contains(Asked));
-        const QString saved = fixture.storedTopic(Chapter2, Topic);
+        const QString saved = fixture.storedTopic(Chapter, Topic);
         const QString kept = answer == Dialogs::Yes ? QStringLiteral("Meine Fassung.") : QStringLiteral("Ihre Fassung.");
         QVERIFY(saved.contains(QStringLiteral(">") + kept + QStringLiteral("</p>")));
         QCOMPARE(mine->TopicChanged, answer == Dialogs::Cancel);
@@ -216,18 +241,18 @@ private slots:
         MainWindowFixture fixture;
         author::frmMain &author = fixture.start({fixture.projectFile()});
         author.show();
-        openTopic(author, Topic);
-        write(author, EnglishStart, QStringLiteral("Mine in English."));
+        QVERIFY(openTopic(author, Topic));
+        QVERIFY(write(author, EnglishStart, QStringLiteral("Mine in English.")));
 
         if (other == QLatin1String("Translator")) {
             std::unique_ptr<translator::frmMain> translator = translatorOn(fixture);
-            openTopic(*translator, Topic);
-            translate(*translator, GermanStart, QStringLiteral("Ein Konto ist ein Topf."));
+            QVERIFY(openTopic(*translator, Topic));
+            QVERIFY(translate(*translator, GermanStart, QStringLiteral("Ein Konto ist ein Topf.")));
             QVERIFY(translator->SaveTopic({}));
         } else {
             std::unique_ptr<author::frmMain> second = authorOn(fixture);
-            openTopic(*second, Topic);
-            write(*second, EnglishStart, QStringLiteral("Theirs in English."));
+            QVERIFY(openTopic(*second, Topic));
+            QVERIFY(write(*second, EnglishStart, QStringLiteral("Theirs in English.")));
             QVERIFY(second->mnuSave_Click());
             fixture.script().answer(answer);
         }
@@ -236,7 +261,7 @@ private slots:
         QCOMPARE(fixture.script().messages().size(), answer ? 1 : 0);
         if (answer)
             QVERIFY(fixture.script().messages().first().contains(Asked));
-        const QString saved = fixture.storedTopic(Chapter2, Topic);
+        const QString saved = fixture.storedTopic(Chapter, Topic);
         if (!answer) {
             QVERIFY(saved.contains(QStringLiteral(">Mine in English.</p>")));
             QVERIFY(saved.contains(QStringLiteral(">Ein Konto ist ein Topf.</p>")));
@@ -246,6 +271,169 @@ private slots:
         QVERIFY(saved.contains(QStringLiteral(">") + kept + QStringLiteral("</p>")));
         QVERIFY(paragraph(author, answer == Dialogs::No ? QStringLiteral("Theirs") : QStringLiteral("Mine")));
         QCOMPARE(author.dEdit->isChanged(), answer == Dialogs::Cancel);
+    }
+
+    // Translator writes only its own language: English that Author saved
+    // while the topic was open stays through every later save.
+    void translatorKeepsTheEnglishAuthorSaved_data()
+    {
+        QTest::addColumn<bool>("beforeFirstSave");
+        QTest::newRow("Author saved before Translator's first save") << true;
+        QTest::newRow("Author saved between Translator's saves") << false;
+    }
+
+    void translatorKeepsTheEnglishAuthorSaved()
+    {
+        QFETCH(bool, beforeFirstSave);
+        MainWindowFixture fixture;
+        std::unique_ptr<translator::frmMain> translator = translatorOn(fixture);
+        QVERIFY(openTopic(*translator, Topic));
+        QVERIFY(translate(*translator, GermanStart, QStringLiteral("Ein Konto ist ein Topf.")));
+        const QString english = EnglishStart + QStringLiteral(" for money, and more.");
+        const auto authorSaves = [&] {
+            const OtherRun author = runOther(fixture, QStringLiteral("Author"), english);
+            QCOMPARE(author.exitCode, 0);
+            QCOMPARE(author.messages, QStringList());
+        };
+        if (beforeFirstSave)
+            authorSaves();
+        QVERIFY(translator->SaveTopic({}));
+        if (!beforeFirstSave)
+            authorSaves();
+        QVERIFY(translate(*translator, QStringLiteral("Ein Konto ist"), QStringLiteral("Ein Konto ist ein großer Topf.")));
+        QVERIFY(translator->SaveTopic({}));
+
+        QCOMPARE(fixture.script().messages(), QStringList());
+        const QString saved = fixture.storedTopic(Chapter, Topic);
+        QVERIFY(saved.contains(QStringLiteral(">") + english + QStringLiteral("</p>")));
+        QVERIFY(saved.contains(QStringLiteral(">Ein Konto ist ein großer Topf.</p>")));
+    }
+
+    // A save answered Cancel moves nothing: the next save asks again, and
+    // the other program's text stays until the user keeps their own.
+    void cancelAsksAgainAtTheNextSave_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("mineText");
+        QTest::addColumn<QString>("theirsText");
+        QTest::newRow("Translator") << QStringLiteral("Translator") << QStringLiteral("Meine Fassung.")
+                                    << QStringLiteral("Ihre Fassung.");
+        QTest::newRow("Author") << QStringLiteral("Author") << QStringLiteral("Mine in English.")
+                                << QStringLiteral("Theirs in English.");
+    }
+
+    void cancelAsksAgainAtTheNextSave()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, mineText);
+        QFETCH(QString, theirsText);
+        MainWindowFixture fixture;
+        std::unique_ptr<translator::frmMain> translator;
+        std::function<bool()> save;
+        if (program == QLatin1String("Author")) {
+            author::frmMain &author = fixture.start({fixture.projectFile()});
+            author.show();
+            QVERIFY(openTopic(author, Topic));
+            QVERIFY(write(author, EnglishStart, mineText));
+            save = [&author] { return author.mnuSave_Click(); };
+        } else {
+            translator = translatorOn(fixture);
+            QVERIFY(openTopic(*translator, Topic));
+            QVERIFY(translate(*translator, GermanStart, mineText));
+            save = [&translator] { return translator->SaveTopic({}); };
+        }
+        const OtherRun other = runOther(fixture, program, theirsText);
+        QCOMPARE(other.messages, QStringList());
+        QCOMPARE(other.exitCode, 0);
+        const QString theirs = QStringLiteral(">") + theirsText + QStringLiteral("</p>");
+        const QString mine = QStringLiteral(">") + mineText + QStringLiteral("</p>");
+
+        fixture.script().answer(Dialogs::Cancel);
+        QVERIFY(!save());
+        QVERIFY(fixture.storedTopic(Chapter, Topic).contains(theirs));
+        fixture.script().answer(Dialogs::Yes);
+        QVERIFY(save());
+
+        QCOMPARE(fixture.script().messages().size(), 2);
+        for (const QString &message : fixture.script().messages())
+            QVERIFY(message.contains(Asked));
+        QVERIFY(fixture.storedTopic(Chapter, Topic).contains(mine));
+    }
+
+    // Saves of one chapter file by two programs take turns: the second
+    // waits for the first, then writes onto what the first wrote, through a
+    // work file of its own.
+    void savesOfOneChapterTakeTurns_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("unprivileged");
+        QTest::newRow("Author") << QStringLiteral("Author") << QStringLiteral("Saved by the other program.") << false;
+        QTest::newRow("Translator") << QStringLiteral("Translator") << QStringLiteral("Vom anderen Programm.") << false;
+        QTest::newRow("Author as an unprivileged user")
+            << QStringLiteral("Author") << QStringLiteral("Saved by the other program.") << true;
+        QTest::newRow("Translator as an unprivileged user")
+            << QStringLiteral("Translator") << QStringLiteral("Vom anderen Programm.") << true;
+    }
+
+    void savesOfOneChapterTakeTurns()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, text);
+        QFETCH(bool, unprivileged);
+        MainWindowFixture fixture;
+        const QString home = unprivileged ? handToNobody(fixture) : QString();
+        QCOMPARE(home.isEmpty(), !unprivileged);
+        const QString chapter = fixture.projectFolder() + Chapter;
+        const QString first = QStringLiteral("Every payment, deposit or transfer is a transaction.");
+        const QString firsts = QStringLiteral("Every payment is a transaction, first.");
+        std::unique_ptr<QProcess> other;
+        {
+            const ReplacedFileLock held(chapter);
+            other = startOther(fixture, program, text, {}, home);
+            QVERIFY(QTest::qWaitFor([&] { return LockWaiters::waitFor(chapter) || other->state() == QProcess::NotRunning; },
+                                    TestSupport::WaitLimit));
+            QVERIFY(LockWaiters::waitFor(chapter));
+            replaceInChapter(fixture, first, firsts);
+        }
+        const OtherRun run = finished(*other);
+
+        QCOMPARE(run.messages, QStringList());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(fixture.storedTopic(Chapter, Topic).contains(QStringLiteral(">") + text + QStringLiteral("</p>")));
+        QVERIFY(fixture.storedTopic(Chapter, QStringLiteral("topic5")).contains(firsts));
+        QCOMPARE(ProjectFiles::workFiles(fixture.projectFolder()), QStringList());
+    }
+
+    // While another program's change of several files is unfinished (its
+    // journal there), a topic save refuses and the chapter stays as it is.
+    void noSaveWhileAChangeIsUnfinished_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Author") << QStringLiteral("Author") << QStringLiteral("Not saved in English.");
+        QTest::newRow("Translator") << QStringLiteral("Translator") << QStringLiteral("Nicht gespeichert.");
+    }
+
+    void noSaveWhileAChangeIsUnfinished()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, text);
+        MainWindowFixture fixture;
+        // The project is open here, so the other program recovers nothing on opening.
+        fixture.start({fixture.projectFile()});
+        const QString chapter = fixture.projectFolder() + Chapter;
+        const QByteArray before = TestSupport::readAll(chapter);
+        StagedRewrite change(fixture.projectFile(), QStringLiteral("Move of a topic"));
+        QCOMPARE(change.stage(chapter, ProjectFiles::utf16Text(chapter)), WorkFile::Staged);
+        QVERIFY(change.prepare(QString()));
+
+        const OtherRun run = runOther(fixture, program, text);
+
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.messages.size(), 1);
+        QVERIFY(run.messages.first().contains(QStringLiteral("An earlier change of the project is not complete")));
+        QCOMPARE(TestSupport::readAll(chapter), before);
     }
 };
 

@@ -20,6 +20,11 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     return files;
 }
 
+QStringList workFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("vellumor*")}, QDir::Files);
+}
+
 QMap<QString, QByteArray> snapshotWithModes(const QString &folder)
 {
     QMap<QString, QByteArray> files = snapshot(folder);

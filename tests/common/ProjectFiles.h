@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 // What a project command left on disk.
 namespace ProjectFiles {
@@ -16,6 +17,8 @@ QMap<QString, QByteArray> snapshotWithFolders(const QString &folder);
 // That snapshot with the time stamps that changes write into titles (the
 // time of the run) left out of its UTF-16 files.
 QMap<QString, QByteArray> snapshotWithoutStamps(const QString &folder);
+// The work files a rewrite left beside the chapter files in folder.
+QStringList workFiles(const QString &folder);
 // A file as the store writes it: UTF-16 LE after a byte-order mark ("" without one).
 QString utf16Text(const QString &path);
 // The same of bytes read.

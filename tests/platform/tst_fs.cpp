@@ -1,13 +1,19 @@
+#include "common/LockWaiters.h"
 #include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/fs/FileReplace.h"
 #include "platform/fs/FileStamp.h"
 #include "platform/fs/FreeSpace.h"
+#include "platform/fs/ReplacedFileLock.h"
 #include "platform/fs/TempFolders.h"
 #include "platform/fs/Utf16Writer.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +81,10 @@ private slots:
     void confirmedStampLetsTimesVouch();
     void stampOfRenamedFile_data();
     void stampOfRenamedFile();
+    void stampOnlyOfAnEarlierTickVouches_data();
+    void stampOnlyOfAnEarlierTickVouches();
+    void lockFollowsTheFileItsHolderPutInPlace();
+    void lockLeavesAMissingFileMissing();
 };
 
 void tst_Fs::readOnlyRoundTrips_data()
@@ -491,6 +501,108 @@ void tst_Fs::stampOfRenamedFile()
     QCOMPARE(stamp.matches(path), !replacedBetween);
     QVERIFY(TestSupport::writeAll(path, "<a>2</a>"));
     QVERIFY(!stamp.matches(path));
+}
+
+namespace {
+
+// The clock of the stamps while a test holds it still.
+qint64 stillClock = 0;
+
+qint64 heldClock()
+{
+    return stillClock;
+}
+
+qint64 nanoseconds(const timespec &time)
+{
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+} // namespace
+
+// The file system's clock holds still within a tick: a second write of the
+// same size in the tick of the first leaves the same times. A stamp vouches
+// by the file's times only when they lie in a tick before its own; else it
+// compares bytes (the clock is held where a fast machine's tick would be).
+void tst_Fs::stampOnlyOfAnEarlierTickVouches_data()
+{
+    QTest::addColumn<qint64>("after");
+    QTest::addColumn<bool>("vouches");
+    QTest::newRow("clock in the tick of the last change") << qint64(0) << false;
+    QTest::newRow("clock behind the file's time") << qint64(-1000000) << false;
+    QTest::newRow("clock a tick later") << qint64(4000000) << true;
+}
+
+void tst_Fs::stampOnlyOfAnEarlierTickVouches()
+{
+    QFETCH(qint64, after);
+    QFETCH(bool, vouches);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
+    QVERIFY(TestSupport::writeAll(path, "<a>1</a>"));
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+    stillClock = std::max(nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)) + after;
+    FileStamp::setClock(heldClock);
+    const auto systemClock = qScopeGuard([] { FileStamp::setClock(nullptr); });
+
+    FileStamp stamp = FileStamp::of(path);
+
+    // Bytes of the same size with the same times: a write the times cannot tell.
+    QCOMPARE(stamp.matches(path, "<a>2</a>"), vouches);
+    QVERIFY(stamp.matches(path, "<a>1</a>"));
+    QVERIFY(stamp.confirm(path));
+    QCOMPARE(stamp.matches(path, "<a>2</a>"), vouches);
+}
+
+// A holder that waits while the one before replaces the file locks the
+// file put in place, not the one replaced: else a third would get in.
+void tst_Fs::lockFollowsTheFileItsHolderPutInPlace()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Book.vlp.lock"));
+    QVERIFY(TestSupport::writeAll(path, "first"));
+    auto first = std::make_unique<ReplacedFileLock>(path);
+    std::atomic<bool> held = false;
+    std::atomic<bool> done = false;
+    std::thread second([&] {
+        const ReplacedFileLock lock(path);
+        held = true;
+        while (!done)
+            QThread::msleep(1);
+    });
+    const auto join = qScopeGuard([&] {
+        first.reset();
+        done = true;
+        second.join();
+    });
+    QVERIFY(QTest::qWaitFor([&] { return LockWaiters::waitFor(path); }, TestSupport::WaitLimit));
+
+    QVERIFY(TestSupport::writeAll(path + QStringLiteral(".new"), "second"));
+    QVERIFY(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(), QFile::encodeName(path).constData()) == 0);
+    first.reset();
+    QVERIFY(QTest::qWaitFor([&] { return held.load(); }, TestSupport::WaitLimit));
+
+    const int third = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(third >= 0);
+    const int locked = ::flock(third, LOCK_EX | LOCK_NB);
+    ::close(third);
+    QCOMPARE(locked, -1);
+}
+
+// A chapter file's lock creates no file where there is none.
+void tst_Fs::lockLeavesAMissingFileMissing()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("chapter9.xml"));
+    {
+        const ReplacedFileLock lock(path, ReplacedFileLock::Leave);
+    }
+    QVERIFY(!QFile::exists(path));
+    {
+        const ReplacedFileLock lock(path);
+    }
+    QVERIFY(QFile::exists(path));
 }
 
 QTEST_GUILESS_MAIN(tst_Fs)

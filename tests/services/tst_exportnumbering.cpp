@@ -71,7 +71,7 @@ bool fullyNumbered(const QString &onelangXml)
 // Numbering topic by topic as a single save does it: cut, number, rewrite.
 void numberOneByOne(const SampleCopy &sample, const QString &language)
 {
-    WorkFile work = WorkFile::inProjectFolder(sample.projectFolder());
+    WorkFile work = WorkFile(sample.projectFolder() + QStringLiteral("vellumor.xml"));
     for (const ExportNumbering::Topic &topic : topicsOf(sample)) {
         cSAXTopicExtractor extractor;
         extractor.TopicID(topic.id);

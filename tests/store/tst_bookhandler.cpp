@@ -132,7 +132,7 @@ private slots:
         handler.Command(InsertChapterInto);
         handler.NewChapterID(QStringLiteral("chapter1"));
         handler.FileName(QStringLiteral("chapter1.xml"));
-        QCOMPARE(WorkFile::inProjectFolder(project.projectFolder()).rewrite(file, handler), WorkFile::Replaced);
+        QCOMPARE(WorkFile(project.projectFolder() + QStringLiteral("vellumor.xml")).rewrite(file, handler), WorkFile::Replaced);
         QCOMPARE(FilterFixture::text(file),
                  QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE book [<!ELEMENT book ANY>"
                                 "<!ATTLIST book x CDATA \"a&amp;b\"><!ATTLIST book y CDATA #FIXED \"f\">"
@@ -151,7 +151,7 @@ private slots:
         handler.Command(InsertChapterInto);
         handler.NewChapterID(QStringLiteral("chapter9"));
         handler.FileName(QStringLiteral("chapter9.xml"));
-        QCOMPARE(WorkFile::inProjectFolder(project.projectFolder()).rewrite(file, handler), WorkFile::Failed);
+        QCOMPARE(WorkFile(project.projectFolder() + QStringLiteral("vellumor.xml")).rewrite(file, handler), WorkFile::Failed);
         QCOMPARE(TestSupport::readAll(file), before);
         QCOMPARE(script.shown().size(), 1);
         QVERIFY(!QFile::exists(project.workFile()));
@@ -171,7 +171,7 @@ private:
         handler.Command(command);
         handler.NewChapterID(newId);
         handler.CurrentChapterID(current);
-        const WorkFile::Result result = WorkFile::inProjectFolder(project.projectFolder()).rewrite(file, handler);
+        const WorkFile::Result result = WorkFile(project.projectFolder() + QStringLiteral("vellumor.xml")).rewrite(file, handler);
 
         if (!chapters) {
             QCOMPARE(result, WorkFile::NotFound);

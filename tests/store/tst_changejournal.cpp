@@ -257,6 +257,38 @@ private slots:
         }
     }
 
+    // A change whose made file was never written (its write failed) goes
+    // without it: an older file of that name stays as it was, and a file
+    // that was written goes with the change.
+    void discardRemovesOnlyTheMadeFile_data()
+    {
+        QTest::addColumn<bool>("written");
+        QTest::newRow("write failed, an older file in its place") << false;
+        QTest::newRow("written") << true;
+    }
+
+    void discardRemovesOnlyTheMadeFile()
+    {
+        QFETCH(bool, written);
+        FilterFixture fixture;
+        makeProject(fixture);
+        QTemporaryDir outside;
+        const QString made = outside.filePath(QStringLiteral("package.zip"));
+        QVERIFY(TestSupport::writeAll(made, "older package"));
+        StagedRewrite change(fixture.projectFile(), QStringLiteral("Export"));
+        QCOMPARE(change.stage(fixture.projectFile(), u"<project/>"), WorkFile::Staged);
+        QVERIFY(change.prepare(made));
+        if (written)
+            QVERIFY(FileReplace::replace(made, "new package"));
+
+        change.discard();
+
+        QCOMPARE(QFile::exists(made), !written);
+        if (!written)
+            QCOMPARE(TestSupport::readAll(made), QByteArray("older package"));
+        QVERIFY(!QFile::exists(ChangeJournal::pathFor(fixture.projectFile())));
+    }
+
     // A rename of the change refused after the file was made: the project
     // is taken back and the made file goes with the change.
     void makingFileFailed_data()

@@ -194,15 +194,25 @@ private slots:
         const QByteArray before = TestSupport::readAll(file);
 
         const auto change = makeFilter(filter, element, id, command, filter == QStringLiteral("topic") ? NewTopic : NewSub);
-        WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+        WorkFile work = WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml"));
         const WorkFile::Result result = work.rewrite(file, *change);
 
         fixture.checkRewrite(result, file, before, expected);
     }
 
-    void workFileIsInTheProjectFolder()
+    // Each write of a project's file has a work file of its own beside the
+    // file, so two programs writing at once never share one.
+    void workFileOfAProjectIsTheWritesOwn()
     {
-        QCOMPARE(WorkFile::inProjectFolder(QStringLiteral("/p/Book/")).path(), QStringLiteral("/p/Book/vellumor.xml"));
+        FilterFixture fixture;
+        const QString file = fixture.file(QStringLiteral("chapter.xml"));
+        WorkFile first = WorkFile::ofProject(fixture.file(QStringLiteral("Book.vlp")), file);
+        WorkFile second = WorkFile::ofProject(fixture.file(QStringLiteral("Book.vlp")), file);
+        QCOMPARE(QFileInfo(first.path()).absolutePath(), QFileInfo(file).absolutePath());
+        QVERIFY(first.path() != second.path());
+        QVERIFY(QFileInfo(first.path()).fileName().startsWith(QStringLiteral("vellumor-")));
+        first.remove();
+        second.remove();
     }
 
     // Where the work file lies is the caller's choice (Translator draws a fresh name).
@@ -228,7 +238,7 @@ private slots:
         filter.TopicID(QStringLiteral("topic1"));
         filter.Action(DeleteTopic);
         filter.CutElement(QStringLiteral("topic"));
-        QCOMPARE(WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(fixture.file(QStringLiteral("chapter.xml")), filter),
+        QCOMPARE(WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml")).rewrite(fixture.file(QStringLiteral("chapter.xml")), filter),
                  WorkFile::Replaced);
         QCOMPARE(FilterFixture::text(fixture.file(QStringLiteral("chapter.xml"))),
                  Head + Sub1 + Sub2 + T3 + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail);
@@ -245,7 +255,7 @@ private slots:
         filter.xmlIn(NewTopic);
         filter.Action(SaveTopic);
         filter.CutElement(QStringLiteral("topic"));
-        QCOMPARE(WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(file, filter), WorkFile::Replaced);
+        QCOMPARE(WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml")).rewrite(file, filter), WorkFile::Replaced);
         QCOMPARE(FilterFixture::text(file),
                  Head + T1 + Sub1 + Sub2 + NewTopic + End + T5 + End + T2 + Sub3 + Sub4 + End + Tail);
     }
@@ -263,7 +273,7 @@ private slots:
         filter.CutElement(QStringLiteral("topic"));
         ReplaceRecorder recorder;
 
-        QCOMPARE(WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(file, filter), WorkFile::Replaced);
+        QCOMPARE(WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml")).rewrite(file, filter), WorkFile::Replaced);
 
         const qint64 written = QFileInfo(file).size();
         QCOMPARE(written, FilterFixture::utf16(Head + T1 + Sub1 + Sub2 + T3 + End + T5 + End + NewTopic + Sub3 + Sub4
@@ -285,7 +295,7 @@ private slots:
         ReplaceRecorder recorder;
         recorder.failSync = true;
 
-        WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+        WorkFile work = WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml"));
         QCOMPARE(work.rewrite(file, filter), WorkFile::Failed);
 
         QCOMPARE(recorder.steps, QStringList(QStringLiteral("sync failed")));
@@ -308,7 +318,7 @@ private slots:
         filter.Action(SaveTopic);
         filter.CutElement(QStringLiteral("topic"));
 
-        WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+        WorkFile work = WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml"));
         QCOMPARE(work.rewrite(file, filter), WorkFile::Failed);
 
         QCOMPARE(TestSupport::readAll(file), broken);
@@ -325,7 +335,7 @@ private slots:
         filter.TopicID(QStringLiteral("topic1"));
         filter.Action(DeleteTopic);
         filter.CutElement(QStringLiteral("topic"));
-        QCOMPARE(WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(fixture.file(QStringLiteral("nothing.xml")), filter),
+        QCOMPARE(WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml")).rewrite(fixture.file(QStringLiteral("nothing.xml")), filter),
                  WorkFile::Failed);
         QVERIFY(!QFile::exists(fixture.file(QStringLiteral("nothing.xml"))));
     }
@@ -342,7 +352,7 @@ private slots:
         filter.TopicID(QStringLiteral("t2"));
         filter.Action(DeleteTopic);
         filter.CutElement(QStringLiteral("topic"));
-        QCOMPARE(WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(file, filter), WorkFile::Replaced);
+        QCOMPARE(WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml")).rewrite(file, filter), WorkFile::Replaced);
         QCOMPARE(FilterFixture::text(file), QStringLiteral("<chapter><topic id=\"t1\"><p>Ledger &amp; Co</p></topic></chapter>"));
         QVERIFY(FilterFixture::reparses(file));
     }
@@ -381,7 +391,7 @@ private slots:
         filter.Action(DeleteTopic);
         filter.CutElement(QStringLiteral("topic"));
 
-        WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+        WorkFile work = WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml"));
         QCOMPARE(work.rewrite(file, filter), WorkFile::Failed);
         QVERIFY(!work.errorString().isEmpty());
         QCOMPARE(TestSupport::readAll(file), before);

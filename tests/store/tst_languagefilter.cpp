@@ -90,7 +90,7 @@ private slots:
         cSAXAddLanguage filter;
         filter.Lang(QStringLiteral("fr"));
         const QString before = mCommon::CurrentStamp();
-        QCOMPARE(WorkFile::inProjectFolder(project.projectFolder()).rewrite(file, filter), WorkFile::Replaced);
+        QCOMPARE(WorkFile(project.projectFolder() + QStringLiteral("vellumor.xml")).rewrite(file, filter), WorkFile::Replaced);
         const QString after = mCommon::CurrentStamp();
 
         QCOMPARE(withStampsMarked(FilterFixture::text(file), before, after), expected);
@@ -109,7 +109,7 @@ private slots:
         ScopedScriptedDialogs script;
         cSAXAddLanguage filter;
         filter.Lang(QStringLiteral("fr"));
-        WorkFile work = WorkFile::inProjectFolder(project.projectFolder());
+        WorkFile work = WorkFile(project.projectFolder() + QStringLiteral("vellumor.xml"));
 
         QCOMPARE(work.rewrite(project.file(QStringLiteral("broken.xml")), filter), WorkFile::Failed);
         QCOMPARE(work.rewrite(project.file(QStringLiteral("chapter1.xml")), filter), WorkFile::Replaced);

@@ -105,7 +105,7 @@ private slots:
             filter.xmlIn(Saved);
             filter.Action(SaveTopic);
             filter.CutElement(QStringLiteral("topic"));
-            QCOMPARE(WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(file, filter), WorkFile::Replaced);
+            QCOMPARE(WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml")).rewrite(file, filter), WorkFile::Replaced);
             expected = Saved;
         } else {
             QByteArray bytes = TestSupport::readAll(file);
@@ -141,7 +141,7 @@ private slots:
         QVERIFY(FileAttributes::setReadOnly(file));
         StoredTopic stored(file, QStringLiteral("topic2"));
         QVERIFY(readSettled(stored));
-        WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+        WorkFile work = WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml"));
 
         const WorkFile::Result result = stored.replace(work, Saved);
 
@@ -183,7 +183,7 @@ private slots:
         StoredTopic stored(file, id, element);
         QVERIFY(readSettled(stored));
 
-        WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+        WorkFile work = WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml"));
         const WorkFile::Result result = stored.replace(work, xml);
 
         fixture.checkRewrite(result, file, {}, QString(Written).replace(old, xml));
@@ -232,7 +232,7 @@ private slots:
             QVERIFY(writeInPlace(file, changed));
         }
 
-        WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+        WorkFile work = WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml"));
         const WorkFile::Result result = stored.replace(work, xml);
 
         fixture.checkRewrite(result, file, {}, expected);
@@ -264,11 +264,77 @@ private slots:
         QVERIFY(stored.isCurrent());
         const QString second = QString(Saved).replace(QStringLiteral("new"), QStringLiteral("newer"));
         for (const QString &xml : {Saved, second}) {
-            WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+            WorkFile work = WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml"));
             fixture.checkRewrite(stored.replace(work, xml), file, {}, QString(Written).replace(Topic2, xml));
             QVERIFY(stored.isCurrent());
             QCOMPARE(stored.xml(), xml);
         }
+    }
+
+    // The bytes a save wrote stand for the file only while its stamp says
+    // it is unchanged: a change another program made after that save (in
+    // place, or by a rename) stays through the next save.
+    void secondReplaceKeepsWhatAnotherProgramWrote_data()
+    {
+        QTest::addColumn<bool>("renamed");
+        QTest::newRow("edited in place, same size") << false;
+        QTest::newRow("replaced by a rename") << true;
+    }
+
+    void secondReplaceKeepsWhatAnotherProgramWrote()
+    {
+        QFETCH(bool, renamed);
+        FilterFixture fixture;
+        const QString file = fixture.file(QStringLiteral("chapter.xml"));
+        QVERIFY(TestSupport::writeAll(file, FilterFixture::utf16(Written)));
+        StoredTopic stored(file, QStringLiteral("topic2"));
+        QVERIFY(stored.read());
+        WorkFile first = WorkFile(fixture.workFile());
+        QCOMPARE(stored.replace(first, Saved), WorkFile::Replaced);
+        QVERIFY(stored.isCurrent());
+
+        QByteArray other = TestSupport::readAll(file);
+        other.replace(FilterFixture::utf16(QStringLiteral("Guide")).mid(2), FilterFixture::utf16(QStringLiteral("Gyide")).mid(2));
+        if (renamed) {
+            QVERIFY(TestSupport::writeAll(fixture.file(QStringLiteral("other.xml")), other));
+            QVERIFY(QFile::remove(file));
+            QVERIFY(QFile::rename(fixture.file(QStringLiteral("other.xml")), file));
+        } else {
+            QVERIFY(writeInPlace(file, other));
+        }
+        const QString second = QString(Saved).replace(QStringLiteral("new"), QStringLiteral("newer"));
+        WorkFile work = WorkFile(fixture.workFile());
+        QCOMPARE(stored.replace(work, second), WorkFile::Replaced);
+
+        const QString text = FilterFixture::text(file);
+        QVERIFY(text.contains(QStringLiteral("Gyide")));
+        QVERIFY(text.contains(second));
+    }
+
+    // A save merged into the topic as it was cut writes nothing once the
+    // topic changed in the file since: the writer merges again.
+    void replaceOfATopicChangedSinceTheCutIsOutdated()
+    {
+        FilterFixture fixture;
+        const QString file = fixture.file(QStringLiteral("chapter.xml"));
+        QVERIFY(TestSupport::writeAll(file, FilterFixture::utf16(Written)));
+        StoredTopic stored(file, QStringLiteral("topic2"));
+        QVERIFY(stored.read());
+        const QString cut = stored.xml();
+        QCOMPARE(stored.base(), cut);
+        const QByteArray other = FilterFixture::utf16(QString(Written).replace(QStringLiteral(">Old<"), QStringLiteral(">Odd<")));
+        QVERIFY(writeInPlace(file, other));
+        WorkFile work = WorkFile::ofProject(fixture.file(QStringLiteral("Book.vlp")), file);
+
+        QCOMPARE(stored.replace(work, Saved), WorkFile::Outdated);
+
+        QCOMPARE(TestSupport::readAll(file), other);
+        QVERIFY(!QFile::exists(work.path()));
+        // The base stays where the writer started; the cut follows the file.
+        QCOMPARE(stored.base(), cut);
+        QVERIFY(stored.update());
+        QCOMPARE(stored.xml(), QString(cut).replace(QStringLiteral(">Old<"), QStringLiteral(">Odd<")));
+        QCOMPARE(stored.base(), cut);
     }
 
     void replaceOfATopicNoLongerThereChangesNothing()
@@ -278,7 +344,7 @@ private slots:
         const QByteArray before = TestSupport::readAll(file);
         StoredTopic stored(file, QStringLiteral("topic99"));
         QVERIFY(stored.read());
-        WorkFile work = WorkFile::inProjectFolder(fixture.projectFolder());
+        WorkFile work = WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml"));
         fixture.checkRewrite(stored.replace(work, Saved), file, before, QString());
     }
 };

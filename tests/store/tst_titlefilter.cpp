@@ -85,7 +85,7 @@ private slots:
         filter.xmlIn(title);
         filter.Action(action);
         filter.CutElement(element);
-        const WorkFile::Result result = WorkFile::inProjectFolder(fixture.projectFolder()).rewrite(file, filter);
+        const WorkFile::Result result = WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml")).rewrite(file, filter);
 
         fixture.checkRewrite(result, file, before, expected);
     }

@@ -11,12 +11,17 @@ qint64 nanoseconds(const timespec &time)
     return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
-// The clock the file system stamps files with.
 qint64 coarseNow()
 {
     timespec now;
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
     return nanoseconds(now);
+}
+
+FileStamp::Clock &currentClock()
+{
+    static FileStamp::Clock current = coarseNow;
+    return current;
 }
 
 // The file's bytes; a null array when it cannot be read.
@@ -27,6 +32,11 @@ QByteArray contentOf(const QString &path)
 }
 
 } // namespace
+
+void FileStamp::setClock(Clock clock)
+{
+    currentClock() = clock ? clock : coarseNow;
+}
 
 FileStamp FileStamp::of(const QString &path)
 {
@@ -53,7 +63,7 @@ FileStamp FileStamp::timesOf(const QString &path)
 {
     FileStamp stamp;
     // Read before the file: a change after this moment gets a later time.
-    const qint64 now = coarseNow();
+    const qint64 now = currentClock()();
     struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return stamp;

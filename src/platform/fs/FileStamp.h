@@ -18,6 +18,12 @@
 class FileStamp
 {
 public:
+    // The clock the file system stamps files with, in nanoseconds.
+    using Clock = qint64 (*)();
+    // Replaces the clock (tests: a tick that holds still); null puts the
+    // system's coarse clock back.
+    static void setClock(Clock clock);
+
     // The stamp of the file now; an invalid stamp when it is missing.
     static FileStamp of(const QString &path);
     // Which file it is and its times, without the bytes: to tell afterwards

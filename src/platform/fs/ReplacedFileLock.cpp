@@ -20,11 +20,12 @@ bool stillNamed(int file, const QByteArray &path)
 
 } // namespace
 
-ReplacedFileLock::ReplacedFileLock(const QString &path)
+ReplacedFileLock::ReplacedFileLock(const QString &path, Missing missing)
 {
     const QByteArray name = QFile::encodeName(path);
+    const int create = missing == Create ? O_CREAT : 0;
     for (;;) {
-        m_file = ::open(name.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+        m_file = ::open(name.constData(), O_RDONLY | create | O_CLOEXEC, 0644);
         if (m_file < 0)
             return;
         if (::flock(m_file, LOCK_EX) != 0 || stillNamed(m_file, name))

@@ -12,7 +12,11 @@
 class ReplacedFileLock
 {
 public:
-    explicit ReplacedFileLock(const QString &path);
+    // Whether a missing file is created empty to be locked (a lock file), or
+    // left missing, with nothing held (a chapter file: its rewrite fails).
+    enum Missing { Create, Leave };
+
+    explicit ReplacedFileLock(const QString &path, Missing missing = Create);
     ~ReplacedFileLock();
     ReplacedFileLock(const ReplacedFileLock &) = delete;
     ReplacedFileLock &operator=(const ReplacedFileLock &) = delete;

@@ -31,9 +31,4 @@ QString withStamp(QString text, const QString &id, const QString &language, cons
     return text.replace(from, text.indexOf(QLatin1Char('"'), from) - from, stamp);
 }
 
-QStringList workFiles(const QString &folder)
-{
-    return QDir(folder).entryList({QStringLiteral("vellumor*")}, QDir::Files);
-}
-
 } // namespace ProjectFiles

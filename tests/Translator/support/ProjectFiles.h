@@ -15,7 +15,5 @@ QString textOf(const QString &path);
 void writeText(const QString &path, const QString &text);
 // The chapter text with the stamp of the topic's title in language replaced.
 QString withStamp(QString text, const QString &id, const QString &language, const QString &stamp);
-// The work files a rewrite may leave beside the chapter files.
-QStringList workFiles(const QString &folder);
 
 } // namespace ProjectFiles

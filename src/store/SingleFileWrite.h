@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/fs/ReplacedFileLock.h"
+
+#include <QString>
+
+// Held for one read-modify-write of a single file of a project (a chapter
+// file), from before the file is read until its new text has taken its
+// place: the file's lock between processes, so programs writing it take
+// turns and each reads what the one before wrote.
+//
+// No such write may run while an unfinished change of several files is
+// recorded beside the project: the next open would put that change's files
+// in place over what it wrote.
+class SingleFileWrite
+{
+public:
+    // projectFile: "" for a file of no project, with no record to look for.
+    SingleFileWrite(const QString &projectFile, const QString &file);
+
+    // Why the write may not go on; empty when it may.
+    QString refusal() const;
+
+private:
+    QString m_projectFile;
+    ReplacedFileLock m_lock;
+};

@@ -1,0 +1,53 @@
+// A second program on a project, in a process of its own, for tests of
+// programs sharing a project: Author or Translator opens the project (the
+// in-use question answered Yes), types a paragraph of a topic over and
+// saves the topic, the scripted dialogs answering the save's questions in
+// order. It prints the messages shown, one a line, and exits 0 when the
+// save was made.
+//
+//   otherprogram Author|Translator <project file> <topic> <paragraph start> <new text> [<answer>...]
+//
+// An answer is a Dialogs button number (Yes, No, Cancel).
+#include "support/SharedPrograms.h"
+
+#include "common/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTextStream>
+
+namespace {
+
+template <typename Window>
+bool changeAndSave(Window *window, ScriptedDialogs &script, const QStringList &arguments)
+{
+    if (!window || !SharedPrograms::openTopic(*window, arguments.at(3)))
+        return false;
+    for (const QString &answer : arguments.mid(6))
+        script.answer(answer.toInt());
+    if constexpr (std::is_same_v<Window, author::frmMain>)
+        return SharedPrograms::write(*window, arguments.at(4), arguments.at(5)) && window->mnuSave_Click();
+    else
+        return SharedPrograms::translate(*window, arguments.at(4), arguments.at(5)) && window->SaveTopic({});
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() < 6)
+        return 2;
+    ScopedScriptedDialogs script;
+    bool saved = false;
+    if (arguments.at(1) == QLatin1String("Author"))
+        saved = changeAndSave(SharedPrograms::authorOn(script, arguments.at(2)).get(), script, arguments);
+    else
+        saved = changeAndSave(SharedPrograms::translatorOn(script, arguments.at(2)).get(), script, arguments);
+    QTextStream out(stdout);
+    for (QString message : script.messages())
+        out << message.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' ')) << '\n';
+    return saved ? 0 : 1;
+}

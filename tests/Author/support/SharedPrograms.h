@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Author/frmMain.h"
+#include "Translator/frmMain.h"
+
+#include <QString>
+#include <memory>
+
+class ScriptedDialogs;
+class TextBox;
+class HtmlNode;
+
+// Author and Translator windows as a user drives them on a project another
+// program has open: the in-use question answered Yes, a topic opened, a
+// paragraph typed over. False where the window did not do as asked.
+namespace SharedPrograms {
+
+// The topic and paragraphs of the sample these tests change: topic4 of
+// chapter2.xml, the start of its first German and English paragraphs.
+extern const QString Chapter;
+extern const QString Topic;
+extern const QString GermanStart;
+extern const QString EnglishStart;
+
+// A program on projectFile, past the in-use question, the script cleared;
+// Translator translates into German. Null when it did not open the project.
+std::unique_ptr<author::frmMain> authorOn(ScriptedDialogs &script, const QString &projectFile);
+std::unique_ptr<translator::frmMain> translatorOn(ScriptedDialogs &script, const QString &projectFile);
+
+bool openTopic(translator::frmMain &window, const QString &id);
+bool openTopic(author::frmMain &window, const QString &id);
+
+// The German box starting with start.
+TextBox *box(translator::frmMain &window, const QString &start);
+// The German paragraph starting with start typed over in its box.
+bool translate(translator::frmMain &window, const QString &start, const QString &text);
+
+// The English paragraph starting with start on the page.
+HtmlNode *paragraph(author::frmMain &window, const QString &start);
+// That paragraph typed over.
+bool write(author::frmMain &window, const QString &start, const QString &text);
+
+} // namespace SharedPrograms
