@@ -4,7 +4,7 @@
 
 SingleFileWrite::SingleFileWrite(const QString &projectFile, const QString &file)
     : m_projectFile(projectFile)
-    , m_lock(file, ReplacedFileLock::Leave)
+    , m_lock(file)
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fs/ReplacedFileLock.h"
+#include "platform/fs/ExclusiveFileLock.h"
 
 #include <QString>
 
@@ -23,5 +23,5 @@ public:
 
 private:
     QString m_projectFile;
-    ReplacedFileLock m_lock;
+    ExclusiveFileLock m_lock;
 };

@@ -33,7 +33,7 @@ ExclusiveFileLock::ExclusiveFileLock(const QString &path)
             holds().remove(key);
             return;
         }
-        hold.lock = std::make_shared<ReplacedFileLock>(path);
+        hold.lock = std::make_shared<ReplacedFileLock>(path, ReplacedFileLock::Leave);
     }
     ++hold.users;
     m_key = key;
