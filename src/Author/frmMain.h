@@ -481,15 +481,15 @@ private:
     // The stored topic with the page's title and block in place, stamped,
     // and the writer's choice where the file changed meanwhile; Cancel also
     // after a refusal message.
-    TopicLanguage::Choice TopicToSave(const QString &stamp, QString &title, QString &merged);
+    TopicLanguage::Choice TopicToSave(const QString &stamp, QString &title, XmlDocument &merged);
     // The title heading's text with its text nodes joined; false after the
     // refusal message when the page starts with no title.
     bool TakeTitle(QString &title);
     // merged: the topic as its chapter file holds it now, with the current
     // language's title and block of editorTopic in place. Where that part
     // changed in the file since the topic was shown, the writer chose (Cancel
-    // and TakeTheirs leave merged empty); raises VellumorError.
-    TopicLanguage::Choice MergedTopic(const XmlDocument &editorTopic, QString &merged);
+    // and TakeTheirs leave merged as the file holds it); raises VellumorError.
+    TopicLanguage::Choice MergedTopic(const XmlDocument &editorTopic, XmlDocument &merged);
     // The refusal of a topic that does not validate (document, its validation).
     static QString ValidationMessage(const QString &topic, const XmlDocument &document);
 

@@ -50,7 +50,7 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
     Q_UNUSED(chapterFile);
     const QString stamp = mCommon::CurrentStamp();
     QString title;
-    QString merged;
+    XmlDocument merged;
     HtmlEditControl::PageText page;
     // All of the page is read before anything is written: a page that does
     // not answer leaves the file as it was.
@@ -70,8 +70,10 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
         return false;
     }
     WorkFile work = WorkFile::inProjectFolder(CurrentProject.GetProjectFolder());
-    if (!Rewritten(m_storedTopic.replace(work, merged), work))
+    if (!Rewritten(m_storedTopic.replace(work, merged.documentElement().xml()), work))
         return false;
+    // The next save merges into this document instead of loading the text again.
+    m_storedTopic.keep(std::move(merged));
     CurrentTopic.setStamp(stamp);
     sbrStatus->Panels(3)->setText(stamp);
     SaveEditorToTemp(page);
@@ -79,7 +81,7 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
     return true;
 }
 
-TopicLanguage::Choice frmMain::TopicToSave(const QString &stamp, QString &title, QString &merged)
+TopicLanguage::Choice frmMain::TopicToSave(const QString &stamp, QString &title, XmlDocument &merged)
 {
     TreeNode *node = CurrentTopic.TreeNode();
     if (!TakeTitle(title))
@@ -108,10 +110,9 @@ TopicLanguage::Choice frmMain::TopicToSave(const QString &stamp, QString &title,
     return MergedTopic(validated, merged);
 }
 
-TopicLanguage::Choice frmMain::MergedTopic(const XmlDocument &editorTopic, QString &merged)
+TopicLanguage::Choice frmMain::MergedTopic(const XmlDocument &editorTopic, XmlDocument &stored)
 {
     XmlDocument read;
-    XmlDocument stored;
     const XmlNode shown = TopicLanguage::readAgain(m_storedTopic, read, stored);
     const TopicLanguage::Choice choice =
         TopicLanguage::check(shown, stored.documentElement(), editorTopic.documentElement(),
@@ -125,7 +126,6 @@ TopicLanguage::Choice frmMain::MergedTopic(const XmlDocument &editorTopic, QStri
         if (child.nodeType() == XmlNode::Element && child.localName() == Title
             && child.getAttribute(QStringLiteral("lang")) != mCommon::CurrentLanguage)
             child.setAttribute(QStringLiteral("state"), QString());
-    merged = root.xml();
     return choice;
 }
 

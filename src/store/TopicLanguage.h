@@ -29,8 +29,8 @@ bool load(XmlDocument &document, const QString &xml);
 // now: the topic once stored is updated, as its chapter file holds it now.
 // Answers the topic as stored held it before (as read or last saved): in
 // read, or now's own element while the file's topic is still that text, as
-// it is at nearly every save, which then parses the topic once. put() takes
-// that element for its read. Raises VellumorError when the file cannot be
+// it is at nearly every save, which then parses the topic once, or not at
+// all when stored kept its document. put() takes that element for its read. Raises VellumorError when the file cannot be
 // read or no longer has the topic.
 XmlNode readAgain(StoredTopic &stored, XmlDocument &read, XmlDocument &now);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <initializer_list>
 
@@ -54,6 +55,9 @@ public:
     // The second half: renames the staged work file over file; false, with
     // the work file removed, when that failed.
     bool commitTo(const QString &file);
+    // Whether the staged work file reads back as the pieces, one after the
+    // other; otherwise it is removed and errorString says so.
+    bool holds(std::initializer_list<QByteArrayView> pieces);
     // Removes the work file.
     void remove();
 

@@ -21,7 +21,6 @@
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QPointer>
-#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -983,10 +982,12 @@ bool HtmlEditControl::saveDocument(const QString &path, const PageText &text)
     return true;
 }
 
+// The page's file is a scratch copy in the user's private temporary folder,
+// no user data: it is written over in place and never synced.
 bool HtmlEditControl::writeFile(const QString &path, const QString &html)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(html.toUtf8()) >= 0 && file.commit();
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(html.toUtf8()) >= 0 && file.flush();
 }
 
 bool HtmlEditControl::isChanged()
