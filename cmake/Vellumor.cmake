@@ -1,7 +1,7 @@
 # One static library per source folder: every .cpp/.h/.ui/.qrc of the folder.
-# FORMS_WITH_FOLDER, UIC_OPTIONS: see vellumor_forms.
+# FORMS_WITH_FOLDER, FORMS_PRIVATE, UIC_OPTIONS: see vellumor_forms.
 function(vellumor_library name)
-  cmake_parse_arguments(ARG "FORMS_WITH_FOLDER" "" "DEPS;UIC_OPTIONS" ${ARGN})
+  cmake_parse_arguments(ARG "FORMS_WITH_FOLDER;FORMS_PRIVATE" "" "DEPS;UIC_OPTIONS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -10,10 +10,14 @@ function(vellumor_library name)
   vellumor_autogen_follows(${name} "${sources}")
   set(forms ${sources})
   list(FILTER forms INCLUDE REGEX "\\.ui$")
+  set(form_options)
   if(ARG_FORMS_WITH_FOLDER)
-    set(with_folder WITH_FOLDER)
+    list(APPEND form_options WITH_FOLDER)
   endif()
-  vellumor_forms(${name} "${forms}" ${with_folder} UIC_OPTIONS ${ARG_UIC_OPTIONS})
+  if(ARG_FORMS_PRIVATE)
+    list(APPEND form_options PRIVATE)
+  endif()
+  vellumor_forms(${name} "${forms}" ${form_options} UIC_OPTIONS ${ARG_UIC_OPTIONS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   vellumor_warnings(${name})
@@ -26,13 +30,19 @@ endfunction()
 # users of the library see the folder they are made in.
 # WITH_FOLDER: they are included with the source folder's name, as
 # <folder>/ui_*.h (two folders have forms of the same name).
+# PRIVATE: only the form's own source includes its ui_*.h, so users of the
+# library do not see the folder, and a form's change recompiles its dialog alone.
 function(vellumor_forms target forms)
-  cmake_parse_arguments(ARG "WITH_FOLDER" "" "UIC_OPTIONS" ${ARGN})
+  cmake_parse_arguments(ARG "WITH_FOLDER;PRIVATE" "" "UIC_OPTIONS" ${ARGN})
   if(NOT forms)
     return()
   endif()
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/forms)
-  target_include_directories(${target} PUBLIC ${dir})
+  if(ARG_PRIVATE)
+    target_include_directories(${target} PRIVATE ${dir})
+  else()
+    target_include_directories(${target} PUBLIC ${dir})
+  endif()
   if(ARG_WITH_FOLDER)
     get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
     string(APPEND dir /${folder})

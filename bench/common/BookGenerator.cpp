@@ -109,6 +109,14 @@ Book withTopics(const QString &parent, int topics)
     return generate(parent + QLatin1Char('/') + QString::number(topics), size);
 }
 
+QList<int> topicCounts(const QStringList &arguments)
+{
+    QList<int> counts;
+    for (const QString &argument : arguments.mid(1))
+        counts << argument.toInt();
+    return counts.isEmpty() ? QList<int>{500, 2000, 8000} : counts;
+}
+
 Book::Topic Book::editableTopic() const
 {
     qsizetype largest = 0;

@@ -43,5 +43,9 @@ struct Book
 Book generate(const QString &folder, const Size &size = Size());
 // The standard book with another number of topics, in a folder of parent named after it.
 Book withTopics(const QString &parent, int topics);
+// The numbers of topics a benchmark that shows growth with the book runs
+// with: those named on its command line (to profile one), else 500, 2,000
+// and 8,000.
+QList<int> topicCounts(const QStringList &arguments);
 
 } // namespace BookGenerator

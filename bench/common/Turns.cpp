@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <time.h>
 
 namespace Turns {
 
@@ -21,6 +22,26 @@ std::function<double()> timed(const std::function<void()> &step)
         step();
         return double(timer.nsecsElapsed()) / 1e6;
     };
+}
+
+double cpu(const std::function<void()> &step)
+{
+    const auto milliseconds = [] {
+        timespec now;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    };
+    const double start = milliseconds();
+    step();
+    return milliseconds() - start;
+}
+
+QList<Figures> measureCpu(int rounds, const QList<std::function<void()>> &steps)
+{
+    QList<std::function<double()>> counted;
+    for (const std::function<void()> &step : steps)
+        counted << [step] { return cpu(step); };
+    return measureCounted(rounds, counted);
 }
 
 QList<Figures> measureCounted(int rounds, const QList<std::function<double()>> &steps)

@@ -24,6 +24,11 @@ QList<Figures> measureCounted(int rounds, const QList<std::function<double()>> &
 
 // A step whose whole time counts, for measureCounted.
 std::function<double()> timed(const std::function<void()> &step);
+// The calling thread's CPU time of the step, in ms: the disk's waits and
+// other processes are left out.
+double cpu(const std::function<void()> &step);
+// measure() in the calling thread's CPU time.
+QList<Figures> measureCpu(int rounds, const QList<std::function<void()>> &steps);
 
 // The best, the median and the worst of a list of times.
 Figures figures(QList<double> times);

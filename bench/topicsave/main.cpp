@@ -1,54 +1,62 @@
 // Ctrl+S in Author's window, from the command to the chapter file replaced:
 // the first save of a topic just shown and a second save of the same topic,
-// with books of 500, 2,000 and 8,000 topics (20 chapters, 5 languages);
-// against the plain Xerces parse of the topic's chapter file, taking turns
-// with it. The figures are the main thread's CPU time, so the disk's syncs
-// and the editing page's own process are left out.
+// each after an edit of the page, with books of 500, 2,000 and 8,000 topics
+// (the generator's book: 20 chapters, 5 languages); against the plain Xerces
+// parse of the topic's chapter file, taking turns with it. The figures are
+// the main thread's CPU time, so the disk's syncs and the editing page's own
+// process are left out.
 #include "Author/frmMain.h"
 #include "common/BookGenerator.h"
 #include "common/ScriptedDialogs.h"
 #include "common/Turns.h"
 #include "common/WindowBench.h"
 #include "common/XercesBaseline.h"
+#include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditControl.h"
+#include "platform/htmledit/HtmlNode.h"
 #include "platform/ui/TreeView.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <time.h>
-
 namespace {
 
 constexpr int Rounds = 15;
-const QList<int> BookSizes{500, 2000, 8000};
-constexpr double Target = 1.5;
+constexpr double Target = 1.3;
 
-double threadMilliseconds()
+// The last text of the page.
+HtmlNode *lastText(HtmlNode *node)
 {
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    for (HtmlNode *child = node->lastChild(); child; child = child->previousSibling())
+        if (HtmlNode *text = child->nodeType() == HtmlNode::Text ? child : lastText(child))
+            return text;
+    return nullptr;
 }
 
-// The main thread's CPU time of the step, in ms.
-double cpu(const std::function<void()> &step)
+// A writer's edit: a word more at the end of the topic's last text, taken
+// in by the page before the save starts.
+void edit(HtmlEditControl &control, int count)
 {
-    const double start = threadMilliseconds();
-    step();
-    return threadMilliseconds() - start;
+    HtmlNode *text = control.document().body() ? lastText(control.document().body()) : nullptr;
+    if (!text)
+        qFatal("The page has no text to edit.");
+    text->setNodeValue(text->nodeValue() + QStringLiteral(" edit%1").arg(count));
+    QCoreApplication::processEvents();
+    control.waitWhileBusy();
+    control.document();
 }
 
-// The sizes named on the command line (to profile one), else all.
-QList<int> bookSizes(const QStringList &arguments)
+// Whether the chapter file holds the edit of that count.
+bool savedEdit(const QString &chapterFile, int count)
 {
-    QList<int> sizes;
-    for (const QString &argument : arguments.mid(1))
-        sizes << argument.toInt();
-    return sizes.isEmpty() ? BookSizes : sizes;
+    const QString edit = QStringLiteral(" edit%1").arg(count);
+    QFile file(chapterFile);
+    return file.open(QIODevice::ReadOnly)
+           && file.readAll().contains(QByteArrayView(reinterpret_cast<const char *>(edit.utf16()), edit.size() * 2));
 }
 
 } // namespace
@@ -71,7 +79,7 @@ int main(int argc, char **argv)
                           "taking turns with a plain Xerces parse of the chapter; target <= %2x\n")
                .arg(Rounds)
                .arg(Target);
-    for (const int topics : bookSizes(application.arguments())) {
+    for (const int topics : BookGenerator::topicCounts(application.arguments())) {
         const BookGenerator::Book book = BookGenerator::withTopics(folder.path(), topics);
         window.OpenProject(book.projectFile);
         if (!window.ProjectIsOpen())
@@ -84,12 +92,16 @@ int main(int argc, char **argv)
                 qFatal("The topic was not saved.");
         };
         for (int round = 0; round < Rounds; ++round) {
-            parse << cpu([&] { XercesBaseline::parse(shown.chapterFile); });
+            parse << Turns::cpu([&] { XercesBaseline::parse(shown.chapterFile); });
             window.ShowTopic(node);
             window.dEdit->waitWhileBusy();
-            first << cpu(save);
-            second << cpu(save);
+            edit(*window.dEdit, 2 * round);
+            first << Turns::cpu(save);
+            edit(*window.dEdit, 2 * round + 1);
+            second << Turns::cpu(save);
         }
+        if (!savedEdit(shown.chapterFile, 2 * Rounds - 1))
+            qFatal("The edits were not saved.");
         if (!dialogs.messages().isEmpty())
             qFatal("asked: %s", qPrintable(dialogs.messages().join(QLatin1Char('|'))));
         const Turns::Figures plain = Turns::figures(parse);

@@ -1,7 +1,8 @@
-// The readers of the whole book on the generated book (20 chapters, 2,000
-// topics, 5 languages), chapters expanded, against the plain Xerces SAX2
-// reader reading the same book in the same run: Author's and Translator's
-// book trees, the link dialog's tree and the verifier.
+// The readers of the whole book on the generated book (20 chapters, 5
+// languages) of 500, 2,000 and 8,000 topics, chapters expanded, against the
+// plain Xerces SAX2 reader reading the same book in the same run: Author's
+// and Translator's book trees, the link tree and the verifier. Main-thread
+// CPU time, the steps taking turns.
 #include "common/Turns.h"
 #include "common/BookGenerator.h"
 #include "common/XercesBaseline.h"
@@ -24,6 +25,7 @@ using namespace Turns;
 namespace {
 
 constexpr int Rounds = 7;
+constexpr double Target = 1.3;
 
 int nodes(const TreeNode *node)
 {
@@ -61,6 +63,36 @@ void verify(const BookGenerator::Book &book)
         qFatal("verification failed");
 }
 
+void measureBook(const BookGenerator::Book &book, QTextStream &out)
+{
+    mCommon::CurrentLanguage = book.languages.first();
+    const QString target = book.languages.last();
+    out << QStringLiteral("%1 topics: %2 chapters, %3 languages, %4 MB of chapter files\n")
+               .arg(book.topicIds.size())
+               .arg(book.chapterFiles.size())
+               .arg(book.languages.size())
+               .arg(double(book.chapterBytes) / 1e6, 0, 'f', 1);
+    out << QStringLiteral("  nodes: book tree %1, Translator's tree %2, link tree %3\n")
+               .arg(build(book.bookFile, ProgramProfile::author(), false))
+               .arg(build(book.bookFile, ProgramProfile::translator(), false, target))
+               .arg(build(book.bookFile, ProgramProfile::author(), true));
+
+    const QList<Figures> figures = measureCpu(Rounds, {
+        [&] { XercesBaseline::parse(book.bookFile); },
+        [&] { build(book.bookFile, ProgramProfile::author(), false); },
+        [&] { build(book.bookFile, ProgramProfile::translator(), false, target); },
+        [&] { build(book.bookFile, ProgramProfile::author(), true); },
+        [&] { verify(book); },
+    });
+
+    out << "  " << line(QStringLiteral("plain Xerces SAX2, whole book:"), figures[0]) << '\n';
+    out << "  " << line(QStringLiteral("book tree (Author):"), figures[1], figures[0], Target) << '\n';
+    out << "  " << line(QStringLiteral("book tree (Translator):"), figures[2], figures[0], Target) << '\n';
+    out << "  " << line(QStringLiteral("link tree:"), figures[3], figures[0], Target) << '\n';
+    out << "  " << line(QStringLiteral("verifier:"), figures[4], figures[0], Target) << '\n';
+    out.flush();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -70,32 +102,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir dir;
-    const BookGenerator::Book book = BookGenerator::generate(dir.path());
-    mCommon::CurrentLanguage = book.languages.first();
-    const QString target = book.languages.last();
-    out << QStringLiteral("book: %1 chapters, %2 topics, %3 languages, %4 MB of chapter files\n")
-               .arg(book.chapterFiles.size())
-               .arg(book.topicIds.size())
-               .arg(book.languages.size())
-               .arg(double(book.chapterBytes) / 1e6, 0, 'f', 1);
-    out << QStringLiteral("nodes: book tree %1, Translator's tree %2, link tree %3\n")
-               .arg(build(book.bookFile, ProgramProfile::author(), false))
-               .arg(build(book.bookFile, ProgramProfile::translator(), false, target))
-               .arg(build(book.bookFile, ProgramProfile::author(), true));
-
-    const QList<Figures> figures = measure(Rounds, {
-        [&] { XercesBaseline::parse(book.bookFile); },
-        [&] { build(book.bookFile, ProgramProfile::author(), false); },
-        [&] { build(book.bookFile, ProgramProfile::translator(), false, target); },
-        [&] { build(book.bookFile, ProgramProfile::author(), true); },
-        [&] { verify(book); },
-    });
-
-    out << QStringLiteral("%1 rounds, the steps taking turns\n").arg(Rounds);
-    out << line(QStringLiteral("plain Xerces SAX2, whole book:"), figures[0]) << '\n';
-    out << line(QStringLiteral("book tree (Author):"), figures[1], figures[0], 1.5) << '\n';
-    out << line(QStringLiteral("book tree (Translator):"), figures[2], figures[0], 1.5) << '\n';
-    out << line(QStringLiteral("link tree:"), figures[3], figures[0], 1.3) << '\n';
-    out << line(QStringLiteral("verifier:"), figures[4], figures[0], 1.5) << '\n';
+    out << QStringLiteral("%1 rounds, the steps taking turns; target <= %2x\n").arg(Rounds).arg(Target);
+    for (const int topics : BookGenerator::topicCounts(app.arguments()))
+        measureBook(BookGenerator::withTopics(dir.path(), topics), out);
     return 0;
 }

@@ -488,8 +488,8 @@ private:
     // merged: the topic as its chapter file holds it now, with the current
     // language's title and block of editorTopic in place. Where that part
     // changed in the file since the topic was shown, the writer chose (Cancel
-    // and TakeTheirs leave merged empty); raises VellumorError.
-    TopicLanguage::Choice MergedTopic(const XmlDocument &editorTopic, QString &merged);
+    // and TakeTheirs leave merged as the file holds it); raises VellumorError.
+    TopicLanguage::Choice MergedTopic(const XmlDocument &editorTopic, XmlDocument &merged);
     // The refusal of a topic that does not validate (document, its validation).
     static QString ValidationMessage(const QString &topic, const XmlDocument &document);
 

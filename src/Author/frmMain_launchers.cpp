@@ -1,8 +1,6 @@
 // The save question and the dialogs Author's main window opens.
 #include "Author/frmMain.h"
 
-#include "Author/frmAbout.h"
-#include "Author/frmOptions.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
 #include "platform/htmledit/HtmlEditControl.h"
@@ -16,6 +14,8 @@
 #include "services/frmImport.h"
 #include "services/frmNewLanguage.h"
 #include "services/frmVerify.h"
+#include "shareddialogs/frmAbout.h"
+#include "shareddialogs/frmOptions.h"
 #include "store/cConfigFile.h"
 #include "store/mCommon.h"
 

@@ -64,8 +64,13 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
     }
     WorkFile work = WorkFile::ofProject(CurrentProject.GetProjectFile(), m_storedTopic.chapterFile());
     TopicLanguage::Choice choice = TopicLanguage::NoConflict;
-    const WorkFile::Result result = TopicLanguage::save(
-        m_storedTopic, work, [&](QString &merged) { return MergedTopic(editorTopic, merged); }, choice);
+    XmlDocument merged;
+    const auto merge = [&](QString &text) {
+        const TopicLanguage::Choice answer = MergedTopic(editorTopic, merged);
+        text = merged.documentElement().xml();
+        return answer;
+    };
+    const WorkFile::Result result = TopicLanguage::save(m_storedTopic, work, merge, choice);
     if (choice == TopicLanguage::Cancel)
         return false;
     if (choice == TopicLanguage::TakeTheirs) {
@@ -74,6 +79,8 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
     }
     if (!Rewritten(result, work))
         return false;
+    // The next save merges into this document instead of loading the text again.
+    m_storedTopic.keep(std::move(merged));
     CurrentTopic.setStamp(stamp);
     sbrStatus->Panels(3)->setText(stamp);
     SaveEditorToTemp(page);
@@ -109,10 +116,9 @@ bool frmMain::TopicToSave(const QString &stamp, QString &title, XmlDocument &val
     return true;
 }
 
-TopicLanguage::Choice frmMain::MergedTopic(const XmlDocument &editorTopic, QString &merged)
+TopicLanguage::Choice frmMain::MergedTopic(const XmlDocument &editorTopic, XmlDocument &stored)
 {
     XmlDocument read;
-    XmlDocument stored;
     const XmlNode shown = TopicLanguage::readAgain(m_storedTopic, read, stored);
     const TopicLanguage::Choice choice =
         TopicLanguage::check(shown, stored.documentElement(), editorTopic.documentElement(),
@@ -126,7 +132,6 @@ TopicLanguage::Choice frmMain::MergedTopic(const XmlDocument &editorTopic, QStri
         if (child.nodeType() == XmlNode::Element && child.localName() == Title
             && child.getAttribute(QStringLiteral("lang")) != mCommon::CurrentLanguage)
             child.setAttribute(QStringLiteral("state"), QString());
-    merged = root.xml();
     return choice;
 }
 

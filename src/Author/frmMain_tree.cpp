@@ -218,6 +218,8 @@ void frmMain::ShowTopic(TreeNode *node)
     }
     topic.setTreeNode(node);
     CurrentTopic = topic;
+    // The first save merges into the document shown instead of loading the text again.
+    stored.keep(std::move(document));
     m_storedTopic = stored;
     ShowTopicState();
     labActElement->setText(QString());

@@ -1,16 +1,16 @@
 // The dialogs of Translator's Tools and Help menus.
 #include "Translator/frmMain.h"
 
-#include "Author/frmAbout.h"
-#include "Author/frmOptions.h"
 #include "output/frmOutput.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/sys/ProgramProfile.h"
 #include "services/ArchiveList.h"
 #include "services/frmBackup.h"
 #include "services/frmImport.h"
 #include "services/frmVerify.h"
+#include "shareddialogs/frmAbout.h"
+#include "shareddialogs/frmOptions.h"
 #include "store/cString.h"
-#include "platform/dialogs/Dialogs.h"
-#include "platform/sys/ProgramProfile.h"
 
 namespace translator {
 

@@ -1,35 +1,15 @@
 #include "store/StoredTopic.h"
 
 #include "platform/fs/Utf16Writer.h"
-#include "platform/xml/SaxReader.h"
-#include "store/ElementMatch.h"
+#include "platform/xml/XmlDocument.h"
 #include "store/SingleFileWrite.h"
 #include "store/StructureCommand.h"
 #include "store/cSAXFileChangeTopic.h"
 #include "store/cSAXTopicExtractor.h"
 
 #include <QFile>
-#include <utility>
 
 namespace {
-
-// Whether a parse meets the element.
-class ElementFound : public SaxContentHandler
-{
-public:
-    explicit ElementFound(ElementMatch match)
-        : m_match(std::move(match))
-    {
-    }
-    bool found = false;
-    void startElement(const QString &, const QString &localName, const QString &, const SaxAttributes &attributes) override
-    {
-        found = found || m_match.matchesExactly(localName, attributes);
-    }
-
-private:
-    const ElementMatch m_match;
-};
 
 // Whether text[from, to) is one element of the name: its start tag opens
 // at from, and it ends with its own end tag or is an empty-element tag.
@@ -95,6 +75,7 @@ bool StoredTopic::cut()
     m_end = cut.end;
     m_stamp = parsed ? stamp : FileStamp();
     m_bytes.clear();
+    m_kept.reset();
     return parsed;
 }
 
@@ -117,9 +98,24 @@ QByteArray StoredTopic::currentBytes()
     return m_stamp.matches(m_chapterFile, bytes) ? bytes : QByteArray();
 }
 
+void StoredTopic::keep(XmlDocument document)
+{
+    m_kept = std::make_shared<XmlDocument>(std::move(document));
+}
+
+XmlDocument StoredTopic::takeKept()
+{
+    XmlDocument kept;
+    if (m_kept)
+        kept = std::move(*m_kept);
+    m_kept.reset();
+    return kept;
+}
+
 WorkFile::Result StoredTopic::replace(WorkFile &work, const QString &xml)
 {
     work.showAs(m_chapterFile);
+    m_kept.reset();
     const SingleFileWrite write(work.projectFile(), m_chapterFile);
     if (work.refusedBy(write))
         return WorkFile::Failed;
@@ -179,21 +175,27 @@ WorkFile::Result StoredTopic::splice(WorkFile &work, const QString &xml, qsizety
         return WorkFile::NotFound;
     // No "<" stands inside a start tag, so the last one before its end opens it.
     start = text.first(startTagEnd).lastIndexOf(u'<');
-    if (start < 0 || !isElement(text, start, end, m_element))
+    // The rest is the file as parsed when the stamp was taken: only the new element needs reading.
+    if (start < 0 || !isElement(text, start, end, m_element) || !isOwnElement(xml))
         return WorkFile::NotFound;
     const WorkFile::Result staged = work.stage({text.first(start), xml, text.sliced(end)});
     if (staged != WorkFile::Staged)
         return staged;
-    ElementFound check({m_element, m_id});
-    SaxReader reader;
-    reader.setContentHandler(&check);
-    if (!reader.parseURL(work.path()) || !check.found) {
-        work.remove();
-        return WorkFile::NotFound;
-    }
     // The work file's bytes are the writer's own: the element's text replaced in the file's.
-    const qsizetype header = bytes.size() - text.size() * 2;
-    bytes.replace(header + start * 2, (end - start) * 2,
-                  QByteArrayView(reinterpret_cast<const char *>(xml.utf16()), xml.size() * 2));
+    const qsizetype before = bytes.size() - text.size() * 2 + start * 2;
+    const QByteArrayView element(reinterpret_cast<const char *>(xml.utf16()), xml.size() * 2);
+    const QByteArrayView after = QByteArrayView(bytes).sliced(before + (end - start) * 2);
+    if (!work.holds({QByteArrayView(bytes).first(before), element, after}))
+        return WorkFile::Failed;
+    bytes.replace(before, (end - start) * 2, element);
     return WorkFile::Staged;
+}
+
+bool StoredTopic::isOwnElement(const QString &xml) const
+{
+    XmlDocument alone;
+    alone.setValidateOnParse(false);
+    alone.setResolveExternals(false);
+    const XmlNode root = alone.loadXML(xml) ? alone.documentElement() : XmlNode();
+    return !root.isNull() && root.localName() == m_element && root.getAttribute(QStringLiteral("id")) == m_id;
 }

@@ -4,6 +4,9 @@
 #include "store/WorkFile.h"
 
 #include <QString>
+#include <memory>
+
+class XmlDocument;
 
 // A topic as its chapter file stores it, cut out when the topic is shown
 // and kept with the stamp of the file it came from, so that saving the
@@ -20,10 +23,12 @@
 //                                         // and merged the text held
 //
 // While the text cut is current, the save copies the file's own bytes before
-// and after the element and puts the new text between them, and the result
-// is parsed once before it takes the file's place: one pass over the
-// chapter instead of a rewrite that echoes all of it. Otherwise, and should
-// that result not read back with the element in it, the file is rewritten.
+// and after the element and puts the new text between them: one write of the
+// chapter instead of a rewrite that echoes all of it. Only the new text is
+// parsed, on its own (the rest is the file as parsed before), and the work
+// file is read back before it takes the file's place: a byte that differs
+// from those meant fails the save. Otherwise, and should the new text not
+// parse alone as the element, the file is rewritten.
 class StoredTopic
 {
 public:
@@ -58,6 +63,13 @@ public:
     // again without a cut, after a rewrite the next update cuts it again.
     WorkFile::Result replace(WorkFile &work, const QString &xml);
 
+    // The element loaded as a document (as TopicLanguage::load loads xml()),
+    // kept by the caller that has one: the next save takes it instead of
+    // loading the text again. Dropped whenever the text held changes.
+    void keep(XmlDocument document);
+    // The document kept, handed over once; an empty one when none is kept.
+    XmlDocument takeKept();
+
 private:
     // Cuts the element out of the chapter file now; false after a parse error.
     bool cut();
@@ -65,8 +77,9 @@ private:
     // result set, when it is not or cannot be read.
     bool elementAsCut(WorkFile::Result &result) const;
     // Staged when the element's bytes in the file are still where the cut
-    // found them and the spliced text reads back with the element in it;
-    // Failed after a write error; NotFound when the file must be rewritten.
+    // found them, the new text parses alone as the element and the work file
+    // reads back as meant; Failed after a write error or a work file that
+    // reads back otherwise; NotFound when the file must be rewritten.
     // start: where the element begins in the file's text; bytes: once
     // staged, those of the work file.
     WorkFile::Result splice(WorkFile &work, const QString &xml, qsizetype &start, QByteArray &bytes);
@@ -74,6 +87,8 @@ private:
     // from or last written; null otherwise. The bytes a splice wrote are
     // kept, so while the file's times vouch for it the next save reads none.
     QByteArray currentBytes();
+    // Whether xml, parsed on its own, is one element of this name and id.
+    bool isOwnElement(const QString &xml) const;
 
     QString m_chapterFile;
     QString m_id;
@@ -84,4 +99,5 @@ private:
     qint64 m_end = -1;
     FileStamp m_stamp;
     QByteArray m_bytes; // the file's bytes as last written here; null when not known
+    std::shared_ptr<XmlDocument> m_kept; // of m_xml; null when none is kept
 };

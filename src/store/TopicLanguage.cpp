@@ -81,9 +81,14 @@ bool load(XmlDocument &document, const QString &xml)
 
 XmlNode readAgain(StoredTopic &stored, XmlDocument &read, XmlDocument &now)
 {
+    const QString before = stored.xml();
+    XmlDocument kept = stored.takeKept();
     if (!stored.update())
         throw VellumorError(VellumorError::FileError, QStringLiteral("The chapter file can not be read."));
-    if (!load(now, stored.xml()))
+    // The document kept is the topic's text while the file still holds that text.
+    if (before == stored.xml() && !kept.documentElement().isNull())
+        now = std::move(kept);
+    else if (!load(now, stored.xml()))
         throw VellumorError(VellumorError::ObjectNotSet, QStringLiteral("The topic is no longer in its chapter file."));
     if (stored.base() == stored.xml())
         return now.documentElement();

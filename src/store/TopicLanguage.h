@@ -32,9 +32,9 @@ bool load(XmlDocument &document, const QString &xml);
 // Answers the topic the writer started from (stored's base: as read or last
 // saved; a question answered Cancel leaves it): in read, or now's own
 // element while the file's topic is still that text, as it is at nearly
-// every save, which then parses the topic once. put() takes that element
-// for its read. Raises VellumorError when the file cannot be read or no
-// longer has the topic.
+// every save, which then parses the topic once, or not at all when stored
+// kept its document. put() takes that element for its read. Raises
+// VellumorError when the file cannot be read or no longer has the topic.
 XmlNode readAgain(StoredTopic &stored, XmlDocument &read, XmlDocument &now);
 
 // NoConflict when the part in the file (now) is as the writer read it

@@ -119,6 +119,23 @@ bool WorkFile::refusedBy(const SingleFileWrite &write)
     return true;
 }
 
+bool WorkFile::holds(std::initializer_list<QByteArrayView> pieces)
+{
+    QFile file(m_path);
+    const QByteArray written = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QByteArrayView rest(written);
+    bool same = file.error() == QFileDevice::NoError;
+    for (const QByteArrayView piece : pieces) {
+        same = same && rest.startsWith(piece);
+        rest = same ? rest.sliced(piece.size()) : rest;
+    }
+    if (same && rest.isEmpty())
+        return true;
+    m_error = FileReplace::cannotWrite(m_shown, QStringLiteral("the bytes written read back otherwise"));
+    remove();
+    return false;
+}
+
 void WorkFile::remove()
 {
     QFile::remove(m_path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <initializer_list>
 
@@ -68,6 +69,9 @@ public:
     // Both halves for a caller that holds the file's SingleFileWrite:
     // commitTo when staged is Staged (Replaced, or Failed), else staged.
     Result commit(Result staged, const QString &file);
+    // Whether the staged work file reads back as the pieces, one after the
+    // other; otherwise it is removed and errorString says so.
+    bool holds(std::initializer_list<QByteArrayView> pieces);
     // Removes the work file.
     void remove();
 

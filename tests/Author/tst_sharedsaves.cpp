@@ -1,5 +1,6 @@
 #include "support/MainWindowFixture.h"
 #include "support/SharedPrograms.h"
+#include "common/CountedRenames.h"
 #include "common/LockWaiters.h"
 #include "common/ProjectFiles.h"
 #include "common/TestSupport.h"
@@ -424,9 +425,13 @@ private slots:
         fixture.start({fixture.projectFile()});
         const QString chapter = fixture.projectFolder() + Chapter;
         const QByteArray before = TestSupport::readAll(chapter);
-        StagedRewrite change(fixture.projectFile(), QStringLiteral("Move of a topic"));
-        QCOMPARE(change.stage(chapter, ProjectFiles::utf16Text(chapter)), WorkFile::Staged);
-        QVERIFY(change.prepare(QString()));
+        // The change's program ends at its first rename after its journal:
+        // the journal stays, its locks go with it.
+        QVERIFY(CountedRenames::killedAt(2, [&] {
+            StagedRewrite change(fixture.projectFile(), QStringLiteral("Move of a topic"));
+            if (change.stage(chapter, ProjectFiles::utf16Text(chapter)) == WorkFile::Staged && change.prepare(QString()))
+                change.commit();
+        }));
 
         const OtherRun run = runOther(fixture, program, text);
 

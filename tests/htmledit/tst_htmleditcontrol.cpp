@@ -64,6 +64,7 @@ private slots:
     void inputWaitsForPass();
 
     void saveDocument();
+    void saveDoesNotWaitForThePage();
     void saveFailureKeepsChangedState();
     void undoStopsAtBuiltPage();
     void baseUrlResolvesImages();
@@ -323,6 +324,30 @@ void tst_HtmlEditControl::saveDocument()
     QVERIFY(!control->isChanged());
     type(QStringLiteral("b"));
     QTRY_VERIFY_WITH_TIMEOUT(control->isChanged(), TestSupport::WaitLimit);
+}
+
+// Marking the page saved changes no user data: the save hands the mark to
+// the page and returns without waiting (no event loop runs in it), and the
+// next read of the page takes the page's answer in.
+void tst_HtmlEditControl::saveDoesNotWaitForThePage()
+{
+    QTemporaryDir folder;
+    EditPage::load(*control, QStringLiteral("<p>a</p>"));
+    control->document().body()->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("t"));
+    const HtmlEditControl::PageText text = control->pageText();
+    QVERIFY(control->isChanged());
+    bool loopRan = false;
+    QTimer::singleShot(0, this, [&loopRan] { loopRan = true; });
+    const int sent = control->scriptsSent();
+
+    QVERIFY(control->saveDocument(folder.filePath(QStringLiteral("vellumor_temp.html")), text));
+
+    QVERIFY(!loopRan);
+    QCOMPARE(control->scriptsSent(), sent + 1);
+    QVERIFY(!control->isChanged());
+    QVERIFY(loopRan);
+    // The mark's answer brought the page: reading it asks the page nothing more.
+    QCOMPARE(control->scriptsSent(), sent + 1);
 }
 
 // The program sets a page, builds it and saves it: that is where undo stops.

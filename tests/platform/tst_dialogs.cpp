@@ -274,7 +274,10 @@ private slots:
                     box->button(QMessageBox::Yes)->click();
                 } else if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible() && !accepted) {
                     accepted = true;
-                    dialog->selectFile(existing);
+                    // Typed into the name box: selectFile leaves a box that has the focus as it is.
+                    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                    QVERIFY(name);
+                    name->setText(QFileInfo(existing).fileName());
                     // Queued: the dialog's own question runs in a loop of its
                     // own, where this timer must fire again to answer it.
                     QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);

@@ -1,9 +1,13 @@
 #include "support/FilterFixture.h"
+#include "support/FlippedByte.h"
 #include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
 #include "common/ScriptedDialogs.h"
+#include "platform/fs/Utf16Writer.h"
+#include "platform/xml/XmlDocument.h"
 #include "store/StoredTopic.h"
 #include "store/StructureCommand.h"
+#include "store/TopicLanguage.h"
 #include "store/cSAXFileChangeTopic.h"
 
 #include <QtTest>
@@ -335,6 +339,125 @@ private slots:
         QVERIFY(stored.update());
         QCOMPARE(stored.xml(), QString(cut).replace(QStringLiteral(">Old<"), QStringLiteral(">Odd<")));
         QCOMPARE(stored.base(), cut);
+    }
+
+    // The save reads its work file back before it takes the file's place: a
+    // byte that reached the disk otherwise than meant, in the file's own
+    // bytes around the topic or in the topic, fails the save; the chapter
+    // file and the text held stay as they were, and no work file is left.
+    void replaceKeepsNothingThatReadsBackOtherwise_data()
+    {
+        QTest::addColumn<QString>("flipped"); // the text whose first byte is written changed
+        QTest::newRow("before the topic") << QStringLiteral("Guide");
+        QTest::newRow("after the topic") << QStringLiteral("</subchapter>");
+        QTest::newRow("in the topic") << QStringLiteral("new");
+    }
+
+    void replaceKeepsNothingThatReadsBackOtherwise()
+    {
+        QFETCH(QString, flipped);
+        FilterFixture fixture;
+        const QString file = fixture.file(QStringLiteral("chapter.xml"));
+        QVERIFY(TestSupport::writeAll(file, FilterFixture::utf16(Written)));
+        const QByteArray before = TestSupport::readAll(file);
+        StoredTopic stored(file, QStringLiteral("topic2"));
+        QVERIFY(readSettled(stored));
+        const QString cut = stored.xml();
+        const QString meant = QString(Written).replace(Topic2, Saved);
+        QCOMPARE(meant.count(flipped), 1);
+        WorkFile work = WorkFile(fixture.workFile());
+        {
+            // After the byte-order mark, two bytes a character.
+            FlippedByte disk(2 + 2 * meant.indexOf(flipped));
+            QCOMPARE(stored.replace(work, Saved), WorkFile::Failed);
+        }
+        QVERIFY2(work.errorString().contains(QStringLiteral("read back")), qPrintable(work.errorString()));
+        QCOMPARE(TestSupport::readAll(file), before);
+        QVERIFY(!QFile::exists(fixture.workFile()));
+        QVERIFY(stored.isCurrent());
+        QCOMPARE(stored.xml(), cut);
+        // Once the disk writes what it is given, the same save goes through.
+        fixture.checkRewrite(stored.replace(work, Saved), file, {}, meant);
+    }
+
+    // Another program's change to the chapter file, made after the topic was
+    // cut or after this program's last save of it, in place or by a rename,
+    // is never written over: the save puts the topic into the file as it is.
+    void replaceKeepsAnotherProgramsChange_data()
+    {
+        QTest::addColumn<bool>("savedBefore");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("after the cut, in place") << false << true;
+        QTest::newRow("after the cut, renamed over") << false << false;
+        QTest::newRow("after a save, in place") << true << true;
+        QTest::newRow("after a save, renamed over") << true << false;
+    }
+
+    void replaceKeepsAnotherProgramsChange()
+    {
+        QFETCH(bool, savedBefore);
+        QFETCH(bool, inPlace);
+        FilterFixture fixture;
+        const QString file = fixture.file(QStringLiteral("chapter.xml"));
+        QVERIFY(TestSupport::writeAll(file, FilterFixture::utf16(Written)));
+        StoredTopic stored(file, QStringLiteral("topic2"));
+        QVERIFY(stored.read());
+        QString current = Written;
+        WorkFile work = WorkFile(fixture.workFile());
+        if (savedBefore) {
+            QCOMPARE(stored.replace(work, Saved), WorkFile::Replaced);
+            current.replace(Topic2, Saved);
+        }
+        // Within the clock tick of the cut or the save: only the bytes tell.
+        const QString theirs = QString(current).replace(QStringLiteral("Guide"), QStringLiteral("Gyide"));
+        QVERIFY(inPlace ? writeInPlace(file, FilterFixture::utf16(theirs)) : Utf16Writer::replace(file, theirs));
+
+        const QString mine = QString(Saved).replace(QStringLiteral("new"), QStringLiteral("mine"));
+        QCOMPARE(stored.replace(work, mine), WorkFile::Replaced);
+
+        const QString now = FilterFixture::text(file);
+        QVERIFY2(now.contains(QStringLiteral("Gyide")), qPrintable(now));
+        QVERIFY2(now.contains(mine), qPrintable(now));
+        QVERIFY(!QFile::exists(fixture.workFile()));
+    }
+
+    // The save after a save merges into the document it kept of the topic
+    // while the file still holds that text; a change of the file since
+    // drops it, and the topic is loaded as the file has it now.
+    void readAgainTakesTheKeptDocumentOnlyWhileTheFileHoldsIt_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("file as saved") << false;
+        QTest::newRow("topic changed by another program") << true;
+    }
+
+    void readAgainTakesTheKeptDocumentOnlyWhileTheFileHoldsIt()
+    {
+        QFETCH(bool, changed);
+        FilterFixture fixture;
+        const QString file = fixture.file(QStringLiteral("chapter.xml"));
+        QVERIFY(TestSupport::writeAll(file, FilterFixture::utf16(Written)));
+        StoredTopic stored(file, QStringLiteral("topic2"));
+        QVERIFY(stored.read());
+        WorkFile work = WorkFile(fixture.workFile());
+        QCOMPARE(stored.replace(work, Saved), WorkFile::Replaced);
+        XmlDocument kept;
+        QVERIFY(TopicLanguage::load(kept, Saved));
+        const XmlNode keptTopic = kept.documentElement();
+        stored.keep(std::move(kept));
+        const QString theirs = QString(Saved).replace(QStringLiteral("Mitte"), QStringLiteral("Mittel"));
+        if (changed)
+            QVERIFY(writeInPlace(file, FilterFixture::utf16(QString(Written).replace(Topic2, theirs))));
+
+        XmlDocument read;
+        XmlDocument now;
+        const XmlNode shown = TopicLanguage::readAgain(stored, read, now);
+
+        QCOMPARE(now.documentElement() == keptTopic, !changed);
+        QCOMPARE(now.documentElement().xml(), changed ? theirs : Saved);
+        QCOMPARE(shown.xml(), Saved);
+        // Handed over once: the next save loads the text.
+        QVERIFY(stored.takeKept().documentElement().isNull());
     }
 
     void replaceOfATopicNoLongerThereChangesNothing()

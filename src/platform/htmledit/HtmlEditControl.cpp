@@ -21,7 +21,6 @@
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QPointer>
-#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -339,6 +338,7 @@ QJsonObject HtmlEditControl::refusedOrNot(const QJsonObject &reply)
 // meanwhile every call fails at once, and the window stays usable.
 QString HtmlEditControl::evaluate(const QString &script)
 {
+    joinMark();
     if (m_silent)
         throw HtmlPageError(noAnswer);
     joinPassPull();
@@ -490,7 +490,7 @@ void HtmlEditControl::callEnded()
 
 void HtmlEditControl::refresh(HtmlDocument &)
 {
-    if (joinPassPull())
+    if (joinMark() || joinPassPull())
         return;
     pullAfter(QStringLiteral("pull"), {});
 }
@@ -526,15 +526,21 @@ void HtmlEditControl::journalStarted(HtmlDocument &)
 // mirror is not where the page left it.
 void HtmlEditControl::pullAfter(const QString &function, const QJsonArray &arguments)
 {
-    // The page may have changed since its last notice: the pull still asks,
-    // for changes since the offers taken.
+    loadPull(invoke(function, withPull(arguments)));
+    m_pullNeeded = false;
+}
+
+// The function's arguments followed by the pull's. The page may have
+// changed since its last notice: the pull still asks, for changes since
+// the offers taken.
+QJsonArray HtmlEditControl::withPull(const QJsonArray &arguments)
+{
     takeOffers();
     pushPending();
     QJsonArray all = arguments;
     for (const QJsonValue &argument : pullArguments())
         all.append(argument);
-    loadPull(invoke(function, all));
-    m_pullNeeded = false;
+    return all;
 }
 
 QJsonArray HtmlEditControl::pullArguments()
@@ -742,7 +748,7 @@ void HtmlEditControl::schedulePass()
 
 void HtmlEditControl::runPass()
 {
-    if (m_loading || m_calls > 0 || m_inPass || m_silent) {
+    if (m_loading || m_calls > 0 || m_inPass || m_silent || m_markCall) {
         m_passPending = true;
         return;
     }
@@ -970,23 +976,70 @@ HtmlEditControl::PageText HtmlEditControl::pageText()
     return {reply.value(QStringLiteral("html")).toString(), reply.value(QStringLiteral("version")).toInteger()};
 }
 
+// The mark changes no user data: nothing waits for its answer. It brings a
+// pull, taken from the event loop when it comes, or by the next call to the
+// page or read of the mirror, which find the mirror current.
 bool HtmlEditControl::saveDocument(const QString &path, const PageText &text)
 {
     if (!writeFile(path, text.html))
         return false;
-    // Marked and pulled in one trip: the next command finds the mirror current.
     waitWhileBusy();
-    pullAfter(QStringLiteral("markSaved"), {text.version});
-    // The mirror is the page as the reply left it, unless the page told of a newer state.
-    if (mirrorTold())
-        m_document.markCurrent();
+    joinMark();
+    if (m_silent)
+        throw HtmlPageError(noAnswer);
+    joinPassPull();
+    const QJsonArray arguments = withPull({text.version});
+    m_markCall = post(script(QStringLiteral("markSaved"), arguments), [this] { takeMark(); });
+    // Read before the answer, the mirror waits for it.
+    m_document.markStale();
     return true;
 }
 
+// The mark's answer into the mirror, once. A page that did not answer is
+// silent, as after any call.
+void HtmlEditControl::takeMark()
+{
+    const std::shared_ptr<ScriptCall> call = std::exchange(m_markCall, {});
+    if (!call)
+        return;
+    if (!call->done) {
+        becomeSilent();
+        return;
+    }
+    try {
+        loadPull(refusedOrNot(replyOf(call->text)));
+        m_pullNeeded = false;
+        // The mirror is the page as the reply left it, unless the page told of a newer state.
+        if (mirrorTold())
+            m_document.markCurrent();
+    } catch (const std::exception &error) {
+        // Taken from the event loop: the next read of the mirror asks for the whole page.
+        m_document.markStale();
+        m_wholePull = true;
+        qWarning("The editing page's pull after a save failed: %s", qPrintable(VellumorError::describe(error)));
+    }
+    if (m_passPending)
+        schedulePass();
+}
+
+// Code that reads the page while the mark is on its way waits for its
+// answer; true when the mirror is then the page.
+bool HtmlEditControl::joinMark()
+{
+    if (!m_markCall)
+        return false;
+    const std::shared_ptr<ScriptCall> call = m_markCall;
+    awaitCall(*call);
+    takeMark();
+    return !m_document.isStale();
+}
+
+// The page's file is a scratch copy in the user's private temporary folder,
+// no user data: it is written over in place and never synced.
 bool HtmlEditControl::writeFile(const QString &path, const QString &html)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(html.toUtf8()) >= 0 && file.commit();
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(html.toUtf8()) >= 0 && file.flush();
 }
 
 bool HtmlEditControl::isChanged()

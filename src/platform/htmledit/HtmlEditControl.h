@@ -209,6 +209,9 @@ private:
     void pageLoaded();
     static QString script(const QString &function, const QJsonArray &arguments);
     void pullAfter(const QString &function, const QJsonArray &arguments);
+    QJsonArray withPull(const QJsonArray &arguments);
+    void takeMark();
+    bool joinMark();
     QJsonArray pullArguments();
     void loadPull(const QJsonObject &reply);
     bool pushJournal();
@@ -279,6 +282,8 @@ private:
     int m_passAttempt = 0;
     // The pass's pull on its way, and when it left.
     std::shared_ptr<ScriptCall> m_passCall;
+    // The mark of a save on its way; its answer is a pull.
+    std::shared_ptr<ScriptCall> m_markCall;
     qint64 m_passPullStart = 0;
     // The pass waits for the end of the call it came in.
     bool m_passResumes = false;

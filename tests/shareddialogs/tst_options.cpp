@@ -1,4 +1,4 @@
-#include "Author/frmOptions.h"
+#include "shareddialogs/frmOptions.h"
 #include "common/TestSupport.h"
 #include "platform/sys/ProgramProfile.h"
 #include "support/UrlCatcher.h"
@@ -6,6 +6,7 @@
 #include "store/cConfigFile.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>

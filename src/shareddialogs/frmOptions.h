@@ -1,21 +1,26 @@
 #pragma once
 
-#include "ui_frmOptions.h"
 #include "store/cConfigFile.h"
 
 #include <QColor>
 #include <QDialog>
+#include <memory>
 
 class ProgramProfile;
+class QPushButton;
+namespace Ui {
+class frmOptions;
+}
 
 // The settings dialog of both programs: the HTML Help compiler and, where the
 // program's settings carry them, the editor's three marking colours. Nothing
 // is stored until OK.
-class frmOptions : public QDialog, private Ui::frmOptions
+class frmOptions : public QDialog
 {
     Q_OBJECT
 public:
     explicit frmOptions(const ProgramProfile &profile, QWidget *owner = nullptr);
+    ~frmOptions() override;
 
     // Six hexadecimal digits, red, green, blue, in upper case.
     static QString ColorToHex(const QColor &color);
@@ -40,6 +45,8 @@ private:
     // The compiler file the user named is usable; tells the user why not.
     static bool IsCompiler(const QString &path);
 
+    // As frmAbout's, the form's header stays in the source.
+    const std::unique_ptr<Ui::frmOptions> ui;
     const ProgramProfile &m_profile;
     cConfigFile m_settings;
 };

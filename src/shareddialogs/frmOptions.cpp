@@ -1,4 +1,6 @@
-#include "Author/frmOptions.h"
+#include "shareddialogs/frmOptions.h"
+
+#include "ui_frmOptions.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
@@ -22,32 +24,35 @@ const QString DownloadAddress = QStringLiteral("https://packages.debian.org/book
 
 frmOptions::frmOptions(const ProgramProfile &profile, QWidget *owner)
     : QDialog(owner)
+    , ui(std::make_unique<Ui::frmOptions>())
     , m_profile(profile)
 {
-    setupUi(this);
-    cmdOpen->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    lblDownload->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(DownloadAddress));
-    Frame2->setVisible(profile.settingsColors);
-    connect(cmdAutoFind, &QPushButton::clicked, this, &frmOptions::cmdAutoFind_Click);
-    connect(cmdOpen, &QToolButton::clicked, this, &frmOptions::cmdOpen_Click);
-    connect(lblDownload, &QLabel::linkActivated, this, &frmOptions::lblDownload_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
-    connect(picOnline, &QPushButton::clicked, this, &frmOptions::picOnline_Click);
-    connect(picPrint, &QPushButton::clicked, this, &frmOptions::picPrint_Click);
-    connect(picAnchor, &QPushButton::clicked, this, &frmOptions::picAnchor_Click);
+    ui->setupUi(this);
+    ui->cmdOpen->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    ui->lblDownload->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(DownloadAddress));
+    ui->Frame2->setVisible(profile.settingsColors);
+    connect(ui->cmdAutoFind, &QPushButton::clicked, this, &frmOptions::cmdAutoFind_Click);
+    connect(ui->cmdOpen, &QToolButton::clicked, this, &frmOptions::cmdOpen_Click);
+    connect(ui->lblDownload, &QLabel::linkActivated, this, &frmOptions::lblDownload_Click);
+    connect(ui->cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
+    connect(ui->cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
+    connect(ui->picOnline, &QPushButton::clicked, this, &frmOptions::picOnline_Click);
+    connect(ui->picPrint, &QPushButton::clicked, this, &frmOptions::picPrint_Click);
+    connect(ui->picAnchor, &QPushButton::clicked, this, &frmOptions::picAnchor_Click);
     Form_Load();
 }
+
+frmOptions::~frmOptions() = default;
 
 void frmOptions::Form_Load()
 {
     adjustSize();
     FormPlacement::placeOver(*this, parentWidget(), m_profile.settingsPlacement, m_profile.settingsPlacement);
     m_settings.Load(m_profile.settingsPath());
-    txtFile->setText(m_settings.getHHWFile());
-    SetBoxColor(m_settings.getOnlineColor(), picOnline);
-    SetBoxColor(m_settings.getPrintColor(), picPrint);
-    SetBoxColor(m_settings.getAnchorColor(), picAnchor);
+    ui->txtFile->setText(m_settings.getHHWFile());
+    SetBoxColor(m_settings.getOnlineColor(), ui->picOnline);
+    SetBoxColor(m_settings.getPrintColor(), ui->picPrint);
+    SetBoxColor(m_settings.getAnchorColor(), ui->picAnchor);
 }
 
 QColor frmOptions::HexToColor(const QString &text)
@@ -84,17 +89,17 @@ void frmOptions::PickColor(QPushButton *box)
 
 void frmOptions::picOnline_Click()
 {
-    PickColor(picOnline);
+    PickColor(ui->picOnline);
 }
 
 void frmOptions::picPrint_Click()
 {
-    PickColor(picPrint);
+    PickColor(ui->picPrint);
 }
 
 void frmOptions::picAnchor_Click()
 {
-    PickColor(picAnchor);
+    PickColor(ui->picAnchor);
 }
 
 void frmOptions::cmdAutoFind_Click()
@@ -105,7 +110,7 @@ void frmOptions::cmdAutoFind_Click()
                          Dialogs::Exclamation);
         return;
     }
-    txtFile->setText(compiler);
+    ui->txtFile->setText(compiler);
     dialogs().msgBox(QStringLiteral("chmcmd has been found successfully."), Dialogs::Information);
 }
 
@@ -129,7 +134,7 @@ void frmOptions::cmdOpen_Click()
 {
     // The compiler set now lies in the folder to start in.
     Dialogs::FileRequest request;
-    const QString current = txtFile->text();
+    const QString current = ui->txtFile->text();
     request.folder = UserState::startFolder(QStringLiteral("compiler"), current.isEmpty() ? QString() : QFileInfo(current).absolutePath());
     const QString path = dialogs().openFile(request);
     if (path.isEmpty())
@@ -137,12 +142,12 @@ void frmOptions::cmdOpen_Click()
     UserState::rememberFolder(QStringLiteral("compiler"), path);
     if (!IsCompiler(path))
         return;
-    txtFile->setText(path);
+    ui->txtFile->setText(path);
 }
 
 void frmOptions::cmdOK_Click()
 {
-    const QString path = txtFile->text();
+    const QString path = ui->txtFile->text();
     if (path.isEmpty() || !IsCompiler(path))
         return;
     if (!m_profile.settingsColors) {
@@ -151,9 +156,9 @@ void frmOptions::cmdOK_Click()
     }
     m_settings.setHHWFile(path);
     if (m_profile.settingsColors) {
-        m_settings.setOnlineColor(ColorToHex(BoxColor(picOnline)));
-        m_settings.setPrintColor(ColorToHex(BoxColor(picPrint)));
-        m_settings.setAnchorColor(ColorToHex(BoxColor(picAnchor)));
+        m_settings.setOnlineColor(ColorToHex(BoxColor(ui->picOnline)));
+        m_settings.setPrintColor(ColorToHex(BoxColor(ui->picPrint)));
+        m_settings.setAnchorColor(ColorToHex(BoxColor(ui->picAnchor)));
     }
     accept();
 }

@@ -1,4 +1,6 @@
-#include "Author/frmAbout.h"
+#include "shareddialogs/frmAbout.h"
+
+#include "ui_frmAbout.h"
 
 #include "platform/sys/ProgramFolder.h"
 #include "platform/sys/ProgramProfile.h"
@@ -15,22 +17,25 @@ const QString ProductAddress = QStringLiteral("https://www.example.org/vellumor/
 
 frmAbout::frmAbout(const ProgramProfile &profile, QWidget *owner)
     : QDialog(owner)
+    , ui(std::make_unique<Ui::frmAbout>())
 {
-    setupUi(this);
+    ui->setupUi(this);
     setWindowTitle(QStringLiteral("About Vellumor ") + profile.title);
-    Label1->setText(profile.title);
-    Image1->setPixmap(QPixmap(ProgramFolder::file(profile.iconFile)));
-    labURL->setText(QStringLiteral("<a style=\"color: white\" href=\"%1\">%1</a>").arg(ProductAddress));
-    connect(cmdInsert, &QPushButton::clicked, this, &frmAbout::cmdInsert_Click);
-    connect(labURL, &QLabel::linkActivated, this, &frmAbout::labURL_Click);
+    ui->Label1->setText(profile.title);
+    ui->Image1->setPixmap(QPixmap(ProgramFolder::file(profile.iconFile)));
+    ui->labURL->setText(QStringLiteral("<a style=\"color: white\" href=\"%1\">%1</a>").arg(ProductAddress));
+    connect(ui->cmdInsert, &QPushButton::clicked, this, &frmAbout::cmdInsert_Click);
+    connect(ui->labURL, &QLabel::linkActivated, this, &frmAbout::labURL_Click);
     Form_Load();
 }
+
+frmAbout::~frmAbout() = default;
 
 void frmAbout::Form_Load()
 {
     adjustSize();
     FormPlacement::placeOver(*this, parentWidget(), 0.5, 0.5);
-    labVersion->setText(ProgramVersion());
+    ui->labVersion->setText(ProgramVersion());
 }
 
 QString frmAbout::VersionText(int major, int minor, int revision)

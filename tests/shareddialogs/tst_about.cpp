@@ -1,4 +1,4 @@
-#include "Author/frmAbout.h"
+#include "shareddialogs/frmAbout.h"
 #include "platform/sys/ProgramProfile.h"
 #include "support/UrlCatcher.h"
 
