@@ -1,6 +1,7 @@
 #include "services/frmExport.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/TreeView.h"
@@ -61,8 +62,8 @@ void frmExport::Form_Activate()
     bool exported = false;
     try {
         exported = ExportProject();
-    } catch (const VellumorError &) {
-        dialogs().msgBox(Failed, Dialogs::Critical);
+    } catch (const VellumorError &error) {
+        dialogs().msgBox(MessageText::unchanged(Failed, error.description()), Dialogs::Critical);
     }
     done(exported ? Accepted : Rejected);
 }
@@ -89,7 +90,7 @@ bool frmExport::ExportProject()
     NumberTopics(change);
     Label4->setText(QStringLiteral("Export finished."));
     if (!WritePackage(change)) {
-        dialogs().msgBox(Failed, Dialogs::Critical);
+        dialogs().msgBox(MessageText::unchanged(Failed, QString()), Dialogs::Critical);
         return false;
     }
     if (!change.commit())

@@ -61,10 +61,13 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    // Opens the work file for output; false, with the reason, when it cannot be.
+    bool open(Utf16Writer &output);
     Result settle(bool parsed, bool changed, Utf16Writer &output);
     Result commit(Result staged, const QString &file);
 
     QString m_path;
     QString m_shown;
     QString m_error;
+    QString m_refused; // why no work file could be made, for every write
 };

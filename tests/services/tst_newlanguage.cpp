@@ -4,6 +4,7 @@
 #include "common/ProgramFolderAt.h"
 #include "common/CountedRenames.h"
 #include "common/FailingRename.h"
+#include "common/FullDisk.h"
 #include "common/ProjectFiles.h"
 #include "common/ScriptedDialogs.h"
 #include "platform/fs/FileAttributes.h"
@@ -373,7 +374,31 @@ private slots:
         QCOMPARE(messages.size(), 3);
         QCOMPARE(messages.at(0), Question);
         QVERIFY(messages.at(1).startsWith(QStringLiteral("The SAX parser error!")));
-        QCOMPARE(messages.at(2), QStringLiteral("Error! Language was not added!"));
+        QCOMPARE(messages.at(2), QStringLiteral("Error! Language was not added!\r\n\r\nNothing has been changed."));
+        QCOMPARE(snapshot(copy.dir.path()), before);
+        QCOMPARE(copy.project.getLanguageName(QStringLiteral("fr")), QString());
+    }
+
+    // A full disk: one message names the file the user knows and the
+    // system's reason, and every file keeps its bytes.
+    void fullDiskChangesNothing()
+    {
+        Project copy;
+        QVERIFY(copy.loaded());
+        const auto before = snapshot(copy.dir.path());
+        ScopedScriptedDialogs script;
+        {
+            const FullDisk full;
+            addLanguage(copy, script, French);
+        }
+        const QStringList messages = script.messages();
+        QCOMPARE(messages.size(), 2);
+        QVERIFY2(QRegularExpression(QStringLiteral("^Error! Language was not added!\r\n\r\nCannot write ")
+                                    + QRegularExpression::escape(copy.folder)
+                                    + QStringLiteral("\\w+\\.xml: No space left on device\r\n\r\nNothing has been changed\\.$"))
+                     .match(messages.at(1))
+                     .hasMatch(),
+                 qPrintable(messages.at(1)));
         QCOMPARE(snapshot(copy.dir.path()), before);
         QCOMPARE(copy.project.getLanguageName(QStringLiteral("fr")), QString());
     }

@@ -8,6 +8,7 @@
 #include "store/cSAXFileChangeTopic.h"
 #include "support/FilterFixture.h"
 
+#include <QProcess>
 #include <QtTest>
 #include <qplatformdefs.h>
 #include <memory>
@@ -385,6 +386,60 @@ private slots:
         QCOMPARE(work.rewrite(file, filter), WorkFile::Failed);
         QVERIFY(!work.errorString().isEmpty());
         QCOMPARE(TestSupport::readAll(file), before);
+    }
+
+    // A folder that takes no new file (here: it is gone): every write
+    // through the fresh work file fails naming the file the user knows and
+    // the system's reason, never a work file without a name.
+    void freshWorkFileThatCannotBeMadeNamesTheFile()
+    {
+        FilterFixture fixture;
+        const QString file = fixture.file(QStringLiteral("gone/chapter.xml"));
+        WorkFile work = WorkFile::freshBeside(file);
+        QCOMPARE(work.stage(u"<chapter/>"), WorkFile::Failed);
+        QCOMPARE(work.errorString(), QStringLiteral("Cannot write %1: No such file or directory").arg(file));
+        cSAXFileChangeTopic filter;
+        QCOMPARE(work.rewrite(file, filter), WorkFile::Failed);
+        QCOMPARE(work.errorString(), QStringLiteral("Cannot write %1: No such file or directory").arg(file));
+    }
+
+    // The same in a folder the user may not write, for a user the folder
+    // mode binds (root ignores it): this binary runs the check below as
+    // nobody, on a project folder nobody owns and cannot write.
+    void readOnlyFolderNamesTheFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                                      | QFile::ExeOther));
+        const QString folder = dir.filePath(QStringLiteral("project"));
+        const QString file = folder + QStringLiteral("/chapter.xml");
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(TestSupport::writeAll(file, FilterFixture::utf16(QStringLiteral("<chapter/>"))));
+        for (const QString &path : {folder, file})
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VELLUMOR_READ_ONLY_CHAPTER"), file);
+        child.setProcessEnvironment(environment);
+        child.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                                QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                                                QStringLiteral("freshWorkFileAsUser")});
+        QVERIFY(child.waitForFinished(TestSupport::WaitLimit));
+        const QByteArray output = child.readAllStandardOutput();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("PASS   : tst_filechange::freshWorkFileAsUser()"), output.constData());
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QStringLiteral("chapter.xml")});
+    }
+    // Run by readOnlyFolderNamesTheFile only.
+    void freshWorkFileAsUser()
+    {
+        const QString file = qEnvironmentVariable("VELLUMOR_READ_ONLY_CHAPTER");
+        if (file.isEmpty())
+            QSKIP("run as another user by readOnlyFolderNamesTheFile");
+        WorkFile work = WorkFile::freshBeside(file);
+        QCOMPARE(work.stage(u"<chapter/>"), WorkFile::Failed);
+        QCOMPARE(work.errorString(), QStringLiteral("Cannot write %1: Permission denied").arg(file));
     }
 };
 
