@@ -274,7 +274,9 @@ private slots:
                     box->button(QMessageBox::Yes)->click();
                 } else if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible() && !accepted) {
                     accepted = true;
-                    dialog->selectFile(existing);
+                    // Typed as a user types it: selectFile leaves the focused name
+                    // box empty until the dialog's folder model has loaded the file.
+                    dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(existing);
                     // Queued: the dialog's own question runs in a loop of its
                     // own, where this timer must fire again to answer it.
                     QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
