@@ -1,4 +1,5 @@
 #include "common/TestSupport.h"
+#include "common/AsNobody.h"
 #include "support/MessageStyles.h"
 #include "support/ProjectCopy.h"
 #include "common/ProgramFolderAt.h"
@@ -401,6 +402,35 @@ private slots:
                  qPrintable(messages.at(1)));
         QCOMPARE(snapshot(copy.dir.path()), before);
         QCOMPARE(copy.project.getLanguageName(QStringLiteral("fr")), QString());
+    }
+
+    // A project folder its user may not write, for a user the folder mode
+    // binds: the check below runs as nobody.
+    void readOnlyFolderAsUser()
+    {
+        AsNobody nobody;
+        QVERIFY2(nobody.run(u"readOnlyFolderChangesNothing"_s), nobody.output().constData());
+    }
+    // Run by readOnlyFolderAsUser only: the image folder cannot be made, and
+    // the message says which, why, and that nothing has been changed.
+    void readOnlyFolderChangesNothing()
+    {
+        if (!AsNobody::inChild())
+            QSKIP("run as nobody by readOnlyFolderAsUser");
+        Project copy;
+        QVERIFY(copy.loaded());
+        for (const QString &folder : {copy.folder, copy.folder + u"img"_s})
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const auto before = snapshot(copy.dir.path());
+        ScopedScriptedDialogs script;
+        addLanguage(copy, script, French);
+        QCOMPARE(script.messages(),
+                 (QStringList{Question, u"Error! Language was not added!\r\n\r\nCan not create the image folder \"%1img/fr\": "
+                                        "Permission denied\r\n\r\nNothing has been changed."_s.arg(copy.folder)}));
+        QCOMPARE(snapshot(copy.dir.path()), before);
+        QCOMPARE(copy.project.getLanguageName(u"fr"_s), QString());
+        for (const QString &folder : {copy.folder, copy.folder + u"img"_s})
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
     // A file the disk refuses to replace (its rename fails): every file keeps

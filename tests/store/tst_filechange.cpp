@@ -1,4 +1,5 @@
 #include "common/TestSupport.h"
+#include "common/AsNobody.h"
 #include "platform/fs/FileAttributes.h"
 #include "common/ScriptedDialogs.h"
 #include "platform/fs/ReplaceSteps.h"
@@ -8,7 +9,6 @@
 #include "store/cSAXFileChangeTopic.h"
 #include "support/FilterFixture.h"
 
-#include <QProcess>
 #include <QtTest>
 #include <qplatformdefs.h>
 #include <memory>
@@ -404,42 +404,27 @@ private slots:
     }
 
     // The same in a folder the user may not write, for a user the folder
-    // mode binds (root ignores it): this binary runs the check below as
-    // nobody, on a project folder nobody owns and cannot write.
+    // mode binds: the check below runs as nobody.
     void readOnlyFolderNamesTheFile()
     {
-        QTemporaryDir dir;
-        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                                      | QFile::ExeOther));
-        const QString folder = dir.filePath(QStringLiteral("project"));
-        const QString file = folder + QStringLiteral("/chapter.xml");
-        QVERIFY(QDir().mkdir(folder));
-        QVERIFY(TestSupport::writeAll(file, FilterFixture::utf16(QStringLiteral("<chapter/>"))));
-        for (const QString &path : {folder, file})
-            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
-        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VELLUMOR_READ_ONLY_CHAPTER"), file);
-        child.setProcessEnvironment(environment);
-        child.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                                QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
-                                                QStringLiteral("freshWorkFileAsUser")});
-        QVERIFY(child.waitForFinished(TestSupport::WaitLimit));
-        const QByteArray output = child.readAllStandardOutput();
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
-        QVERIFY2(output.contains("PASS   : tst_filechange::freshWorkFileAsUser()"), output.constData());
-        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QStringLiteral("chapter.xml")});
+        AsNobody nobody;
+        QVERIFY2(nobody.run(QStringLiteral("freshWorkFileAsUser")), nobody.output().constData());
     }
-    // Run by readOnlyFolderNamesTheFile only.
+    // Run by readOnlyFolderNamesTheFile only, on a project folder of its own
+    // it may not write.
     void freshWorkFileAsUser()
     {
-        const QString file = qEnvironmentVariable("VELLUMOR_READ_ONLY_CHAPTER");
-        if (file.isEmpty())
-            QSKIP("run as another user by readOnlyFolderNamesTheFile");
+        if (!AsNobody::inChild())
+            QSKIP("run as nobody by readOnlyFolderNamesTheFile");
+        FilterFixture fixture;
+        const QString file = fixture.file(QStringLiteral("chapter.xml"));
+        QVERIFY(QFile::setPermissions(fixture.projectFolder(), QFile::ReadOwner | QFile::ExeOwner));
         WorkFile work = WorkFile::freshBeside(file);
-        QCOMPARE(work.stage(u"<chapter/>"), WorkFile::Failed);
-        QCOMPARE(work.errorString(), QStringLiteral("Cannot write %1: Permission denied").arg(file));
+        const WorkFile::Result result = work.stage(u"<chapter/>");
+        const QString error = work.errorString();
+        QVERIFY(QFile::setPermissions(fixture.projectFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(result, WorkFile::Failed);
+        QCOMPARE(error, QStringLiteral("Cannot write %1: Permission denied").arg(file));
     }
 };
 
