@@ -70,19 +70,12 @@ class tst_export : public QObject
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-    // A project folder its user may not write, for a user the folder mode
-    // binds: the check below runs as nobody.
-    void readOnlyFolderAsUser()
-    {
-        AsNobody nobody;
-        QVERIFY2(nobody.run(u"readOnlyFolderChangesNothing"_s), nobody.output().constData());
-    }
-    // Run by readOnlyFolderAsUser only: the message names the file, the
-    // system's reason and that nothing has been changed; no package is made.
+    // A project folder its user may not write, as nobody, whom the folder
+    // mode binds: the message names the file, the system's reason and that
+    // nothing has been changed; no package is made.
     void readOnlyFolderChangesNothing()
     {
-        if (!AsNobody::inChild())
-            QSKIP("run as nobody by readOnlyFolderAsUser");
+        RUN_AS_NOBODY();
         ExportCopy copy;
         QVERIFY(copy.ready);
         const QString folder = copy.sample.projectFolder();

@@ -404,19 +404,12 @@ private slots:
         QCOMPARE(copy.project.getLanguageName(QStringLiteral("fr")), QString());
     }
 
-    // A project folder its user may not write, for a user the folder mode
-    // binds: the check below runs as nobody.
-    void readOnlyFolderAsUser()
-    {
-        AsNobody nobody;
-        QVERIFY2(nobody.run(u"readOnlyFolderChangesNothing"_s), nobody.output().constData());
-    }
-    // Run by readOnlyFolderAsUser only: the image folder cannot be made, and
-    // the message says which, why, and that nothing has been changed.
+    // A project folder its user may not write, as nobody, whom the folder
+    // mode binds: the image folder cannot be made, and the message says
+    // which, why, and that nothing has been changed.
     void readOnlyFolderChangesNothing()
     {
-        if (!AsNobody::inChild())
-            QSKIP("run as nobody by readOnlyFolderAsUser");
+        RUN_AS_NOBODY();
         Project copy;
         QVERIFY(copy.loaded());
         for (const QString &folder : {copy.folder, copy.folder + u"img"_s})

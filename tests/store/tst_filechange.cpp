@@ -403,19 +403,11 @@ private slots:
         QCOMPARE(work.errorString(), QStringLiteral("Cannot write %1: No such file or directory").arg(file));
     }
 
-    // The same in a folder the user may not write, for a user the folder
-    // mode binds: the check below runs as nobody.
-    void readOnlyFolderNamesTheFile()
+    // The same in a folder the user may not write, as nobody, whom the
+    // folder mode binds.
+    void freshWorkFileInReadOnlyFolder()
     {
-        AsNobody nobody;
-        QVERIFY2(nobody.run(QStringLiteral("freshWorkFileAsUser")), nobody.output().constData());
-    }
-    // Run by readOnlyFolderNamesTheFile only, on a project folder of its own
-    // it may not write.
-    void freshWorkFileAsUser()
-    {
-        if (!AsNobody::inChild())
-            QSKIP("run as nobody by readOnlyFolderNamesTheFile");
+        RUN_AS_NOBODY();
         FilterFixture fixture;
         const QString file = fixture.file(QStringLiteral("chapter.xml"));
         QVERIFY(QFile::setPermissions(fixture.projectFolder(), QFile::ReadOwner | QFile::ExeOwner));
