@@ -65,9 +65,11 @@ bool frmMain::FreeSpaceLeft()
     return false;
 }
 
+// Every write of a command is whole or not at all: a failed one changed nothing.
 void frmMain::ShowCommandError(const VellumorError &error)
 {
-    ShowFailure(QStringLiteral("Error! The command can not be carried out."), error, Dialogs::Critical);
+    dialogs().msgBox(MessageText::unchanged(QStringLiteral("Error! The command can not be carried out."), error.description()),
+                     Dialogs::Critical);
 }
 
 void frmMain::ShowFailure(const QString &message, const std::exception &error, int style)

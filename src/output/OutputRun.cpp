@@ -43,6 +43,22 @@ QString OutputRun::ElapsedTime(Clock::time_point start, Clock::time_point finish
     return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
+QStringList OutputRun::errorLines(const QString &output)
+{
+    // chmcmd and Saxon begin their errors with "Error", FOP's logger with SEVERE or ERROR.
+    static const QRegularExpression error(QStringLiteral("^\\s*(Error\\b|ERROR\\b|SEVERE:|FATAL\\b|\\[(ERROR|FATAL)\\])"));
+    QStringList lines;
+    for (const QString &line : output.split(QLatin1Char('\n')))
+        if (error.match(line).hasMatch())
+            lines << line.trimmed();
+    return lines;
+}
+
+bool OutputRun::succeeded(const ExternalProcess::Result &result)
+{
+    return result.started && !result.crashed && !result.cancelled && result.exitCode == 0 && errorLines(result.output).isEmpty();
+}
+
 QStringList OutputRun::lastLines(const QString &program, const ExternalProcess::Result &result)
 {
     if (!result.started)
@@ -78,7 +94,8 @@ bool OutputRun::installed(const QString &file, const QString &missingText)
 }
 
 // Runs a tool to its end, the clock ticking meanwhile; false when the run
-// was cancelled. Its output is kept for the step's failure.
+// was cancelled or the tool failed. Its output and errors are kept for the
+// step's failure.
 bool OutputRun::runTool(const QString &tool, const QString &program, const QStringList &arguments,
                         const QString &workingFolder)
 {
@@ -100,12 +117,18 @@ bool OutputRun::runTool(const QString &tool, const QString &program, const QStri
     QObject::connect(&ticks, &QTimer::timeout, [&] { tell(tool); });
     tell(tool);
     ticks.start();
-    m_toolLines = lastLines(program, process.execute(program, arguments));
+    const ExternalProcess::Result result = process.execute(program, arguments);
+    m_toolLines = lastLines(program, result);
+    m_toolErrors = errorLines(result.output);
+    if (!result.started || result.crashed)
+        m_toolErrors << m_toolLines.last();
+    else if (result.exitCode != 0)
+        m_toolErrors << tool + QStringLiteral(": exit status ") + QString::number(result.exitCode);
     ticks.stop();
     m_toolTime += Clock::now() - start;
     m_tool = nullptr;
     tell(QString());
-    return !m_cancelled;
+    return !m_cancelled && succeeded(result);
 }
 
 bool OutputRun::runSaxon(const QStringList &arguments, const QString &workingFolder)
@@ -124,7 +147,10 @@ void OutputRun::logFailure(const QString &message)
         return;
     }
     for (const QString &line : std::as_const(m_toolLines))
-        AddMessage(QStringLiteral("    ") + line);
+        if (!m_toolErrors.contains(line))
+            AddMessage(QStringLiteral("    ") + line);
+    for (const QString &line : m_toolErrors.mid(0, ToolLines))
+        AddMessage(QStringLiteral("    ") + line, true);
     AddMessage(message, true);
 }
 

@@ -53,6 +53,11 @@ public:
     // The lines of a tool's output worth showing: its last lines, without
     // blank lines and Java's stack frames; why it did not start or crashed.
     static QStringList lastLines(const QString &program, const ExternalProcess::Result &result);
+    // The lines of a tool's output that report an error.
+    static QStringList errorLines(const QString &output);
+    // A tool succeeded when it ran to its end with exit status 0 and
+    // reported no error, whatever files it left.
+    static bool succeeded(const ExternalProcess::Result &result);
 
 private:
     // The builders (OutputRun_builds.cpp).
@@ -93,7 +98,8 @@ private:
     QString m_resultPath;
     bool m_cancelled = false;
     ExternalProcess *m_tool = nullptr;
-    // The last tool's output, shown when its step fails.
+    // The last tool's output, shown when its step fails; its errors in red.
     QStringList m_toolLines;
+    QStringList m_toolErrors;
     Clock::duration m_toolTime{};
 };

@@ -1,9 +1,11 @@
 // The builders of the output run: the DocBook step, then HTML Help, PDF,
-// one HTML page or framed HTML pages. Each step is judged by the file its
-// tool must produce; a cancelled tool counts as failed whatever it left.
+// one HTML page or framed HTML pages. Each step is judged by its tool's exit
+// status and error lines and by the file the tool must produce; a cancelled
+// tool counts as failed whatever it left.
 #include "output/OutputRun.h"
 
 #include "output/FontMetrics.h"
+#include "output/HtmlHelpSources.h"
 #include "output/ImageCopier.h"
 #include "output/OutputFolder.h"
 #include "output/ParameterStylesheet.h"
@@ -204,8 +206,8 @@ bool OutputRun::CreateDocBook(const QString &language, const QString &out, const
 
 void OutputRun::DeleteHHSources(const QString &folder)
 {
-    for (const char *name : {"alias.h", "context.h", "toc.hhc", "htmlhelp.hhp", "index.hhk", "index.html", "index-toc.html"}) {
-        const QString path = folder + QLatin1String(name);
+    for (const QString &name : HtmlHelpSources::fixedNames()) {
+        const QString path = folder + name;
         if (!present(path))
             continue;
         // A read-only source is not forced.
@@ -214,8 +216,7 @@ void OutputRun::DeleteHHSources(const QString &folder)
     }
     const QDir sources(folder);
     for (const QString &name : sources.entryList(QDir::Files | QDir::System | QDir::Hidden)) {
-        if (name.startsWith(QLatin1String("ch")) && QFileInfo(name).suffix() == QLatin1String("html")
-            && !QFile::remove(sources.filePath(name)))
+        if (HtmlHelpSources::isChapterPage(name) && !QFile::remove(sources.filePath(name)))
             fail(QStringLiteral("Cannot delete ") + sources.filePath(name));
     }
 }
@@ -245,6 +246,9 @@ void OutputRun::CreateHTMLHelp(const QString &language, bool keepDocBook)
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML Help source files..."));
     if (runSaxon({projectPath(DocBookFile), projectPath(LayerFile)}, folder)
         && QFileInfo::exists(projectPath(QStringLiteral("htmlhelp.hhp")))) {
+        QString error;
+        if (!HtmlHelpSources::escapeAttributesIn(folder, &error))
+            fail(error);
         AddMessage(QStringLiteral("SAXON: HTML Help source files were created."));
         AddMessage(QString());
         AddMessage(QStringLiteral("HH WORKSHOP: Compiling HTML Help from source files..."));

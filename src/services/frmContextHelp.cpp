@@ -42,6 +42,12 @@ void tell(const QString &text, int icon = Dialogs::Exclamation)
     dialogs().msgBox(text, Dialogs::OKOnly | icon);
 }
 
+// A write that failed: why, and that the project is as it was.
+void refuse(const QString &reason)
+{
+    tell(MessageText::unchanged(reason, QString()), Dialogs::Critical);
+}
+
 // The topic's titles below the book's, joined with "\".
 QString titlePath(const TreeNode *topic)
 {
@@ -377,7 +383,7 @@ bool frmContextHelp::CopyMap(const QString &chosen)
     QString error;
     if (source.open(QIODevice::ReadOnly) && FileReplace::replace(map, source.readAll(), &error))
         return true;
-    tell(error.isEmpty() ? source.errorString() : error, Dialogs::Critical);
+    refuse(error.isEmpty() ? QStringLiteral("Cannot read %1: %2").arg(chosen, source.errorString()) : error);
     return false;
 }
 
@@ -395,7 +401,7 @@ void frmContextHelp::cmdOK_Click()
     if (staged.stage(ContextHelpMap::path(m_project->GetProjectFolder()), ContextHelpMap::text(m_forms))
             != WorkFile::Staged
         || !staged.commit()) {
-        tell(staged.errorString(), Dialogs::Critical);
+        refuse(staged.errorString());
         return;
     }
     accept();
@@ -417,7 +423,7 @@ bool frmContextHelp::StageChapterFiles(StagedRewrite &staged)
         if (staged.stage(files.Pop(), filter) != WorkFile::Staged) {
             // A parse error has been shown already.
             if (!staged.errorString().isEmpty())
-                tell(staged.errorString(), Dialogs::Critical);
+                refuse(staged.errorString());
             return false;
         }
     }

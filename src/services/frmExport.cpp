@@ -1,6 +1,7 @@
 #include "services/frmExport.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/TreeView.h"
@@ -61,8 +62,8 @@ void frmExport::Form_Activate()
     bool exported = false;
     try {
         exported = ExportProject();
-    } catch (const VellumorError &) {
-        dialogs().msgBox(Failed, Dialogs::Critical);
+    } catch (const VellumorError &error) {
+        dialogs().msgBox(MessageText::unchanged(Failed, error.description()), Dialogs::Critical);
     }
     done(exported ? Accepted : Rejected);
 }
@@ -91,7 +92,7 @@ bool frmExport::ExportProject()
     if (!WritePackage(change)) {
         // Other programs wait for the project file no longer than the export.
         change.discard();
-        dialogs().msgBox(Failed, Dialogs::Critical);
+        dialogs().msgBox(MessageText::unchanged(Failed, QString()), Dialogs::Critical);
         return false;
     }
     if (!change.commit())

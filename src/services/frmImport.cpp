@@ -285,7 +285,7 @@ void frmImport::cmdImport_Click()
     } catch (const VellumorError &error) {
         HideWait();
         // The reason names the file that could not be read or written.
-        tell(QStringLiteral("Error! Import was not successful!\r\n\r\n") + error.description(), Dialogs::Critical);
+        tell(MessageText::unchanged(QStringLiteral("Error! Import was not successful!"), error.description()), Dialogs::Critical);
         return;
     }
     tell(QStringLiteral("Import was successfull!"));

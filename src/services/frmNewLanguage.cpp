@@ -1,6 +1,7 @@
 #include "services/frmNewLanguage.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
 #include "platform/ui/FormPlacement.h"
 #include "store/StagedRewrite.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QShowEvent>
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -159,6 +161,7 @@ void frmNewLanguage::AddLanguage(const QString &name, const QString &abbreviatio
         tell(refusal.description());
         return;
     }
+    const auto failed = [](const QString &reason) { tell(MessageText::unchanged(NotAddedMessage, reason), Dialogs::Critical); };
     try {
         // The chapter files, the project file and the book file change together.
         StagedRewrite change(projectFile, QStringLiteral("Adding the language \"%1\"").arg(name));
@@ -169,26 +172,31 @@ void frmNewLanguage::AddLanguage(const QString &name, const QString &abbreviatio
         const QString images = m_project->GetProjectFolder() + QStringLiteral("img");
         const QString imageFolder = images + QLatin1Char('/') + abbreviation;
         if (!QFileInfo::exists(imageFolder) && (!QDir().mkpath(images) || change.stageFolder(imageFolder).isEmpty())) {
-            tell(QStringLiteral("Can not create the image folder ") + imageFolder + QLatin1Char('!'), Dialogs::Critical);
+            // Read before anything else can set it.
+            const QString why = qt_error_string(errno);
+            failed(QStringLiteral("Can not create the image folder \"%1\": %2").arg(imageFolder, why));
             return;
         }
         cBookFile book;
-        if (!book.Load(m_project->getBookFile()) || !StageChapterFiles(change, abbreviation)) {
-            tell(NotAddedMessage, Dialogs::Critical);
+        if (!book.Load(m_project->getBookFile())) {
+            failed(QString());
+            return;
+        }
+        QString reason;
+        if (!StageChapterFiles(change, abbreviation, &reason)) {
+            failed(reason);
             return;
         }
         m_project->InsertLanguage(name, abbreviation);
         book.addLangTitle(abbreviation);
-        if (!change.commit()) {
-            tell(change.errorString(), Dialogs::Critical);
-            return;
-        }
+        if (!change.commit())
+            failed(change.errorString());
     } catch (const VellumorError &error) {
-        tell(error.description(), Dialogs::Critical);
+        failed(error.description());
     }
 }
 
-bool frmNewLanguage::StageChapterFiles(StagedRewrite &staged, const QString &abbreviation)
+bool frmNewLanguage::StageChapterFiles(StagedRewrite &staged, const QString &abbreviation, QString *error)
 {
     cSAXAddLanguage filter;
     filter.Lang(abbreviation);
@@ -196,8 +204,7 @@ bool frmNewLanguage::StageChapterFiles(StagedRewrite &staged, const QString &abb
     m_project->getChapterFiles(files);
     while (files.Count() > 0) {
         if (staged.stage(files.Pop(), filter) != WorkFile::Staged) {
-            if (!staged.errorString().isEmpty())
-                tell(staged.errorString(), Dialogs::Critical);
+            *error = staged.errorString();
             return false;
         }
     }

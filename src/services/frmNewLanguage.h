@@ -41,8 +41,8 @@ private:
     QString Duplicate(const QString &name, const QString &abbreviation) const;
     void AddLanguage(const QString &name, const QString &abbreviation);
     // Every chapter file rewritten into its work file; false, with nothing
-    // changed, when one could not be.
-    bool StageChapterFiles(StagedRewrite &staged, const QString &abbreviation);
+    // changed and the reason in error, when one could not be.
+    bool StageChapterFiles(StagedRewrite &staged, const QString &abbreviation, QString *error);
 
     cProject *m_project = nullptr;
     LanguageList m_list;

@@ -340,8 +340,23 @@ ChangeJournal::Recovery ChangeJournal::recover(const QString &projectFile)
         recovery.outcome = RolledBack;
     else
         return recovery;
+    recovery.madeState = journal.settleMade(recovery.outcome);
     journal.close();
     return recovery;
+}
+
+// A made file belongs to the change: finished, it stays; undone, it would
+// hold what the project no longer has, so it goes with the change.
+ChangeJournal::Made ChangeJournal::settleMade(Outcome outcome) const
+{
+    if (m_made.isEmpty())
+        return NoFile;
+    if (outcome == Finished)
+        return Complete;
+    if (!madeWritten())
+        return NotWritten;
+    removeMade();
+    return exists(m_made) ? Left : Removed;
 }
 
 void ChangeJournal::removeLeftovers(const QString &projectFile)

@@ -35,12 +35,22 @@ public:
         Failed,     // neither could be done; the record and files stay
     };
 
+    // What a recovery did with the file outside the project the change made.
+    enum Made {
+        NoFile,     // the change makes none
+        Complete,   // the change is finished and the file is its own
+        NotWritten, // the change was undone before the file was written
+        Removed,    // the file was written, the change undone, and the file removed with it
+        Left,       // as Removed, but the file could not be removed
+    };
+
     struct Recovery
     {
         Outcome outcome = NoChange;
-        QString change; // what the change was, as its maker named it
-        QString error;  // why a recovery failed
-        QString made;   // the file outside the project the change made, if any
+        QString change;     // what the change was, as its maker named it
+        QString error;      // why a recovery failed
+        QString made;       // the file outside the project the change made, if any
+        Made madeState = NoFile;
     };
 
     ChangeJournal(const QString &projectFile, const QString &change, const QList<Entry> &entries);
@@ -95,6 +105,7 @@ private:
     static bool read(const QString &projectFile, ChangeJournal &journal, QString *error);
     static bool removeNew(const QString &target);
     bool canFinish() const;
+    Made settleMade(Outcome outcome) const;
     // Checks that every path of the record stays where a change may write.
     bool valid() const;
 

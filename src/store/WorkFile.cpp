@@ -23,9 +23,12 @@ WorkFile WorkFile::freshBeside(const QString &file)
     // Created empty to hold the name; the rewrite writes over it.
     QTemporaryFile reserved(QFileInfo(file).absolutePath() + QStringLiteral("/vellumor-XXXXXX.xml"));
     reserved.setAutoRemove(false);
-    reserved.open();
-    WorkFile work(reserved.fileName());
+    const bool held = reserved.open();
+    WorkFile work(held ? reserved.fileName() : QString());
     work.showAs(file);
+    // A folder that takes no new file: every write says so, naming the file.
+    if (!held)
+        work.m_refused = FileReplace::cannotWrite(file, reserved.errorString());
     return work;
 }
 
@@ -74,10 +77,8 @@ WorkFile::Result WorkFile::stage(const QString &file, cSAXChapterFilter &filter)
     if (m_shown.isEmpty())
         showAs(file);
     Utf16Writer output(m_path, m_shown);
-    if (!output.open()) {
-        m_error = output.errorString();
+    if (!open(output))
         return Failed;
-    }
     filter.OutputFile(output);
     cSAXErrorHandler errors;
     SaxReader reader;
@@ -92,13 +93,20 @@ WorkFile::Result WorkFile::stage(std::initializer_list<QStringView> pieces)
 {
     m_error.clear();
     Utf16Writer output(m_path, m_shown);
-    if (!output.open()) {
-        m_error = output.errorString();
+    if (!open(output))
         return Failed;
-    }
     for (const QStringView piece : pieces)
         output.write(piece);
     return settle(true, true, output);
+}
+
+bool WorkFile::open(Utf16Writer &output)
+{
+    if (!m_refused.isEmpty())
+        m_error = m_refused;
+    else if (!output.open())
+        m_error = output.errorString();
+    return m_error.isEmpty();
 }
 
 bool WorkFile::commitTo(const QString &file)

@@ -79,10 +79,13 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    // Opens the work file for output; false, with the reason, when it cannot be.
+    bool open(Utf16Writer &output);
     Result settle(bool parsed, bool changed, Utf16Writer &output);
 
     QString m_path;
     QString m_projectFile;
     QString m_shown;
     QString m_error;
+    QString m_refused; // why no work file could be made, for every write
 };

@@ -25,6 +25,7 @@ void cSAXOutputVerifier::startElement(const QString &, const QString &localName,
         m_container = localName;
     if (localName == QLatin1String("topic")) {
         m_topicHasBlock = false;
+        m_topicHasTitle = false;
         m_topicUnlocked = false;
     }
     if (localName == QLatin1String("onelang")) {
@@ -43,19 +44,22 @@ void cSAXOutputVerifier::endElement(const QString &, const QString &localName, c
         m_container.clear();
     if (localName == QLatin1String("onelang"))
         m_inLanguage = false;
-    // Each topic counts once: a topic without a block is not merely unlocked.
+    // Each topic counts once: a topic without a block is not merely unlocked;
+    // one without a title in the language has nothing there to lock.
     if (localName == QLatin1String("topic")) {
         if (!m_topicHasBlock)
             count(m_withoutBlock);
-        else if (m_topicUnlocked)
+        else if (m_topicUnlocked || !m_topicHasTitle)
             count(m_uncompleted);
     }
 }
 
 void cSAXOutputVerifier::noteTitleState(const SaxAttributes &attributes)
 {
-    if (BookElements::required(attributes, u"lang") == m_language
-        && BookElements::required(attributes, u"state") != u"complete")
+    if (BookElements::required(attributes, u"lang") != m_language)
+        return;
+    m_topicHasTitle = true;
+    if (BookElements::required(attributes, u"state") != u"complete")
         m_topicUnlocked = true;
 }
 

@@ -22,7 +22,8 @@ public:
     void ProjectFolder(const QString &folder);
     QString MissingImages() const { return m_missingImages; }
     QString AllImages() const { return m_allImages; }
-    // Topics with a block of the language whose title there is not locked.
+    // Topics with a block of the language whose title there is missing or
+    // not locked.
     qint16 UncompletedTopics() const { return m_uncompleted; }
     // Topics without a "onelang" of the language: nothing of them is
     // translated, whatever their titles say.
@@ -42,6 +43,7 @@ private:
     qint16 m_uncompleted = 0;
     qint16 m_withoutBlock = 0;
     bool m_topicHasBlock = false;
+    bool m_topicHasTitle = false; // the topic has a title in the language
     bool m_topicUnlocked = false; // the topic's title in the language is not locked
     QString m_missingImages;
     QString m_allImages;

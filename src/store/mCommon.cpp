@@ -73,13 +73,24 @@ QString withSlash(const QString &folder)
 }
 
 // What became of the file outside the project that an interrupted change
-// was writing (the export's package), which decided the recovery.
-QString madeNote(const ChangeJournal::Recovery &recovery, bool finished)
+// was writing (the export's package).
+QString madeNote(const ChangeJournal::Recovery &recovery)
 {
-    if (recovery.made.isEmpty())
-        return {};
-    return QStringLiteral(" The file \"%1\" it was writing ").arg(recovery.made)
-         + (finished ? QStringLiteral("is complete.") : QStringLiteral("is missing."));
+    const QString file = QStringLiteral(" The file \"%1\" it was writing ").arg(recovery.made);
+    switch (recovery.madeState) {
+    case ChangeJournal::NoFile:
+        break;
+    case ChangeJournal::Complete:
+        return file + QStringLiteral("is complete.");
+    case ChangeJournal::NotWritten:
+        return file + QStringLiteral("is missing.");
+    case ChangeJournal::Removed:
+        return file + QStringLiteral("has been removed: it belonged to the change.");
+    case ChangeJournal::Left:
+        return file + QStringLiteral("could not be removed: it belongs to the change and does not fit the project. "
+                                     "Delete it.");
+    }
+    return {};
 }
 
 } // namespace
@@ -291,11 +302,11 @@ bool RecoverInterruptedChange(const QString &path)
     case ChangeJournal::NoChange:
         return true;
     case ChangeJournal::Finished:
-        dialogs().msgBox(interrupted + QStringLiteral(" It has been finished now.") + madeNote(recovery, true),
+        dialogs().msgBox(interrupted + QStringLiteral(" It has been finished now.") + madeNote(recovery),
                          Dialogs::Exclamation);
         return true;
     case ChangeJournal::RolledBack:
-        dialogs().msgBox(interrupted + madeNote(recovery, false)
+        dialogs().msgBox(interrupted + madeNote(recovery)
                              + QStringLiteral(" It has been undone: the project is as it was before the change."),
                          Dialogs::Exclamation);
         return true;

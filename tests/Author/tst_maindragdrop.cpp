@@ -422,7 +422,10 @@ private slots:
         if (message.contains(QLatin1String("%1")))
             QCOMPARE(fixture.script().messages().first(), message.arg(fixture.projectFolder() + failing));
         else
-            QVERIFY2(fixture.script().messages().first().startsWith(message), qPrintable(fixture.script().messages().first()));
+            // The command's own message: why, and that nothing changed.
+            QVERIFY2(fixture.script().messages().first().startsWith(message)
+                         && fixture.script().messages().first().endsWith(u"\r\n\r\nNothing has been changed."_s),
+                     qPrintable(fixture.script().messages().first()));
         checkUnchanged(fixture, before);
         // The tree works on: the element can be moved now.
         fixture.script().clear();

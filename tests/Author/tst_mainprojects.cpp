@@ -305,7 +305,8 @@ private slots:
         QTest::newRow("topic without identifier")
             << "Sample/chapter2.xml"
             << QByteArray("<chapter><title lang=\"en\">C</title><topic><title lang=\"en\">T</title></topic></chapter>")
-            << QStringLiteral("Book can not be read! The project can not be opened.\r\n\r\nAttribute \"id\" not found");
+            << QStringLiteral("Book can not be read! The project can not be opened.\r\n\r\n\"chapter2.xml\", line 1, column 43: "
+                              "Attribute \"id\" not found in element \"topic\"");
     }
     void failedOpens()
     {

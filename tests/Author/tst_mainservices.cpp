@@ -1,5 +1,6 @@
 // The project services of Author's Tools menu: each launcher over the open
 // project, the save question first where the command asks it.
+#include "common/FullDisk.h"
 #include "common/ProjectFiles.h"
 #include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -239,11 +242,36 @@ private slots:
         if (!cancelled)
             fixture.script().chooseSaveFile(fixture.projectFolder() + QStringLiteral("../missing/package.zip"));
         fixture.window().ShowExport();
-        QVERIFY(fixture.script().messages().contains(ExportFailed));
+        QVERIFY(fixture.script().messages().contains(ExportFailed + QStringLiteral("\r\n\r\nNothing has been changed.")));
         QVERIFY(!fixture.script().messages().contains(Exported));
         QCOMPARE(projectState(fixture), before);
         QVERIFY(fixture.available(QStringLiteral("mnuExport")));
         QVERIFY(!fixture.available(QStringLiteral("mnuImport")));
+    }
+
+    // A disk that refuses the export's writes: the message names the file
+    // the user knows and the system's reason, and nothing has been changed.
+    void fullDisk()
+    {
+        MainWindowFixture fixture;
+        QVERIFY(ProjectFiles::removeTransIds(fixture.projectFolder()));
+        fixture.start({fixture.projectFile()});
+        const auto before = projectState(fixture);
+        fixture.script().answer(Dialogs::Yes).type(QString());
+        fixture.script().chooseSaveFile(fixture.projectFolder() + QStringLiteral("../package.zip"));
+        {
+            const FullDisk full;
+            fixture.window().ShowExport();
+        }
+        const QStringList failed = fixture.script().messages().filter(QRegularExpression(u"^"_s + QRegularExpression::escape(ExportFailed)));
+        QCOMPARE(failed.size(), 1);
+        QVERIFY2(QRegularExpression(u"\r\n\r\nCannot write /[^\r]+: No space left on device\r\n\r\nNothing has been changed\\.$"_s)
+                     .match(failed.first())
+                     .hasMatch(),
+                 qPrintable(failed.first()));
+        QVERIFY(!fixture.script().messages().contains(Exported));
+        QCOMPARE(projectState(fixture), before);
+        QVERIFY(!QFileInfo::exists(fixture.projectFolder() + QStringLiteral("../package.zip")));
     }
 
     void nothingWritten_data()

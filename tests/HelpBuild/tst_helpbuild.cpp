@@ -13,13 +13,18 @@ class tst_helpbuild : public QObject
     Q_OBJECT
 
 private slots:
+    // Each row starts from the programs' own help project, which verifies
+    // cleanly: only the one change can stop the build.
     void refusesFindings_data()
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("finding");
-        QTest::newRow("unfinished topics") << QString() << QStringLiteral("language de: 12 unfinished topics");
+        QTest::newRow("an unfinished topic") << QStringLiteral("unlocked")
+                                             << QStringLiteral("language de: 1 unfinished topics, 0 topics without a block");
+        QTest::newRow("a topic without a title") << QStringLiteral("untitled")
+                                                 << QStringLiteral("language de: 1 unfinished topics, 0 topics without a block");
         QTest::newRow("a topic without a block") << QStringLiteral("block")
-                                                 << QStringLiteral("language de: 12 unfinished topics, 1 topics without a block");
+                                                 << QStringLiteral("language de: 0 unfinished topics, 1 topics without a block");
         QTest::newRow("a missing image") << QStringLiteral("missing") << QStringLiteral("  missing image ");
         QTest::newRow("a redundant image") << QStringLiteral("redundant") << QStringLiteral("  redundant image ");
     }
@@ -33,22 +38,34 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString project = dir.filePath(QStringLiteral("project"));
-        QVERIFY(TestSupport::copyTree(QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample"), project));
-        const QString folder = project + QStringLiteral("/Sample/");
+        QVERIFY(TestSupport::copyTree(QStringLiteral(VELLUMOR_SOURCE_DIR "/docs/help"), project));
+        const QString folder = project + QStringLiteral("/Help/");
+        const QString chapter = folder + QStringLiteral("chapter1.xml");
+        const QString text = ProjectFiles::utf16Text(chapter);
+        // The first German title of a topic, and the first German block.
+        static const QRegularExpression title(QStringLiteral("<title lang=\"de\" state=\"complete\"[^>]*>[^<]*</title>"));
+        static const QRegularExpression block(QStringLiteral("<onelang lang=\"de\">.*?</onelang>"));
+        const QRegularExpressionMatch germanTitle = title.match(text);
+        const QRegularExpressionMatch germanBlock = block.match(text);
+        QVERIFY(germanTitle.hasMatch() && germanBlock.hasMatch());
+        QString changed = text;
         QString image;
-        if (change == QLatin1String("block")) {
-            const QString chapter = folder + QStringLiteral("chapter1.xml");
-            const QString text = ProjectFiles::utf16Text(chapter);
-            const QRegularExpressionMatch german = QRegularExpression(QStringLiteral("<onelang lang=\"de\">.*?</onelang>")).match(text);
-            QVERIFY(german.hasMatch());
-            QVERIFY(TestSupport::writeAll(chapter, ProjectFiles::utf16Bytes(QString(text).remove(german.capturedStart(), german.capturedLength()))));
-        } else if (change == QLatin1String("missing")) {
-            image = folder + QStringLiteral("img/en/icon_new.png");
-            QVERIFY(QFile::remove(image));
-        } else if (change == QLatin1String("redundant")) {
+        if (change == QLatin1String("unlocked"))
+            changed.replace(germanTitle.capturedStart(), germanTitle.capturedLength(),
+                            germanTitle.captured().replace(QStringLiteral("\"complete\""), QStringLiteral("\"uncomplete\"")));
+        else if (change == QLatin1String("untitled"))
+            changed.remove(germanTitle.capturedStart(), germanTitle.capturedLength());
+        else if (change == QLatin1String("block"))
+            changed.remove(germanBlock.capturedStart(), germanBlock.capturedLength());
+        else if (change == QLatin1String("missing"))
+            image = folder + QStringLiteral("img/en/author_main.png");
+        else if (change == QLatin1String("redundant"))
             image = folder + QStringLiteral("img/en/unused.png");
+        QVERIFY(TestSupport::writeAll(chapter, ProjectFiles::utf16Bytes(changed)));
+        if (change == QLatin1String("missing"))
+            QVERIFY(QFile::remove(image));
+        else if (change == QLatin1String("redundant"))
             QVERIFY(TestSupport::writeAll(image, "x"));
-        }
         // An empty program folder: a build that went on could place nothing
         // into the real one.
         const QString programFolder = dir.filePath(QStringLiteral("program"));
@@ -58,7 +75,7 @@ private slots:
         environment.insert(QStringLiteral("VELLUMOR_PROGRAM_DIR"), programFolder);
         build.setProcessEnvironment(environment);
         build.start(QStringLiteral(VELLUMOR_HELPBUILD),
-                    {project + QStringLiteral("/Sample.vlp"), QStringLiteral("en"), dir.filePath(QStringLiteral("work"))});
+                    {project + QStringLiteral("/Help.vlp"), QStringLiteral("en"), dir.filePath(QStringLiteral("work"))});
         QVERIFY(build.waitForFinished(TestSupport::WaitLimit));
         const QString errors = QString::fromUtf8(build.readAllStandardError());
 

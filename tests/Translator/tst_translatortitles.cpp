@@ -249,6 +249,41 @@ private slots:
         treesMatchFiles(fixture);
     }
 
+    // A topic without a German title shows its English one: that one may
+    // become its own, a sibling's title may not.
+    void untitledTopicAmongSiblings_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("its own shown title") << u"Creating an Account"_s << true;
+        QTest::newRow("a sibling's title") << u"Recording Transactions"_s << false;
+        QTest::newRow("a sibling's title, other case") << u"recording transactions"_s << false;
+        QTest::newRow("a sibling subchapter's title") << u"Kategorien und Budgets"_s << false;
+    }
+    void untitledTopicAmongSiblings()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, taken);
+        TranslatorFixture fixture;
+        const QString path = file(fixture, u"chapter2.xml"_s);
+        const QString text = textOf(path);
+        static const QRegularExpression german(u"<title lang=\"de\"[^>]*>Ein Konto anlegen</title>"_s);
+        writeText(path, QString(text).remove(german));
+        translator::frmMain &window = start(fixture);
+        window.clickOnTopic(node(fixture, u"topic4"_s));
+        QVERIFY(node(fixture, u"topic4"_s)->Untranslated());
+        const QByteArray before = TestSupport::readAll(path);
+
+        choose(fixture, u"topic4"_s, u"mnuTopicProperties"_s, typeTitle(title));
+
+        QCOMPARE(fixture.script().messages(),
+                 taken ? QStringList() : QStringList{u"Topic with same name already exists! Title was not changed!"_s});
+        QCOMPARE(window.TopicChanged, taken);
+        QCOMPARE(node(fixture, u"topic4"_s)->Untranslated(), !taken);
+        QCOMPARE(window.TopicTitle(u"de"_s).isNull(), !taken);
+        QCOMPARE(TestSupport::readAll(path), before);
+    }
+
     // No at the save question takes back a title the topic did not have.
     void declinedTitleWhereNoneWas()
     {

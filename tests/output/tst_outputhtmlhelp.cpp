@@ -10,6 +10,7 @@
 #include "support/OutputDialogRun.h"
 #include "support/FailingRun.h"
 #include "support/SampleProject.h"
+#include "common/ProjectFiles.h"
 
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -52,6 +53,7 @@ private slots:
     void failures_data();
     void failures();
     void valuesReachSaxonAsData();
+    void markupInTitles();
 
 private:
     QTemporaryDir m_home;
@@ -183,6 +185,14 @@ void tst_OutputHTMLHelp::failures_data()
         << QString() << false << u"SAXON: HTML Help source files were not created!!!"_s;
     QTest::newRow("compiler makes nothing") << FailingRun::Spoiled{} << u"/bin/true"_s << QString() << false
                                             << u"HH WORKSHOP: HTML Help was not created!!!"_s;
+    // A help file the compiler made while it reported errors, or ended with
+    // an exit status other than 0, is no result.
+    QTest::newRow("compiler reports an error")
+        << FailingRun::Spoiled{} << u"echo Error: Anchor ch01.html#d0e1 undefined; echo made > htmlhelp.chm"_s << QString()
+        << false << u"HH WORKSHOP: HTML Help was not created!!!"_s;
+    QTest::newRow("compiler ends with exit status 3")
+        << FailingRun::Spoiled{} << u"echo made > htmlhelp.chm; exit 3"_s << QString() << false
+        << u"HH WORKSHOP: HTML Help was not created!!!"_s;
     QTest::newRow("close box during the DocBook step") << FailingRun::Spoiled{} << QString()
                                                        << u"SAXON: Transforming Vellumor XML"_s << false
                                                        << u"Output was cancelled!"_s;
@@ -203,12 +213,24 @@ void tst_OutputHTMLHelp::failures()
     const QString folder = failing.folder();
     cConfigFile settings;
     QVERIFY(settings.Load(ProgramProfile::author().settingsPath()));
-    settings.setHHWFile(compiler.isEmpty() ? u"/usr/bin/chmcmd"_s : compiler);
+    // A compiler given as a script is written beside the project.
+    QString program = compiler.isEmpty() ? u"/usr/bin/chmcmd"_s : compiler;
+    if (compiler.contains(u' ')) {
+        program = failing.folder() + u"../compiler.sh"_s;
+        QVERIFY(TestSupport::writeAll(program, "#!/bin/sh\n" + compiler.toUtf8() + "\n"));
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    settings.setHHWFile(QFileInfo(program).absoluteFilePath());
     QVERIFY(QDir().mkpath(folder + u"output"_s));
     QVERIFY(TestSupport::writeAll(folder + u"output/book_en.chm"_s, OldResult));
     for (const QString &stale : {u"htmlhelp.hhp"_s, u"htmlhelp.chm"_s, u"toc.hhc"_s, u"ch01.html"_s})
         QVERIFY(TestSupport::writeAll(folder + stale, "stale"));
     failing.run(OutputKind::HTMLHelp, line);
+    // The compiler's error stands in the log, above the step's red line.
+    if (compiler.contains(u"Error:"_s))
+        QVERIFY2(failing.log().contains(u"    Error: Anchor ch01.html#d0e1 undefined"_s), qPrintable(failing.log().join(u'\n')));
+    if (compiler.contains(u"exit 3"_s))
+        QVERIFY2(failing.log().contains(u"    HH WORKSHOP: exit status 3"_s), qPrintable(failing.log().join(u'\n')));
     QVERIFY(noScratchLeft(folder));
     QCOMPARE(OutputChecks::entries(folder + u"output"_s), QStringList{u"book_en.chm"_s});
     QCOMPARE(TestSupport::readAll(folder + u"output/book_en.chm"_s), OldResult);
@@ -253,6 +275,53 @@ void tst_OutputHTMLHelp::valuesReachSaxonAsData()
     QVERIFY2(!docBook.hasError(), qPrintable(docBook.errorString()));
     QCOMPARE(lang, language);
     QVERIFY2(references.contains(cover), qPrintable(references.join(u'\n')));
+}
+
+// Topic titles holding "<", "&", ">" and a quote, as a book made elsewhere
+// or an imported translation may hold them: the compiled help is whole,
+// with the pictures of every page and a page anchor for every index entry.
+void tst_OutputHTMLHelp::markupInTitles()
+{
+    QTemporaryDir dir;
+    const QString projectFile = SampleProject::copy(dir.path());
+    QVERIFY(!projectFile.isEmpty());
+    const QString folder = dir.filePath(u"Sample/"_s);
+    static const QRegularExpression topicTitle(u"(<title lang=\"en\" state=[^>]*>[^<]*)(</title>)"_s);
+    for (const QString &name : QDir(folder).entryList({u"chapter*.xml"_s})) {
+        const QString text = ProjectFiles::utf16Text(folder + name);
+        const QString marked = QString(text).replace(topicTitle, u"\\1 &lt;Home&amp;Ledger&gt; &quot;x&quot;\\2"_s);
+        QVERIFY(marked != text);
+        QVERIFY(TestSupport::writeAll(folder + name, ProjectFiles::utf16Bytes(marked)));
+    }
+
+    ScopedScriptedDialogs dialogs;
+    dialogs.answer(Dialogs::Yes);
+    OutputDialogRun run(projectFile);
+    run.run(u"English"_s, OutputKind::HTMLHelp);
+    const QString chm = folder + u"output/book_en.chm"_s;
+    QVERIFY2(OutputChecks::endsAsDone(run.log(), chm), qPrintable(run.log().join(u'\n')));
+    QVERIFY(!run.logIsRed());
+
+    const QStringList files = OutputChecks::chmFiles(chm);
+    for (const QString &image : SampleProject::imageFiles(folder, u"en"_s))
+        QVERIFY2(files.contains(u"/img/en/"_s + image), qPrintable(image + u" in "_s + files.join(u' ')));
+    const QString extracted = dir.filePath(u"extracted"_s);
+    const QStringList listed = OutputChecks::chmKeywords(chm, extracted);
+    for (const QString &keyword : SampleProject::keywords(folder, u"en"_s, u"online"_s))
+        QVERIFY2(listed.contains(keyword), qPrintable(keyword + u" not in: "_s + listed.join(u", "_s)));
+    // Every entry of the index leads to an anchor its page has.
+    const QString index = QString::fromLatin1(TestSupport::readAll(extracted + u"/index.hhk"_s));
+    static const QRegularExpression local(u"<param name=\"Local\" value=\"([^\"#]+)#([^\"]+)\""_s);
+    int anchors = 0;
+    for (QRegularExpressionMatchIterator it = local.globalMatch(index); it.hasNext(); ++anchors) {
+        const QRegularExpressionMatch entry = it.next();
+        const QString page = QString::fromLatin1(TestSupport::readAll(extracted + u'/' + entry.captured(1)));
+        QVERIFY2(page.contains(u"id=\""_s + entry.captured(2) + u'"') || page.contains(u"name=\""_s + entry.captured(2) + u'"'),
+                 qPrintable(entry.captured(0)));
+    }
+    QVERIFY(anchors > 0);
+    // The titles read back as written.
+    QVERIFY(OutputChecks::chmText(chm, dir.filePath(u"text"_s)).contains(u"<Home&Ledger> \"x\""_s));
 }
 
 QTEST_MAIN(tst_OutputHTMLHelp)

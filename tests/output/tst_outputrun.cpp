@@ -58,6 +58,8 @@ private slots:
     void failedStepShowsToolAndTime();
     void lastLines_data();
     void lastLines();
+    void toolJudged_data();
+    void toolJudged();
     void overflowNamesItsField();
 
 private:
@@ -122,7 +124,7 @@ void tst_OutputRun::oneRunAtATime()
 
 // While a tool runs, the dialog names it with the time it has run; when its
 // step fails, the tool's last lines stand before the step's red line,
-// without blank lines and stack frames.
+// without blank lines and stack frames, and then its exit status.
 void tst_OutputRun::failedStepShowsToolAndTime()
 {
     QVERIFY(useSlowTalkingCompiler(m_dir->path()));
@@ -141,7 +143,9 @@ void tst_OutputRun::failedStepShowsToolAndTime()
     QStringList said;
     for (int line = 6; line <= 15; ++line)
         said << u"    compiler line %1"_s.arg(line);
-    QCOMPARE(log.mid(log.size() - 11), said << u"HH WORKSHOP: HTML Help was not created!!!"_s);
+    // Its exit status follows, as the error it is.
+    QCOMPARE(log.mid(log.size() - 12),
+             said << u"    HH WORKSHOP: exit status 1"_s << u"HH WORKSHOP: HTML Help was not created!!!"_s);
     QVERIFY(run.logIsRed());
 }
 
@@ -183,6 +187,45 @@ void tst_OutputRun::lastLines()
     QFETCH(ExternalProcess::Result, result);
     QFETCH(QStringList, lines);
     QCOMPARE(OutputRun::lastLines(u"java"_s, result), lines);
+}
+
+// A tool succeeded only when it ended with exit status 0 and said no error,
+// whatever files it made.
+void tst_OutputRun::toolJudged_data()
+{
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("errors");
+    QTest::newRow("quiet") << 0 << QString() << QStringList{};
+    QTest::newRow("notes and warnings") << 0 << u"Note: Index items:106\nWARNING: Font \"Symbol,normal,700\" not found\n"_s
+                                        << QStringList{};
+    QTest::newRow("compiler: a page it cannot read")
+        << 0 << u"Adding ch01.html\nError: Html parsing ch01.html, failed with a DOM error: EDOMError\n"_s
+        << QStringList{u"Error: Html parsing ch01.html, failed with a DOM error: EDOMError"_s};
+    QTest::newRow("compiler: an anchor not defined")
+        << 0 << u"Error: Anchor ch01s02.html#d0e57 undefined; first use Site Map for starting\n"_s
+        << QStringList{u"Error: Anchor ch01s02.html#d0e57 undefined; first use Site Map for starting"_s};
+    QTest::newRow("Saxon") << 2 << u"Error at xsl:template on line 3 of file:/x.xsl:\n  no such template\n"_s
+                           << QStringList{u"Error at xsl:template on line 3 of file:/x.xsl:"_s};
+    QTest::newRow("FOP") << 1 << u"Dec 14, 2026 1:00:00 PM org.apache.fop.cli.Main startFOP\nSEVERE: Exception\n"_s
+                         << QStringList{u"SEVERE: Exception"_s};
+    QTest::newRow("exit status alone") << 3 << u"done\n"_s << QStringList{};
+    QTest::newRow("a word inside a line") << 0 << u"Adding ErrorPage.html\nno Error here\n"_s << QStringList{};
+}
+
+void tst_OutputRun::toolJudged()
+{
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QFETCH(QStringList, errors);
+    ExternalProcess::Result result;
+    result.started = true;
+    result.exitCode = exitCode;
+    result.output = output;
+    QCOMPARE(OutputRun::errorLines(output), errors);
+    QCOMPARE(OutputRun::succeeded(result), exitCode == 0 && errors.isEmpty());
+    result.crashed = true;
+    QVERIFY(!OutputRun::succeeded(result));
 }
 
 // The layer is built after the DocBook step; its failure names the field.

@@ -1,5 +1,6 @@
 // "Export" on a copy of the sample: the lock, the numbered chapter files and
 // the package are one change, also when the run is cut short.
+#include "common/AsNobody.h"
 #include "common/CountedRenames.h"
 #include "common/ProjectFiles.h"
 #include "common/ScriptedDialogs.h"
@@ -68,6 +69,37 @@ class tst_export : public QObject
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    // A project folder its user may not write, as nobody, whom the folder
+    // mode binds: the message names the file, the system's reason and that
+    // nothing has been changed; no package is made.
+    void readOnlyFolderChangesNothing()
+    {
+        RUN_AS_NOBODY();
+        ExportCopy copy;
+        QVERIFY(copy.ready);
+        const QString folder = copy.sample.projectFolder();
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const auto before = copy.state();
+        ScopedScriptedDialogs script;
+        script.answer(Dialogs::Yes).type(QString()).chooseSaveFile(copy.package());
+        frmExport form;
+        form.SetProject(copy.project);
+        form.SetTree(copy.tree);
+        const int shown = script.showModal(form);
+        const auto after = copy.state();
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(shown, int(QDialog::Rejected));
+        const QStringList failed = script.messages().filter(QRegularExpression(u"^Error! Export was not successfull!"_s));
+        QCOMPARE(failed.size(), 1);
+        QVERIFY2(QRegularExpression(u"^Error! Export was not successfull!\r\n\r\n[^\r]*Cannot write "_s + QRegularExpression::escape(folder)
+                                    + u"\\S+: Permission denied\r\n\r\nNothing has been changed\\.$"_s)
+                     .match(failed.first())
+                     .hasMatch(),
+                 qPrintable(failed.first()));
+        QCOMPARE(after, before);
+        QVERIFY(!QFileInfo::exists(copy.package()));
+    }
     void init() { mCommon::CurrentLanguage = u"en"_s; }
     void cleanup() { mCommon::CurrentLanguage.clear(); }
 

@@ -1,9 +1,11 @@
 #include "common/TestSupport.h"
+#include "common/AsNobody.h"
 #include "support/MessageStyles.h"
 #include "support/ProjectCopy.h"
 #include "common/ProgramFolderAt.h"
 #include "common/CountedRenames.h"
 #include "common/FailingRename.h"
+#include "common/FullDisk.h"
 #include "common/ProjectFiles.h"
 #include "common/ScriptedDialogs.h"
 #include "platform/fs/FileAttributes.h"
@@ -373,9 +375,55 @@ private slots:
         QCOMPARE(messages.size(), 3);
         QCOMPARE(messages.at(0), Question);
         QVERIFY(messages.at(1).startsWith(QStringLiteral("The SAX parser error!")));
-        QCOMPARE(messages.at(2), QStringLiteral("Error! Language was not added!"));
+        QCOMPARE(messages.at(2), QStringLiteral("Error! Language was not added!\r\n\r\nNothing has been changed."));
         QCOMPARE(snapshot(copy.dir.path()), before);
         QCOMPARE(copy.project.getLanguageName(QStringLiteral("fr")), QString());
+    }
+
+    // A full disk: one message names the file the user knows and the
+    // system's reason, and every file keeps its bytes.
+    void fullDiskChangesNothing()
+    {
+        Project copy;
+        QVERIFY(copy.loaded());
+        const auto before = snapshot(copy.dir.path());
+        ScopedScriptedDialogs script;
+        {
+            const FullDisk full;
+            addLanguage(copy, script, French);
+        }
+        const QStringList messages = script.messages();
+        QCOMPARE(messages.size(), 2);
+        QVERIFY2(QRegularExpression(QStringLiteral("^Error! Language was not added!\r\n\r\nCannot write ")
+                                    + QRegularExpression::escape(copy.folder)
+                                    + QStringLiteral("\\w+\\.xml: No space left on device\r\n\r\nNothing has been changed\\.$"))
+                     .match(messages.at(1))
+                     .hasMatch(),
+                 qPrintable(messages.at(1)));
+        QCOMPARE(snapshot(copy.dir.path()), before);
+        QCOMPARE(copy.project.getLanguageName(QStringLiteral("fr")), QString());
+    }
+
+    // A project folder its user may not write, as nobody, whom the folder
+    // mode binds: the image folder cannot be made, and the message says
+    // which, why, and that nothing has been changed.
+    void readOnlyFolderChangesNothing()
+    {
+        RUN_AS_NOBODY();
+        Project copy;
+        QVERIFY(copy.loaded());
+        for (const QString &folder : {copy.folder, copy.folder + u"img"_s})
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const auto before = snapshot(copy.dir.path());
+        ScopedScriptedDialogs script;
+        addLanguage(copy, script, French);
+        QCOMPARE(script.messages(),
+                 (QStringList{Question, u"Error! Language was not added!\r\n\r\nCan not create the image folder \"%1img/fr\": "
+                                        "Permission denied\r\n\r\nNothing has been changed."_s.arg(copy.folder)}));
+        QCOMPARE(snapshot(copy.dir.path()), before);
+        QCOMPARE(copy.project.getLanguageName(u"fr"_s), QString());
+        for (const QString &folder : {copy.folder, copy.folder + u"img"_s})
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
     // A file the disk refuses to replace (its rename fails): every file keeps

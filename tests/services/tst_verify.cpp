@@ -315,6 +315,36 @@ private slots:
         QCOMPARE(page.left(germanRows).count(QStringLiteral("no block")), 0);
     }
 
+    // Every German title locked, and one topic without its German title:
+    // that topic is counted as not locked, not passed as done.
+    void topicWithoutTitle()
+    {
+        Project copy;
+        QVERIFY(copy.copy(QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample"), QStringLiteral("Sample.vlp")));
+        const QRegularExpression germanTitle(QStringLiteral("<title lang=\"de\" state=\"[^\"]*\""));
+        bool removed = false;
+        for (const QString &name : QDir(copy.folder).entryList({QStringLiteral("chapter*.xml")})) {
+            QString text = ProjectFiles::utf16Text(copy.folder + name);
+            text.replace(germanTitle, QStringLiteral("<title lang=\"de\" state=\"complete\""));
+            if (!removed) {
+                const QRegularExpressionMatch first =
+                    QRegularExpression(QStringLiteral("<title lang=\"de\" state=[^>]*>[^<]*</title>")).match(text);
+                QVERIFY(first.hasMatch());
+                text.remove(first.capturedStart(), first.capturedLength());
+                removed = true;
+            }
+            QVERIFY(TestSupport::writeAll(copy.folder + name, ProjectFiles::utf16Bytes(text)));
+        }
+        QVERIFY(copy.load(QStringLiteral("Sample.vlp")));
+        ScopedScriptedDialogs script;
+        QString page;
+        show(copy, script, [&](QDialog &dialog) { page = QString::fromUtf8(TestSupport::readAll(pagesShown(dialog).first())); });
+        const qsizetype germanRows = page.indexOf(QStringLiteral("<b>German<b>"));
+        QVERIFY(germanRows > 0);
+        QVERIFY2(page.indexOf(QStringLiteral("1 topic are not locked."), germanRows) > germanRows, qPrintable(page.mid(germanRows)));
+        QCOMPARE(page.indexOf(QStringLiteral("Topics are OK."), germanRows), -1);
+    }
+
     // No private temporary folder: each page is reported by its title.
     void pagesThatCannotBeWritten()
     {

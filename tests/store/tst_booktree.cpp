@@ -203,7 +203,8 @@ private slots:
     }
 
     // An attribute that a node needs and that is missing ends the parse with
-    // StoreError; the nodes added before stay.
+    // StoreError naming the file, the place and the element; the nodes added
+    // before stay.
     void missingAttribute_data()
     {
         QTest::addColumn<int>("kind");
@@ -228,7 +229,16 @@ private slots:
         QFETCH(QString, tree);
         Build build(Build::Kind(kind), QStringLiteral("en"));
         const QString book = bookWithChapter(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char(':')), chapter);
-        QVERIFY_THROWS_EXCEPTION(StoreError, build.parse(book));
+        QString message;
+        try {
+            build.parse(book);
+        } catch (const StoreError &error) {
+            message = error.description();
+        }
+        QVERIFY2(QRegularExpression(QStringLiteral("^\"chapter1\.xml\", line 1, column \\d+: Attribute \"\\w+\" not found in element \"\\w+\"$"))
+                     .match(message)
+                     .hasMatch(),
+                 qPrintable(message));
         QCOMPARE(TreeDump::dump(build.tree), tree);
     }
 
@@ -362,6 +372,9 @@ private slots:
             << book << whole.left(whole.indexOf(QStringLiteral("<p>"))) + QStringLiteral("<!-- a note") << "chapter1.xml" << 2;
         QTest::newRow("chapter with a wrong end tag") << book << QString(whole).replace(QStringLiteral("</p>"), QStringLiteral("</b>"))
                                                       << "chapter1.xml" << 2;
+        QTest::newRow("chapter cut inside its first start tag") << book << whole.left(4) << "chapter1.xml" << 1;
+        QTest::newRow("chapter cut inside its XML declaration")
+            << book << QStringLiteral("<?xml version=\"1.0\" encod") << "chapter1.xml" << 1;
         QTest::newRow("book with a wrong end tag") << QString(book).replace(QStringLiteral("</book>"), QStringLiteral("</boo>"))
                                                    << whole << "book.xml" << 2;
     }
@@ -390,6 +403,40 @@ private slots:
         QCOMPARE(where.captured(3), file);
         QCOMPARE(where.captured(1).toInt(), line);
         QVERIFY(where.captured(2).toInt() > 1);
+    }
+
+    // A chapter file that holds no element, or is no file: the open fails
+    // with a message naming it, never dropping the chapter silently.
+    void chapterWithoutContent_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // the chapter file's bytes; "/" makes it a folder
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("0 bytes") << QByteArray() << "The file is empty: it holds no element.";
+        QTest::newRow("byte-order mark alone") << QByteArray("\xEF\xBB\xBF") << "The file is empty: it holds no element.";
+        QTest::newRow("UTF-16 byte-order mark alone") << QByteArray("\xFF\xFE") << "The file is empty: it holds no element.";
+        QTest::newRow("white space alone") << QByteArray("\r\n  ") << "The file is empty: it holds no element.";
+        QTest::newRow("a folder") << QByteArray("/")
+                                  << "The external entity \"chapter1.xml\" is refused: it is a folder, not a file.";
+    }
+    void chapterWithoutContent()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        const QString folder = m_dir.filePath(QStringLiteral("empty_") + QString::number(QTest::currentDataTag()[0]) + QString::number(bytes.size()));
+        const QString book = bookWithChapter(folder.mid(m_dir.path().size() + 1), QString());
+        QVERIFY(QFile::remove(folder + QStringLiteral("/chapter1.xml")));
+        if (bytes == "/")
+            QVERIFY(QDir().mkdir(folder + QStringLiteral("/chapter1.xml")));
+        else
+            QVERIFY(TestSupport::writeAll(folder + QStringLiteral("/chapter1.xml"), bytes));
+        ScopedScriptedDialogs dialogs;
+        Build build(Build::Author, QStringLiteral("en"));
+        build.parse(book);
+        QVERIFY(!build.parsed);
+        QCOMPARE(dialogs.messages().size(), 1);
+        const QString text = dialogs.messages().first();
+        QVERIFY2(text.contains(QStringLiteral(" in \"%1\"\r\n\r\n%2").arg(bytes == "/" ? QStringLiteral("book.xml") : QStringLiteral("chapter1.xml"), reason)),
+                 qPrintable(text));
     }
 
     // The filler on its own: nothing before SetTree, nothing without a root,

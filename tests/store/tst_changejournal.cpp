@@ -289,6 +289,36 @@ private slots:
         QVERIFY(!QFile::exists(ChangeJournal::pathFor(fixture.projectFile())));
     }
 
+    // A change whose file was written but that can only be undone (a work
+    // file of the project is gone): the written file goes with the change,
+    // and the message says so instead of calling it missing.
+    void madeFileGoesWithUndoneChange()
+    {
+        FilterFixture fixture;
+        makeProject(fixture);
+        const Snapshot before = fixture.snapshot();
+        QTemporaryDir outside;
+        const QString made = outside.filePath(QStringLiteral("package.zip"));
+        // The journal and the made file are in place, no file of the project is.
+        QVERIFY(CountedRenames::killedAt(3, [&] { runChangeMaking(fixture, made); }));
+        QCOMPARE(TestSupport::readAll(made), QByteArray("new package"));
+        const QString journal = ChangeJournal::pathFor(fixture.projectFile());
+        const QStringList lines = QString::fromUtf8(TestSupport::readAll(journal)).split(QLatin1Char('\n'));
+        const QStringList first = lines.filter(QRegularExpression(QStringLiteral("^file\t"))).value(0).split(QLatin1Char('\t'));
+        QCOMPARE(first.size(), 4);
+        QVERIFY(QFile::remove(QFileInfo(fixture.projectFile()).absolutePath() + QLatin1Char('/') + first.at(2)));
+
+        ScopedScriptedDialogs script;
+        QVERIFY(mCommon::RecoverInterruptedChange(fixture.projectFile()));
+        QCOMPARE(fixture.snapshot(), before);
+        QVERIFY(!QFileInfo::exists(made));
+        QCOMPARE(script.messages(),
+                 QStringList{QStringLiteral("The last change of the project (Export) was interrupted before it was complete. "
+                                            "The file \"%1\" it was writing has been removed: it belonged to the change. "
+                                            "It has been undone: the project is as it was before the change.")
+                                 .arg(made)});
+    }
+
     // A rename of the change refused after the file was made: the project
     // is taken back and the made file goes with the change.
     void makingFileFailed_data()

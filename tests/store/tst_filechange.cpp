@@ -1,4 +1,5 @@
 #include "common/TestSupport.h"
+#include "common/AsNobody.h"
 #include "platform/fs/FileAttributes.h"
 #include "common/ScriptedDialogs.h"
 #include "platform/fs/ReplaceSteps.h"
@@ -395,6 +396,37 @@ private slots:
         QCOMPARE(work.rewrite(file, filter), WorkFile::Failed);
         QVERIFY(!work.errorString().isEmpty());
         QCOMPARE(TestSupport::readAll(file), before);
+    }
+
+    // A folder that takes no new file (here: it is gone): every write
+    // through the fresh work file fails naming the file the user knows and
+    // the system's reason, never a work file without a name.
+    void freshWorkFileThatCannotBeMadeNamesTheFile()
+    {
+        FilterFixture fixture;
+        const QString file = fixture.file(QStringLiteral("gone/chapter.xml"));
+        WorkFile work = WorkFile::freshBeside(file);
+        QCOMPARE(work.stage(u"<chapter/>"), WorkFile::Failed);
+        QCOMPARE(work.errorString(), QStringLiteral("Cannot write %1: No such file or directory").arg(file));
+        cSAXFileChangeTopic filter;
+        QCOMPARE(work.rewrite(file, filter), WorkFile::Failed);
+        QCOMPARE(work.errorString(), QStringLiteral("Cannot write %1: No such file or directory").arg(file));
+    }
+
+    // The same in a folder the user may not write, as nobody, whom the
+    // folder mode binds.
+    void freshWorkFileInReadOnlyFolder()
+    {
+        RUN_AS_NOBODY();
+        FilterFixture fixture;
+        const QString file = fixture.file(QStringLiteral("chapter.xml"));
+        QVERIFY(QFile::setPermissions(fixture.projectFolder(), QFile::ReadOwner | QFile::ExeOwner));
+        WorkFile work = WorkFile::freshBeside(file);
+        const WorkFile::Result result = work.stage(u"<chapter/>");
+        const QString error = work.errorString();
+        QVERIFY(QFile::setPermissions(fixture.projectFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(result, WorkFile::Failed);
+        QCOMPARE(error, QStringLiteral("Cannot write %1: Permission denied").arg(file));
     }
 };
 

@@ -134,7 +134,7 @@ private slots:
                                    << "</anchorid><lock><id>a</id><stamp>s</stamp><description>d</description></lock>"
                                       "<lock><id>b</id><stamp>s</stamp><description>d</description></lock></project>"
                                    << NotValid << ParseErrorIn;
-        QTest::newRow("empty file") << "*" << "" << NotValid << QStringLiteral("^The file \"[^\"]*/Book\\.vlp\" is empty\\.$");
+        QTest::newRow("empty file") << "*" << "" << NotValid << QStringLiteral("^The file \"Book\\.vlp\" is empty\\.$");
         QTest::newRow("book file outside") << "<book>book.xml</book>" << "<book>../book.xml</book>" << NotValid
                                            << outside(book, QStringLiteral("../book.xml"));
         QTest::newRow("book file absolute") << "<book>book.xml</book>" << "<book>/etc/passwd</book>" << NotValid
@@ -185,7 +185,7 @@ private slots:
         QVERIFY(project.Load(fixture.projectFile()));
         QVERIFY(!project.Load(fixture.path(QStringLiteral("missing.vlp"))));
         QCOMPARE(script.messages().size(), 1);
-        QVERIFY2(QRegularExpression(QRegularExpression::escape(NotValid) + QStringLiteral("\r\nThe file \"[^\"]*/missing\\.vlp\" cannot be read: .+$"))
+        QVERIFY2(QRegularExpression(QRegularExpression::escape(NotValid) + QStringLiteral("\r\nThe file \"missing\\.vlp\" cannot be read: .+$"))
                      .match(script.messages().first())
                      .hasMatch(),
                  qPrintable(script.messages().first()));

@@ -73,7 +73,8 @@ private slots:
         QTest::addColumn<int>("withoutBlock");
         QTest::addColumn<QStringList>("all");
         QTest::addColumn<QStringList>("missing");
-        QTest::newRow("en") << false << "en" << 6 << 1
+        // topic6 and topic7 have an English block but no English title.
+        QTest::newRow("en") << false << "en" << 8 << 1
                             << QStringList{QStringLiteral("img/en/a.png"), QStringLiteral("img/en/b.png"), QStringLiteral("img/en/missing.png"), QStringLiteral("img/en/a.png"),
                                            QStringLiteral("img/en/d.png"), QStringLiteral("img/../../outside.png"), QStringLiteral("img/en/dir.png"), QStringLiteral("img/en/b.png")}
                             << QStringList{QStringLiteral("img/en/missing.png"), QStringLiteral("img/../../outside.png"), QStringLiteral("img/en/dir.png")};
@@ -120,7 +121,11 @@ private slots:
         QTest::newRow("no block, title locked") << QByteArray("<title lang=\"en\" state=\"complete\">T</title>") << 0 << 1;
         QTest::newRow("another language's block only")
             << QByteArray("<title lang=\"en\" state=\"\">T</title><title lang=\"de\" state=\"\">T</title><onelang lang=\"de\"></onelang>") << 0 << 1;
-        QTest::newRow("block, no title") << QByteArray("<onelang lang=\"en\"></onelang>") << 0 << 0;
+        // Nothing to lock: the block is there, its title is not.
+        QTest::newRow("block, no title") << QByteArray("<onelang lang=\"en\"></onelang>") << 1 << 0;
+        QTest::newRow("block, another language's title only")
+            << QByteArray("<title lang=\"de\" state=\"complete\">T</title><onelang lang=\"en\"></onelang>") << 1 << 0;
+        QTest::newRow("no block, no title") << QByteArray("<title lang=\"de\" state=\"complete\">T</title>") << 0 << 1;
     }
 
     // A topic is counted under the one line that fits it best: one that has

@@ -5,6 +5,12 @@ VellumorError::VellumorError(int number, const QString &description)
 {
 }
 
+void VellumorError::describeAs(const QString &description)
+{
+    m_description = description;
+    m_what = description.toUtf8();
+}
+
 QString VellumorError::describe(const std::exception &error)
 {
     if (const auto *ours = dynamic_cast<const VellumorError *>(&error))

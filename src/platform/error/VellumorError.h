@@ -24,6 +24,9 @@ public:
 
     int number() const { return m_number; }
     QString description() const { return m_description; }
+    // Rewords the message on its way up (to say where it happened), the
+    // error keeping its kind and number.
+    void describeAs(const QString &description);
     // The message of any error: ours as it was raised, the library's others.
     static QString describe(const std::exception &error);
     // The description in UTF-8, for tools that only know std::exception.

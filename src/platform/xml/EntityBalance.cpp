@@ -1,14 +1,22 @@
 #include "platform/xml/EntityBalance.h"
 
-void EntityBalance::entityEnded()
+bool EntityBalance::entityEnded(QString *file)
 {
     if (m_open.isEmpty())
-        return;
+        return true;
     const Open entity = m_open.takeLast();
     if (entity.depth != m_depth && m_unbalancedFile.isEmpty())
         m_unbalancedFile = entity.file;
+    *file = entity.file;
+    return entity.hadElement;
 }
 
+void EntityBalance::elementStarted()
+{
+    ++m_depth;
+    if (!m_open.isEmpty())
+        m_open.last().hadElement = true;
+}
 
 QString EntityBalance::suspectFile() const
 {

@@ -10,18 +10,17 @@
 class EntityBalance
 {
 public:
-    void entityStarted() { m_open.append({m_depth, QString()}); }
-    void entityEnded();
-    void elementStarted() { ++m_depth; }
+    // An entity read from file starts.
+    void entityStarted(const QString &file) { m_open.append({m_depth, file, false}); }
+    // The innermost entity ends: false, with its file, when it held no element.
+    bool entityEnded(QString *file);
+    void elementStarted();
     void elementEnded() { --m_depth; }
-    // True at the first element of an entity, whose file is then given.
-    bool needsFile() const { return !m_open.isEmpty() && m_open.last().file.isEmpty(); }
-    void setFile(const QString &file) { m_open.last().file = file; }
 
     // The file of the first expanded entity that ended unbalanced or, when
     // none did, of the innermost one not ended (a file that ends inside a
-    // tag, an attribute value or a comment is left that way); empty when
-    // neither is known.
+    // tag, an attribute value, a comment or its XML declaration is left that
+    // way); empty when neither is known.
     QString suspectFile() const;
 
 private:
@@ -29,6 +28,7 @@ private:
     {
         int depth;
         QString file;
+        bool hadElement;
     };
     QList<Open> m_open;
     int m_depth = 0;

@@ -81,8 +81,12 @@ QString FolderEntityResolver::fileInsideFolder(const QString &systemId, QString 
     const QFileInfo info(m_folder + u'/' + systemId);
     const QString file = info.canonicalFilePath();
     if (!info.isFile() || !file.startsWith(m_folder + u'/')) {
-        *why = info.exists() ? QStringLiteral("only files inside the document's folder are read")
-                             : QStringLiteral("the file does not exist");
+        if (!info.exists())
+            *why = QStringLiteral("the file does not exist");
+        else if (info.isDir())
+            *why = QStringLiteral("it is a folder, not a file");
+        else
+            *why = QStringLiteral("only files inside the document's folder are read");
         return {};
     }
     return file;

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "platform/xml/SaxLocator.h"
+#include "platform/xml/XercesSupport.h"
 
 #include <QString>
 #include <xercesc/util/XMLEntityResolver.hpp>
 
-// Thrown out of a parse when the document asks for a file it may not read.
+// Thrown out of a parse when the document asks for a file it may not read,
+// or one it read holds nothing.
 struct RefusedEntity
 {
     SaxLocator locator;
     QString message;
+    int errorCode = XercesSupport::kRefusedEntity;
 };
 
 // The only way a parse of this layer reaches another file. With expand, an

@@ -1,11 +1,15 @@
 #include "platform/xml/SaxEventAdapter.h"
 
+#include "platform/error/VellumorError.h"
+#include "platform/xml/FolderEntityResolver.h"
+#include "platform/xml/ParseErrorText.h"
 #include "platform/xml/SaxContentHandler.h"
 #include "platform/xml/SaxDeclHandler.h"
 #include "platform/xml/SaxLexicalHandler.h"
 #include "platform/xml/XercesAttributes.h"
 #include "platform/xml/XercesSupport.h"
 
+#include <QFileInfo>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
@@ -98,14 +102,23 @@ void SaxEventAdapter::startElement(const XMLCh *const uri, const XMLCh *const lo
     if (m_inDtd)
         endDTD(); // the parser leaves it out for a document type with no subset it read
     m_balance.elementStarted();
-    if (m_balance.needsFile() && m_locator)
-        m_balance.setFile(toQString(m_locator->getSystemId()));
     if (!m_content)
         return;
     // Without a prefix the parser passes one buffer for both names.
     const QString &local = m_names.intern(localname);
-    m_content->startElement(m_names.intern(uri), local, qname == localname ? local : m_names.intern(qname),
-                            XercesAttributes(attrs));
+    const QString &qualified = qname == localname ? local : m_names.intern(qname);
+    try {
+        m_content->startElement(m_names.intern(uri), local, qualified, XercesAttributes(attrs));
+    } catch (VellumorError &error) {
+        // What a handler finds wrong in a start tag (an attribute missing)
+        // is told with the file, the place and the element.
+        XmlParseError place;
+        place.reason = error.description() + QStringLiteral(" in element \"%1\"").arg(qualified);
+        place.line = locator().lineNumber;
+        place.linepos = locator().columnNumber;
+        error.describeAs(describeParseError(place, QFileInfo(locator().systemId).fileName()));
+        throw;
+    }
 }
 
 void SaxEventAdapter::startPrefixMapping(const XMLCh *const, const XMLCh *const)
@@ -153,8 +166,11 @@ void SaxEventAdapter::endEntity(const XMLCh *const name)
         m_skipping.clear();
         return;
     }
-    if (m_externalEntities.contains(entity))
-        m_balance.entityEnded();
+    QString file;
+    // A chapter file of no element (empty, or a byte-order mark alone) would
+    // leave its chapter out of the book without a word.
+    if (m_externalEntities.contains(entity) && !m_balance.entityEnded(&file))
+        throw RefusedEntity{{1, 1, file}, QStringLiteral("The file is empty: it holds no element."), XercesSupport::kEmptyFile};
     if (m_lexical)
         m_lexical->endEntity(entity);
 }
@@ -184,8 +200,9 @@ void SaxEventAdapter::startEntity(const XMLCh *const name)
             m_content->skippedEntity(entity);
         return;
     }
+    // The parser reads the entity's file from here on.
     if (m_externalEntities.contains(entity))
-        m_balance.entityStarted();
+        m_balance.entityStarted(m_locator ? toQString(m_locator->getSystemId()) : QString());
     if (m_lexical)
         m_lexical->startEntity(entity);
 }

@@ -29,7 +29,7 @@ bool SaxReader::parseURL(const QString &path)
         LocalFileInputSource input(XercesSupport::toXMLCh(absolute));
         parser.parse(input);
     } catch (const RefusedEntity &refused) {
-        parser.reportFatal(refused.locator, refused.message, XercesSupport::kRefusedEntity);
+        parser.reportFatal(refused.locator, refused.message, refused.errorCode);
     } catch (const XMLException &e) {
         parser.reportFatal(events.locator(), XercesSupport::toQString(e.getMessage()),
                            XercesSupport::errorCode(e.getCode(), XMLUni::fgExceptDomain));

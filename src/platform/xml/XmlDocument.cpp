@@ -60,7 +60,8 @@ bool XmlDocument::refuseFile(const QString &path, int code, const QString &why)
     m_tree.reset();
     m_parseError = XmlParseError();
     m_parseError.errorCode = code;
-    m_parseError.reason = QStringLiteral("The file \"%1\" %2").arg(path, why);
+    // Named as every other load message names a file; the path stays in url.
+    m_parseError.reason = QStringLiteral("The file \"%1\" %2").arg(QFileInfo(path).fileName(), why);
     m_parseError.url = path;
     return false;
 }
@@ -90,7 +91,7 @@ bool XmlDocument::parse(const QByteArray &bytes, const XmlSourceText &source, co
         parser.parse(input);
         m_parseError = parser.firstError();
     } catch (const RefusedEntity &refused) {
-        m_parseError.errorCode = XercesSupport::kRefusedEntity;
+        m_parseError.errorCode = refused.errorCode;
         m_parseError.reason = refused.message;
         m_parseError.line = refused.locator.lineNumber;
         m_parseError.linepos = refused.locator.columnNumber;
