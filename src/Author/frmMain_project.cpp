@@ -7,7 +7,6 @@
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/CommandGuard.h"
-#include "store/ProjectLock.h"
 #include "store/mCommon.h"
 
 #include <QFile>
@@ -37,7 +36,7 @@ void frmMain::OpenProject(const QString &path)
         ShowStartPage();
         return;
     }
-    ProjectLock::take(path, ProgramProfile::author().title);
+    mCommon::TakeProject(path, ProgramProfile::author().title);
     m_projectOpen = true;
     mCommon::CurrentLanguage = CurrentProject.GetMainLangAbbrev();
     // A book that cannot be read whole leaves no half-shown project behind.
@@ -96,7 +95,7 @@ void frmMain::CloseProject()
 {
     QFile::remove(mCommon::GetTempDir() + QStringLiteral("vellumor_temp.html"));
     if (m_projectOpen) {
-        ProjectLock::release(CurrentProject.GetProjectFile());
+        mCommon::ReleaseProject(CurrentProject.GetProjectFile());
         m_projectOpen = false;
     }
     mCommon::CurrentLanguage.clear();

@@ -6,7 +6,6 @@
 #include "Translator/BilingualView.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/sys/ProgramProfile.h"
-#include "store/ProjectLock.h"
 #include "store/cStack.h"
 #include "store/mCommon.h"
 
@@ -51,7 +50,7 @@ void frmMain::OpenProject(const QString &path)
         DisableAll();
         return;
     }
-    ProjectLock::take(path, ProgramProfile::translator().title);
+    mCommon::TakeProject(path, ProgramProfile::translator().title);
     mCommon::CurrentLanguage = CurrentProject->GetMainLangAbbrev();
     // A book that cannot be read whole leaves no half-shown project behind.
     if (!BuildBookTree(mCommon::CurrentLanguage, false)) {
@@ -81,7 +80,7 @@ void frmMain::AbandonOpen()
 void frmMain::CloseProject()
 {
     if (!CurrentProject->GetProjectFile().isEmpty())
-        ProjectLock::release(CurrentProject->GetProjectFile());
+        mCommon::ReleaseProject(CurrentProject->GetProjectFile());
     TextNodeMap.clear();
     TopicDocument = XmlDocument();
     CurrentProject = std::make_unique<cProject>(ProgramProfile::translator());

@@ -146,32 +146,53 @@ unsigned writeBits(const QString &projectFile)
     return bitsToGiveBack(projectFile, read(projectFile));
 }
 
-void take(const QString &projectFile, const QString &program)
+QString take(const QString &projectFile, const QString &program)
 {
     const ReplacedFileLock guard(pathFor(projectFile));
     Record record = read(projectFile);
     dropEnded(record);
     // A file marked already keeps the bits its first marker recorded.
-    if (!FileAttributes::isReadOnly(projectFile))
+    const bool marked = FileAttributes::isReadOnly(projectFile);
+    if (!marked)
         record.writeBits = int(FileAttributes::writeBits(projectFile));
     bitsTaken().insert(key(projectFile), record.writeBits);
     record.holders << thisProcess(program);
     write(projectFile, record);
-    FileAttributes::setReadOnly(projectFile);
+    if (marked || FileAttributes::setReadOnly(projectFile))
+        return {};
+    return QStringLiteral("The project file %1 can not be marked as in use: only its owner (%2) can change it. "
+                          "Other programs that open the project are told that you are using it.")
+        .arg(projectFile, FileAttributes::owner(projectFile));
 }
 
-void release(const QString &projectFile)
+QString release(const QString &projectFile)
 {
     const ReplacedFileLock guard(pathFor(projectFile));
     Record record = read(projectFile);
     dropEnded(record);
+    const unsigned bits = bitsToGiveBack(projectFile, record);
+    bitsTaken().remove(key(projectFile));
     if (!record.holders.isEmpty()) {
         write(projectFile, record);
-    } else {
-        FileAttributes::setNormal(projectFile, bitsToGiveBack(projectFile, record));
-        QFile::remove(pathFor(projectFile));
+        return {};
     }
-    bitsTaken().remove(key(projectFile));
+    if (!FileAttributes::isReadOnly(projectFile) || FileAttributes::setNormal(projectFile, bits)) {
+        QFile::remove(pathFor(projectFile));
+        return {};
+    }
+    // The bits wait in the lock for the next one who can give them back.
+    record.writeBits = int(bits);
+    write(projectFile, record);
+    const QString owner = FileAttributes::owner(projectFile);
+    return QStringLiteral("The in-use mark of the project file %1 can not be cleared: only its owner (%2) can change it. "
+                          "The project can still be opened; the mark is cleared when %2 opens and closes it.")
+        .arg(projectFile, owner);
+}
+
+bool isLeftMarked(const QString &projectFile)
+{
+    const Record record = read(projectFile);
+    return record.holders.isEmpty() && record.writeBits >= 0;
 }
 
 void noteArchive(const QString &projectFile, const QString &archive)

@@ -40,12 +40,21 @@ unsigned writeBits(const QString &projectFile);
 
 // Marks the project file in use and adds this process, running program, to
 // the lock; entries of gone holders are dropped. The write bits the first
-// marker recorded stay the ones to give back.
-void take(const QString &projectFile, const QString &program);
+// marker recorded stay the ones to give back. Only the file's owner may
+// mark it: for anyone else an unmarked file stays so (the lock still lists
+// the holder), and what the user is to be told of that is returned; "" when
+// all went well.
+QString take(const QString &projectFile, const QString &program);
 // Removes this process's entry. When no live holder is left, gives the file
 // the write bits its marker took (the owner's when none are known) and
-// removes the lock file; else the marker stays for the others.
-void release(const QString &projectFile);
+// removes the lock file; else the marker stays for the others. Where this
+// user may not clear the mark, the lock stays, holding no one but the write
+// bits for the next one who can; what the user is to be told of that is
+// returned, "" when all went well.
+QString release(const QString &projectFile);
+// The lock lists no holder and keeps only the write bits of a mark its last
+// holder could not clear: no program is using the project.
+bool isLeftMarked(const QString &projectFile);
 // Notes in this process's entry the archive it starts writing ("" when the
 // archive is done), so the next open can remove a partial one.
 void noteArchive(const QString &projectFile, const QString &archive);

@@ -70,6 +70,7 @@ WorkFile::Result WorkFile::stage(const QString &file, cSAXChapterFilter &filter)
     Utf16Writer output(m_path, m_shown);
     if (!output.open()) {
         m_error = output.errorString();
+        remove();
         return Failed;
     }
     filter.OutputFile(output);
@@ -88,6 +89,7 @@ WorkFile::Result WorkFile::stage(std::initializer_list<QStringView> pieces)
     Utf16Writer output(m_path, m_shown);
     if (!output.open()) {
         m_error = output.errorString();
+        remove();
         return Failed;
     }
     for (const QStringView piece : pieces)

@@ -262,7 +262,10 @@ bool MayOpenProject(const QString &path)
         else
             live << holder;
     }
-    if (FileAttributes::isReadOnly(path) && !MayTakeMarked(gone, live))
+    // Asked while the lock lists a program that may still use the project,
+    // whether it could mark the file or not, and for a mark no lock explains.
+    const bool marked = FileAttributes::isReadOnly(path) && !ProjectLock::isLeftMarked(path);
+    if ((marked || !live.isEmpty()) && !MayTakeMarked(gone, live))
         return false;
     // A holder that still runs on this computer may be writing: its work
     // files, archives and journal are left to it.
@@ -273,6 +276,27 @@ bool MayOpenProject(const QString &path)
         if (!holder.archive.isEmpty())
             FolderWriteLock(holder.archive).removePartials();
     return RecoverInterruptedChange(path);
+}
+
+namespace {
+
+// A mark this user may not set or clear is said, not ignored.
+void tellAboutMark(const QString &note)
+{
+    if (!note.isEmpty())
+        dialogs().msgBox(note, Dialogs::Exclamation);
+}
+
+} // namespace
+
+void TakeProject(const QString &path, const QString &program)
+{
+    tellAboutMark(ProjectLock::take(path, program));
+}
+
+void ReleaseProject(const QString &path)
+{
+    tellAboutMark(ProjectLock::release(path));
 }
 
 bool RecoverInterruptedChange(const QString &path)

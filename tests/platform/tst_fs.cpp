@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -51,6 +52,7 @@ private slots:
     void readOnlyRoundTrips();
     void attributesOfMissingFile();
     void freeSpace();
+    void freeSpaceLeavesRootsReserve();
     void systemTempFolder();
     void privateTempFolder();
     void privateTempFolderRefusesForeignFolder_data();
@@ -179,6 +181,28 @@ void tst_Fs::freeSpace()
 
     QVERIFY(!FreeSpace::of(QString()).valid);
     QVERIFY(FreeSpace::mountPoint(QString()).isEmpty());
+}
+
+// The space an ordinary user may still fill: the blocks the file system
+// keeps for root are not counted.
+void tst_Fs::freeSpaceLeavesRootsReserve()
+{
+    // A folder on the disk of the build, where file systems keep a reserve.
+    const QString path = QStringLiteral(VELLUMOR_SOURCE_DIR);
+    const auto usersShare = [&path] {
+        struct statvfs info;
+        return ::statvfs(QFile::encodeName(path).constData(), &info) == 0 ? qint64(info.f_bavail) * qint64(info.f_frsize)
+                                                                           : qint64(-1);
+    };
+    const qint64 before = usersShare();
+    const FreeSpace space = FreeSpace::of(path);
+    const qint64 after = usersShare();
+    QVERIFY(space.valid && before >= 0 && after >= 0);
+    // Other writers may take or free some space meanwhile; a reserve is
+    // far larger (a few per cent of the disk).
+    const qint64 meanwhile = 16 << 20;
+    QVERIFY2(space.bytesAvailable >= qMin(before, after) - meanwhile && space.bytesAvailable <= qMax(before, after) + meanwhile,
+             qPrintable(QStringLiteral("%1 of %2").arg(space.bytesAvailable).arg(before)));
 }
 
 void tst_Fs::systemTempFolder()
