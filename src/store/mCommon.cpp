@@ -24,6 +24,7 @@
 #include <QSysInfo>
 #include <QTime>
 
+#include <algorithm>
 #include <fontconfig/fontconfig.h>
 
 namespace mCommon {
@@ -262,10 +263,14 @@ bool MayOpenProject(const QString &path)
         else
             live << holder;
     }
-    // Asked while the lock lists a program that may still use the project,
-    // whether it could mark the file or not, and for a mark no lock explains.
+    // Asked while the lock lists another program that may still use the
+    // project, whether it could mark the file or not, and for a mark no
+    // lock explains.
     const bool marked = FileAttributes::isReadOnly(path) && !ProjectLock::isLeftMarked(path);
-    if ((marked || !live.isEmpty()) && !MayTakeMarked(gone, live))
+    const bool othersHold = std::any_of(live.cbegin(), live.cend(), [](const ProjectLock::Holder &holder) {
+        return !ProjectLock::isThisProcess(holder);
+    });
+    if ((marked || othersHold) && !MayTakeMarked(gone, live))
         return false;
     // A holder that still runs on this computer may be writing: its work
     // files, archives and journal are left to it.

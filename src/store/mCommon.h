@@ -56,8 +56,8 @@ QString FindFontFile(const QString &faceName);
 // "" when there is none.
 QString GetFontsFolder();
 // The checks before a project file is opened: a missing file is refused, and
-// a file marked in use, or listed in its lock by a program that may still
-// run, opens only when the user says it is free; then a
+// a file marked in use, or listed in its lock by another program that may
+// still run, opens only when the user says it is free; then a
 // change that an earlier run left incomplete is recovered. False: leave the
 // project closed.
 bool MayOpenProject(const QString &path);

@@ -52,6 +52,17 @@ bool ChildAsUser::isChild()
     return qEnvironmentVariableIsSet(ChildVariable);
 }
 
+bool ChildAsUser::handedTo(const User &user)
+{
+    if (isChild())
+        return !QTest::qVerify(::geteuid() == user.uid, "::geteuid() == user.uid", "The child runs as the user", __FILE__,
+                               __LINE__);
+    ChildAsUser child(user);
+    const bool passed = child.passes();
+    QTest::qVerify(passed, "child.passes()", qPrintable(child.log()), __FILE__, __LINE__);
+    return true;
+}
+
 void ChildAsUser::serve(const std::function<QString(const QString &step)> &answer)
 {
     std::string line;

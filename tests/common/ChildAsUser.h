@@ -16,11 +16,8 @@
 //
 //   void commandAsUser()
 //   {
-//       if (!ChildAsUser::isChild()) {
-//           ChildAsUser child(ChildAsUser::nobody());
-//           QVERIFY2(child.passes(), qPrintable(child.log()));
-//           return;
-//       }
+//       if (ChildAsUser::handedTo(ChildAsUser::nobody()))
+//           return; // the child's verdict is the row's
 //       ... the command, checked as this user sees it ...
 //   }
 class ChildAsUser
@@ -37,6 +34,10 @@ public:
 
     // True in a child.
     static bool isChild();
+    // In the parent: runs the current row in a child as user and gives its
+    // verdict; true, the caller is done. In the child: false once it is
+    // sure it runs as user, so the caller goes on with the row.
+    static bool handedTo(const User &user);
     // In a child: answers each step the parent asks with what answer returns
     // for it, until the parent lets the child go.
     static void serve(const std::function<QString(const QString &step)> &answer);
