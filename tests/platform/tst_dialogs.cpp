@@ -274,6 +274,10 @@ private slots:
                     box->button(QMessageBox::Yes)->click();
                 } else if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible() && !accepted) {
                     accepted = true;
+                    // A file name edit that has the focus is left as the user
+                    // types it: selectFile would not reach it.
+                    if (QWidget *focused = dialog->focusWidget())
+                        focused->clearFocus();
                     dialog->selectFile(existing);
                     // Queued: the dialog's own question runs in a loop of its
                     // own, where this timer must fire again to answer it.
