@@ -160,7 +160,7 @@ QString take(const QString &projectFile, const QString &program)
     write(projectFile, record);
     if (marked || FileAttributes::setReadOnly(projectFile))
         return {};
-    return QStringLiteral("The project file %1 can not be marked as in use: only its owner (%2) can change it. "
+    return QStringLiteral("The project file %1 can not be marked as in use: only its owner, user %2, can change it. "
                           "Other programs that open the project are told that you are using it.")
         .arg(projectFile, FileAttributes::owner(projectFile));
 }
@@ -184,8 +184,8 @@ QString release(const QString &projectFile)
     record.writeBits = int(bits);
     write(projectFile, record);
     const QString owner = FileAttributes::owner(projectFile);
-    return QStringLiteral("The in-use mark of the project file %1 can not be cleared: only its owner (%2) can change it. "
-                          "The project can still be opened; the mark is cleared when %2 opens and closes it.")
+    return QStringLiteral("The in-use mark of the project file %1 can not be cleared: only its owner, user %2, can change it. "
+                          "The project can still be opened; the mark is cleared when user %2 opens and closes it.")
         .arg(projectFile, owner);
 }
 

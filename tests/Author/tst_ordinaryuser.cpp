@@ -157,14 +157,14 @@ QString inUseQuestion(qint64 holder)
 
 QString cannotMark(const QString &projectFile)
 {
-    return u"The project file %1 can not be marked as in use: only its owner (nobody) can change it. "
+    return u"The project file %1 can not be marked as in use: only its owner, user nobody, can change it. "
            "Other programs that open the project are told that you are using it."_s.arg(projectFile);
 }
 
 QString cannotClear(const QString &projectFile)
 {
-    return u"The in-use mark of the project file %1 can not be cleared: only its owner (nobody) can change it. "
-           "The project can still be opened; the mark is cleared when nobody opens and closes it."_s.arg(projectFile);
+    return u"The in-use mark of the project file %1 can not be cleared: only its owner, user nobody, can change it. "
+           "The project can still be opened; the mark is cleared when user nobody opens and closes it."_s.arg(projectFile);
 }
 
 // One step of the two users: who, what, and what the program tells.
@@ -377,6 +377,8 @@ private slots:
         }
         QCOMPARE(modeOf(projectFile), 0664u);
         QVERIFY(!QFileInfo::exists(ProjectLock::pathFor(projectFile)));
+        QVERIFY2(ownersProgram.passes(), qPrintable(ownersProgram.log()));
+        QVERIFY2(membersProgram.passes(), qPrintable(membersProgram.log()));
     }
 };
 
