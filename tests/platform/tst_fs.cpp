@@ -6,6 +6,7 @@
 #include "platform/fs/TempFolders.h"
 #include "platform/fs/Utf16Writer.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
@@ -183,10 +184,32 @@ void tst_Fs::freeSpace()
     QVERIFY(FreeSpace::mountPoint(QString()).isEmpty());
 }
 
+namespace {
+
+// A disk whose last free blocks but ten are kept for root.
+int reserveLeft(const char *, struct statvfs *figures)
+{
+    *figures = {};
+    figures->f_frsize = 4096;
+    figures->f_bsize = 4096;
+    figures->f_blocks = 100000;
+    figures->f_bfree = 5000;
+    figures->f_bavail = 10;
+    return 0;
+}
+
+} // namespace
+
 // The space an ordinary user may still fill: the blocks the file system
-// keeps for root are not counted.
+// keeps for root are not counted, on a disk made up and on the real one.
 void tst_Fs::freeSpaceLeavesRootsReserve()
 {
+    FreeSpace::setQuery(reserveLeft);
+    const FreeSpace nearlyFull = FreeSpace::of(QDir::tempPath());
+    FreeSpace::setQuery(nullptr);
+    QVERIFY(nearlyFull.valid);
+    QCOMPARE(nearlyFull.bytesAvailable, qint64(10 * 4096));
+
     // A folder on the disk of the build, where file systems keep a reserve.
     const QString path = QStringLiteral(VELLUMOR_SOURCE_DIR);
     const auto usersShare = [&path] {
