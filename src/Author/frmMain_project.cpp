@@ -7,7 +7,6 @@
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/CommandGuard.h"
-#include "store/ProjectLock.h"
 #include "store/mCommon.h"
 
 #include <QFile>
@@ -33,13 +32,11 @@ void frmMain::OpenProject(const QString &path)
     if (!mCommon::MayOpenProject(path))
         return;
     CloseProject();
-    QString unregistered;
     if (!CurrentProject.Load(path)) {
         ShowStartPage();
         return;
     }
-    if (!ProjectLock::take(path, ProgramProfile::author().title, &unregistered)) {
-        dialogs().msgBox(ProjectLock::notRegistered(path, unregistered), Dialogs::Exclamation);
+    if (!mCommon::TakeProject(path, ProgramProfile::author().title)) {
         ShowStartPage();
         return;
     }
@@ -101,7 +98,7 @@ void frmMain::CloseProject()
 {
     QFile::remove(mCommon::GetTempDir() + QStringLiteral("vellumor_temp.html"));
     if (m_projectOpen) {
-        ProjectLock::release(CurrentProject.GetProjectFile());
+        mCommon::ReleaseProject(CurrentProject.GetProjectFile());
         m_projectOpen = false;
     }
     mCommon::CurrentLanguage.clear();

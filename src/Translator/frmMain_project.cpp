@@ -6,7 +6,6 @@
 #include "Translator/BilingualView.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/sys/ProgramProfile.h"
-#include "store/ProjectLock.h"
 #include "store/cStack.h"
 #include "store/mCommon.h"
 
@@ -46,10 +45,7 @@ void frmMain::OpenProject(const QString &path)
     if (!mCommon::MayOpenProject(path))
         return;
     CloseProject();
-    QString unregistered;
-    if (!CurrentProject->Load(path) || !ProjectLock::take(path, ProgramProfile::translator().title, &unregistered)) {
-        if (!unregistered.isEmpty())
-            dialogs().msgBox(ProjectLock::notRegistered(path, unregistered), Dialogs::Exclamation);
+    if (!CurrentProject->Load(path) || !mCommon::TakeProject(path, ProgramProfile::translator().title)) {
         // No project is open now, nor one to release: its commands go off with it.
         CurrentProject = std::make_unique<cProject>(ProgramProfile::translator());
         DisableAll();
@@ -84,7 +80,7 @@ void frmMain::AbandonOpen()
 void frmMain::CloseProject()
 {
     if (!CurrentProject->GetProjectFile().isEmpty())
-        ProjectLock::release(CurrentProject->GetProjectFile());
+        mCommon::ReleaseProject(CurrentProject->GetProjectFile());
     TextNodeMap.clear();
     TopicDocument = XmlDocument();
     CurrentProject = std::make_unique<cProject>(ProgramProfile::translator());

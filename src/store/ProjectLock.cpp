@@ -145,13 +145,14 @@ unsigned writeBits(const QString &projectFile)
     return bitsToGiveBack(projectFile, read(projectFile));
 }
 
-bool take(const QString &projectFile, const QString &program, QString *error)
+bool take(const QString &projectFile, const QString &program, QString *error, QString *markNote)
 {
     const ReplacedFileLock guard(pathFor(projectFile));
     Record record = read(projectFile);
     dropEnded(record);
     // A file marked already keeps the bits its first marker recorded.
-    if (!FileAttributes::isReadOnly(projectFile))
+    const bool marked = FileAttributes::isReadOnly(projectFile);
+    if (!marked)
         record.writeBits = int(FileAttributes::writeBits(projectFile));
     record.holders << thisProcess(program);
     // Unlisted, this process would be no holder to the others: the last of
@@ -163,7 +164,10 @@ bool take(const QString &projectFile, const QString &program, QString *error)
         return false;
     }
     bitsTaken().insert(key(projectFile), record.writeBits);
-    FileAttributes::setReadOnly(projectFile);
+    if (!marked && !FileAttributes::setReadOnly(projectFile) && markNote)
+        *markNote = QStringLiteral("The project file %1 can not be marked as in use: only its owner, user %2, can change it. "
+                                   "Other programs that open the project are told that you are using it.")
+                        .arg(projectFile, FileAttributes::owner(projectFile));
     return true;
 }
 
@@ -176,20 +180,36 @@ QString notRegistered(const QString &projectFile, const QString &reason)
         reason);
 }
 
-void release(const QString &projectFile)
+QString release(const QString &projectFile)
 {
     const ReplacedFileLock guard(pathFor(projectFile));
     Record record = read(projectFile);
     dropEnded(record);
+    const unsigned bits = bitsToGiveBack(projectFile, record);
+    bitsTaken().remove(key(projectFile));
     if (!record.holders.isEmpty()) {
         // Where this cannot be written, this process's entry stays until
         // the next open finds it gone; the marker stays for the others.
         write(projectFile, record);
-    } else {
-        FileAttributes::setNormal(projectFile, bitsToGiveBack(projectFile, record));
-        QFile::remove(pathFor(projectFile));
+        return {};
     }
-    bitsTaken().remove(key(projectFile));
+    if (!FileAttributes::isReadOnly(projectFile) || FileAttributes::setNormal(projectFile, bits)) {
+        QFile::remove(pathFor(projectFile));
+        return {};
+    }
+    // The bits wait in the lock for the next one who can give them back.
+    record.writeBits = int(bits);
+    write(projectFile, record);
+    const QString owner = FileAttributes::owner(projectFile);
+    return QStringLiteral("The in-use mark of the project file %1 can not be cleared: only its owner, user %2, can change it. "
+                          "The project can still be opened; the mark is cleared when user %2 opens and closes it.")
+        .arg(projectFile, owner);
+}
+
+bool isLeftMarked(const QString &projectFile)
+{
+    const Record record = read(projectFile);
+    return record.holders.isEmpty() && record.writeBits >= 0;
 }
 
 void noteArchive(const QString &projectFile, const QString &archive)

@@ -42,14 +42,23 @@ unsigned writeBits(const QString &projectFile);
 // the lock; entries of gone holders are dropped. The write bits the first
 // marker recorded stay the ones to give back. False, with the reason in
 // error and nothing changed, when the lock file cannot be written: the
-// program must not work on the project then (see notRegistered).
-bool take(const QString &projectFile, const QString &program, QString *error = nullptr);
+// program must not work on the project then (see notRegistered). Only the
+// file's owner may mark it: for anyone else an unmarked file stays so (the
+// lock still lists the holder), and markNote says what the user is to be
+// told of that; it is left alone when all went well.
+bool take(const QString &projectFile, const QString &program, QString *error = nullptr, QString *markNote = nullptr);
 // The message of a program that could not take the project: it is not opened.
 QString notRegistered(const QString &projectFile, const QString &reason);
 // Removes this process's entry. When no live holder is left, gives the file
 // the write bits its marker took (the owner's when none are known) and
-// removes the lock file; else the marker stays for the others.
-void release(const QString &projectFile);
+// removes the lock file; else the marker stays for the others. Where this
+// user may not clear the mark, the lock stays, holding no one but the write
+// bits for the next one who can; what the user is to be told of that is
+// returned, "" when all went well.
+QString release(const QString &projectFile);
+// The lock lists no holder and keeps only the write bits of a mark its last
+// holder could not clear: no program is using the project.
+bool isLeftMarked(const QString &projectFile);
 // Notes in this process's entry the archive it starts writing ("" when the
 // archive is done), so the next open can remove a partial one.
 void noteArchive(const QString &projectFile, const QString &archive);

@@ -1,10 +1,12 @@
 #include "store/StagedRewrite.h"
 
 #include "platform/fs/ExclusiveFileLock.h"
+#include "platform/fs/FileAttributes.h"
 #include "platform/fs/FileReplace.h"
 #include "platform/xml/XmlDocument.h"
 #include "store/ChangeJournal.h"
 #include "store/ProjectLock.h"
+#include "store/cProject.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,14 +56,16 @@ WorkFile::Result StagedRewrite::stageContent(const QString &file, Content &&cont
 {
     m_error.clear();
     lock(file);
-    const QString workPath = FileReplace::reserveBeside(file, &m_error);
+    // The work file has the write bits of the project's files, never the
+    // in-use mark's; a new file of the project is made as they are.
+    const bool existing = QFileInfo::exists(file);
+    const unsigned writeBits = existing && !FileAttributes::isReadOnly(file) ? FileAttributes::writeBits(file)
+                                                                             : ProjectLock::writeBits(m_projectFile);
+    const QString workPath = FileReplace::reserveBeside(file, existing ? file : m_projectFile, writeBits, &m_error);
     if (workPath.isEmpty()) {
         discard();
         return WorkFile::Failed;
     }
-    // A new file of the project is made as the project's own files are.
-    if (!QFileInfo::exists(file))
-        FileReplace::shareMode(workPath, m_projectFile, ProjectLock::writeBits(m_projectFile));
     WorkFile work(workPath);
     work.showAs(file);
     const WorkFile::Result result = content(work);
@@ -70,6 +74,9 @@ WorkFile::Result StagedRewrite::stageContent(const QString &file, Content &&cont
         discard();
         return result;
     }
+    // Written: a file marked in use stays marked when its new content takes its place.
+    if (FileAttributes::isReadOnly(file))
+        FileAttributes::setReadOnly(workPath);
     if (Entry *staged = stagedEntry(file)) {
         QFile::remove(staged->work);
         staged->work = workPath;
@@ -141,6 +148,9 @@ QString StagedRewrite::stageFolder(const QString &folder)
         m_error = folderTaken(staged);
         return {};
     }
+    // Made as the project's folder is, so the project's group may fill it too.
+    const QString projectFolder = cProject::ProjectFolderOf(m_projectFile);
+    FileReplace::shareMode(staged, projectFolder, FileAttributes::writeBits(projectFolder));
     m_staged.push_back({folder, staged});
     return staged + QLatin1Char('/');
 }

@@ -106,7 +106,11 @@ bool WorkFile::open(Utf16Writer &output)
         m_error = m_refused;
     else if (!output.open())
         m_error = output.errorString();
-    return m_error.isEmpty();
+    if (m_error.isEmpty())
+        return true;
+    // A work file that cannot be written stays no longer than its attempt.
+    remove();
+    return false;
 }
 
 bool WorkFile::commitTo(const QString &file)

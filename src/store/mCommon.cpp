@@ -24,6 +24,7 @@
 #include <QSysInfo>
 #include <QTime>
 
+#include <algorithm>
 #include <fontconfig/fontconfig.h>
 
 namespace mCommon {
@@ -273,7 +274,14 @@ bool MayOpenProject(const QString &path)
         else
             live << holder;
     }
-    if (FileAttributes::isReadOnly(path) && !MayTakeMarked(gone, live))
+    // Asked while the lock lists another program that may still use the
+    // project, whether it could mark the file or not, and for a mark no
+    // lock explains.
+    const bool marked = FileAttributes::isReadOnly(path) && !ProjectLock::isLeftMarked(path);
+    const bool othersHold = std::any_of(live.cbegin(), live.cend(), [](const ProjectLock::Holder &holder) {
+        return !ProjectLock::isThisProcess(holder);
+    });
+    if ((marked || othersHold) && !MayTakeMarked(gone, live))
         return false;
     // A holder that still runs on this computer may be writing: its work
     // files, archives and journal are left to it.
@@ -284,6 +292,34 @@ bool MayOpenProject(const QString &path)
         if (!holder.archive.isEmpty())
             FolderWriteLock(holder.archive).removePartials();
     return RecoverInterruptedChange(path);
+}
+
+namespace {
+
+// A mark this user may not set or clear is said, not ignored.
+void tellAboutMark(const QString &note)
+{
+    if (!note.isEmpty())
+        dialogs().msgBox(note, Dialogs::Exclamation);
+}
+
+} // namespace
+
+bool TakeProject(const QString &path, const QString &program)
+{
+    QString unregistered;
+    QString markNote;
+    if (!ProjectLock::take(path, program, &unregistered, &markNote)) {
+        dialogs().msgBox(ProjectLock::notRegistered(path, unregistered), Dialogs::Exclamation);
+        return false;
+    }
+    tellAboutMark(markNote);
+    return true;
+}
+
+void ReleaseProject(const QString &path)
+{
+    tellAboutMark(ProjectLock::release(path));
 }
 
 bool RecoverInterruptedChange(const QString &path)

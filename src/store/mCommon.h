@@ -56,10 +56,17 @@ QString FindFontFile(const QString &faceName);
 // "" when there is none.
 QString GetFontsFolder();
 // The checks before a project file is opened: a missing file is refused, and
-// a file marked in use opens only when the user says it is free; then a
+// a file marked in use, or listed in its lock by another program that may
+// still run, opens only when the user says it is free; then a
 // change that an earlier run left incomplete is recovered. False: leave the
 // project closed.
 bool MayOpenProject(const QString &path);
+// Marks the project of path in use by program (ProjectLock::take) and
+// releases it again (ProjectLock::release); a mark this user may not set or
+// clear is told. False, after its message, when this program cannot add
+// itself to the lock: the project is not to be opened.
+bool TakeProject(const QString &path, const QString &program);
+void ReleaseProject(const QString &path);
 // Finishes or rolls back a change cut short in the project of path and
 // tells the user which, and what the change was, then removes the work
 // files earlier runs left; false, after a message, when the change could

@@ -1,3 +1,4 @@
+#include "common/ChildAsUser.h"
 #include "common/FailingRename.h"
 #include "common/ProgramFolderAt.h"
 #include "common/ProjectFiles.h"
@@ -122,14 +123,20 @@ private slots:
     {
         QTest::addColumn<QStringList>("further");
         QTest::addColumn<QStringList>("abbreviations");
-        QTest::newRow("main language only") << QStringList() << QStringList{u"en"_s};
+        QTest::addColumn<bool>("ordinaryUser");
+        QTest::newRow("main language only") << QStringList() << QStringList{u"en"_s} << false;
         QTest::newRow("German and French") << QStringList{u"German"_s, u"French"_s}
-                                           << QStringList{u"en"_s, u"de"_s, u"fr"_s};
+                                           << QStringList{u"en"_s, u"de"_s, u"fr"_s} << false;
+        QTest::newRow("German, by an ordinary user") << QStringList{u"German"_s} << QStringList{u"en"_s, u"de"_s} << true;
     }
     void insertBook()
     {
         QFETCH(QStringList, further);
         QFETCH(QStringList, abbreviations);
+        QFETCH(bool, ordinaryUser);
+        // Root passes every file mode: the row runs again as a user who is not.
+        if (ordinaryUser && ChildAsUser::handedTo(ChildAsUser::nobody()))
+            return;
         MainWindowFixture fixture;
         author::frmMain &window = fixture.start();
         window.show();

@@ -1,5 +1,6 @@
 #include "support/ProjectFiles.h"
 #include "support/RealMessageBoxes.h"
+#include "common/ChildAsUser.h"
 #include "common/FullDisk.h"
 #include "common/TestSupport.h"
 #include "support/TranslatorFixture.h"
@@ -186,9 +187,11 @@ private slots:
     {
         QTest::addColumn<int>("chapter");
         QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("ordinaryUser");
         // The topics translated and aligned already.
         for (const auto &[number, id] : QList<std::pair<int, int>>{{1, 1}, {1, 3}, {2, 4}, {2, 6}, {3, 10}})
-            QTest::addRow("topic%d", id) << number << QStringLiteral("topic%1").arg(id);
+            QTest::addRow("topic%d", id) << number << QStringLiteral("topic%1").arg(id) << false;
+        QTest::newRow("topic4, by an ordinary user") << 2 << QStringLiteral("topic4") << true;
     }
 
     // A topic opened and saved untouched leaves its chapter file as it was
@@ -197,6 +200,10 @@ private slots:
     {
         QFETCH(int, chapter);
         QFETCH(QString, id);
+        QFETCH(bool, ordinaryUser);
+        // Root passes every file mode: the row runs again as a user who is not.
+        if (ordinaryUser && ChildAsUser::handedTo(ChildAsUser::nobody()))
+            return;
         TranslatorFixture fixture;
         translator::frmMain &window = fixture.startOnSample();
         const QString file = tst_translatortopics::chapter(fixture, chapter);

@@ -45,6 +45,21 @@ QMap<QString, QByteArray> snapshotWithFolders(const QString &folder)
     return found;
 }
 
+QMap<QString, unsigned> modes(const QString &folder)
+{
+    QMap<QString, unsigned> found;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        struct stat info;
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0)
+            found.insert(QDir(folder).relativeFilePath(path) + (S_ISDIR(info.st_mode) ? QStringLiteral("/") : QString()),
+                         info.st_mode & 07777);
+    }
+    return found;
+}
+
 QMap<QString, QByteArray> snapshotWithoutStamps(const QString &folder)
 {
     static const QRegularExpression stamp(QStringLiteral(" stamp=\"[^\"]*\""));

@@ -14,6 +14,9 @@ QMap<QString, QByteArray> snapshot(const QString &folder);
 QMap<QString, QByteArray> snapshotWithModes(const QString &folder);
 // The same with each folder below folder, hidden ones too, as "path/".
 QMap<QString, QByteArray> snapshotWithFolders(const QString &folder);
+// The mode bits (07777 at most) of every file and folder below folder,
+// hidden ones too, by relative path; folders as "path/".
+QMap<QString, unsigned> modes(const QString &folder);
 // That snapshot with the time stamps that changes write into titles (the
 // time of the run) left out of its UTF-16 files.
 QMap<QString, QByteArray> snapshotWithoutStamps(const QString &folder);

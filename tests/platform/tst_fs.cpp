@@ -8,6 +8,7 @@
 #include "platform/fs/TempFolders.h"
 #include "platform/fs/Utf16Writer.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <sys/file.h>
 #include <thread>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -57,6 +59,7 @@ private slots:
     void readOnlyRoundTrips();
     void attributesOfMissingFile();
     void freeSpace();
+    void freeSpaceLeavesRootsReserve();
     void systemTempFolder();
     void privateTempFolder();
     void privateTempFolderRefusesForeignFolder_data();
@@ -189,6 +192,50 @@ void tst_Fs::freeSpace()
 
     QVERIFY(!FreeSpace::of(QString()).valid);
     QVERIFY(FreeSpace::mountPoint(QString()).isEmpty());
+}
+
+namespace {
+
+// A disk whose last free blocks but ten are kept for root.
+int reserveLeft(const char *, struct statvfs *figures)
+{
+    *figures = {};
+    figures->f_frsize = 4096;
+    figures->f_bsize = 4096;
+    figures->f_blocks = 100000;
+    figures->f_bfree = 5000;
+    figures->f_bavail = 10;
+    return 0;
+}
+
+} // namespace
+
+// The space an ordinary user may still fill: the blocks the file system
+// keeps for root are not counted, on a disk made up and on the real one.
+void tst_Fs::freeSpaceLeavesRootsReserve()
+{
+    FreeSpace::setQuery(reserveLeft);
+    const FreeSpace nearlyFull = FreeSpace::of(QDir::tempPath());
+    FreeSpace::setQuery(nullptr);
+    QVERIFY(nearlyFull.valid);
+    QCOMPARE(nearlyFull.bytesAvailable, qint64(10 * 4096));
+
+    // A folder on the disk of the build, where file systems keep a reserve.
+    const QString path = QStringLiteral(VELLUMOR_SOURCE_DIR);
+    const auto usersShare = [&path] {
+        struct statvfs info;
+        return ::statvfs(QFile::encodeName(path).constData(), &info) == 0 ? qint64(info.f_bavail) * qint64(info.f_frsize)
+                                                                           : qint64(-1);
+    };
+    const qint64 before = usersShare();
+    const FreeSpace space = FreeSpace::of(path);
+    const qint64 after = usersShare();
+    QVERIFY(space.valid && before >= 0 && after >= 0);
+    // Other writers may take or free some space meanwhile; a reserve is
+    // far larger (a few per cent of the disk).
+    const qint64 meanwhile = 16 << 20;
+    QVERIFY2(space.bytesAvailable >= qMin(before, after) - meanwhile && space.bytesAvailable <= qMax(before, after) + meanwhile,
+             qPrintable(QStringLiteral("%1 of %2").arg(space.bytesAvailable).arg(before)));
 }
 
 void tst_Fs::systemTempFolder()

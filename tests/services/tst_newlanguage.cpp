@@ -493,22 +493,35 @@ private slots:
     // What the steps before the first rename leave, as a kill there leaves
     // it: the empty file that holds the image folder's hidden name while it
     // is chosen, the folder staged under that name, a chapter file's work
-    // file. The next open removes it, and the project is as it was.
+    // file. The next open removes it, and the project is as it was. What
+    // only looks like such a remain is the user's and stays: a hidden file
+    // of the image folder with content, whatever its name, and a folder of
+    // a staged folder's name that holds anything.
     void remainsOfEarlierSteps_data()
     {
         QTest::addColumn<QString>("remain");
-        QTest::newRow("image folder's name probed") << u"img/.fr.Ab12Cd"_s;
-        QTest::newRow("image folder staged") << u"img/.fr.Ab12Cd/"_s;
-        QTest::newRow("chapter file staged") << u".chapter1.xml.Ab12Cd"_s;
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("image folder's name probed") << u"img/.fr.Ab12Cd"_s << QByteArray() << false;
+        QTest::newRow("image folder staged") << u"img/.fr.Ab12Cd/"_s << QByteArray() << false;
+        QTest::newRow("chapter file staged") << u".chapter1.xml.Ab12Cd"_s << QByteArray() << false;
+        QTest::newRow("user's file of a like name") << u"img/.notes.backup"_s << QByteArray("notes") << true;
+        QTest::newRow("user's file of a probe's name") << u"img/.fr.Ab12Cd"_s << QByteArray("notes") << true;
+        QTest::newRow("user's folder of a staged name") << u"img/.fr.Ab12Cd/picture.png"_s << QByteArray("png") << true;
     }
     void remainsOfEarlierSteps()
     {
         QFETCH(QString, remain);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, kept);
         Project copy;
         QVERIFY(heldOpen(copy));
-        const auto before = ProjectFiles::snapshotWithFolders(copy.dir.path());
+        auto before = ProjectFiles::snapshotWithFolders(copy.dir.path());
         const QString path = copy.folder + remain;
-        QVERIFY(remain.endsWith(u'/') ? QDir().mkdir(path) : TestSupport::writeAll(path, QByteArray()));
+        QVERIFY(remain.endsWith(u'/') ? QDir().mkdir(path)
+                                      : QDir().mkpath(QFileInfo(path).path()) && TestSupport::writeAll(path, content));
+        if (kept)
+            before = ProjectFiles::snapshotWithFolders(copy.dir.path());
         ScopedScriptedDialogs script;
         QVERIFY(mCommon::RecoverInterruptedChange(copy.file));
         QCOMPARE(ProjectFiles::snapshotWithFolders(copy.dir.path()), before);

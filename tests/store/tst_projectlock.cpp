@@ -208,6 +208,43 @@ private slots:
         }
     }
 
+    // A holder the lock lists that may still run is asked about also where
+    // it could not mark the file (it is not the file's owner); a mark whose
+    // lock lists no holder but keeps the write bits was left by a close
+    // that could not clear it: nobody uses the project, so nothing is asked.
+    void askedAboutLockNotMark_data()
+    {
+        QTest::addColumn<QByteArray>("lock");
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<bool>("asked");
+        const QByteArray running = "holder\t1\t" + QSysInfo::machineHostName().toUtf8() + "\tTranslator\t\n";
+        QTest::newRow("live holder, not marked") << running << false << true;
+        QTest::newRow("mark left with the write bits") << QByteArray("writebits\t220\n") << true << false;
+        QTest::newRow("write bits without a mark") << QByteArray("writebits\t220\n") << false << false;
+    }
+    void askedAboutLockNotMark()
+    {
+        QFETCH(QByteArray, lock);
+        QFETCH(bool, marked);
+        QFETCH(bool, asked);
+        StoreFixture fixture;
+        const QString projectFile = fixture.projectFile();
+        QVERIFY(setMode(projectFile, marked ? 0444 : 0664));
+        QVERIFY(TestSupport::writeAll(ProjectLock::pathFor(projectFile), lock));
+        ScopedScriptedDialogs script;
+        script.answer(Dialogs::No);
+        QCOMPARE(mCommon::MayOpenProject(projectFile), !asked);
+        QCOMPARE(script.messages(), asked ? QStringList{inUseBy(QStringLiteral("Translator"), 1, QSysInfo::machineHostName())}
+                                          : QStringList());
+        if (asked)
+            return;
+        // The write bits the lock kept come back with the last close.
+        ProjectLock::take(projectFile, QStringLiteral("Author"));
+        ProjectLock::release(projectFile);
+        QCOMPARE(modeOf(projectFile), 0664u);
+        QVERIFY(!QFile::exists(ProjectLock::pathFor(projectFile)));
+    }
+
     // Two programs on one project, each a process of its own: whichever
     // leaves first, closing or killed, the marker stays for the other, a
     // third open is asked naming it, and the write bits come back when the

@@ -1,7 +1,9 @@
 #include "platform/fs/FileAttributes.h"
 
 #include <QFile>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <vector>
 
 // Plain stat and chmod: Qt's "writable by the user" asks access(), which
 // says yes to root whatever the bits are.
@@ -48,6 +50,19 @@ unsigned writeBits(const QString &path)
 {
     mode_t mode;
     return modeOf(path, &mode) ? unsigned(mode & kWriteBits) : 0;
+}
+
+QString owner(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    struct passwd entry;
+    struct passwd *found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(info.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(info.st_uid);
 }
 
 } // namespace FileAttributes

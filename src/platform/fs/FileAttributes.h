@@ -18,5 +18,8 @@ bool setReadOnly(const QString &path);
 bool setNormal(const QString &path, unsigned writeBits = 0200);
 // The file's write bits (0222 at most); 0 for a missing file.
 unsigned writeBits(const QString &path);
+// The user the file belongs to, who alone (besides the administrator) may
+// change its mode: by name where the system knows one, else by number.
+QString owner(const QString &path);
 
 } // namespace FileAttributes

@@ -51,7 +51,7 @@ QString cannotWrite(const QString &file, const QString &reason)
     return QStringLiteral("Cannot write %1: %2").arg(file, reason);
 }
 
-QString reserveBeside(const QString &target, QString *error)
+QString reserveBeside(const QString &target, const QString &model, unsigned writeBits, QString *error)
 {
     QTemporaryFile work(workTemplate(target));
     if (!work.open()) {
@@ -59,7 +59,8 @@ QString reserveBeside(const QString &target, QString *error)
             *error = cannotWrite(target, work.errorString());
         return QString();
     }
-    keepMode(work.fileName(), target);
+    if (!shareMode(work.fileName(), model, writeBits))
+        keepMode(work.fileName(), model);
     work.setAutoRemove(false);
     return work.fileName();
 }
@@ -80,11 +81,16 @@ namespace {
 void giveMode(const QString &file, const struct stat &model, mode_t writeBits)
 {
     const QByteArray name = QFile::encodeName(file);
-    // Only a member of the group may give the file its group; a file left
-    // in the writer's group does not hand that group the model's rights.
-    const bool grouped = ::chown(name.constData(), uid_t(-1), model.st_gid) == 0;
-    const mode_t mode = (model.st_mode & 07555) | (writeBits & 0222);
-    ::chmod(name.constData(), mode & (grouped ? 07777 : 07707));
+    mode_t mode = (model.st_mode & 07555) | (writeBits & 0222);
+    // Only a member of the group may give the file its group. A file left
+    // in the writer's group hands that group no more than everyone has: the
+    // members of the model's group among them keep what they had as others.
+    struct stat own;
+    const bool grouped = (::stat(name.constData(), &own) == 0 && own.st_gid == model.st_gid)
+        || ::chown(name.constData(), uid_t(-1), model.st_gid) == 0;
+    if (!grouped)
+        mode = (mode & ~mode_t(0070)) | (mode & (mode << 3) & 0070);
+    ::chmod(name.constData(), mode);
 }
 
 bool statOf(const QString &path, struct stat *info)

@@ -18,8 +18,10 @@ bool replace(const QString &target, const QByteArray &bytes, QString *error = nu
 QString cannotWrite(const QString &file, const QString &reason);
 // Creates a new empty file of a unique name beside target, for a work file
 // that is renamed over target later; its path, or "" with the reason in error.
-// It has target's mode and group already.
-QString reserveBeside(const QString &target, QString *error);
+// It has the mode and group of model already, with writeBits for its write
+// bits (see shareMode), so its writer can fill it even where model is
+// marked read-only; rw-r--r-- where model is missing.
+QString reserveBeside(const QString &target, const QString &model, unsigned writeBits, QString *error);
 // A name beside target that no file has, of the same form as a work
 // file's, for target's old content to be renamed to; "" with the reason in
 // error when the folder takes no new file.
@@ -28,10 +30,10 @@ QString freeNameBeside(const QString &target, QString *error);
 // them (a file others of the group may write stays so); a target that does
 // not exist yet gets the usual rw-r--r--.
 void keepMode(const QString &work, const QString &target);
-// Gives a new file the mode bits and group of model, with writeBits (0222
-// at most) for its write bits: a new file of a project is made as the
-// project's own files are, even while the model (the project file) is
-// marked in use. False when model is missing.
+// Gives a new file or folder the mode bits and group of model, with
+// writeBits (0222 at most) for its write bits: a new file of a project is
+// made as the project's own files are, even while the model (the project
+// file) is marked in use. False when model is missing.
 bool shareMode(const QString &file, const QString &model, unsigned writeBits);
 
 } // namespace FileReplace

@@ -16,17 +16,29 @@ QString existing(const QString &path)
     return info.absoluteFilePath();
 }
 
+FreeSpace::Query &installedQuery()
+{
+    static FreeSpace::Query query = ::statvfs;
+    return query;
+}
+
 } // namespace
 
 FreeSpace FreeSpace::of(const QString &path)
 {
     FreeSpace space;
     struct statvfs info;
-    if (path.isEmpty() || ::statvfs(QFile::encodeName(existing(path)).constData(), &info) != 0)
+    if (path.isEmpty() || installedQuery()(QFile::encodeName(existing(path)).constData(), &info) != 0)
         return space;
     space.valid = true;
+    // The blocks kept for root are no ordinary user's.
     space.bytesAvailable = qint64(info.f_bavail) * qint64(info.f_frsize);
     return space;
+}
+
+void FreeSpace::setQuery(Query query)
+{
+    installedQuery() = query ? query : ::statvfs;
 }
 
 QString FreeSpace::mountPoint(const QString &path)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+struct statvfs;
+
 // Free space of the file system that holds a path, as cheap to ask as a
 // statvfs(2): commands ask it before every write.
 struct FreeSpace
@@ -16,4 +18,9 @@ struct FreeSpace
     // The mount point of that file system, which stands where a drive
     // letter would; empty when it cannot be queried.
     static QString mountPoint(const QString &path);
+
+    // How the figures of a file system are asked, statvfs(2) unless a test
+    // puts in its own; nullptr brings back statvfs.
+    using Query = int (*)(const char *path, struct statvfs *figures);
+    static void setQuery(Query query);
 };

@@ -1,0 +1,386 @@
+// Author's commands that write a project, run by an ordinary user who owns
+// the project, and the in-use mark shared by two users of one group. Root
+// passes every file mode, so each row runs in a child process as those
+// users (see ChildAsUser).
+#include "common/ChildAsUser.h"
+#include "common/ProjectFiles.h"
+#include "common/TestSupport.h"
+#include "platform/fs/FileAttributes.h"
+#include "platform/sys/ProgramProfile.h"
+#include "platform/ui/TreeView.h"
+#include "store/ProjectLock.h"
+#include "support/MainWindowFixture.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Command = void (*)(MainWindowFixture &);
+
+// Chooses item from the pop-up of the node titled node, typing title into
+// the title dialog.
+void popupCommand(MainWindowFixture &fixture, const QString &node, const QString &item, const QString &title = {})
+{
+    fixture.script().choosePopupItem(item);
+    if (!title.isNull())
+        fixture.typeTitle(title);
+    fixture.press(fixture.named(node), Qt::RightButton);
+}
+
+void chooseInBox(QDialog &form, const char *box, const QString &ending)
+{
+    auto *combo = form.findChild<QComboBox *>(QLatin1String(box));
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).endsWith(ending)) {
+            combo->setCurrentIndex(i);
+            emit combo->activated(i);
+        }
+}
+
+// Beside the project file the window has open.
+QString beside(MainWindowFixture &fixture, const QString &name)
+{
+    return QFileInfo(fixture.window().CurrentProject.GetProjectFile()).path() + u'/' + name;
+}
+
+QString package(MainWindowFixture &fixture)
+{
+    return beside(fixture, u"package.zip"_s);
+}
+
+void insertChapter(MainWindowFixture &fixture)
+{
+    popupCommand(fixture, u"HomeLedger Help"_s, u"mnuInsertChapterToBook"_s, u"Fresh"_s);
+    QVERIFY(fixture.named(u"Fresh"_s));
+}
+
+void deleteChapter(MainWindowFixture &fixture)
+{
+    insertChapter(fixture);
+    fixture.script().clear();
+    fixture.script().choosePopupItem(u"mnuDeleteChapter"_s).answer(Dialogs::Yes);
+    fixture.press(fixture.named(u"Fresh"_s), Qt::RightButton);
+    QVERIFY(!fixture.named(u"Fresh"_s));
+}
+
+void addLanguage(MainWindowFixture &fixture)
+{
+    fixture.script().onForm([&fixture](QDialog &form) {
+        chooseInBox(form, "cmbLangs", u"French"_s);
+        fixture.script().answer(Dialogs::Yes);
+        form.findChild<QPushButton *>(u"cmdAdd"_s)->click();
+    });
+    fixture.item(u"mnuNewLanguage"_s)->trigger();
+}
+
+void exportProject(MainWindowFixture &fixture)
+{
+    fixture.script().answer(Dialogs::Yes).type(u"for the German team"_s).chooseSaveFile(package(fixture));
+    fixture.item(u"mnuExport"_s)->trigger();
+}
+
+void importLanguage(MainWindowFixture &fixture)
+{
+    exportProject(fixture);
+    fixture.script().clear();
+    const QString extracted = beside(fixture, u"translated"_s);
+    QVERIFY(QDir().mkpath(extracted));
+    fixture.script().chooseOpenFile(package(fixture)).chooseFolder(extracted).onForm([](QDialog &form) {
+        chooseInBox(form, "cmbLangs", u"(de)"_s);
+        form.findChild<QPushButton *>(u"cmdImport"_s)->click();
+    });
+    fixture.item(u"mnuImport"_s)->trigger();
+}
+
+void backUp(MainWindowFixture &fixture)
+{
+    fixture.script().chooseSaveFile(beside(fixture, u"backup.zip"_s));
+    fixture.item(u"mnuBackup"_s)->trigger();
+}
+
+void saveTopic(MainWindowFixture &fixture)
+{
+    fixture.press(fixture.node(u"topic4"_s));
+    QVERIFY(fixture.window().mnuSave_Click());
+}
+
+// A work file, an old content or a staged folder, by its hidden name.
+bool isLeftover(const QString &path)
+{
+    static const QRegularExpression hidden(u"(^|/)\\.[^/]+\\.[A-Za-z0-9]{6}/?$"_s);
+    return hidden.match(path).hasMatch() || path.endsWith(u"vellumor.xml"_s);
+}
+
+// The messages of the script, one answer of a child.
+QString messagesOf(MainWindowFixture &fixture)
+{
+    const QString answer = fixture.script().messages().join(QChar(0x1e));
+    fixture.script().clear();
+    return answer;
+}
+
+QStringList split(const QString &answer)
+{
+    return answer.isEmpty() ? QStringList() : answer.split(QChar(0x1e));
+}
+
+// The user who owns the shared project, and one more of its group.
+ChildAsUser::User owner()
+{
+    return ChildAsUser::nobody();
+}
+
+ChildAsUser::User groupMember()
+{
+    return {65533, 65533, {owner().gid}};
+}
+
+QString inUseQuestion(qint64 holder)
+{
+    return u"Project is used by other application or has not been closed correctly. "
+           "Are you sure, that project is not used by any application?\r\n\r\n"_s
+        + ProjectLock::describe({holder, QSysInfo::machineHostName(), ProgramProfile::author().title, {}});
+}
+
+QString cannotMark(const QString &projectFile)
+{
+    return u"The project file %1 can not be marked as in use: only its owner, user nobody, can change it. "
+           "Other programs that open the project are told that you are using it."_s.arg(projectFile);
+}
+
+QString cannotClear(const QString &projectFile)
+{
+    return u"The in-use mark of the project file %1 can not be cleared: only its owner, user nobody, can change it. "
+           "The project can still be opened; the mark is cleared when user nobody opens and closes it."_s.arg(projectFile);
+}
+
+// One step of the two users: who, what, and what the program tells.
+struct Step
+{
+    char user; // 'O' the owner, 'M' the other member of the group
+    QString action; // "open" or "close"
+    enum Told { Nothing, AskedAboutOther, CannotMark, CannotClear } told;
+};
+
+unsigned modeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+unsigned groupOf(const QString &path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_gid : ~0u;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(QList<Step>)
+
+class tst_ordinaryuser : public QObject
+{
+    Q_OBJECT
+
+    // A copy of the sample in folder that user owns, as the owner's own
+    // (rw-r--r--) or group-writable for the group (rw-rw-r--), its
+    // folders accordingly.
+    static bool copyFor(const QString &folder, const ChildAsUser::User &user, bool shared)
+    {
+        if (!TestSupport::copyTree(QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample"), folder))
+            return false;
+        QStringList paths{folder};
+        QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (entries.hasNext())
+            paths << entries.next();
+        for (const QString &path : std::as_const(paths)) {
+            const QByteArray name = QFile::encodeName(path);
+            const mode_t mode = (QFileInfo(path).isDir() ? 0755 : 0644) | (shared ? 0020 : 0);
+            if (::chown(name.constData(), user.uid, user.gid) != 0 || ::chmod(name.constData(), mode) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    // A folder below /tmp that every user may pass through to folder.
+    static QString reachable(const QTemporaryDir &dir, const QString &folder)
+    {
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther);
+        return dir.filePath(folder);
+    }
+
+    // In a child: runs command on the project, and closes it.
+    static void runOn(MainWindowFixture &fixture, const QString &projectFile, Command command)
+    {
+        QVERIFY(::geteuid() != 0);
+        author::frmMain &window = fixture.start({projectFile});
+        window.show();
+        QVERIFY(window.ProjectIsOpen());
+        // Marked in use by its owner; another user is told why not.
+        const bool owned = QFileInfo(projectFile).ownerId() == ::geteuid();
+        QCOMPARE(FileAttributes::isReadOnly(projectFile), owned);
+        QCOMPARE(fixture.script().messages(), owned ? QStringList() : QStringList{cannotMark(projectFile)});
+        fixture.script().clear();
+        command(fixture);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        Dialogs::setProgramTitle(u"Author"_s);
+    }
+
+    // Each command on the user's own copy of the sample, and on the copy of
+    // another user of the group where it is group-writable: it does its work
+    // and says so, every file keeps its mode and group, new files and
+    // folders take the project's, and no work file is left.
+    void commandOfUser_data()
+    {
+        // A message is listed by its beginning.
+        QTest::addColumn<bool>("member");
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList exported{u"English language includes 12 uncompleted topics! Export project anyway?"_s,
+                                   u"Export was successfull!"_s,
+                                   u"Project has been exported and still is locked.\r\n\r\nSTAMP: "_s};
+        for (const bool member : {false, true}) {
+            const char *user = member ? "member of the group" : "owner";
+            QTest::addRow("Insert Chapter, %s", user) << member << Command(insertChapter) << QStringList();
+            QTest::addRow("Delete Chapter, %s", user) << member << Command(deleteChapter)
+                                                     << QStringList{u"Delete chapter \"Fresh\"?"_s};
+            QTest::addRow("Add Language, %s", user)
+                << member << Command(addLanguage)
+                << QStringList{u"You are going to add French language to the book. Are you sure?"_s};
+            QTest::addRow("Export, %s", user) << member << Command(exportProject) << exported;
+            QTest::addRow("Import, %s", user) << member << Command(importLanguage) << QStringList{u"Import was successfull!"_s};
+            QTest::addRow("Backup, %s", user) << member << Command(backUp)
+                                             << QStringList{u"Backup was successfully created!"_s};
+            QTest::addRow("Save Topic, %s", user) << member << Command(saveTopic) << QStringList();
+        }
+    }
+    void commandOfUser()
+    {
+        QFETCH(bool, member);
+        QFETCH(Command, command);
+        QFETCH(QStringList, messages);
+        if (ChildAsUser::isChild()) {
+            MainWindowFixture fixture;
+            ChildAsUser::serve([&](const QString &projectFile) {
+                runOn(fixture, projectFile, command);
+                QStringList shown = fixture.script().messages();
+                fixture.script().clear();
+                fixture.window().CloseProject();
+                shown << fixture.script().messages();
+                return QTest::currentTestFailed() ? u"failed"_s : shown.join(QChar(0x1e));
+            });
+            return;
+        }
+        QTemporaryDir dir;
+        const QString root = reachable(dir, u"projects"_s);
+        QVERIFY(copyFor(root, owner(), member));
+        const QMap<QString, unsigned> before = ProjectFiles::modes(root);
+        ChildAsUser child(member ? groupMember() : owner());
+        const QString answer = child.ask(root + u"/Sample.vlp"_s);
+        QVERIFY2(child.passes(), qPrintable(child.log()));
+        // Each message begins as listed (what follows names the run's own values).
+        const QStringList shown = split(answer);
+        QCOMPARE(shown.size(), messages.size());
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            QVERIFY2(shown.at(i).startsWith(messages.at(i)), qPrintable(shown.at(i)));
+
+        const QMap<QString, unsigned> after = ProjectFiles::modes(root);
+        for (auto entry = after.cbegin(); entry != after.cend(); ++entry) {
+            const QString path = entry.key();
+            QVERIFY2(!isLeftover(path), qPrintable(path));
+            if (path.endsWith(u".zip"_s) || path.startsWith(u"translated/"_s))
+                continue;
+            const unsigned expected = before.value(path, path.endsWith(u'/') ? before.value(u"Sample/"_s)
+                                                                            : before.value(u"Sample.vlp"_s));
+            QVERIFY2(entry.value() == expected, qPrintable(u"%1: %2"_s.arg(path).arg(entry.value(), 0, 8)));
+            QVERIFY2(groupOf(root + u'/' + path) == owner().gid, qPrintable(path));
+        }
+    }
+
+    // Two users of one group open and close the owner's group-writable
+    // project in turns: each is asked while the other holds it, a mark one
+    // cannot set or clear is told, and the file's write bits come back.
+    void sharedInUseMark_data()
+    {
+        QTest::addColumn<QList<Step>>("steps");
+        QTest::newRow("owner leaves first") << QList<Step>{{'O', u"open"_s, Step::Nothing},
+                                                           {'M', u"open"_s, Step::AskedAboutOther},
+                                                           {'O', u"close"_s, Step::Nothing},
+                                                           {'M', u"close"_s, Step::CannotClear},
+                                                           {'O', u"open"_s, Step::Nothing},
+                                                           {'O', u"close"_s, Step::Nothing}};
+        QTest::newRow("member opens first") << QList<Step>{{'M', u"open"_s, Step::CannotMark},
+                                                           {'O', u"open"_s, Step::AskedAboutOther},
+                                                           {'M', u"close"_s, Step::Nothing},
+                                                           {'O', u"close"_s, Step::Nothing}};
+        QTest::newRow("owner leaves last") << QList<Step>{{'O', u"open"_s, Step::Nothing},
+                                                          {'M', u"open"_s, Step::AskedAboutOther},
+                                                          {'M', u"close"_s, Step::Nothing},
+                                                          {'O', u"close"_s, Step::Nothing}};
+    }
+    void sharedInUseMark()
+    {
+        QFETCH(QList<Step>, steps);
+        if (ChildAsUser::isChild()) {
+            QVERIFY(::geteuid() != 0);
+            MainWindowFixture fixture;
+            author::frmMain &window = fixture.start();
+            ChildAsUser::serve([&](const QString &step) {
+                if (step.startsWith(u"open "_s)) {
+                    fixture.script().answer(Dialogs::Yes);
+                    window.OpenProject(step.mid(5));
+                } else {
+                    window.CloseProject();
+                }
+                return messagesOf(fixture);
+            });
+            return;
+        }
+        QTemporaryDir dir;
+        const QString root = reachable(dir, u"projects"_s);
+        QVERIFY(copyFor(root, owner(), true));
+        const QString projectFile = root + u"/Sample.vlp"_s;
+        ChildAsUser ownersProgram(owner());
+        ChildAsUser membersProgram(groupMember());
+        for (const Step &step : std::as_const(steps)) {
+            ChildAsUser &user = step.user == 'O' ? ownersProgram : membersProgram;
+            ChildAsUser &other = step.user == 'O' ? membersProgram : ownersProgram;
+            const QString answer = user.ask(step.action == u"open"_s ? u"open "_s + projectFile : step.action);
+            QStringList expected;
+            switch (step.told) {
+            case Step::Nothing: break;
+            case Step::AskedAboutOther: expected << inUseQuestion(other.processId()); break;
+            case Step::CannotMark: expected << cannotMark(projectFile); break;
+            case Step::CannotClear: expected << cannotClear(projectFile); break;
+            }
+            QVERIFY2(split(answer) == expected,
+                     qPrintable(u"%1 %2: %3\n%4"_s.arg(QChar::fromLatin1(step.user), step.action, answer, user.log())));
+        }
+        QCOMPARE(modeOf(projectFile), 0664u);
+        QVERIFY(!QFileInfo::exists(ProjectLock::pathFor(projectFile)));
+        QVERIFY2(ownersProgram.passes(), qPrintable(ownersProgram.log()));
+        QVERIFY2(membersProgram.passes(), qPrintable(membersProgram.log()));
+    }
+};
+
+QTEST_MAIN(tst_ordinaryuser)
+#include "tst_ordinaryuser.moc"
