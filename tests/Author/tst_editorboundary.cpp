@@ -36,7 +36,9 @@ QAction *elementButton(MainWindowFixture &fixture, const QString &key)
 }
 
 // One step as the user takes it: "drag <selector> <offset>" (a copy with
-// "copy"), "button <key>", "image" or "table" through its dialog.
+// "copy"), "button <key>", "image" or "table" through its dialog, Edit >
+// Copy ("menu copy"), the caret put before the character at offset in the
+// element and Edit > Paste ("paste <selector> <offset>").
 void step(MainWindowFixture &fixture, const QString &line)
 {
     author::frmMain &window = fixture.window();
@@ -46,6 +48,17 @@ void step(MainWindowFixture &fixture, const QString &line)
         QSignalSpy dropped(window.dEdit, &HtmlEditControl::dropRequested);
         EditorPage::drag(window, words.at(1), words.at(2).toInt(), kind == QLatin1String("copy"));
         QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 1, TestSupport::WaitLimit);
+        return;
+    }
+    if (kind == QLatin1String("menu")) {
+        window.mnuCopy_Click();
+        return;
+    }
+    if (kind == QLatin1String("paste")) {
+        EditorPage::evaluate(window, QStringLiteral("getSelection().collapse(document.querySelector('%1').firstChild, %2)")
+                                         .arg(words.at(1), words.at(2)));
+        window.dEdit->document().markStale();
+        window.mnuPaste_Click();
         return;
     }
     QString shown;
@@ -129,6 +142,12 @@ private slots:
         QTest::newRow("whole paragraph dragged into the note")
             << Title + QStringLiteral("<p>[Whole paragraph</p><p>]Next</p>") + Note << QStringList{QStringLiteral("drag dd+dd 4")}
             << QString();
+        QTest::newRow("paragraph and list item pasted into the note")
+            << paragraphIntoItem + Note << QStringList{QStringLiteral("menu copy"), QStringLiteral("paste dd+dd 4")}
+            << QStringLiteral("note");
+        QTest::newRow("word pasted into the note")
+            << Title + QStringLiteral("<p>One [word] here</p>") + Note
+            << QStringList{QStringLiteral("menu copy"), QStringLiteral("paste dd+dd 4")} << QString();
         QTest::newRow("word dragged into the note")
             << Title + QStringLiteral("<p>One [word] here</p>") + Note << QStringList{QStringLiteral("drag dd+dd 4")} << QString();
         const QString caret = Title + QStringLiteral("<p>One acc|ount</p>");
