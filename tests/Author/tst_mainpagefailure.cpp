@@ -257,7 +257,7 @@ private slots:
         StoppedRenderer renderer(window, !ran);
         QCOMPARE(renderer.stopped(), !ran);
         if (ran)
-            window.dEdit->answerScripts(0, true);
+            window.dEdit->answerScripts(0, HtmlPageScripts::Unanswered::Run);
         QVERIFY_THROWS_EXCEPTION(HtmlPageError, window.dEdit->execCommand(HtmlEditCommand::BulletedList, HtmlEditCommand::ListOption));
         if (ran) {
             QCOMPARE(EditorPage::evaluate(window, QStringLiteral("document.body.innerHTML")),

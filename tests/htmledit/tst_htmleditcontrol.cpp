@@ -2,6 +2,7 @@
 
 #include "common/TestSupport.h"
 #include "platform/htmledit/HtmlDocument.h"
+#include "platform/htmledit/HtmlEditBridge.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlEditPage.h"
 #include "platform/htmledit/HtmlFindBar.h"
@@ -65,6 +66,7 @@ private slots:
 
     void saveDocument();
     void saveFailureKeepsChangedState();
+    void changeToldDuringTheSaveMarkStaysChanged();
     void undoStopsAtBuiltPage();
     void baseUrlResolvesImages();
 
@@ -323,6 +325,29 @@ void tst_HtmlEditControl::saveDocument()
     QVERIFY(!control->isChanged());
     type(QStringLiteral("b"));
     QTRY_VERIFY_WITH_TIMEOUT(control->isChanged(), TestSupport::WaitLimit);
+}
+
+// The page changes as the save marks it, and tells of it before the mark's
+// answer comes: the mirror is not the page the answer brought, and the page
+// counts as changed.
+void tst_HtmlEditControl::changeToldDuringTheSaveMarkStaysChanged()
+{
+    QTemporaryDir folder;
+    EditPage::load(*control, QStringLiteral("<p>a|b</p>"));
+    control->document().body()->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("t"));
+    const HtmlEditControl::PageText text = control->pageText();
+    EditPage::evaluate(*control, QStringLiteral(
+        "(function () { const mark = vellumorEdit.markSaved; vellumorEdit.markSaved = function (...values) {"
+        " vellumorEdit.markSaved = mark; const answer = mark.apply(this, values);"
+        " document.querySelector('p').append('typed'); return answer; }; })()"));
+    EditPage::body(*control);
+    QObject context;
+    connect(control->findChild<HtmlEditBridge *>(), &HtmlEditBridge::changed, &context,
+            [this] { control->answerScripts(-1); });
+    control->answerScripts(0, HtmlPageScripts::Unanswered::AnsweredLater);
+    QVERIFY(control->saveDocument(folder.filePath(QStringLiteral("vellumor_temp.html")), text));
+    QVERIFY(control->isChanged());
+    QCOMPARE(control->document().body()->firstChild()->innerText(), QStringLiteral("abtyped"));
 }
 
 // The program sets a page, builds it and saves it: that is where undo stops.

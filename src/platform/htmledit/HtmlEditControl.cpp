@@ -348,9 +348,9 @@ QString HtmlEditControl::evaluate(const QString &script)
     return *answer;
 }
 
-void HtmlEditControl::answerScripts(int count, bool runUnanswered)
+void HtmlEditControl::answerScripts(int count, HtmlPageScripts::Unanswered unanswered)
 {
-    m_scripts->answerScripts(count, runUnanswered);
+    m_scripts->answerScripts(count, unanswered);
 }
 
 int HtmlEditControl::scriptsSent() const

@@ -130,10 +130,9 @@ public:
 
     // Test seam: the page takes and answers count more scripts, then none,
     // as a page stuck in work of its own; -1 answers every script again.
-    // A call it does not answer fails at once, as one that timed out. With
-    // runUnanswered the page runs the scripts it does not answer, as a page
-    // that stalls while it runs them: such a call fails once it is overdue.
-    void answerScripts(int count, bool runUnanswered = false);
+    // A call it does not answer fails at once, as one that timed out; one it
+    // runs unanswered fails once it is overdue (see HtmlPageScripts).
+    void answerScripts(int count, HtmlPageScripts::Unanswered unanswered = HtmlPageScripts::Unanswered::NotRun);
     // Scripts handed to the page so far, for tests and benchmarks that count
     // the page round trips of an action.
     int scriptsSent() const;

@@ -110,11 +110,19 @@ std::optional<QString> HtmlPageScripts::run(const QString &script)
 
 bool HtmlPageScripts::send(const QString &script, const std::function<void(const QVariant &)> &answered)
 {
-    if (m_answersLeft == 0 && !m_runUnanswered)
+    if (m_answersLeft == 0 && m_unanswered == Unanswered::NotRun)
         return false;
     ++m_scriptsSent;
     if (m_answersLeft == 0) {
-        m_page.runScript(script, [](const QVariant &) {});
+        const bool later = m_unanswered == Unanswered::AnsweredLater;
+        m_page.runScript(script, [this, later, answered, alive = QPointer<HtmlPageScripts>(this)](const QVariant &value) {
+            if (!alive || !later)
+                return;
+            if (m_answersLeft == 0)
+                m_heldAnswers.append([answered, value] { answered(value); });
+            else
+                answered(value);
+        });
         return true;
     }
     if (m_answersLeft > 0)
@@ -123,10 +131,13 @@ bool HtmlPageScripts::send(const QString &script, const std::function<void(const
     return true;
 }
 
-void HtmlPageScripts::answerScripts(int count, bool runUnanswered)
+void HtmlPageScripts::answerScripts(int count, Unanswered unanswered)
 {
     m_answersLeft = count;
-    m_runUnanswered = runUnanswered;
+    m_unanswered = unanswered;
+    // As answers come, from the event loop.
+    for (const std::function<void()> &answer : std::exchange(m_heldAnswers, {}))
+        QMetaObject::invokeMethod(this, answer, Qt::QueuedConnection);
     if (m_silent && count != 0)
         listenForAnswer();
 }

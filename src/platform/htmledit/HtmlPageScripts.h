@@ -72,10 +72,15 @@ public:
 
     void setTimes(const Times &times) { m_times = times; }
 
-    // Test seam: the page takes and answers count more scripts, then none
-    // (or runs them without an answer, as a page that stalls while it runs
-    // them); -1 answers every script again.
-    void answerScripts(int count, bool runUnanswered = false);
+    // What a page that stopped answering does with the scripts it gets.
+    enum class Unanswered {
+        NotRun,        // takes none: a call fails at once
+        Run,           // runs them, and never answers: a call fails once overdue
+        AnsweredLater  // runs them, and answers once it answers again
+    };
+    // Test seam: the page takes and answers count more scripts, then the
+    // others as unanswered says; -1 answers every script again.
+    void answerScripts(int count, Unanswered unanswered = Unanswered::NotRun);
     int scriptsSent() const { return m_scriptsSent; }
 
 signals:
@@ -94,7 +99,9 @@ private:
     Times m_times;
     bool m_silent = false;
     int m_answersLeft = -1;
-    bool m_runUnanswered = false;
+    Unanswered m_unanswered = Unanswered::NotRun;
+    // The answers a page that answers later has yet to give.
+    QList<std::function<void()>> m_heldAnswers;
     int m_scriptsSent = 0;
     int m_numbered = 0;
     // Scripts reported lost that may still have run.
