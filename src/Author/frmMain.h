@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class StagedRewrite;
@@ -29,6 +30,7 @@ class QMenu;
 class TreeNode;
 class VellumorError;
 class XmlDocument;
+class cXMLDoc;
 
 namespace author {
 
@@ -43,7 +45,7 @@ namespace author {
 // display-changed pass), frmMain_elements.cpp (the element and table toolbars),
 // frmMain_contextmenu.cpp (the editor's context menu), frmMain_output.cpp (Create Output),
 // frmMain_topics.cpp (the topic commands), frmMain_save.cpp (saving a topic),
-// frmMain_chapters.cpp (chapter commands), frmMain_retitle.cpp (titles and book properties),
+// frmMain_editcheck.cpp (the command boundary), frmMain_chapters.cpp (chapter commands), frmMain_retitle.cpp (titles and book properties),
 // frmMain_book.cpp (new and deleted books), frmMain_dragdrop.cpp (drag and
 // drop in the book tree).
 class frmMain : public QMainWindow, private Ui::frmMain
@@ -183,6 +185,21 @@ public:
     // The page text of ClearEditor with these colours ("#" and RRGGBB), holding body.
     static QString EmptyEditorPage(const QString &anchorColor, const QString &onlineColor, const QString &printColor,
                                    const QString &body = {});
+
+    // ---- the command boundary (frmMain_editcheck.cpp) ----
+
+    // Runs an editing command, drop or paste on the page; when it leaves a
+    // topic that Save would refuse (and Save took it before), the page goes
+    // back to where it was, undo history included, and the user is told why.
+    void EditChecked(const std::function<void()> &Edit);
+    // After a command: back to the state kept before it, and the user told
+    // why, when the page would not save.
+    void KeepSaveable(int State);
+    // The message Save would refuse the shown page with; empty when it saves.
+    QString SaveRefusal();
+    // The page converted into xmlDoc as Save converts it; why it could not
+    // be converted whole (xmlDoc must then not be used), or empty.
+    QString ConvertPage(cXMLDoc &xmlDoc);
 
     // ---- editing commands (frmMain_edit.cpp) ----
 
@@ -337,6 +354,9 @@ private:
 
     // frmMain_words.cpp
     void ShowThesaurus(WordTool Kind);
+
+    // frmMain_elements.cpp: the table toolbar's command of that key.
+    void AlignOrTableCommand(const QString &key);
 
     // frmMain_tree.cpp
     void ConnectTree();

@@ -23,7 +23,7 @@ void frmMain::dEdit_ContextMenuAction(int Index)
     if (TopicReadOnly())
         return;
     EditorContextMenu::Action action = EditorContextMenu::Action::None;
-    onPage([this, Index, &action] { action = EditorContextMenu(*dEdit).Choose(Index); });
+    onPage([this, Index, &action] { EditChecked([this, Index, &action] { action = EditorContextMenu(*dEdit).Choose(Index); }); });
     switch (action) {
     case EditorContextMenu::Action::EditLink:
         tlbElements_ButtonClick(ToolbarButtons::find(*tlbElements, QStringLiteral("Link")));

@@ -38,9 +38,11 @@ void frmMain::mnuCut_Click()
     if (!mnuCut->isEnabled())
         return;
     onPage([this] {
-        CopiedHTML = dEdit->selection().createRange().htmlText();
-        dEdit->execCommand(HtmlEditCommand::Cut);
-        CopiedText = clipboardText();
+        EditChecked([this] {
+            CopiedHTML = dEdit->selection().createRange().htmlText();
+            dEdit->execCommand(HtmlEditCommand::Cut);
+            CopiedText = clipboardText();
+        });
     });
 }
 
@@ -79,7 +81,9 @@ void frmMain::ToggleBold()
         const int status = dEdit->queryStatus(HtmlEditCommand::Bold);
         if (status == HtmlEditCommand::Disabled || status == HtmlEditCommand::NotSupported)
             return;
-        dEdit->execCommand(status == HtmlEditCommand::Latched ? HtmlEditCommand::RemoveFormat : HtmlEditCommand::Bold);
+        EditChecked([this, status] {
+            dEdit->execCommand(status == HtmlEditCommand::Latched ? HtmlEditCommand::RemoveFormat : HtmlEditCommand::Bold);
+        });
     });
 }
 
@@ -89,7 +93,9 @@ void frmMain::PasteClipboard()
     if (!mnuPaste->isEnabled() || !clipboard || !clipboard->hasText())
         return;
     onPage([this] {
-        ClipboardPaste(*dEdit, [this] { return CurrentProject.getNewAnchorID(); }).paste(clipboardText(), CopiedText, CopiedHTML);
+        EditChecked([this] {
+            ClipboardPaste(*dEdit, [this] { return CurrentProject.getNewAnchorID(); }).paste(clipboardText(), CopiedText, CopiedHTML);
+        });
     });
 }
 
@@ -99,11 +105,13 @@ void frmMain::DropText(const QString &Text, const QString &Html, HtmlEditControl
     if (!mnuPaste->isEnabled())
         return;
     onPage([this, &Text, &Html, Drop] {
-        ClipboardPaste paste(*dEdit, [this] { return CurrentProject.getNewAnchorID(); });
-        if (Drop == HtmlEditControl::Drop::Outside)
-            paste.insertForeign(Text);
-        else
-            paste.dropDragged(Text, Html, Drop == HtmlEditControl::Drop::Moved);
+        EditChecked([this, &Text, &Html, Drop] {
+            ClipboardPaste paste(*dEdit, [this] { return CurrentProject.getNewAnchorID(); });
+            if (Drop == HtmlEditControl::Drop::Outside)
+                paste.insertForeign(Text);
+            else
+                paste.dropDragged(Text, Html, Drop == HtmlEditControl::Drop::Moved);
+        });
     });
 }
 

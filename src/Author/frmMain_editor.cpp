@@ -73,12 +73,12 @@ bool frmMain::EditorToXml(QString &result)
         return false;
     }
     cXMLDoc xmlDoc;
-    xmlDoc.setTopicInfo(&CurrentTopic);
-    cHTMLDoc htmlDoc;
-    htmlDoc.SetDoc(&dEdit->document());
-    htmlDoc.setBaseDocURL(dEdit->baseUrl());
-    if (!htmlDoc.StartParsing(xmlDoc))
+    // A topic missing what came after a failure must never be saved.
+    const QString failure = ConvertPage(xmlDoc);
+    if (!failure.isEmpty()) {
+        dialogs().msgBox(failure, Dialogs::Critical);
         return false;
+    }
     result = xmlDoc.xmlOutput();
     return true;
 }

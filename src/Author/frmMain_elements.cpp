@@ -3,6 +3,7 @@
 #include "Author/frmMain.h"
 
 #include "Author/PageCommand.h"
+
 #include "editor/EditorSelection.h"
 #include "editor/ElementToolbar.h"
 #include "platform/dialogs/Dialogs.h"
@@ -66,7 +67,7 @@ void frmMain::tlbElements_ButtonClick(QAction *Button)
         ElementToolbar toolbar(*dEdit, CurrentProject, this);
         if (key != QLatin1String("Image") && toolbar.ObjectSelected())
             return;
-        action(toolbar);
+        EditChecked([&action, &toolbar] { action(toolbar); });
     } catch (const HtmlPageError &) {
         // Told at the command's boundary, as every command tells it.
         throw;
@@ -80,19 +81,22 @@ void frmMain::tlbElements_ButtonClick(QAction *Button)
 void frmMain::tlbAlign_ButtonClick(QAction *Button)
 {
     const QString key = ToolbarButtons::key(*Button);
-    onPage([this, &key] {
-        if (TableCommands.contains(key)) {
-            dEdit->execCommand(TableCommands.value(key));
-            return;
-        }
-        if (!Alignments.contains(key))
-            return;
-        HtmlNode *cell = EditorSelection::climb(EditorSelection(*dEdit).requireElement(), {QStringLiteral("TD")});
-        if (cell->tagName() != QLatin1String("TD"))
-            return;
-        cell->removeAttribute(QStringLiteral("align"));
-        cell->setAttribute(QStringLiteral("align"), Alignments.value(key));
-    });
+    onPage([this, &key] { EditChecked([this, &key] { AlignOrTableCommand(key); }); });
+}
+
+void frmMain::AlignOrTableCommand(const QString &key)
+{
+    if (TableCommands.contains(key)) {
+        dEdit->execCommand(TableCommands.value(key));
+        return;
+    }
+    if (!Alignments.contains(key))
+        return;
+    HtmlNode *cell = EditorSelection::climb(EditorSelection(*dEdit).requireElement(), {QStringLiteral("TD")});
+    if (cell->tagName() != QLatin1String("TD"))
+        return;
+    cell->removeAttribute(QStringLiteral("align"));
+    cell->setAttribute(QStringLiteral("align"), Alignments.value(key));
 }
 
 } // namespace author

@@ -140,8 +140,9 @@ TopicLanguage::Choice frmMain::MergedTopic(const XmlDocument &editorTopic, XmlDo
 QString frmMain::ValidationMessage(const QString &topic, const XmlDocument &document)
 {
     const QString problem = TopicProblem::describe(topic);
-    return QStringLiteral("Topic is not valid! Please rewrite or delete problem part.\r\n\r\n")
-           + (problem.isEmpty() ? document.parseError().reason : QStringLiteral("Problem part: ") + problem);
+    if (problem.isEmpty())
+        return QStringLiteral("Topic is not valid! Please rewrite or delete problem part.\r\n\r\n") + document.parseError().reason;
+    return TopicProblem::message(problem);
 }
 
 } // namespace author

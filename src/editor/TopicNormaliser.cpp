@@ -141,9 +141,15 @@ void TopicNormaliser::captionWithoutTable()
 }
 
 // The caption's paragraph becomes a plain one with the caption's first piece.
+// A caption that a command took out of its paragraph (into a list item)
+// leaves its text where it stands.
 void TopicNormaliser::captionToParagraph(HtmlNode *caption)
 {
     HtmlNode *holder = EditorSelection::require(caption->parentNode());
+    if (holder->tagName() != QLatin1String("P")) {
+        caption->removeNode(false);
+        return;
+    }
     HtmlNode *paragraph = caption->ownerDocument()->createElement(QStringLiteral("p"));
     if (caption->hasChildNodes())
         paragraph->appendChild(caption->firstChild());

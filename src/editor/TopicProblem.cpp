@@ -93,14 +93,24 @@ QString wordsOf(const XmlNode &element)
         if (text.isEmpty())
             text = element.getAttribute(attribute).simplified();
     }
-    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return quoted(text);
+}
+
+} // namespace
+
+QString quoted(const QString &text)
+{
+    const QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.isEmpty())
         return QStringLiteral("(empty)");
     const QString shown = words.mid(0, ShownWords).join(QLatin1Char(' '));
     return QLatin1Char('"') + shown + (words.size() > ShownWords ? QStringLiteral(" ...\"") : QStringLiteral("\""));
 }
 
-} // namespace
+QString message(const QString &part)
+{
+    return QStringLiteral("Topic is not valid! Please rewrite or delete problem part.\r\n\r\nProblem part: ") + part;
+}
 
 QString describe(const QString &topic)
 {

@@ -13,4 +13,10 @@ namespace TopicProblem {
 // blame.
 QString describe(const QString &topic);
 
+// The message that refuses a topic for the part: what Save shows.
+QString message(const QString &part);
+
+// The first words of the text, quoted, or "(empty)".
+QString quoted(const QString &text);
+
 } // namespace TopicProblem

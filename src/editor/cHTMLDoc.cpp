@@ -4,6 +4,7 @@
 #include "editor/ConversionError.h"
 #include "editor/EditorSelection.h"
 #include "editor/ElementCode.h"
+#include "editor/TopicProblem.h"
 #include "editor/cXMLDoc.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/htmledit/HtmlDocument.h"
@@ -59,6 +60,40 @@ QString columnWidth(qint32 value, qint32 half, qint32 mean)
     return QStringLiteral("10*");
 }
 
+// Whether the node shows anything on the page: text, an image or a table.
+bool shows(const HtmlNode *node)
+{
+    if (node->nodeType() == HtmlNode::Text)
+        return !node->nodeValue().trimmed().isEmpty();
+    if (node->nodeType() != HtmlNode::Element)
+        return false;
+    if (node->tagName() == QLatin1String("IMG") || node->tagName() == QLatin1String("TABLE"))
+        return true;
+    for (const HtmlNode *child = node->firstChild(); child; child = child->nextSibling()) {
+        if (shows(child))
+            return true;
+    }
+    return false;
+}
+
+// What the page shows and the topic has no place for is never dropped
+// without a word: the save is refused, naming it.
+void refuseUnplaced(const HtmlNode *node, const QString &kind)
+{
+    if (shows(node))
+        throw ConversionError(TopicProblem::message(kind + QLatin1Char(' ') + TopicProblem::quoted(node->innerText())));
+}
+
+// An image or table paragraph holds its object, a line break and its
+// caption; anything else it shows has no place in the topic.
+void refuseBesideObject(const HtmlNode *paragraph, const HtmlNode *object, const HtmlNode *caption, const QString &kind)
+{
+    for (const HtmlNode *child = paragraph->firstChild(); child; child = child->nextSibling()) {
+        if (child != object && child != caption)
+            refuseUnplaced(child, QStringLiteral("text beside the ") + kind);
+    }
+}
+
 } // namespace
 
 void cHTMLDoc::SetDoc(HtmlDocument *document)
@@ -74,17 +109,22 @@ bool cHTMLDoc::StartParsing(cXMLDoc &xmlDoc)
     if (!m_documentSet)
         return false;
     try {
-        if (!m_root)
-            throw ConversionError(QStringLiteral("The page has no body."));
-        xmlDoc.SendElem(Topic);
-        WalkNode(m_root, xmlDoc);
-        xmlDoc.SendElem(TopicEnd);
+        Convert(xmlDoc);
         return true;
     } catch (const std::exception &failure) {
         // A topic missing what came after the failure must never be saved.
         dialogs().msgBox(VellumorError::describe(failure), Dialogs::Critical);
         return false;
     }
+}
+
+void cHTMLDoc::Convert(cXMLDoc &xmlDoc)
+{
+    if (!m_root)
+        throw ConversionError(QStringLiteral("The page has no body."));
+    xmlDoc.SendElem(Topic);
+    WalkNode(m_root, xmlDoc);
+    xmlDoc.SendElem(TopicEnd);
 }
 
 // ---- builder ------------------------------------------------------------
@@ -373,7 +413,9 @@ void cHTMLDoc::walkElement(HtmlNode *element, HtmlNode *textOwner, cXMLDoc &xmlD
         return walkCell(element, xmlDoc);
     // A table outside its paragraph has no place in a topic; scripts and
     // styles hold no text of the writer.
-    if (tag == QLatin1String("TABLE") || tag == QLatin1String("SCRIPT") || tag == QLatin1String("STYLE"))
+    if (tag == QLatin1String("TABLE"))
+        return refuseUnplaced(element, QStringLiteral("table outside its paragraph"));
+    if (tag == QLatin1String("SCRIPT") || tag == QLatin1String("STYLE"))
         return;
     // div, em, tbody, and wrappers the browser puts around text (span, font,
     // i ...): their content passes through as if they were absent.
@@ -397,6 +439,8 @@ void cHTMLDoc::walkParagraph(HtmlNode *paragraph, cXMLDoc &xmlDoc)
         walkImage(paragraph, xmlDoc);
     } else if (title == QLatin1String("table")) {
         walkTable(paragraph, xmlDoc);
+    } else {
+        refuseUnplaced(paragraph, QStringLiteral("paragraph"));
     }
 }
 
@@ -463,24 +507,36 @@ void cHTMLDoc::sendClass(HtmlNode *element, cXMLDoc &xmlDoc)
 void cHTMLDoc::walkImage(HtmlNode *paragraph, cXMLDoc &xmlDoc)
 {
     HtmlNode *image = FindChildByTag(paragraph, QStringLiteral("IMG"));
+    HtmlNode *caption = FindChildByTag(paragraph, QStringLiteral("EM"));
+    refuseBesideObject(paragraph, image, caption, QStringLiteral("image"));
     if (!image)
-        return;
+        return walkOrphanCaption(caption, xmlDoc);
     xmlDoc.SendElem(Image);
     xmlDoc.SendAttrib(AttributeCode::File, mCommon::StripFileUrl(image->getAttribute(QStringLiteral("src")), m_baseDocURL));
     xmlDoc.SendAttrib(AttributeCode::ImageFormat, image->getAttribute(QStringLiteral("alt")));
     xmlDoc.SendAttrib(AttributeCode::Scale, image->getAttribute(QStringLiteral("scale")));
     sendTransId(image, xmlDoc);
     sendClass(paragraph, xmlDoc);
-    if (HtmlNode *caption = FindChildByTag(paragraph, QStringLiteral("EM")))
+    if (caption)
         WalkNode(caption, xmlDoc);
     xmlDoc.SendElem(ImageEnd);
+}
+
+// A caption whose image or table went is kept as a plain paragraph, as the
+// editor makes of it once the caret is there.
+void cHTMLDoc::walkOrphanCaption(HtmlNode *caption, cXMLDoc &xmlDoc)
+{
+    if (caption && shows(caption))
+        walkContainer(caption, Paragraph, xmlDoc);
 }
 
 void cHTMLDoc::walkTable(HtmlNode *paragraph, cXMLDoc &xmlDoc)
 {
     HtmlNode *table = FindChildByTag(paragraph, QStringLiteral("TABLE"));
+    HtmlNode *caption = FindChildByTag(paragraph, QStringLiteral("EM"));
+    refuseBesideObject(paragraph, table, caption, QStringLiteral("table"));
     if (!table)
-        return;
+        return walkOrphanCaption(caption, xmlDoc);
     m_dataRows = 0;
     m_columnIndex = 0;
     xmlDoc.SendElem(Table);
@@ -491,7 +547,7 @@ void cHTMLDoc::walkTable(HtmlNode *paragraph, cXMLDoc &xmlDoc)
     xmlDoc.SendAttrib(AttributeCode::ColNumber, QString::number(m_columnIndex));
     sendColumns(xmlDoc);
     m_columns.clear();
-    if (HtmlNode *caption = FindChildByTag(paragraph, QStringLiteral("EM"))) {
+    if (caption) {
         xmlDoc.SendElem(TableCaptionSaving);
         WalkNode(caption, xmlDoc);
         xmlDoc.SendElem(TableCaptionSavingEnd);

@@ -23,6 +23,9 @@ public:
     // Drives xmlDoc with the whole page. On a failure the user is told why and
     // the answer is false: the topic XML is then incomplete and must not be used.
     bool StartParsing(cXMLDoc &xmlDoc);
+    // The same walk without a message: a failure throws (ConversionError
+    // names the part of the page the topic has no place for).
+    void Convert(cXMLDoc &xmlDoc);
 
     void SendAttrib(int code, const QString &value);
     void SendElem(int code);
@@ -50,6 +53,7 @@ private:
     void walkLink(HtmlNode *link, cXMLDoc &xmlDoc);
     void walkBlock(HtmlNode *block, int open, int attribute, const QString &value, cXMLDoc &xmlDoc);
     void walkImage(HtmlNode *paragraph, cXMLDoc &xmlDoc);
+    void walkOrphanCaption(HtmlNode *caption, cXMLDoc &xmlDoc);
     void walkTable(HtmlNode *paragraph, cXMLDoc &xmlDoc);
     void walkRow(HtmlNode *row, cXMLDoc &xmlDoc);
     void walkCell(HtmlNode *cell, cXMLDoc &xmlDoc);

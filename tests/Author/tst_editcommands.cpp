@@ -32,29 +32,6 @@ QString states(const QToolBar &toolBar, const QStringList &keys, bool pressed)
     return text;
 }
 
-// Drags the selection to a point in the text of the element the selector
-// finds (before the character at offset), with the events the browser raises
-// for it: dragstart at the selection, drop at the point, dragend where the
-// drag began. The browser's own HTML for the drag carries styles.
-void dragSelection(author::frmMain &window, const QString &selector, int offset, bool ctrl)
-{
-    evaluate(window, QStringLiteral(
-        "(function () { const selection = document.getSelection(); const from = selection.anchorNode.parentNode;"
-        " const data = new DataTransfer(); data.setData('text/plain', selection.toString());"
-        " data.setData('text/html', '<span style=\"color: red;\">' + selection.toString() + '</span>');"
-        " const options = {dataTransfer: data, bubbles: true, cancelable: true, ctrlKey: %3};"
-        " from.dispatchEvent(new DragEvent('dragstart', options));"
-        " const character = document.createRange(); const text = document.querySelector('%1').firstChild;"
-        " character.setStart(text, %2); character.setEnd(text, %2 + 1);"
-        " const box = character.getBoundingClientRect();"
-        " const at = Object.assign({clientX: box.left + 1, clientY: box.top + box.height / 2}, options);"
-        " document.elementFromPoint(at.clientX, at.clientY).dispatchEvent(new DragEvent('drop', at));"
-        " from.dispatchEvent(new DragEvent('dragend', options)); })()")
-                         .arg(selector)
-                         .arg(offset)
-                         .arg(ctrl ? QStringLiteral("true") : QStringLiteral("false")));
-}
-
 QStringList alignKeys()
 {
     return {QStringLiteral("Align Left"),    QStringLiteral("Align Center"), QStringLiteral("Align Right"),
@@ -400,7 +377,7 @@ private slots:
         QFETCH(QString, after);
         showPage(*m_window, page);
         const QString before = body(*m_window);
-        dragSelection(*m_window, selector, offset, ctrl);
+        drag(*m_window, selector, offset, ctrl);
         QTRY_COMPARE_WITH_TIMEOUT(body(*m_window), after, TestSupport::WaitLimit);
         m_window->dEdit->execCommand(HtmlEditCommand::Undo);
         QCOMPARE(body(*m_window), before);
@@ -411,8 +388,8 @@ private slots:
     void dragOntoItselfChangesNothing()
     {
         showPage(*m_window, QStringLiteral("<h1>T</h1><p transid=\"4trans\">Every [payment], deposit</p><p>Some text</p>"));
-        dragSelection(*m_window, QStringLiteral("p"), 9, false);
-        dragSelection(*m_window, QStringLiteral("p + p"), 5, false);
+        drag(*m_window, QStringLiteral("p"), 9, false);
+        drag(*m_window, QStringLiteral("p + p"), 5, false);
         QTRY_COMPARE_WITH_TIMEOUT(body(*m_window),
                                   QStringLiteral("<h1>T</h1><p transid=\"4trans\">Every , deposit</p><p>Some paymenttext</p>"),
                                   TestSupport::WaitLimit);

@@ -195,14 +195,17 @@ private slots:
         const QString before = EditorPage::body(window);
         window.tlbElements_ButtonClick(title);
         QCOMPARE(EditorPage::body(window), before);
-        // In the title it turns the title off, and on again.
+        // In the title it would turn the topic's only title off: a topic
+        // without a title cannot be saved, so the change is undone and said.
         HtmlNode *heading = window.dEdit->document().body()->firstChild();
         HtmlTextRange(window.dEdit, {heading->firstChild(), 1}, {heading->firstChild(), 1}).select();
         QTRY_VERIFY_WITH_TIMEOUT(title->isChecked(), TestSupport::WaitLimit);
         window.tlbElements_ButtonClick(title);
-        QCOMPARE(window.dEdit->document().body()->firstChild()->tagName(), QStringLiteral("P"));
-        window.tlbElements_ButtonClick(title);
+        QCOMPARE(window.dEdit->document().body()->firstChild()->tagName(), QStringLiteral("H1"));
         QCOMPARE(EditorPage::body(window), before);
+        QCOMPARE(fixture.script().messages().size(), 1);
+        QVERIFY(fixture.script().messages().first().startsWith(
+            QStringLiteral("The change was undone: the topic could not have been saved after it.")));
     }
 
     // In the Note of Installing HomeLedger, its only paragraph: a note

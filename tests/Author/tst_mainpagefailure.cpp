@@ -22,6 +22,8 @@ namespace {
 
 const QString NoAnswer = QStringLiteral("The editing page did not answer.");
 const QString Chapter2 = QStringLiteral("chapter2.xml");
+const QString TookBack = QStringLiteral(
+    "The editing page answered again. A change reported as failed had been made after all; it was undone.");
 
 // How many scripts the page answers before it stops: from the first call of
 // the step on to past its last one, so that every call of the step is the
@@ -86,8 +88,8 @@ void click(MainWindowFixture &fixture, const QString &key)
 class StoppedRenderer
 {
 public:
-    explicit StoppedRenderer(author::frmMain &window)
-        : m_pid(window.dEdit->view()->page()->renderProcessPid())
+    explicit StoppedRenderer(author::frmMain &window, bool stop = true)
+        : m_pid(stop ? window.dEdit->view()->page()->renderProcessPid() : 0)
     {
         if (m_pid > 0)
             ::kill(pid_t(m_pid), SIGSTOP);
@@ -228,10 +230,19 @@ private slots:
         answerAgain(window);
     }
 
-    // A command reported as failed while the renderer stood still has not
-    // taken effect when it goes on.
-    void failedCommandStaysUndone()
+    // A command reported as failed has not taken effect once the page
+    // answers again: the renderer stood still before it ran, or the page ran
+    // it and answered too late, and then what it did is taken back, which
+    // the user hears of.
+    void failedCommandDoesNotTakeEffect_data()
     {
+        QTest::addColumn<bool>("ran");
+        QTest::newRow("renderer stopped") << false;
+        QTest::newRow("run, answered too late") << true;
+    }
+    void failedCommandDoesNotTakeEffect()
+    {
+        QFETCH(bool, ran);
         MainWindowFixture fixture;
         author::frmMain &window = fixture.open();
         show(fixture, QStringLiteral("topic4"));
@@ -241,13 +252,22 @@ private slots:
         // stopped renderer gets.
         EditorPage::evaluate(window, QStringLiteral("0"));
         EditorPage::body(window);
+        fixture.script().clear();
 
-        StoppedRenderer renderer(window);
-        QVERIFY(renderer.stopped());
+        StoppedRenderer renderer(window, !ran);
+        QCOMPARE(renderer.stopped(), !ran);
+        if (ran)
+            window.dEdit->answerScripts(0, HtmlPageScripts::Unanswered::Run);
         QVERIFY_THROWS_EXCEPTION(HtmlPageError, window.dEdit->execCommand(HtmlEditCommand::BulletedList, HtmlEditCommand::ListOption));
+        if (ran) {
+            QCOMPARE(EditorPage::evaluate(window, QStringLiteral("document.body.innerHTML")),
+                     QStringLiteral("<h1>Creating an Account</h1><ul><li>One account</li></ul>"));
+        }
         renderer.resume();
         answerAgain(window);
 
+        const QStringList told = ran ? QStringList{TookBack} : QStringList{};
+        QTRY_COMPARE_WITH_TIMEOUT(otherMessages(fixture.script()), told, TestSupport::WaitLimit);
         QCOMPARE(EditorPage::body(window), QStringLiteral("<h1>Creating an Account</h1><p>One account</p>"));
     }
 

@@ -263,12 +263,16 @@ private slots:
             << R"(<p><a href="topic3" target="local">whatever</a></p>)" << "" << R"(<p><link ref="topic3"/></p>)";
         QTest::newRow("empty paragraph dropped, non-breaking space kept")
             << "<p></p><p>&nbsp;</p>" << "" << QString::fromUtf8("<p>\u00a0</p>");
-        QTest::newRow("paragraph with another title dropped")
-            << R"(<p title="x">gone</p><p>kept</p>)" << "" << "<p>kept</p>";
+        QTest::newRow("paragraph with another title and nothing to show dropped")
+            << R"(<p title="x"><br></p><p>kept</p>)" << "" << "<p>kept</p>";
         QTest::newRow("image size not saved")
             << R"(<p title="image"><img src="img\en\a.png" alt="PNG" scale="100" width="20" height="30"><br><em title="image">c</em></p>)"
             << "" << R"(<image file="img\en\a.png" format="PNG" scale="100">c</image>)";
-        QTest::newRow("image paragraph without image dropped") << R"(<p title="image">x</p>)" << "" << "";
+        QTest::newRow("image paragraph without image or text dropped") << R"(<p title="image"> <br></p>)" << "" << "";
+        QTest::newRow("caption without its image kept as a paragraph")
+            << R"(<p title="image"><br><em title="image">c<strong>ap</strong></em></p>)" << "" << "<p>c<sign>ap</sign></p>";
+        QTest::newRow("caption without its table kept as a paragraph")
+            << R"(<p title="table"><em title="table">cap</em></p>)" << "" << "<p>cap</p>";
         QTest::newRow("base URL cut from sources and targets")
             << R"(<p title="image"><img src="file:///proj/img\en\a.png" alt="PNG" scale="100"></p><p><a href="file:///proj/x.html" target="web">w</a><a href="file:///other/y.html" target="local">l</a></p>)"
             << "/proj/" << R"(<image file="img\en\a.png" format="PNG" scale="100"/><p><link ref="x.html" weblabel="w"/><link ref="file:///other/y.html"/></p>)";
@@ -312,8 +316,6 @@ private slots:
             << "<ol><li>a <strong>b</strong></li></ol>" << "" << R"(<list format="number"><item>a <sign>b</sign></item></list>)";
         QTest::newRow("div and em pass through") << "<div><p>a<em>b</em></p></div>" << "" << "<p>ab</p>";
         QTest::newRow("comments are no text") << "<p>a<!-- note -->b</p>" << "" << "<p>ab</p>";
-        QTest::newRow("table outside its paragraph dropped")
-            << "<div><table><tbody><tr><td>x</td></tr></tbody></table></div><p>after</p>" << "" << "<p>after</p>";
         QTest::newRow("output classes")
             << R"(<p class="print">a</p><dl class="online"><dd>n</dd></dl>)" << ""
             << R"(<p output="print">a</p><notice output="online"><p>n</p></notice>)";
@@ -326,6 +328,40 @@ private slots:
         const QString saved = savedFromBody(body, baseUrl);
         QCOMPARE(saved, canonical(topicWith(blocks)));
         QCOMPARE(validationError(saved), QString());
+    }
+
+    // What the page shows and the topic has no place for stops the save,
+    // named as the part to rewrite or delete: it is never dropped unsaid.
+    void unplacedTextIsAProblemPart_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("part");
+        const QString image = QStringLiteral(R"(<img src="a.png" alt="PNG" scale="100">)");
+        const QString table = QStringLiteral(R"(<table border="1"><tbody><tr><td>c</td></tr></tbody></table>)");
+        QTest::newRow("text before the image")
+            << QStringLiteral(R"(<p title="image">word )") + image + QStringLiteral(R"(<br><em title="image">cap</em></p>)") << "text beside the image \"word\"";
+        QTest::newRow("text after the caption")
+            << QStringLiteral(R"(<p title="image">)") + image + QStringLiteral(R"(<br><em title="image">cap</em> more words</p>)")
+            << "text beside the image \"more words\"";
+        QTest::newRow("a second image") << QStringLiteral(R"(<p title="image">)") + image + image + QStringLiteral(R"(<br><em title="image">cap</em></p>)")
+                                        << "text beside the image (empty)";
+        QTest::newRow("a caption without its image, and text") << R"(<p title="image"><br><em title="image">cap</em>text</p>)"
+                                                               << "text beside the image \"text\"";
+        QTest::newRow("text beside a table") << QStringLiteral(R"(<p title="table">)") + table + QStringLiteral(R"(<em title="table">cap</em>tail</p>)")
+                                             << "text beside the table \"tail\"";
+        QTest::newRow("a table outside its paragraph")
+            << QStringLiteral("<div>") + table + QStringLiteral("</div><p>after</p>") << "table outside its paragraph \"c\"";
+        QTest::newRow("a paragraph of another kind") << R"(<p title="x">gone</p>)" << "paragraph \"gone\"";
+    }
+    void unplacedTextIsAProblemPart()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, part);
+        ScopedScriptedDialogs script;
+        HtmlDocument page(QStringLiteral("<html><head></head><body><h1>T</h1>") + body + QStringLiteral("</body></html>"));
+        QCOMPARE(save(page, describe(topicWith({}))), QString());
+        QCOMPARE(script.messages(), QStringList{QStringLiteral("Topic is not valid! Please rewrite or delete problem part.\r\n\r\n"
+                                                               "Problem part: ") + part});
     }
 
     // Typed or pasted into the live page, they would make the topic unsavable.

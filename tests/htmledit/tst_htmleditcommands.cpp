@@ -118,6 +118,39 @@ void tst_HtmlEditCommands::execute_data()
     QTest::newRow("two paragraphs to a list") << "<p>[a</p><p>b]</p>" << int(BulletedList) << QVariant()
                                               << "<ul><li>a</li><li>b</li></ul>";
 
+    // A block's translation id goes with its text to the block that carries it.
+    QTest::newRow("bullets keep the paragraph's id") << "<p transid=\"7trans\">a|b</p>" << int(BulletedList) << QVariant()
+                                                    << "<ul transid=\"7trans\"><li>ab</li></ul>";
+    QTest::newRow("numbers keep the paragraph's id") << "<p>x</p><p transid=\"7trans\">a|b</p>" << int(OrderedList) << QVariant()
+                                                    << "<p>x</p><ol transid=\"7trans\"><li>ab</li></ol>";
+    QTest::newRow("bullets off give the id back") << "<ul transid=\"7trans\"><li>a|b</li></ul>" << int(BulletedList) << QVariant()
+                                                 << "<p transid=\"7trans\">ab</p>";
+    QTest::newRow("two paragraphs to a list: the first id")
+        << "<p transid=\"1trans\">[a</p><p transid=\"2trans\">b]</p>" << int(BulletedList) << QVariant()
+        << "<ul transid=\"1trans\"><li>a</li><li>b</li></ul>";
+    QTest::newRow("a whole list to paragraphs: the first takes the id")
+        << "<ol transid=\"7trans\"><li>[a</li><li>b]</li></ol>" << int(SetBlockFormat) << QVariant(QStringLiteral("Normal"))
+        << "<p transid=\"7trans\">a</p><p>b</p>";
+    QTest::newRow("an item out of a list: the list keeps its id")
+        << "<ul transid=\"7trans\"><li>a|</li><li>b</li></ul>" << int(SetBlockFormat) << QVariant(QStringLiteral("Normal"))
+        << "<p>a</p><ul transid=\"7trans\"><li>b</li></ul>";
+    QTest::newRow("note keeps the paragraph's id") << "<p transid=\"7trans\">a|b</p>" << int(SetBlockFormat)
+                                                  << QVariant(QStringLiteral("Definition")) << "<dl transid=\"7trans\"><dd>ab</dd></dl>";
+    QTest::newRow("note off gives the id back") << "<dl transid=\"7trans\"><dd>a|b</dd></dl>" << int(SetBlockFormat)
+                                               << QVariant(QStringLiteral("Normal")) << "<p transid=\"7trans\">ab</p>";
+    QTest::newRow("a note with an id of its own is not joined")
+        << "<dl transid=\"1trans\"><dd>a</dd></dl><p transid=\"2trans\">b|</p>" << int(SetBlockFormat)
+        << QVariant(QStringLiteral("Definition")) << "<dl transid=\"1trans\"><dd>a</dd></dl><dl transid=\"2trans\"><dd>b</dd></dl>";
+    QTest::newRow("a list with an id of its own is not joined")
+        << "<p transid=\"2trans\">b|</p><ol transid=\"1trans\"><li>a</li></ol>" << int(OrderedList) << QVariant()
+        << "<ol transid=\"2trans\"><li>b</li></ol><ol transid=\"1trans\"><li>a</li></ol>";
+    QTest::newRow("a list with an id of its own is not joined at its end")
+        << "<ul transid=\"1trans\"><li>a</li></ul><p transid=\"2trans\">b|</p>" << int(BulletedList) << QVariant()
+        << "<ul transid=\"1trans\"><li>a</li></ul><ul transid=\"2trans\"><li>b</li></ul>";
+    QTest::newRow("a list without an id is joined")
+        << "<p transid=\"2trans\">b|</p><ol><li>a</li></ol>" << int(OrderedList) << QVariant()
+        << "<ol transid=\"2trans\"><li>b</li><li>a</li></ol>";
+
     const QString header = QStringLiteral("<tr class=\"header\"><td>h</td><td>i</td></tr>");
     QTest::newRow("insert row above") << table(header + QStringLiteral("<tr><td>a|</td><td>b</td></tr>")) << int(InsertRow) << QVariant()
                                       << table(header + QStringLiteral("<tr><td></td><td></td></tr><tr><td>a</td><td>b</td></tr>"));

@@ -2,6 +2,7 @@
 
 #include "common/TestSupport.h"
 #include "platform/htmledit/HtmlDocument.h"
+#include "platform/htmledit/HtmlEditBridge.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlEditPage.h"
 #include "platform/htmledit/HtmlFindBar.h"
@@ -66,6 +67,7 @@ private slots:
     void saveDocument();
     void saveDoesNotWaitForThePage();
     void saveFailureKeepsChangedState();
+    void changeToldDuringTheSaveMarkStaysChanged();
     void undoStopsAtBuiltPage();
     void baseUrlResolvesImages();
 
@@ -348,6 +350,29 @@ void tst_HtmlEditControl::saveDoesNotWaitForThePage()
     QVERIFY(loopRan);
     // The mark's answer brought the page: reading it asks the page nothing more.
     QCOMPARE(control->scriptsSent(), sent + 1);
+}
+
+// The page changes as the save marks it, and tells of it before the mark's
+// answer comes: the mirror is not the page the answer brought, and the page
+// counts as changed.
+void tst_HtmlEditControl::changeToldDuringTheSaveMarkStaysChanged()
+{
+    QTemporaryDir folder;
+    EditPage::load(*control, QStringLiteral("<p>a|b</p>"));
+    control->document().body()->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("t"));
+    const HtmlEditControl::PageText text = control->pageText();
+    EditPage::evaluate(*control, QStringLiteral(
+        "(function () { const mark = vellumorEdit.markSaved; vellumorEdit.markSaved = function (...values) {"
+        " vellumorEdit.markSaved = mark; const answer = mark.apply(this, values);"
+        " document.querySelector('p').append('typed'); return answer; }; })()"));
+    EditPage::body(*control);
+    QObject context;
+    connect(control->findChild<HtmlEditBridge *>(), &HtmlEditBridge::changed, &context,
+            [this] { control->answerScripts(-1); });
+    control->answerScripts(0, HtmlPageScripts::Unanswered::AnsweredLater);
+    QVERIFY(control->saveDocument(folder.filePath(QStringLiteral("vellumor_temp.html")), text));
+    QVERIFY(control->isChanged());
+    QCOMPARE(control->document().body()->firstChild()->innerText(), QStringLiteral("abtyped"));
 }
 
 // The program sets a page, builds it and saves it: that is where undo stops.

@@ -8,12 +8,12 @@
 #include "platform/htmledit/HtmlInputGate.h"
 #include "platform/htmledit/HtmlLoadGuard.h"
 #include "platform/htmledit/HtmlPageError.h"
+#include "platform/htmledit/HtmlPageScripts.h"
 #include "platform/sys/EventWait.h"
 #include "platform/ui/CommandGuard.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -43,16 +43,9 @@ const QString contentPolicy = QStringLiteral(
     "script-src 'none'; object-src 'none'; frame-src 'none'; base-uri 'none'; form-action 'none'; "
     "img-src file: data:; style-src 'unsafe-inline' file: data:; font-src file: data:; media-src file: data:\">");
 
-// How long a script may go unanswered before the page is asked whether it
-// still knows of it, and how long that question may then go unanswered.
-constexpr int answerProbeTime = 2000;
-constexpr int answerStallTime = 10000;
-// A script that reaches the page later than this after it was handed over is
-// not run: the control may have reported it as failed by the time it ends.
-constexpr int runLimit = answerProbeTime + answerStallTime / 2;
-const QString lateAnswer = QStringLiteral("late");
-
 const QString noAnswer = QStringLiteral("The editing page did not answer.");
+const QString tookBack = QStringLiteral(
+    "The editing page answered again. A change reported as failed had been made after all; it was undone.");
 
 // Allowed passes per display change when the page keeps changing under them.
 constexpr int passAttempts = 3;
@@ -107,6 +100,7 @@ HtmlEditControl::HtmlEditControl(QWidget *parent)
     , m_gate(new HtmlInputGate(this))
     , m_bridge(new HtmlEditBridge(this))
     , m_channel(new QWebChannel(this))
+    , m_scripts(new HtmlPageScripts(*m_page, this))
 {
     Q_INIT_RESOURCE(htmledit);
     m_profile->setUrlRequestInterceptor(new HtmlLoadGuard(m_profile));
@@ -128,6 +122,8 @@ HtmlEditControl::HtmlEditControl(QWidget *parent)
     layout->addWidget(m_view, 1);
 
     m_document.setMirror(this);
+    connect(m_scripts, &HtmlPageScripts::silenced, this, &HtmlEditControl::forgetMirror);
+    connect(m_scripts, &HtmlPageScripts::answeredAgain, this, &HtmlEditControl::resumeAfterSilence);
     // What the browser reports arrives inside its own message handling, where
     // a wait on the page would never end: it is taken up from the event loop.
     connect(m_page, &QWebEnginePage::loadFinished, this, &HtmlEditControl::pageLoaded, Qt::QueuedConnection);
@@ -254,7 +250,7 @@ bool HtmlEditControl::isBusy() const
 void HtmlEditControl::waitWhileBusy()
 {
     const QPointer<HtmlEditControl> alive(this);
-    EventWait::until([this, &alive] { return !alive || !m_loading || m_silent; });
+    EventWait::until([this, &alive] { return !alive || !m_loading || m_scripts->silent(); });
     throwIfGone(alive);
     if (m_loading)
         throw HtmlPageError(noAnswer);
@@ -339,125 +335,41 @@ QJsonObject HtmlEditControl::refusedOrNot(const QJsonObject &reply)
 QString HtmlEditControl::evaluate(const QString &script)
 {
     joinMark();
-    if (m_silent)
+    if (m_scripts->silent())
         throw HtmlPageError(noAnswer);
     joinPassPull();
     ++m_calls;
     m_gate->hold();
-    const std::shared_ptr<ScriptCall> call = post(script, {});
-    awaitCall(*call);
-    if (!call->done)
-        becomeSilent();
+    const std::optional<QString> answer = m_scripts->run(script);
     m_gate->release();
     callEnded();
-    if (!call->done)
+    if (!answer)
         throw HtmlPageError(noAnswer);
-    return call->text;
+    return *answer;
 }
 
-// Runs the event loop until the call has ended; throws when the control
-// went away meanwhile.
-void HtmlEditControl::awaitCall(const ScriptCall &call)
+void HtmlEditControl::answerScripts(int count, HtmlPageScripts::Unanswered unanswered)
 {
-    const QPointer<HtmlEditControl> alive(this);
-    EventWait::until([&call, &alive] { return call.done || call.lost || !alive; });
-    throwIfGone(alive);
+    m_scripts->answerScripts(count, unanswered);
 }
 
-// The browser drops a script whose document went away meanwhile. Scripts
-// are answered in order, so a later probe answered first tells of that;
-// a page that answers neither has stalled.
-std::shared_ptr<HtmlEditControl::ScriptCall> HtmlEditControl::post(const QString &script, std::function<void()> ended)
+int HtmlEditControl::scriptsSent() const
 {
-    auto call = std::make_shared<ScriptCall>();
-    call->ended = std::move(ended);
-    const QPointer<HtmlEditControl> alive(this);
-    // The browser answers inside its own message handling: what follows runs from the event loop.
-    const auto finish = [alive](ScriptCall &call) {
-        call.watchdog.stop();
-        if (alive && call.ended)
-            QMetaObject::invokeMethod(alive, std::exchange(call.ended, {}), Qt::QueuedConnection);
-    };
-    // The value of a script is that of its last statement, whatever the script holds.
-    const QString timely = QStringLiteral("if (Date.now() > %1) '%3'; else {\n%2\n}")
-                               .arg(QString::number(QDateTime::currentMSecsSinceEpoch() + runLimit), script, lateAnswer);
-    const bool sent = send(timely, [call, finish](const QVariant &result) {
-        call->text = result.toString();
-        // Not run, as if it never came.
-        call->done = call->text != lateAnswer;
-        call->lost = !call->done;
-        finish(*call);
-    });
-    if (!sent) {
-        call->lost = true;
-        finish(*call);
-        return call;
-    }
-    call->watchdog.setSingleShot(true);
-    connect(&call->watchdog, &QTimer::timeout, this, [this, finish, weak = std::weak_ptr<ScriptCall>(call)] {
-        const std::shared_ptr<ScriptCall> call = weak.lock();
-        if (!call)
-            return;
-        if (call->probed) {
-            call->lost = true;
-            finish(*call);
-            return;
-        }
-        call->probed = true;
-        call->watchdog.start(answerStallTime);
-        m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [call, finish](const QVariant &) {
-            call->lost = !call->done;
-            if (call->lost)
-                finish(*call);
-        });
-    });
-    call->watchdog.start(answerProbeTime);
-    return call;
-}
-
-bool HtmlEditControl::send(const QString &script, const std::function<void(const QVariant &)> &answered)
-{
-    if (m_answersLeft == 0)
-        return false;
-    if (m_answersLeft > 0)
-        --m_answersLeft;
-    ++m_scriptsSent;
-    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, answered);
-    return true;
-}
-
-void HtmlEditControl::answerScripts(int count)
-{
-    m_answersLeft = count;
-    if (m_silent && count != 0)
-        listenForAnswer();
+    return m_scripts->scriptsSent();
 }
 
 // What the mirror holds, or was about to push, may not match the page any
 // longer: it is read whole when the page answers again.
-void HtmlEditControl::becomeSilent()
+void HtmlEditControl::forgetMirror()
 {
     m_document.clearJournal();
     m_document.markStale();
     m_wholePull = true;
-    if (std::exchange(m_silent, true))
-        return;
-    listenForAnswer();
 }
 
-// The first answer ends the silence; a load that ended meanwhile starts
-// then, and the page is editable or not as the control last said.
-void HtmlEditControl::listenForAnswer()
-{
-    const QPointer<HtmlEditControl> alive(this);
-    send(QStringLiteral("0"), [this, alive](const QVariant &) {
-        if (!alive || !m_silent)
-            return;
-        m_silent = false;
-        QMetaObject::invokeMethod(this, &HtmlEditControl::resumeAfterSilence, Qt::QueuedConnection);
-    });
-}
-
+// A load that ended meanwhile starts now, and the page is editable or not as
+// the control last said; a command reported as failed that the page carried
+// out after all is taken back first, and the user hears of it.
 void HtmlEditControl::resumeAfterSilence()
 {
     if (m_loading) {
@@ -465,6 +377,7 @@ void HtmlEditControl::resumeAfterSilence()
         return;
     }
     try {
+        takeBackLost();
         setBrowseMode(m_browseMode);
     } catch (const HtmlPageError &) {
         // Silent again: the next answer resumes.
@@ -472,6 +385,24 @@ void HtmlEditControl::resumeAfterSilence()
     }
     if (m_passPending)
         schedulePass();
+}
+
+void HtmlEditControl::takeBackLost()
+{
+    if (m_scripts->lost().isEmpty())
+        return;
+    QJsonArray numbers;
+    for (const int number : m_scripts->lost())
+        numbers.append(number);
+    int steps = 0;
+    try {
+        steps = call(QStringLiteral("revoke"), QJsonArray{QJsonValue(numbers)}).value(QStringLiteral("revoked")).toInt();
+    } catch (const HtmlDomError &error) {
+        qWarning("The page did not take back what it did unanswered: %s", qPrintable(error.description()));
+    }
+    m_scripts->forgetLost();
+    if (steps > 0)
+        EventWait::whenIdle(this, [] { dialogs().msgBox(tookBack, Dialogs::Exclamation); });
 }
 
 void HtmlEditControl::callEnded()
@@ -509,7 +440,7 @@ void HtmlEditControl::journalStarted(HtmlDocument &)
     m_pushQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_pushQueued = false;
-        if (m_inPass || m_calls > 0 || m_silent)
+        if (m_inPass || m_calls > 0 || m_scripts->silent())
             return;
         try {
             pushPending();
@@ -653,7 +584,7 @@ const HtmlEditControl::SelectionState &HtmlEditControl::currentSelection()
 // A page that does not answer has no states to tell.
 const HtmlEditControl::CommandStates &HtmlEditControl::currentStates()
 {
-    if (m_silent)
+    if (m_scripts->silent())
         throw HtmlPageError(noAnswer);
     pushPending();
     document();
@@ -748,7 +679,7 @@ void HtmlEditControl::schedulePass()
 
 void HtmlEditControl::runPass()
 {
-    if (m_loading || m_calls > 0 || m_inPass || m_silent || m_markCall) {
+    if (m_loading || m_calls > 0 || m_inPass || m_scripts->silent() || m_markCall) {
         m_passPending = true;
         return;
     }
@@ -775,7 +706,7 @@ void HtmlEditControl::pullForPass()
     }
     m_document.markStale();
     m_passPullStart = m_passClock.nsecsElapsed();
-    m_passCall = post(script(QStringLiteral("pull"), pullArguments()), [this] { passStep([this] { continuePass(); }); });
+    m_passCall = m_scripts->post(script(QStringLiteral("pull"), pullArguments()), [this] { passStep([this] { continuePass(); }); });
 }
 
 // Code that reads the page while the pass's pull is on its way waits for
@@ -785,20 +716,20 @@ bool HtmlEditControl::joinPassPull()
 {
     if (!m_passCall)
         return false;
-    const std::shared_ptr<ScriptCall> call = m_passCall;
-    awaitCall(*call);
+    const std::shared_ptr<HtmlPageScripts::Call> call = m_passCall;
+    m_scripts->await(*call);
     return takePassPull();
 }
 
 // The pull's answer into the mirror, once; true when the mirror is the page.
 bool HtmlEditControl::takePassPull()
 {
-    const std::shared_ptr<ScriptCall> call = std::exchange(m_passCall, {});
+    const std::shared_ptr<HtmlPageScripts::Call> call = std::exchange(m_passCall, {});
     if (!call)
         return false;
     m_passPull += m_passClock.nsecsElapsed() - m_passPullStart;
     if (!call->done) {
-        becomeSilent();
+        m_scripts->becomeSilent();
         throw HtmlPageError(noAnswer);
     }
     const QJsonObject reply = refusedOrNot(replyOf(call->text));
@@ -817,7 +748,7 @@ void HtmlEditControl::continuePass()
 {
     takePassPull();
     // A page that stopped answering gets the pass again once it answers.
-    if (m_silent) {
+    if (m_scripts->silent()) {
         m_passPending = true;
         endPass();
         return;
@@ -957,6 +888,16 @@ void HtmlEditControl::dropFromPage(const QString &text, const QString &html, con
 void HtmlEditControl::placeDrop(const QString &html)
 {
     call(QStringLiteral("placeDrop"), {html});
+}
+
+int HtmlEditControl::keepState()
+{
+    return call(QStringLiteral("keepState")).value(QStringLiteral("kept")).toInt();
+}
+
+void HtmlEditControl::returnToState(int state)
+{
+    call(QStringLiteral("returnToState"), {state});
 }
 
 // The page selects the next match itself. The browser's own search is not

@@ -3,6 +3,7 @@
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditCommand.h"
 #include "platform/htmledit/HtmlMirror.h"
+#include "platform/htmledit/HtmlPageScripts.h"
 #include "platform/htmledit/HtmlSelection.h"
 #include "platform/htmledit/HtmlTextRange.h"
 
@@ -111,6 +112,13 @@ public:
     // one undo step. Throws HtmlDomError when the page cannot, changing nothing.
     void placeDrop(const QString &html);
 
+    // The page as it is now, with its undo history, to go back to when the
+    // program refuses what a command made of it. One state is kept at a time.
+    int keepState();
+    // Puts the page back as the state kept it. Throws HtmlDomError when
+    // another state was kept since.
+    void returnToState(int state);
+
     // The items of the next context menu; an empty caption is a separator.
     // States: 0 normal, 1 checked, 2 greyed.
     void setContextMenu(const QStringList &captions, const QList<int> &states);
@@ -122,11 +130,12 @@ public:
 
     // Test seam: the page takes and answers count more scripts, then none,
     // as a page stuck in work of its own; -1 answers every script again.
-    // A call it does not answer fails at once, as one that timed out.
-    void answerScripts(int count);
+    // A call it does not answer fails at once, as one that timed out; one it
+    // runs unanswered fails once it is overdue (see HtmlPageScripts).
+    void answerScripts(int count, HtmlPageScripts::Unanswered unanswered = HtmlPageScripts::Unanswered::NotRun);
     // Scripts handed to the page so far, for tests and benchmarks that count
     // the page round trips of an action.
-    int scriptsSent() const { return m_scriptsSent; }
+    int scriptsSent() const;
 
 signals:
     void displayChanged();
@@ -161,17 +170,6 @@ private:
         QString blockFormat;
         bool changed = false;
     };
-    // A script handed to the page, and how it ended.
-    struct ScriptCall
-    {
-        QString text;
-        bool done = false;
-        bool probed = false;
-        bool lost = false;
-        std::function<void()> ended;
-        QTimer watchdog;
-    };
-
     struct SelectionState
     {
         QString type = QStringLiteral("None");
@@ -191,15 +189,9 @@ private:
     QJsonObject runScript(const QString &script);
     static QJsonObject replyOf(const QString &text);
     static QJsonObject refusedOrNot(const QJsonObject &reply);
-    // Hands the script to the page and watches for its answer; ended() runs
-    // from the event loop once it came or is known lost.
-    std::shared_ptr<ScriptCall> post(const QString &script, std::function<void()> ended);
-    void awaitCall(const ScriptCall &call);
-    // Hands the script to the page; false when the page takes none (the seam).
-    bool send(const QString &script, const std::function<void(const QVariant &)> &answered);
-    void becomeSilent();
-    void listenForAnswer();
+    void forgetMirror();
     void resumeAfterSilence();
+    void takeBackLost();
     void callEnded();
     static void throwIfGone(const QPointer<HtmlEditControl> &control);
 
@@ -250,6 +242,7 @@ private:
     HtmlInputGate *m_gate;
     HtmlEditBridge *m_bridge;
     QWebChannel *m_channel;
+    HtmlPageScripts *m_scripts;
 
     HtmlDocument m_document;
     SelectionState m_selection;
@@ -281,9 +274,9 @@ private:
     bool m_passPending = false;
     int m_passAttempt = 0;
     // The pass's pull on its way, and when it left.
-    std::shared_ptr<ScriptCall> m_passCall;
+    std::shared_ptr<HtmlPageScripts::Call> m_passCall;
     // The mark of a save on its way; its answer is a pull.
-    std::shared_ptr<ScriptCall> m_markCall;
+    std::shared_ptr<HtmlPageScripts::Call> m_markCall;
     qint64 m_passPullStart = 0;
     // The pass waits for the end of the call it came in.
     bool m_passResumes = false;
@@ -295,10 +288,6 @@ private:
     QString m_pendingHtml;
     QString m_baseUrl;
     bool m_browseMode = false;
-    // The page left a call unanswered and has not answered since.
-    bool m_silent = false;
-    int m_answersLeft = -1;
-    int m_scriptsSent = 0;
     QStringList m_menuCaptions;
     QList<int> m_menuStates;
 };

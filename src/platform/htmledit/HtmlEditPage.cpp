@@ -1,5 +1,7 @@
 #include "platform/htmledit/HtmlEditPage.h"
 
+#include <QWebEngineScript>
+
 HtmlEditPage::HtmlEditPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent)
 {
@@ -9,6 +11,11 @@ void HtmlEditPage::loadHtml(const QString &html, const QUrl &baseUrl)
 {
     m_loadAllowed = true;
     setHtml(html, baseUrl);
+}
+
+void HtmlEditPage::runScript(const QString &script, const std::function<void(const QVariant &)> &answered)
+{
+    runJavaScript(script, QWebEngineScript::ApplicationWorld, answered);
 }
 
 bool HtmlEditPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/htmledit/HtmlScriptPage.h"
+
 #include <QWebEnginePage>
 
 // The editing control's page: it goes nowhere but to the text it is given.
 // Links, form posts and page-initiated loads are refused, and no window opens.
-class HtmlEditPage : public QWebEnginePage
+class HtmlEditPage : public QWebEnginePage, public HtmlScriptPage
 {
     Q_OBJECT
 
@@ -13,6 +15,8 @@ public:
 
     // Loads the text as the page; the one navigation this page accepts.
     void loadHtml(const QString &html, const QUrl &baseUrl);
+    // In the application's own script world, apart from the page's scripts.
+    void runScript(const QString &script, const std::function<void(const QVariant &)> &answered) override;
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

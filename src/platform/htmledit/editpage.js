@@ -436,6 +436,7 @@
         typing: false,       // the last step was typing and the caret has not moved away since
         typingCaret: null,
         userEdits: false,    // the user has edited the page since it was set
+        serial: 0,           // steps committed since the page script started
 
         state() {
             const selection = document.getSelection();
@@ -461,6 +462,7 @@
         },
 
         commit(before) {
+            before.serial = ++this.serial;
             this.done.push(before);
             if (this.done.length > UNDO_LIMIT)
                 this.done.shift();
@@ -1207,8 +1209,139 @@
             return command.value();
         if (!command.run)
             throw new Error('Command ' + number + ' is carried out by the control.');
-        undo.step(() => command.run(value));
+        undo.step(() => keepTranslationIds(() => command.run(value)));
         return null;
+    }
+
+    // --- translation ids --------------------------------------------------------
+    // A block made into a list or a note, or back, keeps the id that pairs it
+    // with its translations: an id a command took off the page goes to the
+    // block that now carries the start of its text (the list, the note, or
+    // the first paragraph made of them). A list or note that the block joined
+    // keeps its own id: the block's items leave it for a list or note of
+    // their own, which takes the block's id.
+    const TRANSID_CARRIERS = new Set(['P', 'UL', 'OL', 'DL']);
+
+    // The carrier's items that hold text of the range, in a carrier of their
+    // own placed where they stood; the items before and after stay apart.
+    function splitOut(carrier, start, end) {
+        const items = Array.from(carrier.children);
+        const holds = item => {
+            const from = textOffset(item, 0);
+            return from < end && from + item.textContent.length > start;
+        };
+        const first = items.findIndex(holds);
+        if (first < 0 || ![...items].reverse().some(holds))
+            return null;
+        const last = items.length - 1 - [...items].reverse().findIndex(holds);
+        const own = carrier.cloneNode(false);
+        own.removeAttribute('transid');
+        items.slice(first, last + 1).forEach(item => own.appendChild(item));
+        if (first === 0) {
+            carrier.before(own);
+        } else {
+            carrier.after(own);
+            if (last < items.length - 1) {
+                const rest = carrier.cloneNode(false);
+                rest.removeAttribute('transid');
+                items.slice(last + 1).forEach(item => rest.appendChild(item));
+                own.after(rest);
+            }
+        }
+        return own;
+    }
+
+    function transIdCarrier(node) {
+        for (; node && node !== document.body; node = node.parentNode) {
+            if (node.nodeType === Node.ELEMENT_NODE && TRANSID_CARRIERS.has(node.tagName) && !node.getAttribute('title'))
+                return node;
+        }
+        return null;
+    }
+
+    function keepTranslationIds(change) {
+        const before = Array.from(document.body.querySelectorAll('[transid]'))
+            .filter(element => TRANSID_CARRIERS.has(element.tagName) && element.textContent.length)
+            .map(element => ({id: element.getAttribute('transid'), offset: textOffset(element, 0),
+                length: element.textContent.length}));
+        const result = change();
+        const present = new Set(Array.from(document.body.querySelectorAll('[transid]'), element => element.getAttribute('transid')));
+        // Blocks made one list or note together: it takes the first one's id.
+        const given = new Set();
+        for (const lost of before.filter(block => !present.has(block.id))) {
+            const point = pointAtTextOffset(lost.offset + 1);
+            let carrier = point && transIdCarrier(point[0]);
+            if (carrier && carrier.hasAttribute('transid') && carrier.tagName !== 'P' && !given.has(carrier)) {
+                const joined = carrier;
+                keepSelection(() => { carrier = splitOut(joined, lost.offset, lost.offset + lost.length); });
+            }
+            if (carrier && !carrier.hasAttribute('transid')) {
+                carrier.setAttribute('transid', lost.id);
+                given.add(carrier);
+            }
+        }
+        return result;
+    }
+
+    // --- scripts the program gave up on -----------------------------------------
+    // The program reports a script that the page left unanswered too long as
+    // failed, while the page, busy, may still run it. Each script tells its
+    // number as it starts; once the page answers again, the steps made since
+    // the first of those the program gave up on are taken back.
+    const begun = new Map();    // script number -> undo serial as it started
+    const BEGUN_KEPT = 64;
+
+    function began(number) {
+        begun.set(number, undo.serial);
+        if (begun.size > BEGUN_KEPT)
+            begun.delete(begun.keys().next().value);
+    }
+
+    function revoke(numbers) {
+        const serials = numbers.filter(number => begun.has(number)).map(number => begun.get(number));
+        if (!serials.length)
+            return {revoked: 0};
+        const since = Math.min(...serials);
+        const first = undo.done.findIndex(entry => entry.serial > since);
+        if (first < 0)
+            return {revoked: 0};
+        const steps = undo.done.length - first;
+        settle();
+        undo.restore(undo.done[first]);
+        undo.done.length = first;
+        undo.undone.length = 0;
+        undo.typing = false;
+        settle();
+        forgetStates();
+        return {revoked: steps};
+    }
+
+    // --- a state to go back to --------------------------------------------------
+    // The program keeps the page's state before a command and goes back to it,
+    // undo history included, when it refuses what the command made.
+    let keptState = null;
+    let keptNumber = 0;
+
+    function keepState() {
+        settle();
+        keptState = {number: ++keptNumber, page: undo.state(), done: undo.done.slice(), undone: undo.undone.slice(),
+            changed: changed};
+        return {kept: keptState.number};
+    }
+
+    function returnToState(number) {
+        const state = keptState;
+        if (!state || state.number !== number)
+            throw new Error('The page state to go back to is gone.');
+        keptState = null;
+        settle();
+        undo.restore(state.page);
+        undo.done.splice(0, undo.done.length, ...state.done);
+        undo.undone.splice(0, undo.undone.length, ...state.undone);
+        undo.typing = false;
+        settle();
+        changed = state.changed;
+        forgetStates();
     }
 
     // --- focus ---------------------------------------------------------------
@@ -1404,6 +1537,18 @@
         },
         placeDrop(html) {
             return reply(() => placeDrop(html));
+        },
+        began(number) {
+            began(number);
+        },
+        revoke(numbers) {
+            return reply(() => revoke(numbers));
+        },
+        keepState() {
+            return reply(keepState);
+        },
+        returnToState(number) {
+            return reply(() => returnToState(number));
         },
         // The selection a click at the point makes, unless the click lies
         // inside the selected text: an image is selected whole, elsewhere

@@ -123,6 +123,26 @@ QPoint selectionPoint(author::frmMain &window)
     return middle(window, QStringLiteral("getSelection().getRangeAt(0).getClientRects()[0]"));
 }
 
+void drag(author::frmMain &window, const QString &selector, int offset, bool ctrl)
+{
+    run(window, QStringLiteral(
+        "(function () { const selection = document.getSelection(); const from = selection.anchorNode.parentNode;"
+        " const data = new DataTransfer(); data.setData('text/plain', selection.toString());"
+        " data.setData('text/html', '<span style=\"color: red;\">' + selection.toString() + '</span>');"
+        " const options = {dataTransfer: data, bubbles: true, cancelable: true, ctrlKey: %3};"
+        " from.dispatchEvent(new DragEvent('dragstart', options));"
+        " const target = document.querySelector('%1'); let box = target.getBoundingClientRect();"
+        " if (%2 >= 0) { const character = document.createRange(); const text = target.firstChild;"
+        "   character.setStart(text, %2); character.setEnd(text, %2 + 1); box = character.getBoundingClientRect(); }"
+        " const at = Object.assign({clientX: %2 >= 0 ? box.left + 1 : box.left + box.width / 2,"
+        "   clientY: box.top + box.height / 2}, options);"
+        " document.elementFromPoint(at.clientX, at.clientY).dispatchEvent(new DragEvent('drop', at));"
+        " from.dispatchEvent(new DragEvent('dragend', options)); })()")
+                    .arg(selector)
+                    .arg(offset)
+                    .arg(ctrl ? QStringLiteral("true") : QStringLiteral("false")));
+}
+
 QString evaluate(author::frmMain &window, const QString &expression)
 {
     return run(window, expression).toString();

@@ -31,6 +31,13 @@ void keys(author::frmMain &window, const QString &script);
 QPoint centerOf(author::frmMain &window, const QString &selector);
 // The middle of the selection (of the caret), where a click keeps it.
 QPoint selectionPoint(author::frmMain &window);
+// Drags the selection to a point in the page with the events the browser
+// raises for it: dragstart at the selection, drop at the point, dragend
+// where the drag began; with ctrl held it copies. The point is before the
+// character at offset in the first text of the element the selector finds,
+// or the element's middle when offset is -1. The browser's own HTML for the
+// drag carries styles.
+void drag(author::frmMain &window, const QString &selector, int offset, bool ctrl);
 // The value of a script expression in the page itself, as text.
 QString evaluate(author::frmMain &window, const QString &expression);
 
