@@ -201,16 +201,16 @@ class tst_ordinaryuser : public QObject
     // folders accordingly.
     static bool copyFor(const QString &folder, const ChildAsUser::User &user, bool shared)
     {
-        if (!TestSupport::copyTree(QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample"), folder))
+        if (!TestSupport::copyTree(QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample"), folder)
+            || !ChildAsUser::handTo(folder, user))
             return false;
         QStringList paths{folder};
         QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (entries.hasNext())
             paths << entries.next();
         for (const QString &path : std::as_const(paths)) {
-            const QByteArray name = QFile::encodeName(path);
             const mode_t mode = (QFileInfo(path).isDir() ? 0755 : 0644) | (shared ? 0020 : 0);
-            if (::chown(name.constData(), user.uid, user.gid) != 0 || ::chmod(name.constData(), mode) != 0)
+            if (::chmod(QFile::encodeName(path).constData(), mode) != 0)
                 return false;
         }
         return true;

@@ -1,5 +1,6 @@
 #include "support/MainWindowFixture.h"
 #include "support/SharedPrograms.h"
+#include "common/ChildAsUser.h"
 #include "common/CountedRenames.h"
 #include "common/LockWaiters.h"
 #include "common/ProjectFiles.h"
@@ -23,7 +24,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,26 +57,21 @@ struct OtherRun
     QStringList messages;
 };
 
-// The unprivileged user the other program may run as.
-constexpr uid_t Nobody = 65534;
-
-// The fixture's project and a home of its own handed to Nobody, who can
-// reach them; the home, empty when none.
+// The fixture's project and a home of its own in it handed to nobody, who
+// can reach them; the home, empty when none.
 QString handToNobody(const MainWindowFixture &fixture)
 {
     const QString folder = QFileInfo(fixture.projectFile()).absolutePath();
     const QString home = folder + QStringLiteral("/home");
-    if (!QDir().mkpath(home + QStringLiteral("/tmp")) || ::chmod(QFile::encodeName(folder).constData(), 0755) != 0)
-        return {};
-    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder.toStdString()))
-        if (::lchown(entry.path().c_str(), Nobody, Nobody) != 0)
-            return {};
-    return ::chown(QFile::encodeName(folder).constData(), Nobody, Nobody) == 0 ? home : QString();
+    const ChildAsUser::User nobody = ChildAsUser::nobody();
+    const bool handed = ::chmod(QFile::encodeName(folder).constData(), 0755) == 0 && ChildAsUser::handTo(folder, nobody)
+        && ChildAsUser::makeHome(home, nobody);
+    return handed ? home : QString();
 }
 
 // Starts the other program (Author or Translator) on the fixture's project:
 // it types the paragraph of Topic starting with start over with text and
-// saves, answering its questions in order. With a home, it runs as Nobody
+// saves, answering its questions in order. With a home, it runs as nobody
 // there.
 std::unique_ptr<QProcess> startOther(const MainWindowFixture &fixture, const QString &program, const QString &text,
                                      const QList<int> &answers = {}, const QString &home = {})
@@ -88,19 +83,10 @@ std::unique_ptr<QProcess> startOther(const MainWindowFixture &fixture, const QSt
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     if (!home.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home);
-        environment.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-        process->setProcessEnvironment(environment);
-        arguments = QStringList{QStringLiteral("--reuid=%1").arg(Nobody), QStringLiteral("--regid=%1").arg(Nobody),
-                                QStringLiteral("--clear-groups")}
-                    + arguments;
-        process->start(QStringLiteral("setpriv"), arguments);
-    } else {
-        process->start(arguments.takeFirst(), arguments);
+        process->setProcessEnvironment(ChildAsUser::environmentIn(home));
+        arguments = ChildAsUser::commandAs(ChildAsUser::nobody(), arguments);
     }
+    process->start(arguments.takeFirst(), arguments);
     return process;
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTest>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -27,11 +28,6 @@ QString decoded(const QByteArray &line)
     return QString::fromUtf8(QByteArray::fromPercentEncoding(line.trimmed()));
 }
 
-bool giveTo(const QString &path, const ChildAsUser::User &user)
-{
-    return ::chown(QFile::encodeName(path).constData(), user.uid, user.gid) == 0;
-}
-
 QString joined(const QList<unsigned> &numbers)
 {
     QStringList texts;
@@ -45,6 +41,49 @@ QString joined(const QList<unsigned> &numbers)
 ChildAsUser::User ChildAsUser::nobody()
 {
     return {65534, 65534, {}};
+}
+
+bool ChildAsUser::handTo(const QString &path, const User &user)
+{
+    const std::filesystem::path root(QFile::encodeName(path).toStdString());
+    std::error_code failed;
+    if (::lchown(root.c_str(), user.uid, user.gid) != 0)
+        return false;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(root, failed)))
+        return !failed;
+    for (std::filesystem::recursive_directory_iterator entry(root, failed), end; !failed && entry != end; entry.increment(failed))
+        if (::lchown(entry->path().c_str(), user.uid, user.gid) != 0)
+            return false;
+    return !failed;
+}
+
+bool ChildAsUser::makeHome(const QString &home, const User &user)
+{
+    for (const QString &folder : {home, home + QStringLiteral("/run"), home + QStringLiteral("/tmp")})
+        if (!QDir().mkpath(folder) || !handTo(folder, user)
+            || !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return false;
+    return true;
+}
+
+QProcessEnvironment ChildAsUser::environmentIn(const QString &home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+    environment.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        environment.remove(QString::fromLatin1(variable));
+    return environment;
+}
+
+QStringList ChildAsUser::commandAs(const User &user, const QStringList &command)
+{
+    const QString groups =
+        user.groups.isEmpty() ? QStringLiteral("--clear-groups") : QStringLiteral("--groups=") + joined(user.groups);
+    return QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(user.uid),
+                       QStringLiteral("--regid=%1").arg(user.gid), groups, QStringLiteral("--")}
+        + command;
 }
 
 bool ChildAsUser::isChild()
@@ -94,35 +133,21 @@ bool ChildAsUser::start()
         return true;
     // The home is the user's; the files of the run beside it are the parent's.
     const QString home = m_home.filePath(QStringLiteral("home"));
-    const QString runtime = home + QStringLiteral("/run");
-    const QString temporary = home + QStringLiteral("/tmp");
-    const auto ownFolder = [this](const QString &folder) {
-        return QDir().mkpath(folder) && giveTo(folder, m_user)
-            && QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    };
     if (!m_home.isValid() || !QFile::setPermissions(m_home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther)
-        || !ownFolder(home) || !ownFolder(runtime) || !ownFolder(temporary)) {
+        || !makeHome(home, m_user)) {
         m_note = QStringLiteral("The child's home could not be made in ") + m_home.path();
         return false;
     }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = environmentIn(home);
     environment.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("TMPDIR"), temporary);
-    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
-        environment.remove(QString::fromLatin1(variable));
     m_process.setProcessEnvironment(environment);
     m_process.setStandardErrorFile(m_home.filePath(QStringLiteral("errors.txt")));
     QString row = QString::fromLatin1(QTest::currentTestFunction());
     if (const char *tag = QTest::currentDataTag())
         row += QLatin1Char(':') + QString::fromLocal8Bit(tag);
-    const QString groups = m_user.groups.isEmpty() ? QStringLiteral("--clear-groups")
-                                                   : QStringLiteral("--groups=") + joined(m_user.groups);
-    m_process.start(QStringLiteral("setpriv"),
-                    {QStringLiteral("--reuid=%1").arg(m_user.uid), QStringLiteral("--regid=%1").arg(m_user.gid), groups,
-                     QStringLiteral("--"), QCoreApplication::applicationFilePath(), QStringLiteral("-o"),
-                     home + QStringLiteral("/log.txt,txt"), row});
+    QStringList line = commandAs(m_user, {QCoreApplication::applicationFilePath(), QStringLiteral("-o"),
+                                          home + QStringLiteral("/log.txt,txt"), row});
+    m_process.start(line.takeFirst(), line);
     if (!m_process.waitForStarted(TestSupport::WaitLimit)) {
         m_note = QStringLiteral("setpriv did not start: ") + m_process.errorString();
         return false;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -12,7 +14,8 @@
 // a home folder of its own. In the child isChild() is true and the function
 // does as that user what the row tests; its verdict is the row's. A child
 // may also take steps one by one (serve, ask), so that the programs of two
-// users can take turns on one project.
+// users can take turns on one project. Tests that start a program as a user
+// themselves use handTo, makeHome, environmentIn and commandAs.
 //
 //   void commandAsUser()
 //   {
@@ -31,6 +34,18 @@ public:
     };
     // The system's unprivileged user: uid and gid 65534.
     static User nobody();
+
+    // Gives path and, when it is a folder, everything in it to user;
+    // symbolic links themselves, not what they point to.
+    static bool handTo(const QString &path, const User &user);
+    // Makes home, with the folders "run" and "tmp" in it, user's own and
+    // closed to others.
+    static bool makeHome(const QString &home, const User &user);
+    // The environment of this process for a program whose home, runtime
+    // and temporary folders are those makeHome made.
+    static QProcessEnvironment environmentIn(const QString &home);
+    // The command line (program first) that runs command as user.
+    static QStringList commandAs(const User &user, const QStringList &command);
 
     // True in a child.
     static bool isChild();
@@ -66,3 +81,5 @@ private:
     QProcess m_process;
     QString m_note;
 };
+
+Q_DECLARE_METATYPE(ChildAsUser::User)

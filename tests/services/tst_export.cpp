@@ -1,6 +1,6 @@
 // "Export" on a copy of the sample: the lock, the numbered chapter files and
 // the package are one change, also when the run is cut short.
-#include "common/AsNobody.h"
+#include "common/ChildAsUser.h"
 #include "common/CountedRenames.h"
 #include "common/ProjectFiles.h"
 #include "common/ScriptedDialogs.h"
@@ -75,7 +75,8 @@ private slots:
     // nothing has been changed; no package is made.
     void readOnlyFolderChangesNothing()
     {
-        RUN_AS_NOBODY();
+        if (ChildAsUser::handedTo(ChildAsUser::nobody()))
+            return; // the child's verdict is the row's
         ExportCopy copy;
         QVERIFY(copy.ready);
         const QString folder = copy.sample.projectFolder();

@@ -1,5 +1,5 @@
 #include "common/TestSupport.h"
-#include "common/AsNobody.h"
+#include "common/ChildAsUser.h"
 #include "support/MessageStyles.h"
 #include "support/ProjectCopy.h"
 #include "common/ProgramFolderAt.h"
@@ -409,7 +409,8 @@ private slots:
     // which, why, and that nothing has been changed.
     void readOnlyFolderChangesNothing()
     {
-        RUN_AS_NOBODY();
+        if (ChildAsUser::handedTo(ChildAsUser::nobody()))
+            return; // the child's verdict is the row's
         Project copy;
         QVERIFY(copy.loaded());
         for (const QString &folder : {copy.folder, copy.folder + u"img"_s})

@@ -1,5 +1,5 @@
 #include "common/TestSupport.h"
-#include "common/AsNobody.h"
+#include "common/ChildAsUser.h"
 #include "platform/fs/FileAttributes.h"
 #include "common/ScriptedDialogs.h"
 #include "platform/fs/ReplaceSteps.h"
@@ -417,7 +417,8 @@ private slots:
     // folder mode binds.
     void freshWorkFileInReadOnlyFolder()
     {
-        RUN_AS_NOBODY();
+        if (ChildAsUser::handedTo(ChildAsUser::nobody()))
+            return; // the child's verdict is the row's
         FilterFixture fixture;
         const QString file = fixture.file(QStringLiteral("chapter.xml"));
         QVERIFY(QFile::setPermissions(fixture.projectFolder(), QFile::ReadOwner | QFile::ExeOwner));

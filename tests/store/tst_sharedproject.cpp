@@ -14,7 +14,6 @@
 #include "support/SecondProcess.h"
 #include "support/StoreFixture.h"
 
-#include <QDirIterator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
@@ -24,8 +23,9 @@
 
 namespace {
 
-// The user the programs run as in the rows of an ordinary user.
-constexpr uid_t Nobody = 65534;
+// The user the programs run as in the rows of an ordinary user, and root.
+const ChildAsUser::User Nobody = ChildAsUser::nobody();
+const ChildAsUser::User Root;
 
 using ProjectChange = std::function<void(cProject &)>;
 using BookChange = std::function<void(cBookFile &)>;
@@ -57,20 +57,15 @@ QStringList texts(const QString &path, const QString &name)
 
 // Gives the fixture's folder and everything in it to user, who then works
 // on a project of their own.
-void giveTo(const StoreFixture &fixture, uid_t user)
+void giveTo(const StoreFixture &fixture, const ChildAsUser::User &user)
 {
-    if (user == 0)
-        return;
-    const QString root = QFileInfo(fixture.projectFile()).absolutePath();
-    QVERIFY(::chown(QFile::encodeName(root).constData(), user, user) == 0);
-    QDirIterator all(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (all.hasNext())
-        QVERIFY(::chown(QFile::encodeName(all.next()).constData(), user, user) == 0);
+    if (user.uid != 0)
+        QVERIFY(ChildAsUser::handTo(QFileInfo(fixture.projectFile()).absolutePath(), user));
 }
 
 // A second program's change of the project, made by a cProject of its own
 // in a second process; "done" once made.
-QByteArray changeInSecondProcess(const QString &projectFile, const ProjectChange &change, uid_t user)
+QByteArray changeInSecondProcess(const QString &projectFile, const ProjectChange &change, const ChildAsUser::User &user)
 {
     SecondProcess other(
         [&](const SecondProcess::Ready &) {
@@ -154,36 +149,36 @@ private slots:
     {
         QTest::addColumn<ProjectChange>("other");
         QTest::addColumn<ProjectChange>("own");
-        QTest::addColumn<uid_t>("user");
+        QTest::addColumn<ChildAsUser::User>("user");
         QTest::addColumn<QStringList>("chapters");
         QTest::addColumn<QStringList>("languages");
         QTest::addColumn<QStringList>("locks");
         const QStringList english{QStringLiteral("en")};
         QTest::newRow("second Author inserts a chapter, Translator retitles one")
             << insertChapter(QStringLiteral("NewChapA"), 3) << retitleChapter(QStringLiteral("chapter1"), QStringLiteral("A2"))
-            << uid_t(0) << words("B NewChapA A2") << english << QStringList{};
+            << Root << words("B NewChapA A2") << english << QStringList{};
         QTest::newRow("Translator retitles a chapter, second Author inserts one")
             << retitleChapter(QStringLiteral("chapter1"), QStringLiteral("A2")) << insertChapter(QStringLiteral("NewChapA"), 3)
-            << uid_t(0) << words("B A2 NewChapA") << english << QStringList{};
+            << Root << words("B A2 NewChapA") << english << QStringList{};
         QTest::newRow("two Authors insert a chapter each")
-            << insertChapter(QStringLiteral("C"), 3) << insertChapter(QStringLiteral("D"), 4) << uid_t(0)
+            << insertChapter(QStringLiteral("C"), 3) << insertChapter(QStringLiteral("D"), 4) << Root
             << words("A B C D") << english << QStringList{};
         QTest::newRow("a chapter removed beside one inserted")
-            << insertChapter(QStringLiteral("C"), 3) << removeChapter(QStringLiteral("B")) << uid_t(0)
+            << insertChapter(QStringLiteral("C"), 3) << removeChapter(QStringLiteral("B")) << Root
             << words("A C") << english << QStringList{};
         QTest::newRow("two languages added")
             << insertLanguage(QStringLiteral("German"), QStringLiteral("de"))
-            << insertLanguage(QStringLiteral("French"), QStringLiteral("fr")) << uid_t(0) << words("A B")
+            << insertLanguage(QStringLiteral("French"), QStringLiteral("fr")) << Root << words("A B")
             << words("en de fr") << QStringList{};
         QTest::newRow("one language added twice")
             << insertLanguage(QStringLiteral("German"), QStringLiteral("de"))
-            << insertLanguage(QStringLiteral("German"), QStringLiteral("de")) << uid_t(0) << words("A B")
+            << insertLanguage(QStringLiteral("German"), QStringLiteral("de")) << Root << words("A B")
             << words("en de") << QStringList{};
         QTest::newRow("export lock beside a new chapter")
-            << setLock(QStringLiteral("lock-1")) << insertChapter(QStringLiteral("C"), 3) << uid_t(0)
+            << setLock(QStringLiteral("lock-1")) << insertChapter(QStringLiteral("C"), 3) << Root
             << words("A B C") << english << words("lock-1");
         QTest::newRow("second export's lock replaces the first")
-            << setLock(QStringLiteral("lock-1")) << setLock(QStringLiteral("lock-2")) << uid_t(0) << words("A B")
+            << setLock(QStringLiteral("lock-1")) << setLock(QStringLiteral("lock-2")) << Root << words("A B")
             << english << words("lock-2");
         QTest::newRow("ordinary user: chapter inserted, one retitled")
             << insertChapter(QStringLiteral("NewChapA"), 3) << retitleChapter(QStringLiteral("chapter1"), QStringLiteral("A2"))
@@ -194,7 +189,7 @@ private slots:
     {
         QFETCH(ProjectChange, other);
         QFETCH(ProjectChange, own);
-        QFETCH(uid_t, user);
+        QFETCH(ChildAsUser::User, user);
         QFETCH(QStringList, chapters);
         QFETCH(QStringList, languages);
         QFETCH(QStringList, locks);
@@ -221,11 +216,11 @@ private slots:
     {
         QTest::addColumn<Counter>("take");
         QTest::addColumn<QString>("element");
-        QTest::addColumn<uid_t>("user");
-        QTest::newRow("topic") << counter(&cProject::getNewTopicID) << "topicid" << uid_t(0);
-        QTest::newRow("subchapter") << counter(&cProject::getNewSubchapterID) << "subchapterid" << uid_t(0);
-        QTest::newRow("chapter") << counter(&cProject::getNewChapterID) << "chapterid" << uid_t(0);
-        QTest::newRow("anchor") << counter(&cProject::getNewAnchorID) << "anchorid" << uid_t(0);
+        QTest::addColumn<ChildAsUser::User>("user");
+        QTest::newRow("topic") << counter(&cProject::getNewTopicID) << "topicid" << Root;
+        QTest::newRow("subchapter") << counter(&cProject::getNewSubchapterID) << "subchapterid" << Root;
+        QTest::newRow("chapter") << counter(&cProject::getNewChapterID) << "chapterid" << Root;
+        QTest::newRow("anchor") << counter(&cProject::getNewAnchorID) << "anchorid" << Root;
         QTest::newRow("topic, ordinary user") << counter(&cProject::getNewTopicID) << "topicid" << Nobody;
     }
 
@@ -233,7 +228,7 @@ private slots:
     {
         QFETCH(Counter, take);
         QFETCH(QString, element);
-        QFETCH(uid_t, user);
+        QFETCH(ChildAsUser::User, user);
         constexpr int Each = 25;
         StoreFixture fixture;
         giveTo(fixture, user);
@@ -389,8 +384,8 @@ private slots:
         StoreFixture fixture;
         const QString projectFile = fixture.projectFile();
         QVERIFY(ProjectLock::take(projectFile, QStringLiteral("Author")));
-        const uid_t user = failure == QLatin1String("user") ? Nobody : 0;
-        if (user != 0) {
+        const ChildAsUser::User user = failure == QLatin1String("user") ? Nobody : Root;
+        if (user.uid != 0) {
             // The folder and the lock file are root's; the project file the user may read.
             QVERIFY(::chmod(QFile::encodeName(QFileInfo(projectFile).absolutePath()).constData(), 0755) == 0);
         }

@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -18,14 +19,18 @@ void writeAllTo(int file, const QByteArray &bytes)
     }
 }
 
-bool becomeUser(uid_t user)
+// Groups first: only root may set them, and the ids last, for good.
+bool becomeUser(const ChildAsUser::User &user)
 {
-    return user == 0 || (::setgroups(0, nullptr) == 0 && ::setgid(user) == 0 && ::setuid(user) == 0);
+    if (user.uid == 0)
+        return true;
+    const std::vector<gid_t> groups(user.groups.cbegin(), user.groups.cend());
+    return ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(user.gid) == 0 && ::setuid(user.uid) == 0;
 }
 
 } // namespace
 
-SecondProcess::SecondProcess(const Work &work, uid_t user)
+SecondProcess::SecondProcess(const Work &work, const ChildAsUser::User &user)
 {
     int start[2];
     int ready[2];

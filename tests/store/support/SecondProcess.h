@@ -1,12 +1,14 @@
 #pragma once
 
+#include "common/ChildAsUser.h"
+
 #include <QByteArray>
 #include <functional>
 #include <sys/types.h>
 
 // A second process of this test program doing one piece of work on a
 // project, as a second program on it would. It waits to be started, runs
-// work (as user, when one is given, the way an ordinary user runs the
+// work (as user, unless that is root, the way an ordinary user runs the
 // programs), hands back what work answers and ends. work may say, through
 // ready, that it got to a point the test waits for; it goes on when the
 // test lets it go.
@@ -16,7 +18,7 @@ public:
     using Ready = std::function<void()>;
     using Work = std::function<QByteArray(const Ready &ready)>;
 
-    explicit SecondProcess(const Work &work, uid_t user = 0);
+    explicit SecondProcess(const Work &work, const ChildAsUser::User &user = {});
     // Ends the process if it still runs.
     ~SecondProcess();
     SecondProcess(const SecondProcess &) = delete;
