@@ -51,6 +51,7 @@ void SelectionAnalysis::run(ElementButtonStates &states)
     note();
     bold();
     header();
+    headerInOneBlock();
     list(HtmlEditCommand::BulletedList, B::BulletedList);
     list(HtmlEditCommand::OrderedList, B::OrderedList);
     linkOrAnchor();
@@ -135,6 +136,22 @@ void SelectionAnalysis::header()
         setRow(HeaderRow);
         m_states->caption = QStringLiteral("HEADER");
     }
+}
+
+// Underlining that runs from one block into another heads neither: a
+// selection that ends in another block than it begins gets no header.
+void SelectionAnalysis::headerInOneBlock()
+{
+    if (m_control.selection().type() != QLatin1String("Text"))
+        return;
+    HtmlTextRange end = m_control.selection().createRange();
+    if (end.isNull() || end.isCollapsed())
+        return;
+    end.collapse(false);
+    const QStringList blocks{QStringLiteral("P"), QStringLiteral("H1"), QStringLiteral("LI"), QStringLiteral("DD"),
+                             QStringLiteral("TD")};
+    if (EditorSelection::climb(m_selection.requireElement(), blocks) != EditorSelection::climb(end.parentElement(), blocks))
+        m_states->enabled[B::ParaHeader] = 0;
 }
 
 void SelectionAnalysis::list(int command, ElementButtonStates::Button button)

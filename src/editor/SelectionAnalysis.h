@@ -30,6 +30,7 @@ private:
     void note();
     void bold();
     void header();
+    void headerInOneBlock();
     void list(int command, ElementButtonStates::Button button);
     void linkOrAnchor();
     void image();

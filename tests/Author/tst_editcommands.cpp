@@ -123,8 +123,15 @@ private slots:
         QTest::newRow("online note") << QStringLiteral("<h1>T</h1><dl class=\"online\"><dd>o|n</dd></dl>")
                                      << QStringLiteral("0111111001100") << QStringLiteral("001000010") << QStringLiteral("NOTE")
                                      << QStringLiteral("0000000") << QStringLiteral("000");
+        // Underlining across blocks heads neither: ParaHeader is off.
         QTest::newRow("selection from a paragraph into the title")
-            << QStringLiteral("<h1>T</h1><p>te[xt</p><h1>ti]tle</h1>") << QStringLiteral("0111111111111")
+            << QStringLiteral("<h1>T</h1><p>te[xt</p><h1>ti]tle</h1>") << QStringLiteral("0111111111110")
+            << QStringLiteral("010000000") << QString() << QStringLiteral("0000000") << QStringLiteral("000");
+        QTest::newRow("selection from a paragraph into a list item")
+            << QStringLiteral("<h1>T</h1><p>te[xt</p><ul><li>it]em</li></ul>") << QStringLiteral("0111111111110")
+            << QStringLiteral("010000000") << QString() << QStringLiteral("0000000") << QStringLiteral("000");
+        QTest::newRow("selection within one paragraph")
+            << QStringLiteral("<h1>T</h1><p>t[ex]t</p>") << QStringLiteral("0111111111111")
             << QStringLiteral("010000000") << QString() << QStringLiteral("0000000") << QStringLiteral("000");
     }
 

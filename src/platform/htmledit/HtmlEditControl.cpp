@@ -2,10 +2,10 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/htmledit/HtmlDomError.h"
+#include "platform/htmledit/HtmlDisplayPass.h"
 #include "platform/htmledit/HtmlEditBridge.h"
 #include "platform/htmledit/HtmlEditPage.h"
 #include "platform/htmledit/HtmlFindBar.h"
-#include "platform/htmledit/HtmlInputGate.h"
 #include "platform/htmledit/HtmlLoadGuard.h"
 #include "platform/htmledit/HtmlPageError.h"
 #include "platform/htmledit/HtmlPageScripts.h"
@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QMenu>
@@ -47,8 +46,6 @@ const QString noAnswer = QStringLiteral("The editing page did not answer.");
 const QString tookBack = QStringLiteral(
     "The editing page answered again. A change reported as failed had been made after all; it was undone.");
 
-// Allowed passes per display change when the page keeps changing under them.
-constexpr int passAttempts = 3;
 // Offers kept for a mirror that cannot take them yet; the page keeps as many.
 constexpr int mostOffers = 64;
 
@@ -97,7 +94,7 @@ HtmlEditControl::HtmlEditControl(QWidget *parent)
     , m_page(new HtmlEditPage(m_profile, this))
     , m_view(new QWebEngineView(this))
     , m_findBar(new HtmlFindBar(this))
-    , m_gate(new HtmlInputGate(this))
+    , m_pass(new HtmlDisplayPass(*this, this))
     , m_bridge(new HtmlEditBridge(this))
     , m_channel(new QWebChannel(this))
     , m_scripts(new HtmlPageScripts(*m_page, this))
@@ -133,7 +130,8 @@ HtmlEditControl::HtmlEditControl(QWidget *parent)
     CommandGuard::connect(m_bridge, &HtmlEditBridge::drop, this, &HtmlEditControl::dropFromPage, Qt::QueuedConnection);
     CommandGuard::connect(m_view, &QWidget::customContextMenuRequested, this, &HtmlEditControl::showMenu,
                           Qt::QueuedConnection);
-    connect(m_gate, &HtmlInputGate::keyDown, this, &HtmlEditControl::keyDown);
+    connect(&m_pass->gate(), &HtmlInputGate::keyDown, this, &HtmlEditControl::keyDown);
+    connect(m_pass, &HtmlDisplayPass::timed, this, &HtmlEditControl::passTimed);
     CommandGuard::connect(m_findBar, &HtmlFindBar::findRequested, this, &HtmlEditControl::findText);
     // The page takes the focus back before the bar hides: Qt would pass it on
     // as a Tab, and for a Tab the browser puts the caret at the page's start.
@@ -232,14 +230,13 @@ void HtmlEditControl::pageLoaded()
         loadPage(m_loadingHtml);
         return;
     }
-    m_gate->watch(m_view->focusProxy());
+    m_pass->gate().watch(m_view->focusProxy());
     m_loading = false;
     m_wholePull = true;
     m_document.markStale();
     if (!m_pendingHtml.isNull())
         setDocumentHtml(std::exchange(m_pendingHtml, QString()));
-    if (m_passPending)
-        schedulePass();
+    m_pass->takeUpPending();
 }
 
 bool HtmlEditControl::isBusy() const
@@ -339,9 +336,9 @@ QString HtmlEditControl::evaluate(const QString &script)
         throw HtmlPageError(noAnswer);
     joinPassPull();
     ++m_calls;
-    m_gate->hold();
+    m_pass->gate().hold();
     const std::optional<QString> answer = m_scripts->run(script);
-    m_gate->release();
+    m_pass->gate().release();
     callEnded();
     if (!answer)
         throw HtmlPageError(noAnswer);
@@ -383,8 +380,7 @@ void HtmlEditControl::resumeAfterSilence()
         // Silent again: the next answer resumes.
         return;
     }
-    if (m_passPending)
-        schedulePass();
+    m_pass->takeUpPending();
 }
 
 void HtmlEditControl::takeBackLost()
@@ -409,10 +405,7 @@ void HtmlEditControl::callEnded()
 {
     if (--m_calls > 0)
         return;
-    if (std::exchange(m_passResumes, false))
-        QTimer::singleShot(0, this, [this] { passStep([this] { continuePass(); }); });
-    if (m_passPending && !m_inPass)
-        schedulePass();
+    m_pass->callsEnded();
     if (!m_document.journal().isEmpty())
         journalStarted(m_document);
 }
@@ -440,7 +433,7 @@ void HtmlEditControl::journalStarted(HtmlDocument &)
     m_pushQueued = true;
     QTimer::singleShot(0, this, [this] {
         m_pushQueued = false;
-        if (m_inPass || m_calls > 0 || m_scripts->silent())
+        if (m_pass->isRunning() || m_calls > 0 || m_scripts->silent())
             return;
         try {
             pushPending();
@@ -516,7 +509,7 @@ bool HtmlEditControl::pushJournal()
     m_document.confirmChanges();
     // The pass's own push is no news to its handlers, unless it built on a
     // state they have not seen.
-    if (m_inPass && journal.value(QStringLiteral("version")).toInteger() == m_seenVersion)
+    if (m_pass->isRunning() && journal.value(QStringLiteral("version")).toInteger() == m_seenVersion)
         m_seenVersion = m_document.version();
     readSelection(reply);
     readCommandStates(reply);
@@ -612,11 +605,7 @@ void HtmlEditControl::pageChanged(qint64 version, qint64 selectionVersion, const
     m_toldSelection = selectionVersion;
     if (version != m_document.version() || selectionVersion != m_selectionVersion)
         m_document.markStale();
-    // During a pass its end decides: the pass's own push is told of too.
-    if (m_inPass)
-        m_toldInPass = true;
-    else if (toldUnseen())
-        schedulePass();
+    m_pass->told();
 }
 
 // Takes what the notices offered, in order, while nothing of the mirror's
@@ -665,32 +654,9 @@ bool HtmlEditControl::toldUnseen() const
     return m_toldVersion != m_seenVersion || m_toldSelection != m_seenSelection;
 }
 
-void HtmlEditControl::schedulePass()
+bool HtmlEditControl::passMayStart() const
 {
-    m_passPending = false;
-    if (m_passQueued)
-        return;
-    m_passQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_passQueued = false;
-        runPass();
-    });
-}
-
-void HtmlEditControl::runPass()
-{
-    if (m_loading || m_calls > 0 || m_inPass || m_scripts->silent() || m_markCall) {
-        m_passPending = true;
-        return;
-    }
-    m_passClock.start();
-    m_passPull = 0;
-    m_passPush = 0;
-    m_passAttempt = 0;
-    m_toldInPass = false;
-    m_inPass = true;
-    m_gate->hold();
-    passStep([this] { pullForPass(); });
+    return !m_loading && m_calls == 0 && !m_scripts->silent() && !m_markCall;
 }
 
 // The pass's pull is handed to the page and not waited for: the pass goes
@@ -705,8 +671,8 @@ void HtmlEditControl::pullForPass()
         return;
     }
     m_document.markStale();
-    m_passPullStart = m_passClock.nsecsElapsed();
-    m_passCall = m_scripts->post(script(QStringLiteral("pull"), pullArguments()), [this] { passStep([this] { continuePass(); }); });
+    m_pass->pullStarted();
+    m_passCall = m_scripts->post(script(QStringLiteral("pull"), pullArguments()), [this] { m_pass->step([this] { continuePass(); }); });
 }
 
 // Code that reads the page while the pass's pull is on its way waits for
@@ -727,7 +693,7 @@ bool HtmlEditControl::takePassPull()
     const std::shared_ptr<HtmlPageScripts::Call> call = std::exchange(m_passCall, {});
     if (!call)
         return false;
-    m_passPull += m_passClock.nsecsElapsed() - m_passPullStart;
+    m_pass->pullEnded();
     if (!call->done) {
         m_scripts->becomeSilent();
         throw HtmlPageError(noAnswer);
@@ -749,12 +715,11 @@ void HtmlEditControl::continuePass()
     takePassPull();
     // A page that stopped answering gets the pass again once it answers.
     if (m_scripts->silent()) {
-        m_passPending = true;
-        endPass();
+        m_pass->endUntilAnswered();
         return;
     }
     if (m_calls > 0) {
-        m_passResumes = true;
+        m_pass->resumeAfterCall();
         return;
     }
     // Changes made while the pull was on its way are not the handlers': they
@@ -762,7 +727,7 @@ void HtmlEditControl::continuePass()
     pushPending();
     // Every undo leaves a whole page of nodes behind. A pass from the
     // outermost event loop interrupts no handler: none holds a node.
-    if (m_passAttempt == 0 && QThread::currentThread()->loopLevel() <= 1)
+    if (m_pass->firstAttempt() && QThread::currentThread()->loopLevel() <= 1)
         m_document.releaseDetached();
     handlePass();
 }
@@ -772,41 +737,17 @@ void HtmlEditControl::handlePass()
     m_seenVersion = m_document.version();
     m_seenSelection = m_selectionVersion;
     emit displayChanged();
-    const qint64 pushStart = m_passClock.nsecsElapsed();
-    const bool applied = pushJournal();
-    m_passPush += m_passClock.nsecsElapsed() - pushStart;
-    if (applied || ++m_passAttempt == passAttempts) {
-        endPass();
+    if (m_pass->timePush([this] { return pushJournal(); }) || !m_pass->retry()) {
+        m_pass->end();
         return;
     }
     pullForPass();
 }
 
-// Runs a step of the pass; a step that fails ends the pass.
-void HtmlEditControl::passStep(const std::function<void()> &step)
+void HtmlEditControl::passFailed()
 {
-    try {
-        step();
-        return;
-    } catch (const HtmlPageError &error) {
-        // Not the pass's own failure: the user hears of it once the waits are over.
-        EventWait::whenIdle(this, [error] { CommandGuard::report(error); });
-    } catch (const std::exception &error) {
-        m_document.clearJournal();
-        m_document.markStale();
-        // The pass stops without a message; the log keeps why.
-        qWarning("A display-changed pass failed: %s", qPrintable(VellumorError::describe(error)));
-    }
-    endPass();
-}
-
-void HtmlEditControl::endPass()
-{
-    m_inPass = false;
-    m_gate->release();
-    emit passTimed(m_passClock.nsecsElapsed(), m_passPull, m_passPush);
-    if (m_passPending || (std::exchange(m_toldInPass, false) && toldUnseen()))
-        schedulePass();
+    m_document.clearJournal();
+    m_document.markStale();
 }
 
 // --- commands --------------------------------------------------------------
@@ -959,8 +900,7 @@ void HtmlEditControl::takeMark()
         m_wholePull = true;
         qWarning("The editing page's pull after a save failed: %s", qPrintable(VellumorError::describe(error)));
     }
-    if (m_passPending)
-        schedulePass();
+    m_pass->takeUpPending();
 }
 
 // Code that reads the page while the mark is on its way waits for its

@@ -3,11 +3,11 @@
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditCommand.h"
 #include "platform/htmledit/HtmlMirror.h"
+#include "platform/htmledit/HtmlPassHost.h"
 #include "platform/htmledit/HtmlPageScripts.h"
 #include "platform/htmledit/HtmlSelection.h"
 #include "platform/htmledit/HtmlTextRange.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -17,13 +17,12 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class HtmlEditBridge;
 class HtmlEditPage;
 class HtmlFindBar;
-class HtmlInputGate;
+class HtmlDisplayPass;
 class QWebChannel;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -50,7 +49,7 @@ class QWebEngineView;
 // pull instead of asking again; the handlers run from the event loop.
 //
 // Other waits on the page (loading, pulls, pushes, commands) run the event loop.
-class HtmlEditControl : public QWidget, private HtmlMirror
+class HtmlEditControl : public QWidget, private HtmlMirror, private HtmlPassHost
 {
     Q_OBJECT
 
@@ -217,16 +216,16 @@ private:
     void pageChanged(qint64 version, qint64 selectionVersion, const QString &offer);
     bool takeOffers();
     bool mirrorTold() const;
-    void schedulePass();
-    void runPass();
-    void pullForPass();
     bool joinPassPull();
     bool takePassPull();
-    void continuePass();
     void handlePass();
-    void passStep(const std::function<void()> &step);
-    void endPass();
-    bool toldUnseen() const;
+
+    // HtmlPassHost
+    bool passMayStart() const override;
+    bool toldUnseen() const override;
+    void pullForPass() override;
+    void continuePass() override;
+    void passFailed() override;
 
     void copy(bool cut);
     void pastePlainText(const QString &text);
@@ -239,7 +238,7 @@ private:
     HtmlEditPage *m_page;
     QWebEngineView *m_view;
     HtmlFindBar *m_findBar;
-    HtmlInputGate *m_gate;
+    HtmlDisplayPass *m_pass;
     HtmlEditBridge *m_bridge;
     QWebChannel *m_channel;
     HtmlPageScripts *m_scripts;
@@ -254,8 +253,6 @@ private:
     // The newest page state the page told of.
     qint64 m_toldVersion = -1;
     qint64 m_toldSelection = -1;
-    // The page told of a change while the pass ran.
-    bool m_toldInPass = false;
     // What the page's notices offered and the mirror has not taken, oldest first.
     QStringList m_offers;
     // A call changed the page since the last pull.
@@ -269,20 +266,10 @@ private:
     bool m_starting = false;
     bool m_finishedMeanwhile = false;
     int m_calls = 0;
-    bool m_inPass = false;
-    bool m_passQueued = false;
-    bool m_passPending = false;
-    int m_passAttempt = 0;
-    // The pass's pull on its way, and when it left.
+    // The pass's pull on its way.
     std::shared_ptr<HtmlPageScripts::Call> m_passCall;
     // The mark of a save on its way; its answer is a pull.
     std::shared_ptr<HtmlPageScripts::Call> m_markCall;
-    qint64 m_passPullStart = 0;
-    // The pass waits for the end of the call it came in.
-    bool m_passResumes = false;
-    QElapsedTimer m_passClock;
-    qint64 m_passPull = 0;
-    qint64 m_passPush = 0;
     bool m_pushQueued = false;
     QString m_loadingHtml;
     QString m_pendingHtml;
