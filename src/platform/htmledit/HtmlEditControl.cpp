@@ -926,11 +926,11 @@ bool HtmlEditControl::saveDocument(const QString &path, const PageText &text)
         return false;
     waitWhileBusy();
     joinMark();
-    if (m_silent)
+    if (m_scripts->silent())
         throw HtmlPageError(noAnswer);
     joinPassPull();
     const QJsonArray arguments = withPull({text.version});
-    m_markCall = post(script(QStringLiteral("markSaved"), arguments), [this] { takeMark(); });
+    m_markCall = m_scripts->post(script(QStringLiteral("markSaved"), arguments), [this] { takeMark(); });
     // Read before the answer, the mirror waits for it.
     m_document.markStale();
     return true;
@@ -940,11 +940,11 @@ bool HtmlEditControl::saveDocument(const QString &path, const PageText &text)
 // silent, as after any call.
 void HtmlEditControl::takeMark()
 {
-    const std::shared_ptr<ScriptCall> call = std::exchange(m_markCall, {});
+    const std::shared_ptr<HtmlPageScripts::Call> call = std::exchange(m_markCall, {});
     if (!call)
         return;
     if (!call->done) {
-        becomeSilent();
+        m_scripts->becomeSilent();
         return;
     }
     try {
@@ -969,8 +969,8 @@ bool HtmlEditControl::joinMark()
 {
     if (!m_markCall)
         return false;
-    const std::shared_ptr<ScriptCall> call = m_markCall;
-    awaitCall(*call);
+    const std::shared_ptr<HtmlPageScripts::Call> call = m_markCall;
+    m_scripts->await(*call);
     takeMark();
     return !m_document.isStale();
 }
