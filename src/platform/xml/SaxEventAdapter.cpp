@@ -50,7 +50,8 @@ void SaxEventAdapter::flush()
 
 void SaxEventAdapter::characters(const XMLCh *const chars, const XMLSize_t length)
 {
-    m_run.append(view(chars, length));
+    if (m_content && m_content->wantsText())
+        m_run.append(view(chars, length));
 }
 
 void SaxEventAdapter::endDocument()
