@@ -4,8 +4,9 @@
 
 // The baseline of every XML benchmark: the plain Xerces-C++ SAX2 reader
 // with a handler that does nothing, reading the same file in the same run.
-// Namespaces on, no validation, no external document type; external
-// entities are read as Xerces reads them by itself.
+// The features the project's reader sets: namespaces on, no validation, no
+// schema processing, no external document type; external entities are
+// expanded, read as Xerces reads them by itself.
 namespace XercesBaseline {
 
 // Parses the file; a parse error ends the benchmark.

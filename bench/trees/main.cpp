@@ -1,19 +1,21 @@
 // The readers of the whole book on the generated book (20 chapters, 5
 // languages) of 500, 2,000 and 8,000 topics, chapters expanded, against the
 // plain Xerces SAX2 reader reading the same book in the same run: Author's
-// and Translator's book trees, the link tree and the verifier. Main-thread
-// CPU time, the steps taking turns.
+// and Translator's book trees (each with its program's own builder), the
+// link tree and the verifier. Main-thread CPU time, the steps taking turns.
+#include "Author/ShownTreeBuilder.h"
+#include "Translator/BookTreeBuilder.h"
 #include "common/Turns.h"
 #include "common/BookGenerator.h"
 #include "common/XercesBaseline.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/TreeView.h"
 #include "store/BookElements.h"
+#include "store/cProject.h"
 #include "store/cSAXOutputVerifier.h"
 #include "store/mCommon.h"
 #include "store/tree/BookTreePictures.h"
 #include "store/tree/cSAXLinkTreeBuild.h"
-#include "store/tree/cSAXTreeBuilder.h"
 #include "store/tree/cTreeView.h"
 
 #include <QApplication>
@@ -35,23 +37,39 @@ int nodes(const TreeNode *node)
     return count;
 }
 
-// One tree as the main window builds it, in language (empty: the current
-// language); answers the node count.
-int build(const QString &bookFile, const ProgramProfile &program, bool link, const QString &language = {})
+// One tree filled by builder as the main window fills it; answers the node
+// count.
+int build(const QString &bookFile, const ProgramProfile &program, TreeView &tree, cSAXTreeBuilder &builder,
+          const QList<QIcon> &pictures)
 {
-    TreeView tree;
     cTreeView filler(program);
-    filler.SetTree(&tree, link ? BookTreePictures::linkTree() : BookTreePictures::mainTree());
+    filler.SetTree(&tree, pictures);
     filler.ClearTree();
-    cSAXTreeBuilder book;
-    cSAXLinkTreeBuild links;
-    cSAXTreeBuilder &builder = link ? links : book;
     builder.SetTreeView(&filler);
-    if (!language.isEmpty())
-        builder.Language(language);
     if (!BookElements::readWholeBook(bookFile, builder))
         qFatal("tree build failed");
     return tree.topLevelItemCount() ? nodes(tree.topLevelNodes().first()) : 0;
+}
+
+int authorTree(const QString &bookFile)
+{
+    TreeView tree;
+    ShownTreeBuilder builder(*tree.viewport());
+    return build(bookFile, ProgramProfile::author(), tree, builder, BookTreePictures::mainTree());
+}
+
+int translatorTree(const QString &bookFile, const cProject &project, const QString &language)
+{
+    TreeView tree;
+    BookTreeBuilder builder(project, language, mCommon::CurrentLanguage);
+    return build(bookFile, ProgramProfile::translator(), tree, builder, BookTreePictures::translatorTree());
+}
+
+int linkTree(const QString &bookFile)
+{
+    TreeView tree;
+    cSAXLinkTreeBuild builder;
+    return build(bookFile, ProgramProfile::author(), tree, builder, BookTreePictures::linkTree());
 }
 
 void verify(const BookGenerator::Book &book)
@@ -67,21 +85,24 @@ void measureBook(const BookGenerator::Book &book, QTextStream &out)
 {
     mCommon::CurrentLanguage = book.languages.first();
     const QString target = book.languages.last();
+    cProject project(ProgramProfile::translator());
+    if (!project.Load(book.projectFile))
+        qFatal("the project did not load");
     out << QStringLiteral("%1 topics: %2 chapters, %3 languages, %4 MB of chapter files\n")
                .arg(book.topicIds.size())
                .arg(book.chapterFiles.size())
                .arg(book.languages.size())
                .arg(double(book.chapterBytes) / 1e6, 0, 'f', 1);
     out << QStringLiteral("  nodes: book tree %1, Translator's tree %2, link tree %3\n")
-               .arg(build(book.bookFile, ProgramProfile::author(), false))
-               .arg(build(book.bookFile, ProgramProfile::translator(), false, target))
-               .arg(build(book.bookFile, ProgramProfile::author(), true));
+               .arg(authorTree(book.bookFile))
+               .arg(translatorTree(book.bookFile, project, target))
+               .arg(linkTree(book.bookFile));
 
     const QList<Figures> figures = measureCpu(Rounds, {
         [&] { XercesBaseline::parse(book.bookFile); },
-        [&] { build(book.bookFile, ProgramProfile::author(), false); },
-        [&] { build(book.bookFile, ProgramProfile::translator(), false, target); },
-        [&] { build(book.bookFile, ProgramProfile::author(), true); },
+        [&] { authorTree(book.bookFile); },
+        [&] { translatorTree(book.bookFile, project, target); },
+        [&] { linkTree(book.bookFile); },
         [&] { verify(book); },
     });
 

@@ -49,6 +49,11 @@ void cSAXHelpContextTopic::characters(QStringView chars)
     }
 }
 
+bool cSAXHelpContextTopic::wantsText() const
+{
+    return cSAXTreeBuilder::wantsText() || m_role == QLatin1String("name");
+}
+
 void cSAXHelpContextTopic::endElement(const QString &namespaceURI, const QString &localName, const QString &qName)
 {
     cSAXTreeBuilder::endElement(namespaceURI, localName, qName);

@@ -21,6 +21,7 @@ public:
 
     void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
     void characters(QStringView chars) override;
+    bool wantsText() const override;
 
 protected:
     bool readsIdentifier(const QString &element) const override;

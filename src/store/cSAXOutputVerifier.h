@@ -32,6 +32,7 @@ public:
     void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                       const SaxAttributes &attributes) override;
     void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
+    bool wantsText() const override { return false; } // checks tags and attributes only
 
 private:
     void noteTitleState(const SaxAttributes &attributes);

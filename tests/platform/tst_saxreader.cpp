@@ -179,6 +179,7 @@ private slots:
     void reportsEvents_data();
     void reportsEvents();
     void gathersTextRuns();
+    void passesOnlyWantedText();
     void sharesEachNameOncePerParse();
     void filterFixturesReadAsBefore_data();
     void filterFixturesReadAsBefore();
@@ -248,6 +249,35 @@ void tst_SaxReader::gathersTextRuns()
     Recorder recorder;
     QVERIFY(parse(recorder, path));
     QCOMPARE(recorder.events, QStringList({QStringLiteral("<p"), QStringLiteral("'a <b> & cA\nd'"), QStringLiteral("<b"), QStringLiteral("/b"), QStringLiteral("'") + big + QStringLiteral("'"), QStringLiteral("/p")}));
+}
+
+// A handler that wants text only inside some elements gets that text whole,
+// however the parser splits it, and nothing of the text elsewhere.
+void tst_SaxReader::passesOnlyWantedText()
+{
+    struct TitlesOnly : Recorder
+    {
+        bool inTitle = false;
+        void startElement(const QString &uri, const QString &localName, const QString &qName,
+                          const SaxAttributes &attributes) override
+        {
+            Recorder::startElement(uri, localName, qName, attributes);
+            inTitle = localName == u"t";
+        }
+        void endElement(const QString &uri, const QString &localName, const QString &qName) override
+        {
+            Recorder::endElement(uri, localName, qName);
+            inTitle = false;
+        }
+        bool wantsText() const override { return inTitle; }
+    } titles;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("doc.xml"));
+    QVERIFY(TestSupport::writeAll(path, QByteArrayLiteral("<p>skip &amp; me<t>a &lt;b&gt; c</t>not <b>this</b> either<t/>tail</p>")));
+    QVERIFY(parse(titles, path));
+    QCOMPARE(titles.events, QStringList({QStringLiteral("<p"), QStringLiteral("<t"), QStringLiteral("'a <b> c'"), QStringLiteral("/t"),
+                                         QStringLiteral("<b"), QStringLiteral("/b"), QStringLiteral("<t"), QStringLiteral("/t"),
+                                         QStringLiteral("/p")}));
 }
 
 // A handler may keep a name for the price of a reference count: every

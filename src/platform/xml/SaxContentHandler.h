@@ -35,6 +35,10 @@ public:
         Q_UNUSED(namespaceURI) Q_UNUSED(localName) Q_UNUSED(qName)
     }
     virtual void characters(QStringView chars) { Q_UNUSED(chars) }
+    // Whether characters() is to have the text read from here on; asked as
+    // text arrives, so a handler answers from what the element events told
+    // it. Text a handler does not want is not gathered at all.
+    virtual bool wantsText() const { return true; }
     virtual void ignorableWhitespace(QStringView chars) { Q_UNUSED(chars) }
     virtual void processingInstruction(const QString &target, const QString &data)
     {

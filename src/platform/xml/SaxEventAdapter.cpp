@@ -50,7 +50,8 @@ void SaxEventAdapter::flush()
 
 void SaxEventAdapter::characters(const XMLCh *const chars, const XMLSize_t length)
 {
-    m_run.append(view(chars, length));
+    if (m_content && m_content->wantsText())
+        m_run.append(view(chars, length));
 }
 
 void SaxEventAdapter::endDocument()
@@ -60,14 +61,14 @@ void SaxEventAdapter::endDocument()
         m_content->endDocument();
 }
 
-void SaxEventAdapter::endElement(const XMLCh *const uri, const XMLCh *const localname, const XMLCh *const qname)
+void SaxEventAdapter::endElement(const XMLCh *const, const XMLCh *const, const XMLCh *const)
 {
     flush();
     m_balance.elementEnded();
     if (!m_content)
         return;
-    const QString &local = m_names.intern(localname);
-    m_content->endElement(m_names.intern(uri), local, qname == localname ? local : m_names.intern(qname));
+    const ElementNames names = m_open.takeLast();
+    m_content->endElement(*names.uri, *names.local, *names.qualified);
 }
 
 void SaxEventAdapter::ignorableWhitespace(const XMLCh *const chars, const XMLSize_t length)
@@ -107,8 +108,10 @@ void SaxEventAdapter::startElement(const XMLCh *const uri, const XMLCh *const lo
     // Without a prefix the parser passes one buffer for both names.
     const QString &local = m_names.intern(localname);
     const QString &qualified = qname == localname ? local : m_names.intern(qname);
+    const QString &namespaceUri = m_names.intern(uri);
+    m_open.append({&namespaceUri, &local, &qualified});
     try {
-        m_content->startElement(m_names.intern(uri), local, qualified, XercesAttributes(attrs));
+        m_content->startElement(namespaceUri, local, qualified, XercesAttributes(attrs));
     } catch (VellumorError &error) {
         // What a handler finds wrong in a start tag (an attribute missing)
         // is told with the file, the place and the element.

@@ -4,6 +4,7 @@
 #include "platform/xml/SaxLocator.h"
 #include "platform/xml/SaxNameTable.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <xercesc/sax/Locator.hpp>
@@ -74,6 +75,15 @@ private:
     bool m_expandExternal;
     const XERCES_CPP_NAMESPACE::Locator *m_locator = nullptr;
     SaxNameTable m_names;
+    // The names of each open element, for its end tag: they are its start
+    // tag's names, so they are not looked up again.
+    struct ElementNames
+    {
+        const QString *uri;
+        const QString *local;
+        const QString *qualified;
+    };
+    QList<ElementNames> m_open;
     QString m_run;
     QSet<QString> m_externalEntities;
     QString m_skipping; // the unexpanded entity being passed over

@@ -33,6 +33,7 @@ public:
                       const SaxAttributes &attributes) override;
     void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
     void characters(QStringView chars) override;
+    bool wantsText() const override { return m_inTitle; }
 
 protected:
     QString language() const;
