@@ -23,12 +23,6 @@ public:
         int anchorSelected;
     };
 
-    // Where a streamed rewrite writes its new text before it replaces the file.
-    enum class WorkFilePlace {
-        ProjectFolder,   // "vellumor.xml" in the project folder
-        TemporaryFolder, // a fresh name in the system's temporary folder
-    };
-
     // What the archive dialog shows: its caption (the mode it reports its
     // own success in) and wait text, and its messages when the archive was
     // written and when it was not.
@@ -54,7 +48,6 @@ public:
     QString helpFile;
     // The program's picture: window icon, about box, desktop entry.
     QString iconFile;
-    WorkFilePlace workFilePlace;
     // Names in the project folder the program keeps for itself, beside the
     // project's own files.
     QStringList reservedProjectFiles;
