@@ -50,6 +50,7 @@ void SaxEventAdapter::flush()
 
 void SaxEventAdapter::characters(const XMLCh *const chars, const XMLSize_t length)
 {
+    XercesSupport::clearUpperVectorState();
     if (m_content && m_content->wantsText())
         m_run.append(view(chars, length));
 }
@@ -63,6 +64,7 @@ void SaxEventAdapter::endDocument()
 
 void SaxEventAdapter::endElement(const XMLCh *const, const XMLCh *const, const XMLCh *const)
 {
+    XercesSupport::clearUpperVectorState();
     flush();
     m_balance.elementEnded();
     if (!m_content)
@@ -99,6 +101,7 @@ void SaxEventAdapter::startDocument()
 void SaxEventAdapter::startElement(const XMLCh *const uri, const XMLCh *const localname, const XMLCh *const qname,
                                    const Attributes &attrs)
 {
+    XercesSupport::clearUpperVectorState();
     flush();
     if (m_inDtd)
         endDTD(); // the parser leaves it out for a document type with no subset it read

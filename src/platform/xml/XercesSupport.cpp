@@ -8,6 +8,15 @@ XERCES_CPP_NAMESPACE_USE
 
 namespace XercesSupport {
 
+#if defined(__x86_64__)
+const bool hasUpperVectorState = [] {
+    __builtin_cpu_init(); // may run before the runtime's own start-up
+    return bool(__builtin_cpu_supports("avx")); // also asks whether the system keeps the registers
+}();
+#else
+const bool hasUpperVectorState = false;
+#endif
+
 void initialize()
 {
     static const bool initialized = [] {

@@ -10,6 +10,24 @@ namespace XercesSupport {
 // Xerces is started once for the life of the process.
 void initialize();
 
+// Whether the processor has the AVX registers' upper halves (read once).
+extern const bool hasUpperVectorState;
+
+// The C library copies the parser's text with AVX-512 and leaves the
+// registers' upper halves in use; on such processors every plain SSE
+// instruction after that (ours and Qt's) waits for a change of state, which
+// cost a fifth of a whole read. Called where the parser hands over to us.
+inline void clearUpperVectorState()
+{
+#if defined(__x86_64__)
+    if (hasUpperVectorState)
+        // Keeps the lower halves, all that SSE code uses; the clobbers keep
+        // the compiler from holding anything wider across it.
+        asm volatile("vzeroupper" ::: "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9",
+                     "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15");
+#endif
+}
+
 inline QString toQString(const XMLCh *text)
 {
     return text ? QString::fromUtf16(text) : QString();
