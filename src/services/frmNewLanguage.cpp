@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
+#include "platform/fs/FileReplace.h"
 #include "platform/ui/FormPlacement.h"
 #include "store/StagedRewrite.h"
 #include "store/cBookFile.h"
@@ -11,7 +12,6 @@
 #include "store/cStack.h"
 #include "store/mCommon.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QShowEvent>
 #include <algorithm>
@@ -24,6 +24,13 @@ const QString NotAddedMessage = QStringLiteral("Error! Language was not added!")
 void tell(const QString &text, int icon = Dialogs::Exclamation)
 {
     dialogs().msgBox(text, Dialogs::OKOnly | icon);
+}
+
+// Whether folder is there, made where it is missing as the project folder
+// is, so the project's group may fill it too; errno says why not.
+bool folderThere(const QString &folder, const QString &projectFolder)
+{
+    return QFileInfo::exists(folder) || FileReplace::makeFolder(folder, projectFolder);
 }
 
 } // namespace
@@ -171,7 +178,8 @@ void frmNewLanguage::AddLanguage(const QString &name, const QString &abbreviatio
         // after a crash has it, one undone or cut short leaves none.
         const QString images = m_project->GetProjectFolder() + QStringLiteral("img");
         const QString imageFolder = images + QLatin1Char('/') + abbreviation;
-        if (!QFileInfo::exists(imageFolder) && (!QDir().mkpath(images) || change.stageFolder(imageFolder).isEmpty())) {
+        if (!QFileInfo::exists(imageFolder)
+            && (!folderThere(images, m_project->GetProjectFolder()) || change.stageFolder(imageFolder).isEmpty())) {
             // Read before anything else can set it.
             const QString why = qt_error_string(errno);
             failed(QStringLiteral("Can not create the image folder \"%1\": %2").arg(imageFolder, why));

@@ -26,6 +26,7 @@ struct Record
 {
     QList<Holder> holders;
     int writeBits = -1; // -1: not recorded
+    QString unreadable; // why a lock file that is there could not be read
 };
 
 // The write bits this process's marker took or found recorded, by project
@@ -55,8 +56,11 @@ Record read(const QString &projectFile)
 {
     Record record;
     QFile file(pathFor(projectFile));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists())
+            record.unreadable = QStringLiteral("Cannot read %1: %2").arg(file.fileName(), file.errorString());
         return record;
+    }
     for (const QString &line : QString::fromUtf8(file.read(64 * 1024)).split(QLatin1Char('\n'))) {
         const QStringList fields = line.split(Separator);
         if (fields.first() == QLatin1String("writebits")) {
@@ -108,6 +112,14 @@ unsigned bitsToGiveBack(const QString &projectFile, const Record &record)
     return bits > 0 ? unsigned(bits) : 0200u;
 }
 
+// Held for one update of the lock file. One made anew is made as the
+// project's new files are, so every user who may write the project file
+// may add to it too.
+ReplacedFileLock guardOf(const QString &projectFile)
+{
+    return ReplacedFileLock(pathFor(projectFile), ReplacedFileLock::Create, projectFile, writeBits(projectFile));
+}
+
 } // namespace
 
 QString pathFor(const QString &projectFile)
@@ -147,8 +159,14 @@ unsigned writeBits(const QString &projectFile)
 
 bool take(const QString &projectFile, const QString &program, QString *error, QString *markNote)
 {
-    const ReplacedFileLock guard(pathFor(projectFile));
+    const ReplacedFileLock guard = guardOf(projectFile);
     Record record = read(projectFile);
+    // Written over, the holders it lists would be lost to the others.
+    if (!record.unreadable.isEmpty()) {
+        if (error)
+            *error = record.unreadable;
+        return false;
+    }
     dropEnded(record);
     // A file marked already keeps the bits its first marker recorded.
     const bool marked = FileAttributes::isReadOnly(projectFile);
@@ -182,8 +200,11 @@ QString notRegistered(const QString &projectFile, const QString &reason)
 
 QString release(const QString &projectFile)
 {
-    const ReplacedFileLock guard(pathFor(projectFile));
+    const ReplacedFileLock guard = guardOf(projectFile);
     Record record = read(projectFile);
+    // Its holders stay, and the marker with them.
+    if (!record.unreadable.isEmpty())
+        return record.unreadable;
     dropEnded(record);
     const unsigned bits = bitsToGiveBack(projectFile, record);
     bitsTaken().remove(key(projectFile));
@@ -217,7 +238,7 @@ void noteArchive(const QString &projectFile, const QString &archive)
     // A project this process does not hold has no entry to note it in.
     if (projectFile.isEmpty() || !QFileInfo::exists(pathFor(projectFile)))
         return;
-    const ReplacedFileLock guard(pathFor(projectFile));
+    const ReplacedFileLock guard = guardOf(projectFile);
     Record record = read(projectFile);
     const auto own = std::find_if(record.holders.begin(), record.holders.end(), isThisProcess);
     if (own == record.holders.end())

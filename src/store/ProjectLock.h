@@ -42,7 +42,8 @@ unsigned writeBits(const QString &projectFile);
 // the lock; entries of gone holders are dropped. The write bits the first
 // marker recorded stay the ones to give back. False, with the reason in
 // error and nothing changed, when the lock file cannot be written: the
-// program must not work on the project then (see notRegistered). Only the
+// program must not work on the project then (see notRegistered); so too
+// when the lock file is there but cannot be read. Only the
 // file's owner may mark it: for anyone else an unmarked file stays so (the
 // lock still lists the holder), and markNote says what the user is to be
 // told of that; it is left alone when all went well.
@@ -53,8 +54,9 @@ QString notRegistered(const QString &projectFile, const QString &reason);
 // the write bits its marker took (the owner's when none are known) and
 // removes the lock file; else the marker stays for the others. Where this
 // user may not clear the mark, the lock stays, holding no one but the write
-// bits for the next one who can; what the user is to be told of that is
-// returned, "" when all went well.
+// bits for the next one who can; what the user is to be told of that, or
+// of a lock file that cannot be read (left as it is), is returned, "" when
+// all went well.
 QString release(const QString &projectFile);
 // The lock lists no holder and keeps only the write bits of a mark its last
 // holder could not clear: no program is using the project.

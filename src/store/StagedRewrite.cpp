@@ -144,13 +144,11 @@ QString StagedRewrite::stageFolder(const QString &folder)
     const QString staged = FileReplace::freeNameBeside(folder, &m_error);
     if (staged.isEmpty())
         return {};
-    if (!QDir().mkdir(staged)) {
+    // Made as the project's folder is, so the project's group may fill it too.
+    if (!FileReplace::makeFolder(staged, cProject::ProjectFolderOf(m_projectFile))) {
         m_error = folderTaken(staged);
         return {};
     }
-    // Made as the project's folder is, so the project's group may fill it too.
-    const QString projectFolder = cProject::ProjectFolderOf(m_projectFile);
-    FileReplace::shareMode(staged, projectFolder, FileAttributes::writeBits(projectFolder));
     m_staged.push_back({folder, staged});
     return staged + QLatin1Char('/');
 }

@@ -86,6 +86,16 @@ void addLanguage(MainWindowFixture &fixture)
     fixture.item(u"mnuNewLanguage"_s)->trigger();
 }
 
+// The same on a project that has no image folder yet, by a user whose
+// umask closes new files and folders to everyone else.
+void addLanguageWithoutImages(MainWindowFixture &fixture)
+{
+    ::umask(077);
+    QVERIFY(QDir(beside(fixture, u"Sample/img"_s)).removeRecursively());
+    addLanguage(fixture);
+    QVERIFY(QFileInfo(beside(fixture, u"Sample/img/fr"_s)).isDir());
+}
+
 void exportProject(MainWindowFixture &fixture)
 {
     fixture.script().answer(Dialogs::Yes).type(u"for the German team"_s).chooseSaveFile(package(fixture));
@@ -146,6 +156,11 @@ ChildAsUser::User owner()
 ChildAsUser::User groupMember()
 {
     return {65533, 65533, {owner().gid}};
+}
+
+ChildAsUser::User secondMember()
+{
+    return {65532, 65532, {owner().gid}};
 }
 
 QString inUseQuestion(qint64 holder)
@@ -223,6 +238,32 @@ class tst_ordinaryuser : public QObject
         return dir.filePath(folder);
     }
 
+    // The owner's group-writable copy of the sample in dir: its project file.
+    static QString sharedProject(const QTemporaryDir &dir)
+    {
+        const QString root = reachable(dir, u"projects"_s);
+        return copyFor(root, owner(), true) ? root + u"/Sample.vlp"_s : QString();
+    }
+
+    // In a child: opens the project a step "open <project file>" names,
+    // answering Yes to the in-use question, and closes it at "close"; each
+    // answer is what the program told.
+    static void serveOpenAndClose()
+    {
+        QVERIFY(::geteuid() != 0);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start();
+        ChildAsUser::serve([&](const QString &step) {
+            if (step.startsWith(u"open "_s)) {
+                fixture.script().answer(Dialogs::Yes);
+                window.OpenProject(step.mid(5));
+            } else {
+                window.CloseProject();
+            }
+            return messagesOf(fixture);
+        });
+    }
+
     // In a child: runs command on the project, and closes it.
     static void runOn(MainWindowFixture &fixture, const QString &projectFile, Command command)
     {
@@ -265,6 +306,9 @@ private slots:
                                                      << QStringList{u"Delete chapter \"Fresh\"?"_s};
             QTest::addRow("Add Language, %s", user)
                 << member << Command(addLanguage)
+                << QStringList{u"You are going to add French language to the book. Are you sure?"_s};
+            QTest::addRow("Add Language without image folder, %s", user)
+                << member << Command(addLanguageWithoutImages)
                 << QStringList{u"You are going to add French language to the book. Are you sure?"_s};
             QTest::addRow("Export, %s", user) << member << Command(exportProject) << exported;
             QTest::addRow("Import, %s", user) << member << Command(importLanguage) << QStringList{u"Import was successfull!"_s};
@@ -341,24 +385,12 @@ private slots:
     {
         QFETCH(QList<Step>, steps);
         if (ChildAsUser::isChild()) {
-            QVERIFY(::geteuid() != 0);
-            MainWindowFixture fixture;
-            author::frmMain &window = fixture.start();
-            ChildAsUser::serve([&](const QString &step) {
-                if (step.startsWith(u"open "_s)) {
-                    fixture.script().answer(Dialogs::Yes);
-                    window.OpenProject(step.mid(5));
-                } else {
-                    window.CloseProject();
-                }
-                return messagesOf(fixture);
-            });
+            serveOpenAndClose();
             return;
         }
         QTemporaryDir dir;
-        const QString root = reachable(dir, u"projects"_s);
-        QVERIFY(copyFor(root, owner(), true));
-        const QString projectFile = root + u"/Sample.vlp"_s;
+        const QString projectFile = sharedProject(dir);
+        QVERIFY(!projectFile.isEmpty());
         ChildAsUser ownersProgram(owner());
         ChildAsUser membersProgram(groupMember());
         for (const Step &step : std::as_const(steps)) {
@@ -379,6 +411,82 @@ private slots:
         QVERIFY(!QFileInfo::exists(ProjectLock::pathFor(projectFile)));
         QVERIFY2(ownersProgram.passes(), qPrintable(ownersProgram.log()));
         QVERIFY2(membersProgram.passes(), qPrintable(membersProgram.log()));
+    }
+
+    // A member of the group opens the owner's group-writable project first,
+    // so the lock file is the member's; the owner and another member open it
+    // after, each adding itself to the lock file, whatever the umask of the
+    // one who made it. The lock file has the project file's group and mode
+    // all along, and goes with the last to close.
+    void lockFileOfAMember_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 027") << 027;
+        QTest::newRow("umask 077") << 077;
+    }
+    void lockFileOfAMember()
+    {
+        QFETCH(int, mask);
+        if (ChildAsUser::isChild()) {
+            ::umask(mode_t(mask));
+            serveOpenAndClose();
+            return;
+        }
+        QTemporaryDir dir;
+        const QString projectFile = sharedProject(dir);
+        QVERIFY(!projectFile.isEmpty());
+        const QString lock = ProjectLock::pathFor(projectFile);
+        ChildAsUser membersProgram(groupMember());
+        ChildAsUser ownersProgram(owner());
+        ChildAsUser secondMembersProgram(secondMember());
+        QList<qint64> holders;
+        for (ChildAsUser *user : {&membersProgram, &ownersProgram, &secondMembersProgram}) {
+            const QString answer = user->ask(u"open "_s + projectFile);
+            holders << user->processId();
+            QList<qint64> listed;
+            for (const ProjectLock::Holder &holder : ProjectLock::holdersOf(projectFile))
+                listed << holder.pid;
+            QVERIFY2(listed == holders, qPrintable(answer + u'\n' + user->log()));
+            QCOMPARE(modeOf(lock), 0664u);
+            QCOMPARE(groupOf(lock), owner().gid);
+        }
+        for (ChildAsUser *user : {&secondMembersProgram, &membersProgram, &ownersProgram})
+            user->ask(u"close"_s);
+        QCOMPARE(modeOf(projectFile), 0664u);
+        QVERIFY(!QFileInfo::exists(lock));
+        for (ChildAsUser *user : {&membersProgram, &ownersProgram, &secondMembersProgram})
+            QVERIFY2(user->passes(), qPrintable(user->log()));
+    }
+
+    // A lock file another member made closed to the others (as it was made
+    // before it took the project file's mode) lists a holder this user cannot
+    // read: the project is not opened, and the lock file stays as it was,
+    // so its holder is not dropped.
+    void unreadableLockFileKept()
+    {
+        if (ChildAsUser::isChild()) {
+            serveOpenAndClose();
+            return;
+        }
+        QTemporaryDir dir;
+        const QString projectFile = sharedProject(dir);
+        QVERIFY(!projectFile.isEmpty());
+        const QString lock = ProjectLock::pathFor(projectFile);
+        const QByteArray held = "holder\t" + QByteArray::number(QCoreApplication::applicationPid()) + '\t'
+            + QSysInfo::machineHostName().toUtf8() + "\tAuthor\t\n";
+        QVERIFY(TestSupport::writeAll(lock, held));
+        QVERIFY(ChildAsUser::handTo(lock, groupMember()));
+        QVERIFY(QFile::setPermissions(lock, QFile::ReadOwner | QFile::WriteOwner));
+        ChildAsUser ownersProgram(owner());
+        const QStringList told = split(ownersProgram.ask(u"open "_s + projectFile));
+        QVERIFY2(told.size() == 1, qPrintable(told.join(u'\n')));
+        QVERIFY2(told.first().startsWith(u"The project %1 is not opened"_s.arg(projectFile))
+                     && told.first().contains(u"Cannot read "_s + lock),
+                 qPrintable(told.first()));
+        QCOMPARE(TestSupport::readAll(lock), held);
+        QCOMPARE(modeOf(projectFile), 0664u);
+        QVERIFY2(ownersProgram.passes(), qPrintable(ownersProgram.log()));
     }
 };
 

@@ -74,6 +74,10 @@ private slots:
     void replaceIntoMissingFolderFails();
     void rewriteKeepsModeAndGroup_data();
     void rewriteKeepsModeAndGroup();
+    void newLockFileMadeAsItsModel_data();
+    void newLockFileMadeAsItsModel();
+    void newFolderMadeAsItsModel_data();
+    void newFolderMadeAsItsModel();
     void stampOfMissingFile();
     void stampMatchesUntouchedFile();
     void stampTellsEveryChange_data();
@@ -395,6 +399,84 @@ void tst_Fs::replaceIntoMissingFolderFails()
     QVERIFY(!Utf16Writer::replace(folder.filePath(QStringLiteral("missing/book.xml")), QStringLiteral("a"), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("missing"))));
+}
+
+// A lock file made where it is missing takes the mode and group of its
+// model with the write bits asked for, whatever the writer's umask: all who
+// may write the model may lock and rewrite it too. Without a model it is
+// the writer's own rw-r--r--.
+void tst_Fs::newLockFileMadeAsItsModel_data()
+{
+    QTest::addColumn<int>("modelMode");
+    QTest::addColumn<int>("writeBits");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("group-writable") << 0664 << 0220 << 0664;
+    QTest::newRow("marked in use, group-writable") << 0444 << 0220 << 0664;
+    QTest::newRow("owner's own") << 0640 << 0200 << 0640;
+    QTest::newRow("no model") << -1 << 0 << 0644;
+}
+
+void tst_Fs::newLockFileMadeAsItsModel()
+{
+    QFETCH(int, modelMode);
+    QFETCH(int, writeBits);
+    QFETCH(int, expected);
+    QTemporaryDir folder;
+    const QString model = folder.filePath(QStringLiteral("Book.vlp"));
+    // A group other than the writer's: root may give any.
+    gid_t group = ::getegid();
+    if (modelMode >= 0) {
+        group = ::getegid() == 0 ? 1 : ::getegid();
+        QVERIFY(TestSupport::writeAll(model, "x"));
+        QCOMPARE(::chown(QFile::encodeName(model).constData(), uid_t(-1), group), 0);
+        QCOMPARE(::chmod(QFile::encodeName(model).constData(), mode_t(modelMode)), 0);
+    }
+    const mode_t mask = ::umask(077);
+    const auto restore = qScopeGuard([mask] { ::umask(mask); });
+    const QString path = folder.filePath(QStringLiteral(".Book.vlp.lock"));
+    {
+        const ReplacedFileLock lock(path, ReplacedFileLock::Create, modelMode >= 0 ? model : QString(), unsigned(writeBits));
+    }
+    QCOMPARE(modeOf(path), mode_t(expected));
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+    QCOMPARE(info.st_gid, group);
+    QCOMPARE(info.st_size, off_t(0));
+    // Nothing else is left beside it.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), modelMode >= 0 ? 2 : 1);
+}
+
+// A folder made as its model is has the model's mode and group whatever
+// the writer's umask; one that is there already is not made again.
+void tst_Fs::newFolderMadeAsItsModel_data()
+{
+    QTest::addColumn<int>("modelMode");
+    QTest::newRow("group-writable") << 0775;
+    QTest::newRow("setgid") << 02775;
+    QTest::newRow("owner's own") << 0750;
+}
+
+void tst_Fs::newFolderMadeAsItsModel()
+{
+    QFETCH(int, modelMode);
+    QTemporaryDir folder;
+    const QString model = folder.filePath(QStringLiteral("Book"));
+    QVERIFY(QDir().mkdir(model));
+    const gid_t group = ::getegid() == 0 ? 1 : ::getegid();
+    QCOMPARE(::chown(QFile::encodeName(model).constData(), uid_t(-1), group), 0);
+    QCOMPARE(::chmod(QFile::encodeName(model).constData(), mode_t(modelMode)), 0);
+    const mode_t mask = ::umask(077);
+    const auto restore = qScopeGuard([mask] { ::umask(mask); });
+    const QString made = model + QStringLiteral("/img");
+    QVERIFY(FileReplace::makeFolder(made, model));
+    QCOMPARE(modeOf(made), mode_t(modelMode));
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(made).constData(), &info), 0);
+    QCOMPARE(info.st_gid, group);
+    const bool madeAgain = FileReplace::makeFolder(made, model);
+    const int reason = errno;
+    QVERIFY(!madeAgain);
+    QCOMPARE(reason, EEXIST);
 }
 
 void tst_Fs::stampOfMissingFile()

@@ -300,7 +300,10 @@ private slots:
 
     // The write bits the marker takes come back when the project is closed,
     // through saves in between and after a run that ended while it held the
-    // project; every rewrite keeps the file's mode.
+    // project; every rewrite keeps the file's mode. The lock file the first
+    // holder makes has the project file's group and mode (its write bits as
+    // before the mark), whatever the umask: every user who may write the
+    // project file may add to it too.
     void writeBitsKept_data()
     {
         QTest::addColumn<unsigned>("mode");
@@ -315,10 +318,20 @@ private slots:
         StoreFixture fixture;
         const QString projectFile = fixture.projectFile();
         QVERIFY(setMode(projectFile, mode));
+        QVERIFY(setGroup(projectFile, sharedGroup()));
         QVERIFY(setMode(fixture.bookFile(), mode));
+        const mode_t mask = ::umask(077);
+        const auto restore = qScopeGuard([mask] { ::umask(mask); });
 
-        ProjectLock::take(projectFile, QStringLiteral("Author"));
+        QVERIFY(ProjectLock::take(projectFile, QStringLiteral("Author")));
         QCOMPARE(modeOf(projectFile), mode & ~0222u);
+        const QString lock = ProjectLock::pathFor(projectFile);
+        QCOMPARE(modeOf(lock), mode);
+        QCOMPARE(groupOf(lock), sharedGroup());
+        // Rewritten by the next update, it stays so.
+        ProjectLock::noteArchive(projectFile, fixture.path(QStringLiteral("package.zip")));
+        QCOMPARE(modeOf(lock), mode);
+        QCOMPARE(groupOf(lock), sharedGroup());
         cProject project;
         QVERIFY(project.Load(projectFile));
         project.InsertLanguage(QStringLiteral("Deutsch"), QStringLiteral("de"));

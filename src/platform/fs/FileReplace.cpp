@@ -1,5 +1,6 @@
 #include "platform/fs/FileReplace.h"
 
+#include "platform/fs/FileAttributes.h"
 #include "platform/fs/ReplaceSteps.h"
 
 #include <QFileInfo>
@@ -65,6 +66,17 @@ QString reserveBeside(const QString &target, const QString &model, unsigned writ
     return work.fileName();
 }
 
+bool makeAs(const QString &target, const QString &model, unsigned writeBits)
+{
+    const QString work = reserveBeside(target, model, writeBits, nullptr);
+    if (work.isEmpty())
+        return false;
+    // A link, unlike a rename, never takes the place of a file made meanwhile.
+    const bool made = ::link(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) == 0;
+    QFile::remove(work);
+    return made;
+}
+
 QString freeNameBeside(const QString &target, QString *error)
 {
     // The probe holds the name while it is made and frees it when it goes.
@@ -116,6 +128,14 @@ bool shareMode(const QString &file, const QString &model, unsigned writeBits)
     if (!statOf(model, &info))
         return false;
     giveMode(file, info, writeBits);
+    return true;
+}
+
+bool makeFolder(const QString &folder, const QString &model)
+{
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0)
+        return false;
+    shareMode(folder, model, FileAttributes::writeBits(model));
     return true;
 }
 

@@ -22,6 +22,11 @@ QString cannotWrite(const QString &file, const QString &reason);
 // bits (see shareMode), so its writer can fill it even where model is
 // marked read-only; rw-r--r-- where model is missing.
 QString reserveBeside(const QString &target, const QString &model, unsigned writeBits, QString *error);
+// Makes target, missing so far, an empty file made as reserveBeside makes
+// a work file, in one step: no one finds it there with another mode or
+// group. False when target is there already or cannot be made so (a
+// folder that takes no new file, a file system without hard links).
+bool makeAs(const QString &target, const QString &model, unsigned writeBits);
 // A name beside target that no file has, of the same form as a work
 // file's, for target's old content to be renamed to; "" with the reason in
 // error when the folder takes no new file.
@@ -35,5 +40,9 @@ void keepMode(const QString &work, const QString &target);
 // made as the project's own files are, even while the model (the project
 // file) is marked in use. False when model is missing.
 bool shareMode(const QString &file, const QString &model, unsigned writeBits);
+// Makes folder, missing so far, as a new folder beside or below the folder
+// model is made: its mode bits, its write bits and its group (shareMode).
+// False, with the reason in errno, when it cannot be made.
+bool makeFolder(const QString &folder, const QString &model);
 
 } // namespace FileReplace

@@ -1,6 +1,9 @@
 #include "platform/fs/ReplacedFileLock.h"
 
+#include "platform/fs/FileReplace.h"
+
 #include <QFile>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,14 +21,27 @@ bool stillNamed(int file, const QByteArray &path)
            && held.st_ino == named.st_ino;
 }
 
-} // namespace
-
-ReplacedFileLock::ReplacedFileLock(const QString &path, Missing missing)
+// Opens path for reading, made first as a new file like model where it is
+// missing; where no link can be made, made plainly: it is locked all the same.
+int openMade(const QString &path, const QString &model, unsigned writeBits)
 {
     const QByteArray name = QFile::encodeName(path);
-    const int create = missing == Create ? O_CREAT : 0;
     for (;;) {
-        m_file = ::open(name.constData(), O_RDONLY | create | O_CLOEXEC, 0644);
+        const int file = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (file >= 0 || errno != ENOENT)
+            return file;
+        if (!FileReplace::makeAs(path, model, writeBits))
+            return ::open(name.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    }
+}
+
+} // namespace
+
+ReplacedFileLock::ReplacedFileLock(const QString &path, Missing missing, const QString &model, unsigned writeBits)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (;;) {
+        m_file = missing == Create ? openMade(path, model, writeBits) : ::open(name.constData(), O_RDONLY | O_CLOEXEC);
         if (m_file < 0)
             return;
         if (::flock(m_file, LOCK_EX) != 0 || stillNamed(m_file, name))

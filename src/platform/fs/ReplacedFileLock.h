@@ -16,7 +16,11 @@ public:
     // left missing, with nothing held (a chapter file: its rewrite fails).
     enum Missing { Create, Leave };
 
-    explicit ReplacedFileLock(const QString &path, Missing missing = Create);
+    // A file created here is made as a new file like model, with writeBits
+    // for its write bits (see FileReplace::makeAs), so whoever may write
+    // model may lock and rewrite it too; rw-r--r-- without a model.
+    explicit ReplacedFileLock(const QString &path, Missing missing = Create, const QString &model = {},
+                              unsigned writeBits = 0);
     ~ReplacedFileLock();
     ReplacedFileLock(const ReplacedFileLock &) = delete;
     ReplacedFileLock &operator=(const ReplacedFileLock &) = delete;
