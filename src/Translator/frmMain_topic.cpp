@@ -248,10 +248,15 @@ bool frmMain::StoreBoxes()
         dialogs().msgBox(QStringLiteral("Error while saving topic! Some part of topic could not be saved."), Dialogs::Critical);
         return false;
     }
+    ShowTopicAgain();
+    return true;
+}
+
+void frmMain::ShowTopicAgain()
+{
     View->SavedScroll = scbMain->value();
     View->SavedPictureScroll = scbPicture->value();
     PrepareTopic();
-    return true;
 }
 
 } // namespace translator
