@@ -183,7 +183,8 @@ public:
     // Writes the target boxes into the topic and shows it again; false,
     // with the topic unchanged, when a box could not be stored.
     bool StoreBoxes();
-    // Prepares the topic again, the panes kept at their scroll positions.
+    // Prepares the topic again, the panes kept at their scroll positions and
+    // the focused target box with its cursor.
     void ShowTopicAgain();
 
     // ---- procedures of the editing view (frmMain_view.cpp) ----

@@ -18,13 +18,15 @@
 #include "platform/ui/TreeView.h"
 #include "store/StagedRewrite.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QTabWidget>
 #include <QStandardPaths>
+#include <QTabWidget>
+#include <QTextCursor>
 #include <QtTest>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -332,8 +334,9 @@ private slots:
 
     // A Translator's save shows what the file holds of the topic's English
     // part after another program saved it meanwhile: the boxes are built
-    // again, the German typed in them kept; where the English text stayed
-    // as shown, the boxes the save built are left alone.
+    // again, the German typed in them kept, the box typed in keeps focus and
+    // cursor; where the English text stayed as shown, the boxes the save
+    // built are left alone.
     void saveShowsWhatTheFileTook()
     {
         QFETCH(QString, from);
@@ -350,6 +353,14 @@ private slots:
         QVERIFY(openTopic(*translator, Topic));
         const QString typed = QStringLiteral("Ein Konto ist ein Topf.");
         QVERIFY(translate(*translator, GermanStart, typed));
+        // The translator is typing in that box.
+        translator->show();
+        QVERIFY(QTest::qWaitForWindowActive(translator.get(), TestSupport::WaitLimit));
+        TextBox *typing = box(*translator, typed);
+        typing->setFocus();
+        QTextCursor cursor = typing->textCursor();
+        cursor.setPosition(4);
+        typing->setTextCursor(cursor);
         // The reference preview on view, showing the main language.
         translator->findChild<QTabWidget *>(QStringLiteral("tabEnglish"))->setCurrentIndex(2);
         QCOMPARE(translator->PreviewLanguage(), QStringLiteral("en"));
@@ -366,7 +377,10 @@ private slots:
         // The save's own store builds the boxes once.
         QCOMPARE(built.size(), rebuilt ? 2 * boxes : boxes);
         QVERIFY(sourceBox(*translator, english));
-        QVERIFY(box(*translator, typed));
+        typing = box(*translator, typed);
+        QVERIFY(typing);
+        QCOMPARE(QApplication::focusWidget(), typing);
+        QCOMPARE(typing->textCursor().position(), 4);
         QCOMPARE(translator->findChild<TreeView *>(QStringLiteral("trvEnglish"))->node(Topic)->text(), title);
         for (const QString &name : {QStringLiteral("htmlEnglish"), QStringLiteral("htmlThird")}) {
             const QString preview = translator->findChild<HtmlEditControl *>(name)->document().body()->innerText();
