@@ -112,6 +112,8 @@ public:
 
     QString GetTargetLang() const;
     QString GetTargetLangName() const;
+    // The language of the reference preview, as cmbPrevLangs shows it ("" when none).
+    QString PreviewLanguage() const;
     QString GetTopicID() const;
     QString GetTopicState() const;
     void ChangeTargetLanguage();
@@ -169,12 +171,21 @@ public:
     // After a save, the open topic takes the other languages' parts as the
     // file holds them (written), so the next save starts from those.
     void TakeOtherParts(const XmlNode &written, const QString &language);
+    // Redraws what the window shows of the parts taken whose title or block
+    // text changed: the main language's title, boxes and preview, and the
+    // reference preview.
+    void ShowTakenParts(const QStringList &retitled, const QStringList &rewritten);
+    // The topic nodes show the open topic's main title.
+    void ShowMainTitle();
     // The topic node shows the language's title and state of the open topic.
     void ShowStoredTitle(const QString &language);
     static void SetTopicPictures(TreeNode *node, bool complete);
     // Writes the target boxes into the topic and shows it again; false,
     // with the topic unchanged, when a box could not be stored.
     bool StoreBoxes();
+    // Prepares the topic again, the panes kept at their scroll positions and
+    // the focused target box with its cursor.
+    void ShowTopicAgain();
 
     // ---- procedures of the editing view (frmMain_view.cpp) ----
 

@@ -6,6 +6,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
+#include "platform/ui/TreeView.h"
 #include "platform/xml/XmlDocument.h"
 #include "store/WorkFile.h"
 #include "store/mCommon.h"
@@ -112,6 +113,16 @@ void frmMain::TakeOtherParts(const XmlNode &written, const QString &language)
             && !languages.contains(child.getAttribute(QStringLiteral("lang"))))
             languages << child.getAttribute(QStringLiteral("lang"));
     languages.removeAll(language);
+    // Compared before they come in: what the window shows of them is redrawn
+    // only where the file's text differs.
+    QStringList retitled;
+    QStringList rewritten;
+    for (const QString &other : std::as_const(languages)) {
+        if (TopicLanguage::title(topic, other).text() != TopicLanguage::title(written, other).text())
+            retitled << other;
+        if (!TopicLanguage::same(topic, written, other, TopicLanguage::BlockOnly))
+            rewritten << other;
+    }
     // Against the window's own topic as read, the file's states are taken too.
     for (const QString &other : std::as_const(languages))
         TopicLanguage::put(TopicDocument, topic, written, other);
@@ -120,6 +131,35 @@ void frmMain::TakeOtherParts(const XmlNode &written, const QString &language)
     const XmlNode stored = TopicLanguage::title(written, language);
     if (!shown.isNull() && !stored.isNull())
         shown.setAttribute(QStringLiteral("state"), stored.getAttribute(QStringLiteral("state")));
+    ShowTakenParts(retitled, rewritten);
+}
+
+void frmMain::ShowTakenParts(const QStringList &retitled, const QStringList &rewritten)
+{
+    const QString main = mCommon::CurrentLanguage;
+    if (retitled.contains(main))
+        ShowMainTitle();
+    // The target boxes hold what was just saved: built again, they hold it still.
+    if (rewritten.contains(main))
+        ShowTopicAgain();
+    if (retitled.contains(main) || rewritten.contains(main))
+        ShowPreview(main, htmlEnglish);
+    const QString reference = PreviewLanguage();
+    if (tabEnglish->currentIndex() == 2 && !reference.isEmpty()
+        && (retitled.contains(reference) || rewritten.contains(reference)))
+        cmbPrevLangs_Click();
+}
+
+void frmMain::ShowMainTitle()
+{
+    const QString id = GetTopicID();
+    const QString title = TopicTitle(mCommon::CurrentLanguage).text();
+    if (TreeNode *source = NodeByKey(*trvEnglish, id))
+        source->setText(title);
+    // A topic not translated yet shows the main title in the target tree too.
+    TreeNode *target = NodeByKey(*trvOther, id);
+    if (target && target->Untranslated())
+        target->setText(title);
 }
 
 } // namespace translator

@@ -63,9 +63,14 @@ void frmMain::timChangeLang_Timer()
     ChangeTargetLanguage();
 }
 
+QString frmMain::PreviewLanguage() const
+{
+    return abbreviationOf(cmbPrevLangs->currentText());
+}
+
 void frmMain::cmbPrevLangs_Click()
 {
-    ShowPreview(abbreviationOf(cmbPrevLangs->currentText()), htmlThird);
+    ShowPreview(PreviewLanguage(), htmlThird);
 }
 
 void frmMain::ChangeTargetLanguage()

@@ -13,6 +13,7 @@
 #include "platform/error/VellumorError.h"
 #include "store/mCommon.h"
 
+#include <QApplication>
 #include <QTextCursor>
 
 #include <functional>
@@ -248,10 +249,27 @@ bool frmMain::StoreBoxes()
         dialogs().msgBox(QStringLiteral("Error while saving topic! Some part of topic could not be saved."), Dialogs::Critical);
         return false;
     }
+    ShowTopicAgain();
+    return true;
+}
+
+void frmMain::ShowTopicAgain()
+{
     View->SavedScroll = scbMain->value();
     View->SavedPictureScroll = scbPicture->value();
+    // The boxes are made anew: the one being typed in gets the focus back,
+    // with the cursor where it was as far as its text still reaches.
+    const TextBox *focused = View->FocusedTargetBox(QApplication::focusWidget());
+    const qsizetype index = View->TargetBoxes().indexOf(focused);
+    const int position = focused ? focused->textCursor().position() : 0;
     PrepareTopic();
-    return true;
+    TextBox *box = View->TargetBoxes().value(index);
+    if (!box)
+        return;
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(std::min(position, box->document()->characterCount() - 1));
+    box->setTextCursor(cursor);
+    box->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace translator

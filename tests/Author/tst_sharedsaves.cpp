@@ -18,11 +18,15 @@
 #include "platform/ui/TreeView.h"
 #include "store/StagedRewrite.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTabWidget>
+#include <QTextCursor>
 #include <QtTest>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -277,23 +281,112 @@ private slots:
         QVERIFY(openTopic(*translator, Topic));
         QVERIFY(translate(*translator, GermanStart, QStringLiteral("Ein Konto ist ein Topf.")));
         const QString english = EnglishStart + QStringLiteral(" for money, and more.");
+        bool authorSaved = false;
         const auto authorSaves = [&] {
             const OtherRun author = runOther(fixture, QStringLiteral("Author"), english);
             QCOMPARE(author.exitCode, 0);
             QCOMPARE(author.messages, QStringList());
+            authorSaved = true;
+        };
+        // After each save the English pane shows the file's English beside
+        // the German typed.
+        const auto shown = [&](const QString &german) {
+            const TextBox *source = sourceBox(*translator, EnglishStart);
+            return source && (source->toPlainText() == english) == authorSaved && box(*translator, german);
         };
         if (beforeFirstSave)
             authorSaves();
         QVERIFY(translator->SaveTopic({}));
+        QVERIFY(shown(QStringLiteral("Ein Konto ist ein Topf.")));
         if (!beforeFirstSave)
             authorSaves();
         QVERIFY(translate(*translator, QStringLiteral("Ein Konto ist"), QStringLiteral("Ein Konto ist ein großer Topf.")));
         QVERIFY(translator->SaveTopic({}));
+        QVERIFY(shown(QStringLiteral("Ein Konto ist ein großer Topf.")));
 
         QCOMPARE(fixture.script().messages(), QStringList());
         const QString saved = fixture.storedTopic(Chapter, Topic);
         QVERIFY(saved.contains(QStringLiteral(">") + english + QStringLiteral("</p>")));
         QVERIFY(saved.contains(QStringLiteral(">Ein Konto ist ein großer Topf.</p>")));
+    }
+
+    void saveShowsWhatTheFileTook_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("rebuilt");
+        QTest::addColumn<bool>("ordinaryUser");
+        const QString english = EnglishStart + QStringLiteral(" for one place");
+        const QString changed = EnglishStart + QStringLiteral(" for any place");
+        const QString title = QStringLiteral("Creating an Account");
+        QTest::newRow("English text changed") << english << changed << changed << title << true << false;
+        QTest::newRow("English text changed, by an ordinary user") << english << changed << changed << title << true << true;
+        QTest::newRow("English title changed") << QStringLiteral(">Creating an Account<") << QStringLiteral(">Opening an Account<")
+                                               << english << QStringLiteral("Opening an Account") << false << false;
+        QTest::newRow("English stamp renewed") << QStringLiteral("stamp=\"5/15/2025 10:03:55 AM\"")
+                                               << QStringLiteral("stamp=\"6/2/2025 9:00:00 AM\"") << english << title << false << false;
+        QTest::newRow("another topic changed") << QStringLiteral("Every payment, deposit or transfer is a transaction.")
+                                               << QStringLiteral("Every payment is a transaction.") << english << title << false << false;
+        QTest::newRow("nothing changed") << QString() << QString() << english << title << false << false;
+    }
+
+    // A Translator's save shows what the file holds of the topic's English
+    // part after another program saved it meanwhile: the boxes are built
+    // again, the German typed in them kept, the box typed in keeps focus and
+    // cursor; where the English text stayed as shown, the boxes the save
+    // built are left alone.
+    void saveShowsWhatTheFileTook()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, english);
+        QFETCH(QString, title);
+        QFETCH(bool, rebuilt);
+        QFETCH(bool, ordinaryUser);
+        // Root passes every file mode: the row runs again as a user who is not.
+        if (ordinaryUser && ChildAsUser::handedTo(ChildAsUser::nobody()))
+            return;
+        MainWindowFixture fixture;
+        std::unique_ptr<translator::frmMain> translator = translatorOn(fixture);
+        QVERIFY(openTopic(*translator, Topic));
+        const QString typed = QStringLiteral("Ein Konto ist ein Topf.");
+        QVERIFY(translate(*translator, GermanStart, typed));
+        // The translator is typing in that box.
+        translator->show();
+        QVERIFY(QTest::qWaitForWindowActive(translator.get(), TestSupport::WaitLimit));
+        TextBox *typing = box(*translator, typed);
+        typing->setFocus();
+        QTextCursor cursor = typing->textCursor();
+        cursor.setPosition(4);
+        typing->setTextCursor(cursor);
+        // The reference preview on view, showing the main language.
+        translator->findChild<QTabWidget *>(QStringLiteral("tabEnglish"))->setCurrentIndex(2);
+        QCOMPARE(translator->PreviewLanguage(), QStringLiteral("en"));
+        if (!from.isEmpty())
+            replaceInChapter(fixture, from, to);
+        QSignalSpy built(translator->View.get(), &translator::BilingualView::TargetBoxAdded);
+
+        QVERIFY(translator->SaveTopic({}));
+
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QCOMPARE(translator->GetTopicID(), Topic);
+        QVERIFY(!translator->TopicChanged);
+        const qsizetype boxes = translator->View->TargetBoxes().size();
+        // The save's own store builds the boxes once.
+        QCOMPARE(built.size(), rebuilt ? 2 * boxes : boxes);
+        QVERIFY(sourceBox(*translator, english));
+        typing = box(*translator, typed);
+        QVERIFY(typing);
+        QCOMPARE(QApplication::focusWidget(), typing);
+        QCOMPARE(typing->textCursor().position(), 4);
+        QCOMPARE(translator->findChild<TreeView *>(QStringLiteral("trvEnglish"))->node(Topic)->text(), title);
+        for (const QString &name : {QStringLiteral("htmlEnglish"), QStringLiteral("htmlThird")}) {
+            const QString preview = translator->findChild<HtmlEditControl *>(name)->document().body()->innerText();
+            QVERIFY2(preview.contains(english) && preview.contains(title), qPrintable(name));
+        }
+        QVERIFY(fixture.storedTopic(Chapter, Topic).contains(QStringLiteral(">") + typed + QStringLiteral("</p>")));
     }
 
     // A save answered Cancel moves nothing: the next save asks again, and

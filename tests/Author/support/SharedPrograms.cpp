@@ -62,12 +62,26 @@ bool openTopic(author::frmMain &window, const QString &id)
     return window.CurrentTopic.ID() == id;
 }
 
+namespace {
+
+TextBox *startingWith(const QList<TextBox *> &boxes, const QString &start)
+{
+    for (TextBox *box : boxes)
+        if (box->toPlainText().startsWith(start))
+            return box;
+    return nullptr;
+}
+
+} // namespace
+
 TextBox *box(translator::frmMain &window, const QString &start)
 {
-    for (TextBox *target : window.View->TargetBoxes())
-        if (target->toPlainText().startsWith(start))
-            return target;
-    return nullptr;
+    return startingWith(window.View->TargetBoxes(), start);
+}
+
+TextBox *sourceBox(translator::frmMain &window, const QString &start)
+{
+    return startingWith(window.View->SourceBoxes(), start);
 }
 
 bool translate(translator::frmMain &window, const QString &start, const QString &text)

@@ -32,6 +32,8 @@ bool openTopic(author::frmMain &window, const QString &id);
 
 // The German box starting with start.
 TextBox *box(translator::frmMain &window, const QString &start);
+// The English box starting with start.
+TextBox *sourceBox(translator::frmMain &window, const QString &start);
 // The German paragraph starting with start typed over in its box.
 bool translate(translator::frmMain &window, const QString &start, const QString &text);
 
