@@ -1,8 +1,9 @@
 #include "platform/fs/ReplacedFileLock.h"
 
+#include "platform/fs/LockWait.h"
+
 #include <QFile>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,7 +29,7 @@ ReplacedFileLock::ReplacedFileLock(const QString &path, Missing missing)
         m_file = ::open(name.constData(), O_RDONLY | create | O_CLOEXEC, 0644);
         if (m_file < 0)
             return;
-        if (::flock(m_file, LOCK_EX) != 0 || stillNamed(m_file, name))
+        if (!lockWait().take(m_file) || stillNamed(m_file, name))
             return;
         ::close(m_file);
     }
