@@ -3,8 +3,8 @@
 #include "support/SecondProcess.h"
 
 #include "common/ChildAsUser.h"
-#include "common/ScriptedDialogs.h"
 #include "common/LockWaiters.h"
+#include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"
 #include "platform/fs/ExclusiveFileLock.h"
 #include "platform/fs/ReplacedFileLock.h"
@@ -19,9 +19,9 @@
 #include <QWidget>
 #include <QtTest>
 #include <condition_variable>
-#include <functional>
-#include <fcntl.h>
 #include <cstdio>
+#include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <sys/file.h>
@@ -51,8 +51,7 @@ bool freeToOthers(const QString &path)
     return taken;
 }
 
-// A window that says when it was painted, and whether the program was
-// busy with a wait then.
+// A window that runs onPaint (once) at its next paint.
 class PaintedWindow : public QWidget
 {
 public:
