@@ -204,9 +204,20 @@ private slots:
     }
 
     // A project change waits in the same way, then makes the change on the
-    // file as the other left it.
+    // file as the other left it; as root, and as an ordinary user, whom the
+    // file modes bind.
+    void projectChangeWaitsForTheOtherProgram_data()
+    {
+        QTest::addColumn<bool>("ordinaryUser");
+        QTest::newRow("root") << false;
+        QTest::newRow("ordinary user") << true;
+    }
+
     void projectChangeWaitsForTheOtherProgram()
     {
+        QFETCH(bool, ordinaryUser);
+        if (ordinaryUser && ChildAsUser::handedTo(ChildAsUser::nobody()))
+            return; // the child's verdict is the row's
         StoreFixture fixture;
         ScopedScriptedDialogs script;
         cProject project;
