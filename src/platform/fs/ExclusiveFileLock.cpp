@@ -27,15 +27,17 @@ QHash<QString, Hold> &holds()
 ExclusiveFileLock::ExclusiveFileLock(const QString &path)
 {
     const QString key = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    Hold &hold = holds()[key];
-    if (!hold.lock) {
-        if (!QFileInfo(path).isFile()) {
-            holds().remove(key);
+    if (!holds().contains(key)) {
+        if (!QFileInfo(path).isFile())
             return;
-        }
-        hold.lock = std::make_shared<ReplacedFileLock>(path, ReplacedFileLock::Leave);
+        // The wait for another process may run events that lock and let go
+        // of files of this process: the table is looked at again after it.
+        auto lock = std::make_shared<ReplacedFileLock>(path, ReplacedFileLock::Leave);
+        Hold &hold = holds()[key];
+        if (!hold.lock)
+            hold.lock = std::move(lock);
     }
-    ++hold.users;
+    ++holds()[key].users;
     m_key = key;
 }
 

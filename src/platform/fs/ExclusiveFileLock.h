@@ -7,7 +7,8 @@
 // for a change of several files until it is in place. Two locks of one file
 // in this process share one hold (the process would otherwise wait for
 // itself); the hold ends with the last of them. A file that does not exist
-// is not locked, and not made.
+// is not locked, and not made. Waiting for another process's hold may run
+// the event loop (LockWait).
 class ExclusiveFileLock
 {
 public:

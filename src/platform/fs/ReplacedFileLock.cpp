@@ -1,11 +1,11 @@
 #include "platform/fs/ReplacedFileLock.h"
 
 #include "platform/fs/FileReplace.h"
+#include "platform/fs/LockWait.h"
 
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,7 +44,7 @@ ReplacedFileLock::ReplacedFileLock(const QString &path, Missing missing, const Q
         m_file = missing == Create ? openMade(path, model, writeBits) : ::open(name.constData(), O_RDONLY | O_CLOEXEC);
         if (m_file < 0)
             return;
-        if (::flock(m_file, LOCK_EX) != 0 || stillNamed(m_file, name))
+        if (!lockWait().take(m_file) || stillNamed(m_file, name))
             return;
         ::close(m_file);
     }

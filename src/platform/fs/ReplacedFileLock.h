@@ -9,6 +9,8 @@
 // the system drops when the holder ends however it ends. Where the file
 // can be neither opened nor created (a read-only folder), nothing is held
 // and the update goes on unguarded: it cannot be written there either.
+// While another process holds the lock, the wait passes as the installed
+// LockWait has it.
 class ReplacedFileLock
 {
 public:

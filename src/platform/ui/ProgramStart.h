@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/browser/QtHelpViewer.h"
+#include "platform/sys/PaintingLockWait.h"
 #include "platform/sys/ProcessMemory.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/QtDialogs.h"
@@ -8,8 +9,9 @@
 #include <QApplication>
 
 // The start of either program: its allocator's policy, the application, the real dialogs titled with
-// the program's name, its help window, and its main window, given the
-// arguments after the program's name, until the window closes.
+// the program's name, its help window, waits for other programs' locks that keep the windows
+// painting, and its main window, given the arguments after the program's name, until the window
+// closes.
 template<class MainWindow>
 int runProgram(int argc, char *argv[], const QString &title)
 {
@@ -21,6 +23,8 @@ int runProgram(int argc, char *argv[], const QString &title)
     Dialogs::setProgramTitle(title);
     QtHelpViewer helpViewerImplementation;
     setDefaultHelpViewer(&helpViewerImplementation);
+    PaintingLockWait lockWaitImplementation;
+    setLockWait(&lockWaitImplementation);
     MainWindow window(QCoreApplication::arguments().mid(1));
     window.show();
     return app.exec();
