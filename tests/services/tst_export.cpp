@@ -2,6 +2,7 @@
 // the package are one change, also when the run is cut short.
 #include "common/ChildAsUser.h"
 #include "common/CountedRenames.h"
+#include "common/FailingRename.h"
 #include "common/FullDisk.h"
 #include "common/ProjectFiles.h"
 #include "common/ScriptedDialogs.h"
@@ -159,19 +160,27 @@ private slots:
         QVERIFY(reread.GetLockID().isEmpty());
     }
 
-    // A file of the change that cannot be staged (the disk full for it
-    // alone): one message, naming that file once with the system's reason,
-    // and the project as it was.
-    void fileNotStaged_data()
+    // A file of the change that cannot be written, its work file (the disk
+    // full for it alone) or its rename at the commit: one message, naming
+    // that file once with the reason, and the project as it was.
+    void fileNotWritten_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("project file") << u"Sample.vlp"_s;
-        QTest::newRow("first chapter file") << u"Sample/chapter1.xml"_s;
-        QTest::newRow("last chapter file") << u"Sample/chapter3.xml"_s;
+        QTest::addColumn<bool>("renameRefused"); // else the disk is full
+        QTest::addColumn<QString>("message"); // %1 the file's path
+        const QString full = u"Cannot write %1: No space left on device"_s;
+        const QString refused = u"The file %1 cannot be replaced: The disk refused the rename."_s;
+        QTest::newRow("project file, disk full") << u"Sample.vlp"_s << false << full;
+        QTest::newRow("first chapter file, disk full") << u"Sample/chapter1.xml"_s << false << full;
+        QTest::newRow("last chapter file, disk full") << u"Sample/chapter3.xml"_s << false << full;
+        QTest::newRow("project file, rename refused") << u"Sample.vlp"_s << true << refused;
+        QTest::newRow("chapter file, rename refused") << u"Sample/chapter2.xml"_s << true << refused;
     }
-    void fileNotStaged()
+    void fileNotWritten()
     {
         QFETCH(QString, file);
+        QFETCH(bool, renameRefused);
+        QFETCH(QString, message);
         ExportCopy copy;
         QVERIFY(copy.ready);
         const auto before = copy.state();
@@ -179,15 +188,19 @@ private slots:
         script.answer(Dialogs::Yes).type(QString()).chooseSaveFile(copy.package());
         int shown = QDialog::Accepted;
         {
-            const FullDisk full(QFileInfo(file).fileName());
+            std::optional<FullDisk> full;
+            std::optional<FailingRename> refusing;
+            if (renameRefused)
+                refusing.emplace(u'/' + QFileInfo(file).fileName());
+            else
+                full.emplace(QFileInfo(file).fileName());
             shown = copy.show(script);
         }
         QCOMPARE(shown, int(QDialog::Rejected));
         const QString path = QFileInfo(copy.sample.root() + u'/' + file).absoluteFilePath();
         QCOMPARE(script.messages(),
-                 (QStringList{UnfinishedTopics,
-                              u"Error! Export was not successfull!\r\n\r\nCannot write %1: No space left on device\r\n\r\n"
-                              "Nothing has been changed."_s.arg(path)}));
+                 (QStringList{UnfinishedTopics, u"Error! Export was not successfull!\r\n\r\n"_s + message.arg(path)
+                                                    + u"\r\n\r\nNothing has been changed."_s}));
         QCOMPARE(copy.state(), before);
         QVERIFY(!QFileInfo::exists(copy.package()));
     }
