@@ -34,7 +34,7 @@ void ExportNumbering::numberFile(const QString &chapterFile, const QStringList &
 {
     TopicBatch batch(chapterFile);
     if (!batch.read(ids))
-        throw StoreError(StoreError::FileError, QStringLiteral("The chapter file \"%1\" cannot be read!").arg(chapterFile));
+        throw parseErrorShown(chapterFile);
     for (const QString &id : ids) {
         const QString xml = numbered(batch, id);
         if (!xml.isEmpty()) {
@@ -44,10 +44,21 @@ void ExportNumbering::numberFile(const QString &chapterFile, const QStringList &
     }
     if (!batch.hasReplacements())
         return;
-    if (batch.stage(m_change) != WorkFile::Staged)
+    const WorkFile::Result staged = batch.stage(m_change);
+    if (staged == WorkFile::Failed && m_change.errorString().isEmpty())
+        throw parseErrorShown(chapterFile);
+    // A write failure's reason names the file and the system's words.
+    if (staged == WorkFile::Failed)
+        throw StoreError(StoreError::FileError, m_change.errorString());
+    if (staged != WorkFile::Staged)
         throw StoreError(StoreError::FileError,
-                         QStringLiteral("The chapter file \"%1\" cannot be written: %2").arg(chapterFile, m_change.errorString()));
+                         QStringLiteral("The chapter file \"%1\" changed while its topics were numbered!").arg(chapterFile));
     ++m_rewrittenFiles;
+}
+
+StoreError ExportNumbering::parseErrorShown(const QString &chapterFile)
+{
+    return StoreError(StoreError::ParseErrorShown, QStringLiteral("The chapter file \"%1\" cannot be read!").arg(chapterFile));
 }
 
 // Only the language's blocks are loaded as documents; the rest of the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/StoreError.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -29,7 +31,8 @@ public:
 
     // Numbers the topics (in book tree order). Raises StoreError when a
     // chapter file cannot be read or staged or a topic is missing or does
-    // not load; the change is then not to be committed.
+    // not load; the change is then not to be committed. A file that does
+    // not parse raises ParseErrorShown: the user has seen its parse error.
     void run(const QList<Topic> &topics, const Progress &progress = {});
 
     int rewrittenFiles() const { return m_rewrittenFiles; }
@@ -37,6 +40,7 @@ public:
 
 private:
     void numberFile(const QString &chapterFile, const QStringList &ids);
+    static StoreError parseErrorShown(const QString &chapterFile);
     // The topic's text with its blocks numbered; empty when nothing was added.
     QString numbered(const TopicBatch &batch, const QString &id) const;
 

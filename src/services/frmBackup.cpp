@@ -69,7 +69,7 @@ bool frmBackup::CreateZip(const QString &path)
             if (!input.sourceFile.isEmpty())
                 input.sourceFile = m_change->current(input.sourceFile);
         if (!m_change->prepare(path)) {
-            dialogs().msgBox(MessageText::unchanged(texts.failed, m_change->errorString()), Dialogs::Critical);
+            TellFailure(m_change->errorString());
             return false;
         }
     }
@@ -84,10 +84,20 @@ bool frmBackup::CreateZip(const QString &path)
     const bool written = archive.write(inputs, Stepping());
     ProjectLock::noteArchive(projectFile, QString());
     if (!written) {
-        dialogs().msgBox(MessageText::unchanged(texts.failed, archive.errorString()), Dialogs::Critical);
+        TellFailure(archive.errorString());
         return false;
     }
     if (texts.writtenInEveryMode || windowTitle() == texts.caption)
         dialogs().msgBox(texts.written, Dialogs::Exclamation);
     return true;
+}
+
+void frmBackup::TellFailure(const QString &reason)
+{
+    // Other programs wait for the project no longer than the run, not
+    // until the user has read the message.
+    if (m_change)
+        m_change->discard();
+    m_failureTold = true;
+    dialogs().msgBox(MessageText::unchanged(m_profile.backupTexts.failed, reason), Dialogs::Critical);
 }

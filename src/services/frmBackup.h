@@ -31,14 +31,20 @@ public:
     // before it is written, so that a run cut short is undone unless the
     // archive was written. The caller commits the change afterwards.
     void Change(StagedRewrite &change);
+    // True after a run that failed and said so itself; a cancelled save
+    // dialog tells nothing.
+    bool FailureTold() const { return m_failureTold; }
 
 private:
     void Form_Activate() override;
     QProgressBar *ProgressBar() const override { return pbWork; }
     // True when the archive was written (an empty list writes none and counts).
     bool CreateZip(const QString &path);
+    // Why the archive was not written, told once; a change is let go first.
+    void TellFailure(const QString &reason);
 
     const ProgramProfile &m_profile;
     QString m_files;
     StagedRewrite *m_change = nullptr;
+    bool m_failureTold = false;
 };

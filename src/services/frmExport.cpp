@@ -63,7 +63,9 @@ void frmExport::Form_Activate()
     try {
         exported = ExportProject();
     } catch (const VellumorError &error) {
-        dialogs().msgBox(MessageText::unchanged(Failed, error.description()), Dialogs::Critical);
+        // A parse error has said what is wrong and where; a second box would only repeat it.
+        if (error.number() != StoreError::ParseErrorShown)
+            dialogs().msgBox(MessageText::unchanged(Failed, error.description()), Dialogs::Critical);
     }
     done(exported ? Accepted : Rejected);
 }
@@ -89,12 +91,8 @@ bool frmExport::ExportProject()
     repaint();
     NumberTopics(change);
     Label4->setText(QStringLiteral("Export finished."));
-    if (!WritePackage(change)) {
-        // Other programs wait for the project file no longer than the export.
-        change.discard();
-        dialogs().msgBox(MessageText::unchanged(Failed, QString()), Dialogs::Critical);
+    if (!WritePackage(change))
         return false;
-    }
     if (!change.commit())
         throw StoreError(StoreError::FileError, change.errorString());
     dialogs().msgBox(QStringLiteral("Export was successfull!"), Dialogs::Exclamation);
@@ -109,8 +107,9 @@ bool frmExport::VerifyMainLanguage()
     cSAXOutputVerifier verifier;
     verifier.Language(mCommon::CurrentLanguage);
     verifier.ProjectFolder(m_project->GetProjectFolder());
+    // A parse error has been shown, with the file and the place.
     if (!BookElements::readWholeBook(bookFile, verifier))
-        throw StoreError(StoreError::FileError, QStringLiteral("The book cannot be read!"));
+        return false;
     const QString language = m_project->getLanguageName(mCommon::CurrentLanguage);
     if (verifier.UncompletedTopics() > 0
         && question(language + QStringLiteral(" language includes ") + QString::number(verifier.UncompletedTopics())
@@ -151,5 +150,12 @@ bool frmExport::WritePackage(StagedRewrite &change)
     form.Change(change);
     form.FormCaption(QStringLiteral("Export"));
     form.Message(QStringLiteral("Finishing export. Please wait."));
-    return dialogs().showModal(form) == QDialog::Accepted;
+    if (dialogs().showModal(form) == QDialog::Accepted)
+        return true;
+    // Other programs wait for the project file no longer than the export.
+    change.discard();
+    // The archive dialog has told its own failure; a cancelled save dialog is told here.
+    if (!form.FailureTold())
+        dialogs().msgBox(MessageText::unchanged(Failed, QString()), Dialogs::Critical);
+    return false;
 }

@@ -27,14 +27,16 @@ public:
 private:
     void Form_Activate() override;
     QProgressBar *ProgressBar() const override { return pbUpdate; }
-    // False when the run stopped before the lock (the user has been told
-    // why, or said No); raises VellumorError on a failure after that.
+    // False when the run stopped short and the user has been told why once
+    // (or said No); raises VellumorError on any other failure after the lock.
     bool ExportProject();
     // The questions about the main language's unfinished topics and missing
-    // images; false when the user said No to one.
+    // images; false when the user said No to one, or after the book's parse
+    // error was shown.
     bool VerifyMainLanguage();
     void NumberTopics(StagedRewrite &change);
-    // Whether the archive dialog wrote the package, as part of change.
+    // Whether the archive dialog wrote the package, as part of change; when
+    // it did not, the change is discarded and the user has been told why once.
     bool WritePackage(StagedRewrite &change);
 
     cProject *m_project = nullptr;

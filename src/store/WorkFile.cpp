@@ -116,8 +116,10 @@ bool WorkFile::open(Utf16Writer &output)
 bool WorkFile::commitTo(const QString &file)
 {
     FileReplace::keepMode(m_path, file);
-    if (replaceSteps().rename(m_path, file, &m_error))
+    QString reason;
+    if (replaceSteps().rename(m_path, file, &reason))
         return true;
+    m_error = FileReplace::cannotWrite(file, reason);
     remove();
     return false;
 }

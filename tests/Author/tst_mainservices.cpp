@@ -222,18 +222,21 @@ private slots:
         QCOMPARE(ProjectFiles::snapshot(fixture.projectFolder()), before);
     }
 
-    // Cancel in the save dialog, or a package that cannot be written: a
-    // failure told, and the project as it was, neither locked nor numbered,
-    // so that it can be exported again.
+    // Cancel in the save dialog, or a package that cannot be written: the
+    // failure told once (by the archive dialog when it failed there), and
+    // the project as it was, neither locked nor numbered, so that it can be
+    // exported again.
     void packageNotWritten_data()
     {
         QTest::addColumn<bool>("cancelled");
-        QTest::newRow("save dialog cancelled") << true;
-        QTest::newRow("package cannot be written") << false;
+        QTest::addColumn<QString>("told"); // the failure's heading
+        QTest::newRow("save dialog cancelled") << true << ExportFailed;
+        QTest::newRow("package cannot be written") << false << QStringLiteral("Error! Backup was not created!");
     }
     void packageNotWritten()
     {
         QFETCH(bool, cancelled);
+        QFETCH(QString, told);
         MainWindowFixture fixture;
         QVERIFY(ProjectFiles::removeTransIds(fixture.projectFolder()));
         fixture.start({fixture.projectFile()});
@@ -242,7 +245,11 @@ private slots:
         if (!cancelled)
             fixture.script().chooseSaveFile(fixture.projectFolder() + QStringLiteral("../missing/package.zip"));
         fixture.window().ShowExport();
-        QVERIFY(fixture.script().messages().contains(ExportFailed + QStringLiteral("\r\n\r\nNothing has been changed.")));
+        const QStringList failed = fixture.script().messages().filter(QRegularExpression(u"^Error!"_s));
+        QCOMPARE(failed.size(), 1);
+        QVERIFY2(failed.first().startsWith(told + QStringLiteral("\r\n\r\n"))
+                     && failed.first().endsWith(QStringLiteral("\r\n\r\nNothing has been changed.")),
+                 qPrintable(failed.first()));
         QVERIFY(!fixture.script().messages().contains(Exported));
         QCOMPARE(projectState(fixture), before);
         QVERIFY(fixture.available(QStringLiteral("mnuExport")));

@@ -19,21 +19,21 @@ CountedRenames::~CountedRenames()
 
 bool CountedRenames::rename(const QString &from, const QString &to, QString *error)
 {
-    return step(to, error) && ReplaceSteps::rename(from, to, error);
+    return step(error) && ReplaceSteps::rename(from, to, error);
 }
 
 bool CountedRenames::keep(const QString &from, const QString &to, QString *error)
 {
-    return step(to, error) && ReplaceSteps::keep(from, to, error);
+    return step(error) && ReplaceSteps::keep(from, to, error);
 }
 
-bool CountedRenames::step(const QString &to, QString *error)
+bool CountedRenames::step(QString *error)
 {
     if (++m_count != m_stopAt)
         return true;
     if (m_at == At::Kill)
         ::raise(SIGKILL);
-    *error = QStringLiteral("The disk refused the rename of %1.").arg(to);
+    *error = QStringLiteral("The disk refused the rename.");
     return false;
 }
 

@@ -42,7 +42,7 @@ public:
                                   const std::function<bool()> &change);
 
 private:
-    bool step(const QString &to, QString *error);
+    bool step(QString *error);
 
     int m_count = 0;
     int m_stopAt;

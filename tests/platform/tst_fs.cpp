@@ -362,8 +362,13 @@ void tst_Fs::failedCommitLeavesTarget()
     QVERIFY(blocked.open());
     QVERIFY(blocked.write(u"x"));
     QVERIFY(!blocked.commitTo(occupied));
-    QVERIFY(blocked.errorString().contains(occupied));
+    // Named once: the step gives the system's reason alone.
+    QCOMPARE(blocked.errorString(), QStringLiteral("Cannot write %1: Is a directory").arg(occupied));
+    QString error;
+    QVERIFY(!FileReplace::replace(occupied, "x", &error));
+    QCOMPARE(error, QStringLiteral("Cannot write %1: Is a directory").arg(occupied));
     QVERIFY(QFileInfo(occupied + QStringLiteral("/inside")).isDir());
+    QCOMPARE(QDir(folder.path()).entryList({QStringLiteral(".occupied.*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 void tst_Fs::closeWithoutCommitLeavesTarget()

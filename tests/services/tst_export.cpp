@@ -2,6 +2,8 @@
 // the package are one change, also when the run is cut short.
 #include "common/ChildAsUser.h"
 #include "common/CountedRenames.h"
+#include "common/FailingRename.h"
+#include "common/FullDisk.h"
 #include "common/ProjectFiles.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"
@@ -9,6 +11,7 @@
 #include "platform/zip/ZipArchive.h"
 #include "services/frmExport.h"
 #include "store/BookElements.h"
+#include "store/ChangeJournal.h"
 #include "store/cProject.h"
 #include "store/mCommon.h"
 #include "store/tree/cSAXTreeBuilder.h"
@@ -43,18 +46,29 @@ struct ExportCopy
     QString package() const { return QFileInfo(sample.root() + u"/package.zip"_s).absoluteFilePath(); }
     QMap<QString, QByteArray> state() const { return ProjectFiles::snapshot(sample.root()); }
 
+    // The export shown, script answering its questions; the dialog's result.
+    int show(ScriptedDialogs &script)
+    {
+        frmExport form;
+        form.SetProject(project);
+        form.SetTree(tree);
+        return script.showModal(form);
+    }
+
     // The export answered: Yes to the unfinished topics, no comment, the
     // package beside the project file. Whether it went through.
     bool run()
     {
         ScopedScriptedDialogs script;
         script.answer(Dialogs::Yes).type(QString()).chooseSaveFile(package());
-        frmExport form;
-        form.SetProject(project);
-        form.SetTree(tree);
-        return script.showModal(form) == QDialog::Accepted;
+        return show(script) == QDialog::Accepted;
     }
 };
+
+// The one message a failed export shows after the question about the
+// unfinished topics, which the script answers Yes.
+const QString UnfinishedTopics = u"English language includes 12 uncompleted topics! Export project anyway?"_s;
+
 
 const QString Interrupted = u"The last change of the project (Export) was interrupted before it was complete."_s;
 
@@ -84,10 +98,7 @@ private slots:
         const auto before = copy.state();
         ScopedScriptedDialogs script;
         script.answer(Dialogs::Yes).type(QString()).chooseSaveFile(copy.package());
-        frmExport form;
-        form.SetProject(copy.project);
-        form.SetTree(copy.tree);
-        const int shown = script.showModal(form);
+        const int shown = copy.show(script);
         const auto after = copy.state();
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QCOMPARE(shown, int(QDialog::Rejected));
@@ -103,6 +114,116 @@ private slots:
     }
     void init() { mCommon::CurrentLanguage = u"en"_s; }
     void cleanup() { mCommon::CurrentLanguage.clear(); }
+
+    // The package not written: the user hears of it once, from the
+    // archive dialog when it failed there, and the project is as it was,
+    // neither locked nor numbered.
+    void packageNotWritten_data()
+    {
+        QTest::addColumn<QString>("target"); // the package chosen; "" cancels
+        QTest::addColumn<bool>("unfinishedChange"); // another program's change cut short
+        QTest::addColumn<QString>("message"); // a pattern; @ROOT@ the copy's folder
+        QTest::newRow("save dialog cancelled")
+            << QString() << false << u"^Error! Export was not successfull!\r\n\r\nNothing has been changed\\.$"_s;
+        QTest::newRow("package folder missing")
+            << u"@ROOT@/missing/package.zip"_s << false
+            << u"^Error! Backup was not created!\r\n\r\n[^\r]*@ROOT@/missing/package\\.zip[^\r]*\r\n\r\nNothing has been changed\\.$"_s;
+        QTest::newRow("unfinished change of the project")
+            << u"@ROOT@/package.zip"_s << true
+            << u"^Error! Backup was not created!\r\n\r\nAn earlier change of the project is not complete \\([^\r]+\\)\\. "
+               "Open the project again first\\.\r\n\r\nNothing has been changed\\.$"_s;
+    }
+    void packageNotWritten()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, unfinishedChange);
+        QFETCH(QString, message);
+        ExportCopy copy;
+        QVERIFY(copy.ready);
+        const QString root = QFileInfo(copy.sample.root()).absoluteFilePath();
+        if (unfinishedChange)
+            QVERIFY(TestSupport::writeAll(ChangeJournal::pathFor(copy.sample.projectFile()), "cut short\n"));
+        const auto before = copy.state();
+        ScopedScriptedDialogs script;
+        script.answer(Dialogs::Yes).type(QString());
+        if (!target.isEmpty())
+            script.chooseSaveFile(QString(target).replace(u"@ROOT@"_s, root));
+        QCOMPARE(copy.show(script), int(QDialog::Rejected));
+        const QStringList messages = script.messages();
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages.first(), UnfinishedTopics);
+        const QRegularExpression told(QString(message).replace(u"@ROOT@"_s, QRegularExpression::escape(root)));
+        QVERIFY2(told.match(messages.last()).hasMatch(), qPrintable(messages.last()));
+        QCOMPARE(copy.state(), before);
+        cProject reread;
+        QVERIFY(reread.Load(copy.sample.projectFile()));
+        QVERIFY(reread.GetLockID().isEmpty());
+    }
+
+    // A file of the change that cannot be written, its work file (the disk
+    // full for it alone) or its rename at the commit: one message, naming
+    // that file once with the reason, and the project as it was.
+    void fileNotWritten_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("renameRefused"); // else the disk is full
+        QTest::addColumn<QString>("message"); // %1 the file's path
+        const QString full = u"Cannot write %1: No space left on device"_s;
+        const QString refused = u"The file %1 cannot be replaced: The disk refused the rename."_s;
+        QTest::newRow("project file, disk full") << u"Sample.vlp"_s << false << full;
+        QTest::newRow("first chapter file, disk full") << u"Sample/chapter1.xml"_s << false << full;
+        QTest::newRow("last chapter file, disk full") << u"Sample/chapter3.xml"_s << false << full;
+        QTest::newRow("project file, rename refused") << u"Sample.vlp"_s << true << refused;
+        QTest::newRow("chapter file, rename refused") << u"Sample/chapter2.xml"_s << true << refused;
+    }
+    void fileNotWritten()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, renameRefused);
+        QFETCH(QString, message);
+        ExportCopy copy;
+        QVERIFY(copy.ready);
+        const auto before = copy.state();
+        ScopedScriptedDialogs script;
+        script.answer(Dialogs::Yes).type(QString()).chooseSaveFile(copy.package());
+        int shown = QDialog::Accepted;
+        {
+            std::optional<FullDisk> full;
+            std::optional<FailingRename> refusing;
+            if (renameRefused)
+                refusing.emplace(u'/' + QFileInfo(file).fileName());
+            else
+                full.emplace(QFileInfo(file).fileName());
+            shown = copy.show(script);
+        }
+        QCOMPARE(shown, int(QDialog::Rejected));
+        const QString path = QFileInfo(copy.sample.root() + u'/' + file).absoluteFilePath();
+        QCOMPARE(script.messages(),
+                 (QStringList{UnfinishedTopics, u"Error! Export was not successfull!\r\n\r\n"_s + message.arg(path)
+                                                    + u"\r\n\r\nNothing has been changed."_s}));
+        QCOMPARE(copy.state(), before);
+        QVERIFY(!QFileInfo::exists(copy.package()));
+    }
+
+    // A chapter file that does not parse: its parse error, naming the file
+    // and the place, is the one message; nothing is written.
+    void parseErrorToldOnce()
+    {
+        ExportCopy copy;
+        QVERIFY(copy.ready);
+        const QString chapter = copy.sample.file(u"chapter2.xml"_s);
+        QVERIFY(TestSupport::writeAll(chapter, ProjectFiles::utf16Bytes(ProjectFiles::utf16Text(chapter).replace(u"</topic>"_s, u"</topi>"_s))));
+        const auto before = copy.state();
+        ScopedScriptedDialogs script;
+        script.answer(Dialogs::Yes).type(QString()).chooseSaveFile(copy.package());
+        QCOMPARE(copy.show(script), int(QDialog::Rejected));
+        const QStringList messages = script.messages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(u"The SAX parser error!"_s) && messages.first().contains(u"\"chapter2.xml\""_s),
+                 qPrintable(messages.first()));
+        QCOMPARE(copy.state(), before);
+        QVERIFY(!QFileInfo::exists(copy.package()));
+    }
 
     // A run killed at any rename: after the next open the project is
     // wholly as it was and no package exists, or it is locked and numbered

@@ -221,7 +221,13 @@ private slots:
         ScopedScriptedDialogs script;
         StagedRewrite change(sample.projectFile(), QStringLiteral("Export"));
         ExportNumbering numbering(change, QStringLiteral("en"));
-        QVERIFY_THROWS_EXCEPTION(StoreError, numbering.run({{QStringLiteral("topic1"), broken}}));
+        try {
+            numbering.run({{QStringLiteral("topic1"), broken}});
+            QFAIL("no error raised");
+        } catch (const StoreError &error) {
+            // Shown already: the caller adds no message of its own.
+            QCOMPARE(error.number(), int(StoreError::ParseErrorShown));
+        }
         QCOMPARE(script.messages().size(), 1); // the parse error, shown by the reader
     }
 };

@@ -36,10 +36,11 @@ bool replace(const QString &target, const QByteArray &bytes, QString *error)
             message = cannotWrite(target, reason);
         } else {
             work.close();
-            if (replaceSteps().rename(work.fileName(), target, &message)) {
+            if (replaceSteps().rename(work.fileName(), target, &reason)) {
                 work.setAutoRemove(false);
                 return true;
             }
+            message = cannotWrite(target, reason);
         }
     }
     if (error)

@@ -46,7 +46,7 @@ bool ReplaceSteps::rename(const QString &from, const QString &to, QString *error
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
-    *error = QStringLiteral("Cannot replace %1: %2").arg(to, systemError());
+    *error = systemError();
     return false;
 }
 
@@ -55,7 +55,7 @@ bool ReplaceSteps::keep(const QString &from, const QString &to, QString *error)
     if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
     if (errno != EPERM && errno != EXDEV && errno != EOPNOTSUPP && errno != EMLINK) {
-        *error = QStringLiteral("Cannot keep %1: %2").arg(from, systemError());
+        *error = systemError();
         return false;
     }
     return rename(from, to, error);

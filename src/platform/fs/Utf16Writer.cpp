@@ -77,7 +77,7 @@ bool Utf16Writer::commitTo(const QString &target)
     FileReplace::keepMode(m_file.fileName(), target);
     QString error;
     if (!replaceSteps().rename(m_file.fileName(), target, &error))
-        return fail(error);
+        return fail(FileReplace::cannotWrite(target, error));
     return true;
 }
 
