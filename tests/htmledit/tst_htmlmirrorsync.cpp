@@ -317,6 +317,18 @@ private slots:
         QCOMPARE(control().page.calls, QStringList{QStringLiteral("markSaved")});
     }
 
+    // The page changes, and tells of it, after it answered the mark: the
+    // mark's pull is not the page, which counts as changed.
+    void changeToldDuringMarkStaysChanged()
+    {
+        bringLevel();
+        control().sync.markSaved(control().page.version);
+        const QString offer = control().page.type(QStringLiteral("two"));
+        QVERIFY(control().sync.told(control().page.version, control().page.selectionVersion, offer));
+        QCOMPARE(control().text(), QStringLiteral("two"));
+        QVERIFY(control().sync.commands().changed);
+    }
+
     // A refused mark, taken from the event loop, is only logged: the next
     // read asks for the whole page.
     void refusedMarkAsksForWholePage()

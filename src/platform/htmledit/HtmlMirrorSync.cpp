@@ -314,9 +314,12 @@ void HtmlMirrorSync::takeMark()
     try {
         loadPull(HtmlPageScripts::refusedOrNot(HtmlPageScripts::replyOf(call->text)));
         m_pullNeeded = false;
-        // The mirror is the page as the reply left it, unless the page told of a newer state.
+        // The mirror is the page as the reply left it, unless the page told
+        // of a newer state: the reply's own changes must not hide that one.
         if (mirrorTold())
             m_document.markCurrent();
+        else
+            m_document.markStale();
     } catch (const std::exception &error) {
         // Taken from the event loop: the next read of the mirror asks for the whole page.
         expectWholePage();
