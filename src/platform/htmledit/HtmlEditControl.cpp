@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QJsonDocument>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMimeData>
@@ -30,7 +29,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#include <memory>
 
 namespace {
 
@@ -42,12 +40,8 @@ const QString contentPolicy = QStringLiteral(
     "script-src 'none'; object-src 'none'; frame-src 'none'; base-uri 'none'; form-action 'none'; "
     "img-src file: data:; style-src 'unsafe-inline' file: data:; font-src file: data:; media-src file: data:\">");
 
-const QString noAnswer = QStringLiteral("The editing page did not answer.");
 const QString tookBack = QStringLiteral(
     "The editing page answered again. A change reported as failed had been made after all; it was undone.");
-
-// Offers kept for a mirror that cannot take them yet; the page keeps as many.
-constexpr int mostOffers = 64;
 
 QString readResource(const QString &path)
 {
@@ -67,13 +61,6 @@ QWebEngineScript pageScript()
     script.setSourceCode(readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QLatin1Char('\n')
                          + readResource(QStringLiteral(":/htmledit/editpage.js")));
     return script;
-}
-
-// The values as the arguments of a script call.
-QString argumentList(const QJsonArray &arguments)
-{
-    const QByteArray list = QJsonDocument(arguments).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(list.mid(1, list.size() - 2));
 }
 
 QUrl baseUrlOf(const QString &text)
@@ -98,6 +85,7 @@ HtmlEditControl::HtmlEditControl(QWidget *parent)
     , m_bridge(new HtmlEditBridge(this))
     , m_channel(new QWebChannel(this))
     , m_scripts(new HtmlPageScripts(*m_page, this))
+    , m_sync(m_document, *m_scripts, *this)
 {
     Q_INIT_RESOURCE(htmledit);
     m_profile->setUrlRequestInterceptor(new HtmlLoadGuard(m_profile));
@@ -178,12 +166,9 @@ bool HtmlEditControl::showPage(const QString &html, bool browse, const QString &
 
 QJsonObject HtmlEditControl::write(const QString &html, bool withHtml)
 {
-    m_document.clearJournal();
-    m_document.markStale();
-    // Another page: nothing offered of the one before fits it.
-    m_offers.clear();
-    m_wholePull = true;
-    const QJsonObject reply = runScript(script(QStringLiteral("write"),
+    m_sync.forget();
+    m_sync.dropOffers();
+    const QJsonObject reply = runScript(HtmlPageScripts::functionScript(QStringLiteral("write"),
         {contentPolicy.arg(m_loadNumber) + html, !m_browseMode, m_document.nextId(), m_document.version() + 1, withHtml}));
     if (reply.contains(QLatin1String("error")))
         throw HtmlPageError(QStringLiteral("The editing page could not be written: ") + reply.value(QStringLiteral("error")).toString());
@@ -195,7 +180,7 @@ QJsonObject HtmlEditControl::write(const QString &html, bool withHtml)
 void HtmlEditControl::loadPage(const QString &html)
 {
     m_loading = true;
-    m_offers.clear();
+    m_sync.dropOffers();
     m_loadingHtml = html;
     ++m_loadNumber;
     m_page->loadHtml(contentPolicy.arg(m_loadNumber) + html, baseUrlOf(m_baseUrl));
@@ -214,7 +199,7 @@ void HtmlEditControl::pageLoaded()
     try {
         do {
             m_finishedMeanwhile = false;
-            reply = runScript(script(QStringLiteral("start"),
+            reply = runScript(HtmlPageScripts::functionScript(QStringLiteral("start"),
                 {m_loadNumber, !m_browseMode, m_document.nextId(), m_document.version() + 1}));
         } while (reply.value(QStringLiteral("stale")).toBool() && m_finishedMeanwhile);
     } catch (const HtmlPageError &) {
@@ -232,8 +217,7 @@ void HtmlEditControl::pageLoaded()
     }
     m_pass->gate().watch(m_view->focusProxy());
     m_loading = false;
-    m_wholePull = true;
-    m_document.markStale();
+    m_sync.expectWholePage();
     if (!m_pendingHtml.isNull())
         setDocumentHtml(std::exchange(m_pendingHtml, QString()));
     m_pass->takeUpPending();
@@ -250,7 +234,7 @@ void HtmlEditControl::waitWhileBusy()
     EventWait::until([this, &alive] { return !alive || !m_loading || m_scripts->silent(); });
     throwIfGone(alive);
     if (m_loading)
-        throw HtmlPageError(noAnswer);
+        throw HtmlPageError::noAnswer();
 }
 
 // Code after a wait checks that the control outlived it.
@@ -283,45 +267,22 @@ void HtmlEditControl::setBrowseMode(bool browse)
 QJsonObject HtmlEditControl::call(const QString &function, const QJsonArray &arguments)
 {
     waitWhileBusy();
-    pushPending();
+    m_sync.pushPending();
     QJsonObject reply = invoke(function, arguments);
-    m_document.markStale();
     // The call's changes may be told after a pass has begun: only a pull is sure to bring them.
-    m_pullNeeded = true;
+    m_sync.needPull();
     return reply;
 }
 
 QJsonObject HtmlEditControl::invoke(const QString &function, const QJsonArray &arguments)
 {
     waitWhileBusy();
-    return refusedOrNot(runScript(script(function, arguments)));
-}
-
-QString HtmlEditControl::script(const QString &function, const QJsonArray &arguments)
-{
-    return QStringLiteral("vellumorEdit.%1(%2)").arg(function, argumentList(arguments));
+    return HtmlPageScripts::refusedOrNot(runScript(HtmlPageScripts::functionScript(function, arguments)));
 }
 
 QJsonObject HtmlEditControl::runScript(const QString &script)
 {
-    return replyOf(evaluate(script));
-}
-
-// The page's answer; no answer throws HtmlPageError.
-QJsonObject HtmlEditControl::replyOf(const QString &text)
-{
-    const QJsonObject reply = QJsonDocument::fromJson(text.toUtf8()).object();
-    if (reply.isEmpty())
-        throw HtmlPageError(noAnswer);
-    return reply;
-}
-
-// The reply of a page operation; the page's refusal throws HtmlDomError.
-QJsonObject HtmlEditControl::refusedOrNot(const QJsonObject &reply)
-{
-    if (reply.contains(QLatin1String("error")))
-        throw HtmlDomError(reply.value(QStringLiteral("error")).toString());
-    return reply;
+    return HtmlPageScripts::replyOf(evaluate(script));
 }
 
 // Runs the script in the page's isolated world and waits for its value with
@@ -331,17 +292,14 @@ QJsonObject HtmlEditControl::refusedOrNot(const QJsonObject &reply)
 // meanwhile every call fails at once, and the window stays usable.
 QString HtmlEditControl::evaluate(const QString &script)
 {
-    joinMark();
-    if (m_scripts->silent())
-        throw HtmlPageError(noAnswer);
-    joinPassPull();
+    m_sync.awaitPulls();
     ++m_calls;
     m_pass->gate().hold();
     const std::optional<QString> answer = m_scripts->run(script);
     m_pass->gate().release();
     callEnded();
     if (!answer)
-        throw HtmlPageError(noAnswer);
+        throw HtmlPageError::noAnswer();
     return *answer;
 }
 
@@ -359,9 +317,7 @@ int HtmlEditControl::scriptsSent() const
 // longer: it is read whole when the page answers again.
 void HtmlEditControl::forgetMirror()
 {
-    m_document.clearJournal();
-    m_document.markStale();
-    m_wholePull = true;
+    m_sync.forget();
 }
 
 // A load that ended meanwhile starts now, and the page is editable or not as
@@ -414,16 +370,7 @@ void HtmlEditControl::callEnded()
 
 void HtmlEditControl::refresh(HtmlDocument &)
 {
-    if (joinMark() || joinPassPull())
-        return;
-    pullAfter(QStringLiteral("pull"), {});
-}
-
-// Pushes changes made outside a pass; a refusal loses them, which is raised.
-void HtmlEditControl::pushPending()
-{
-    if (!m_document.journal().isEmpty() && !pushJournal())
-        throw HtmlDomError(QStringLiteral("Changes to the editing page were refused: the page had changed meanwhile."));
+    m_sync.refresh();
 }
 
 void HtmlEditControl::journalStarted(HtmlDocument &)
@@ -436,117 +383,11 @@ void HtmlEditControl::journalStarted(HtmlDocument &)
         if (m_pass->isRunning() || m_calls > 0 || m_scripts->silent())
             return;
         try {
-            pushPending();
+            m_sync.pushPending();
         } catch (const VellumorError &error) {
             CommandGuard::report(error);
         }
     });
-}
-
-// The page function's own work ("pull": none), then a pull in the same trip.
-// The page sends what changed since the mirror's version, with the nodes
-// that changes made here altered and the page never took (a journal it
-// refused, or one dropped); the whole tree when asked for it, or when the
-// mirror is not where the page left it.
-void HtmlEditControl::pullAfter(const QString &function, const QJsonArray &arguments)
-{
-    loadPull(invoke(function, withPull(arguments)));
-    m_pullNeeded = false;
-}
-
-// The function's arguments followed by the pull's. The page may have
-// changed since its last notice: the pull still asks, for changes since
-// the offers taken.
-QJsonArray HtmlEditControl::withPull(const QJsonArray &arguments)
-{
-    takeOffers();
-    pushPending();
-    QJsonArray all = arguments;
-    for (const QJsonValue &argument : pullArguments())
-        all.append(argument);
-    return all;
-}
-
-QJsonArray HtmlEditControl::pullArguments()
-{
-    QJsonArray changed;
-    for (const int id : m_document.unconfirmedIds())
-        changed.append(id);
-    // Whole again should this pull fail.
-    const bool whole = std::exchange(m_wholePull, true);
-    return {m_document.version(), whole, m_document.nextId(), changed};
-}
-
-void HtmlEditControl::loadPull(const QJsonObject &reply)
-{
-    if (reply.contains(QLatin1String("root")) || reply.contains(QLatin1String("changes")))
-        m_document.loadSnapshot(reply);
-    m_wholePull = false;
-    m_document.confirmChanges();
-    readSelection(reply);
-    readCommandStates(reply);
-}
-
-// Pushes the journal; false when the page had moved on and refused it, in
-// which case the journal is dropped and the mirror counts as stale.
-bool HtmlEditControl::pushJournal()
-{
-    const QJsonObject journal = m_document.takeJournal();
-    if (journal.value(QStringLiteral("ops")).toArray().isEmpty())
-        return true;
-    QJsonObject reply;
-    try {
-        reply = invoke(QStringLiteral("push"), {journal});
-    } catch (const HtmlDomError &) {
-        m_document.markStale();
-        throw;
-    }
-    if (!reply.value(QStringLiteral("applied")).toBool()) {
-        m_document.markStale();
-        return false;
-    }
-    m_document.setVersion(reply.value(QStringLiteral("version")).toInteger());
-    m_document.confirmChanges();
-    // The pass's own push is no news to its handlers, unless it built on a
-    // state they have not seen.
-    if (m_pass->isRunning() && journal.value(QStringLiteral("version")).toInteger() == m_seenVersion)
-        m_seenVersion = m_document.version();
-    readSelection(reply);
-    readCommandStates(reply);
-    // The mirror is the page as the reply left it, unless the page told of a newer state.
-    if (mirrorTold())
-        m_document.markCurrent();
-    return true;
-}
-
-void HtmlEditControl::readSelection(const QJsonObject &reply)
-{
-    const QJsonObject selection = reply.value(QStringLiteral("selection")).toObject();
-    m_selectionVersion = reply.value(QStringLiteral("selVersion")).toInteger();
-    m_selection = {};
-    m_selection.type = selection.value(QStringLiteral("type")).toString(QStringLiteral("None"));
-    const QJsonArray start = selection.value(QStringLiteral("start")).toArray();
-    const QJsonArray end = selection.value(QStringLiteral("end")).toArray();
-    // The reply's ids name nodes of the state it brought the mirror to.
-    m_selection.start = {m_document.mirroredNode(start.at(0).toInt()), start.at(1).toInt()};
-    m_selection.end = {m_document.mirroredNode(end.at(0).toInt()), end.at(1).toInt()};
-    m_selection.hasRange = m_selection.start.node && m_selection.end.node;
-    // A node the mirror lacks: it does not match the page.
-    if (!m_selection.hasRange && !start.isEmpty()) {
-        m_wholePull = true;
-        m_document.markStale();
-    }
-}
-
-void HtmlEditControl::readCommandStates(const QJsonObject &reply)
-{
-    const QJsonObject commands = reply.value(QStringLiteral("commands")).toObject();
-    const QJsonObject states = commands.value(QStringLiteral("states")).toObject();
-    m_commands.status.clear();
-    for (auto state = states.begin(); state != states.end(); ++state)
-        m_commands.status.insert(state.key().toInt(), state.value().toInt());
-    m_commands.blockFormat = commands.value(QStringLiteral("blockFormat")).toString();
-    m_commands.changed = commands.value(QStringLiteral("changed")).toBool();
 }
 
 HtmlDocument &HtmlEditControl::document()
@@ -562,26 +403,26 @@ HtmlSelection HtmlEditControl::selection()
 }
 
 // The selection after every pending change has reached the page.
-const HtmlEditControl::SelectionState &HtmlEditControl::currentSelection()
+const HtmlMirrorSync::SelectionState &HtmlEditControl::currentSelection()
 {
     if (!m_document.journal().isEmpty()) {
-        pushPending();
+        m_sync.pushPending();
         m_document.markStale();
     }
     document();
-    return m_selection;
+    return m_sync.selection();
 }
 
 // The command states at the page's current state: they came with the pull
 // or push that brought the mirror there.
 // A page that does not answer has no states to tell.
-const HtmlEditControl::CommandStates &HtmlEditControl::currentStates()
+const HtmlMirrorSync::CommandStates &HtmlEditControl::currentStates()
 {
     if (m_scripts->silent())
-        throw HtmlPageError(noAnswer);
-    pushPending();
+        throw HtmlPageError::noAnswer();
+    m_sync.pushPending();
     document();
-    return m_commands;
+    return m_sync.commands();
 }
 
 QJsonArray HtmlEditControl::pointJson(const HtmlTextRange::Point &start, const HtmlTextRange::Point &end) const
@@ -593,126 +434,37 @@ QJsonArray HtmlEditControl::pointJson(const HtmlTextRange::Point &start, const H
 
 void HtmlEditControl::pageChanged(qint64 version, qint64 selectionVersion, const QString &offer)
 {
-    // Told after a reply that brought the mirror further: nothing new.
-    if (version < m_document.version())
-        return;
-    if (!offer.isEmpty() && !m_loading) {
-        if (m_offers.size() == mostOffers)
-            m_offers.removeFirst();
-        m_offers.append(offer);
-    }
-    m_toldVersion = version;
-    m_toldSelection = selectionVersion;
-    if (version != m_document.version() || selectionVersion != m_selectionVersion)
-        m_document.markStale();
-    m_pass->told();
-}
-
-// Takes what the notices offered, in order, while nothing of the mirror's
-// own is on its way to the page: an offer made against the mirror's version
-// is taken, an older one dropped; at any other the rest wait, as a reply on
-// its way may yet bring the mirror to it, else a pull settles it. True when
-// the mirror is then the page as it last told or newer, and nothing but the
-// notices changed it since the last reply.
-bool HtmlEditControl::takeOffers()
-{
-    bool took = false;
-    while (!m_offers.isEmpty() && !m_wholePull && m_document.journal().isEmpty() && m_document.unconfirmedIds().isEmpty()) {
-        const QJsonObject offer = replyOf(m_offers.first());
-        const qint64 version = offer.value(QStringLiteral("version")).toInteger(-1);
-        const qint64 selection = offer.value(QStringLiteral("selVersion")).toInteger(-1);
-        // An offer the page could not make has no version: it counts as past.
-        const bool past = version < m_document.version()
-                          || (version == m_document.version() && selection <= m_selectionVersion);
-        if (!past && offer.value(QStringLiteral("base")).toInteger(-1) != m_document.version())
-            break;
-        m_offers.removeFirst();
-        if (past)
-            continue;
-        // Whole again should the offer not fit: the pull then asks for the page.
-        m_wholePull = true;
-        try {
-            loadPull(offer);
-        } catch (const HtmlDomError &) {
-            m_offers.clear();
-            m_document.markStale();
-            return false;
-        }
-        took = true;
-    }
-    return mirrorTold() && !m_pullNeeded && (took || !m_document.isStale());
-}
-
-// The mirror's state is the newest the page told of, or newer.
-bool HtmlEditControl::mirrorTold() const
-{
-    return !m_wholePull && m_document.version() >= m_toldVersion && m_selectionVersion >= m_toldSelection;
+    // A page on its way in offers nothing of the page it replaces.
+    if (m_sync.told(version, selectionVersion, m_loading ? QString() : offer))
+        m_pass->told();
 }
 
 bool HtmlEditControl::toldUnseen() const
 {
-    return m_toldVersion != m_seenVersion || m_toldSelection != m_seenSelection;
+    return m_sync.toldUnseen();
 }
 
 bool HtmlEditControl::passMayStart() const
 {
-    return !m_loading && m_calls == 0 && !m_scripts->silent() && !m_markCall;
+    return !m_loading && m_calls == 0 && !m_scripts->silent() && !m_sync.markPending();
 }
 
-// The pass's pull is handed to the page and not waited for: the pass goes
-// on from the event loop when the page has answered.
+// The pass goes on from the event loop when the page has answered its pull.
 void HtmlEditControl::pullForPass()
 {
-    pushPending();
     // The notices brought the page: nothing to ask it.
-    if (takeOffers()) {
-        m_document.markCurrent();
+    if (m_sync.takeOffersForPass()) {
         continuePass();
         return;
     }
-    m_document.markStale();
     m_pass->pullStarted();
-    m_passCall = m_scripts->post(script(QStringLiteral("pull"), pullArguments()), [this] { m_pass->step([this] { continuePass(); }); });
-}
-
-// Code that reads the page while the pass's pull is on its way waits for
-// that pull instead of asking the page again; true when the mirror is then
-// the page.
-bool HtmlEditControl::joinPassPull()
-{
-    if (!m_passCall)
-        return false;
-    const std::shared_ptr<HtmlPageScripts::Call> call = m_passCall;
-    m_scripts->await(*call);
-    return takePassPull();
-}
-
-// The pull's answer into the mirror, once; true when the mirror is the page.
-bool HtmlEditControl::takePassPull()
-{
-    const std::shared_ptr<HtmlPageScripts::Call> call = std::exchange(m_passCall, {});
-    if (!call)
-        return false;
-    m_pass->pullEnded();
-    if (!call->done) {
-        m_scripts->becomeSilent();
-        throw HtmlPageError(noAnswer);
-    }
-    const QJsonObject reply = refusedOrNot(replyOf(call->text));
-    loadPull(reply);
-    m_pullNeeded = false;
-    // Unless the page told of a newer state meanwhile.
-    if (reply.value(QStringLiteral("version")).toInteger() < m_toldVersion
-        || reply.value(QStringLiteral("selVersion")).toInteger() < m_toldSelection)
-        return false;
-    m_document.markCurrent();
-    return true;
+    m_sync.postPassPull([this] { m_pass->step([this] { continuePass(); }); });
 }
 
 // The handlers run from the event loop, never inside another call's wait.
 void HtmlEditControl::continuePass()
 {
-    takePassPull();
+    m_sync.takePassPull();
     // A page that stopped answering gets the pass again once it answers.
     if (m_scripts->silent()) {
         m_pass->endUntilAnswered();
@@ -724,7 +476,7 @@ void HtmlEditControl::continuePass()
     }
     // Changes made while the pull was on its way are not the handlers': they
     // reach the page first, as at the start of a pass.
-    pushPending();
+    m_sync.pushPending();
     // Every undo leaves a whole page of nodes behind. A pass from the
     // outermost event loop interrupts no handler: none holds a node.
     if (m_pass->firstAttempt() && QThread::currentThread()->loopLevel() <= 1)
@@ -734,10 +486,9 @@ void HtmlEditControl::continuePass()
 
 void HtmlEditControl::handlePass()
 {
-    m_seenVersion = m_document.version();
-    m_seenSelection = m_selectionVersion;
+    m_sync.markSeen();
     emit displayChanged();
-    if (m_pass->timePush([this] { return pushJournal(); }) || !m_pass->retry()) {
+    if (m_pass->timePush([this] { return m_sync.pushJournal(); }) || !m_pass->retry()) {
         m_pass->end();
         return;
     }
@@ -748,6 +499,21 @@ void HtmlEditControl::passFailed()
 {
     m_document.clearJournal();
     m_document.markStale();
+}
+
+bool HtmlEditControl::passRunning() const
+{
+    return m_pass->isRunning();
+}
+
+void HtmlEditControl::passPullTaken()
+{
+    m_pass->pullEnded();
+}
+
+void HtmlEditControl::markTaken()
+{
+    m_pass->takeUpPending();
 }
 
 // --- commands --------------------------------------------------------------
@@ -765,7 +531,7 @@ QVariant HtmlEditControl::execCommand(int command, int, const QVariant &value)
     case HtmlEditCommand::GetBlockFormat:
         if (queryStatus(command) == HtmlEditCommand::Disabled)
             throw HtmlDomError(QStringLiteral("Command %1 is not available here.").arg(command));
-        return m_commands.blockFormat;
+        return m_sync.commands().blockFormat;
     case HtmlEditCommand::Paste:
         if (queryStatus(command) != HtmlEditCommand::Available)
             throw HtmlDomError(QStringLiteral("Nothing to paste here."));
@@ -815,8 +581,7 @@ void HtmlEditControl::pasteFromPage()
 // mirror's selection is older.
 void HtmlEditControl::dropFromPage(const QString &text, const QString &html, const QString &dragged)
 {
-    m_document.markStale();
-    m_pullNeeded = true;
+    m_sync.needPull();
     const Drop drop = dragged == QLatin1String("move")   ? Drop::Moved
                       : dragged == QLatin1String("copy") ? Drop::Copied
                                                          : Drop::Outside;
@@ -858,61 +623,13 @@ HtmlEditControl::PageText HtmlEditControl::pageText()
     return {reply.value(QStringLiteral("html")).toString(), reply.value(QStringLiteral("version")).toInteger()};
 }
 
-// The mark changes no user data: nothing waits for its answer. It brings a
-// pull, taken from the event loop when it comes, or by the next call to the
-// page or read of the mirror, which find the mirror current.
 bool HtmlEditControl::saveDocument(const QString &path, const PageText &text)
 {
     if (!writeFile(path, text.html))
         return false;
     waitWhileBusy();
-    joinMark();
-    if (m_scripts->silent())
-        throw HtmlPageError(noAnswer);
-    joinPassPull();
-    const QJsonArray arguments = withPull({text.version});
-    m_markCall = m_scripts->post(script(QStringLiteral("markSaved"), arguments), [this] { takeMark(); });
-    // Read before the answer, the mirror waits for it.
-    m_document.markStale();
+    m_sync.markSaved(text.version);
     return true;
-}
-
-// The mark's answer into the mirror, once. A page that did not answer is
-// silent, as after any call.
-void HtmlEditControl::takeMark()
-{
-    const std::shared_ptr<HtmlPageScripts::Call> call = std::exchange(m_markCall, {});
-    if (!call)
-        return;
-    if (!call->done) {
-        m_scripts->becomeSilent();
-        return;
-    }
-    try {
-        loadPull(refusedOrNot(replyOf(call->text)));
-        m_pullNeeded = false;
-        // The mirror is the page as the reply left it, unless the page told of a newer state.
-        if (mirrorTold())
-            m_document.markCurrent();
-    } catch (const std::exception &error) {
-        // Taken from the event loop: the next read of the mirror asks for the whole page.
-        m_document.markStale();
-        m_wholePull = true;
-        qWarning("The editing page's pull after a save failed: %s", qPrintable(VellumorError::describe(error)));
-    }
-    m_pass->takeUpPending();
-}
-
-// Code that reads the page while the mark is on its way waits for its
-// answer; true when the mirror is then the page.
-bool HtmlEditControl::joinMark()
-{
-    if (!m_markCall)
-        return false;
-    const std::shared_ptr<HtmlPageScripts::Call> call = m_markCall;
-    m_scripts->await(*call);
-    takeMark();
-    return !m_document.isStale();
 }
 
 // The page's file is a scratch copy in the user's private temporary folder,

@@ -3,12 +3,13 @@
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditCommand.h"
 #include "platform/htmledit/HtmlMirror.h"
+#include "platform/htmledit/HtmlMirrorSync.h"
 #include "platform/htmledit/HtmlPassHost.h"
 #include "platform/htmledit/HtmlPageScripts.h"
 #include "platform/htmledit/HtmlSelection.h"
+#include "platform/htmledit/HtmlSyncHost.h"
 #include "platform/htmledit/HtmlTextRange.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
@@ -17,7 +18,6 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <memory>
 
 class HtmlEditBridge;
 class HtmlEditPage;
@@ -49,7 +49,8 @@ class QWebEngineView;
 // pull instead of asking again; the handlers run from the event loop.
 //
 // Other waits on the page (loading, pulls, pushes, commands) run the event loop.
-class HtmlEditControl : public QWidget, private HtmlMirror, private HtmlPassHost
+// Keeping the mirror level with the page is HtmlMirrorSync's work.
+class HtmlEditControl : public QWidget, private HtmlMirror, private HtmlPassHost, private HtmlSyncHost
 {
     Q_OBJECT
 
@@ -161,22 +162,6 @@ private:
     friend class HtmlSelection;
     friend class HtmlTextRange;
 
-    // The page's command states as of the mirror's version, and whether it
-    // changed since it was set or saved.
-    struct CommandStates
-    {
-        QHash<int, int> status;
-        QString blockFormat;
-        bool changed = false;
-    };
-    struct SelectionState
-    {
-        QString type = QStringLiteral("None");
-        bool hasRange = false;
-        HtmlTextRange::Point start;
-        HtmlTextRange::Point end;
-    };
-
     // HtmlMirror
     void refresh(HtmlDocument &document) override;
     void journalStarted(HtmlDocument &document) override;
@@ -184,10 +169,7 @@ private:
     // A page operation: pending changes are pushed first, the mirror counts
     // as stale afterwards. Throws HtmlDomError when the page refuses.
     QJsonObject call(const QString &function, const QJsonArray &arguments = {});
-    QJsonObject invoke(const QString &function, const QJsonArray &arguments = {});
     QJsonObject runScript(const QString &script);
-    static QJsonObject replyOf(const QString &text);
-    static QJsonObject refusedOrNot(const QJsonObject &reply);
     void forgetMirror();
     void resumeAfterSilence();
     void takeBackLost();
@@ -198,26 +180,11 @@ private:
     static bool writeFile(const QString &path, const QString &html);
     void loadPage(const QString &html);
     void pageLoaded();
-    static QString script(const QString &function, const QJsonArray &arguments);
-    void pullAfter(const QString &function, const QJsonArray &arguments);
-    QJsonArray withPull(const QJsonArray &arguments);
-    void takeMark();
-    bool joinMark();
-    QJsonArray pullArguments();
-    void loadPull(const QJsonObject &reply);
-    bool pushJournal();
-    void pushPending();
-    void readSelection(const QJsonObject &reply);
-    void readCommandStates(const QJsonObject &reply);
-    const SelectionState &currentSelection();
-    const CommandStates &currentStates();
+    const HtmlMirrorSync::SelectionState &currentSelection();
+    const HtmlMirrorSync::CommandStates &currentStates();
     QJsonArray pointJson(const HtmlTextRange::Point &start, const HtmlTextRange::Point &end) const;
 
     void pageChanged(qint64 version, qint64 selectionVersion, const QString &offer);
-    bool takeOffers();
-    bool mirrorTold() const;
-    bool joinPassPull();
-    bool takePassPull();
     void handlePass();
 
     // HtmlPassHost
@@ -226,6 +193,12 @@ private:
     void pullForPass() override;
     void continuePass() override;
     void passFailed() override;
+
+    // HtmlSyncHost
+    QJsonObject invoke(const QString &function, const QJsonArray &arguments) override;
+    bool passRunning() const override;
+    void passPullTaken() override;
+    void markTaken() override;
 
     void copy(bool cut);
     void pastePlainText(const QString &text);
@@ -244,32 +217,13 @@ private:
     HtmlPageScripts *m_scripts;
 
     HtmlDocument m_document;
-    SelectionState m_selection;
-    CommandStates m_commands;
-    qint64 m_selectionVersion = 0;
-    // The page state the last pass worked on; other states raise a pass.
-    qint64 m_seenVersion = -1;
-    qint64 m_seenSelection = -1;
-    // The newest page state the page told of.
-    qint64 m_toldVersion = -1;
-    qint64 m_toldSelection = -1;
-    // What the page's notices offered and the mirror has not taken, oldest first.
-    QStringList m_offers;
-    // A call changed the page since the last pull.
-    bool m_pullNeeded = false;
-    // The next pull takes the whole page: a new page, or a mirror that may
-    // not match the page.
-    bool m_wholePull = true;
+    HtmlMirrorSync m_sync;
 
     int m_loadNumber = 0;
     bool m_loading = false;
     bool m_starting = false;
     bool m_finishedMeanwhile = false;
     int m_calls = 0;
-    // The pass's pull on its way.
-    std::shared_ptr<HtmlPageScripts::Call> m_passCall;
-    // The mark of a save on its way; its answer is a pull.
-    std::shared_ptr<HtmlPageScripts::Call> m_markCall;
     bool m_pushQueued = false;
     QString m_loadingHtml;
     QString m_pendingHtml;

@@ -17,4 +17,7 @@ public:
         : VellumorError(Number, description)
     {
     }
+
+    // A call the page left unanswered.
+    static HtmlPageError noAnswer() { return HtmlPageError(QStringLiteral("The editing page did not answer.")); }
 };

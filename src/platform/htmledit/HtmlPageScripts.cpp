@@ -1,16 +1,17 @@
 #include "platform/htmledit/HtmlPageScripts.h"
 
+#include "platform/htmledit/HtmlDomError.h"
 #include "platform/htmledit/HtmlPageError.h"
 #include "platform/htmledit/HtmlScriptPage.h"
 #include "platform/sys/EventWait.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
 #include <QPointer>
 
 namespace {
 
 const QString lateAnswer = QStringLiteral("late");
-const QString noAnswer = QStringLiteral("The editing page did not answer.");
 
 } // namespace
 
@@ -160,4 +161,26 @@ void HtmlPageScripts::listenForAnswer()
         m_silent = false;
         QMetaObject::invokeMethod(this, &HtmlPageScripts::answeredAgain, Qt::QueuedConnection);
     });
+}
+
+// The values as the arguments of a script call.
+QString HtmlPageScripts::functionScript(const QString &function, const QJsonArray &arguments)
+{
+    const QByteArray list = QJsonDocument(arguments).toJson(QJsonDocument::Compact);
+    return QStringLiteral("vellumorEdit.%1(%2)").arg(function, QString::fromUtf8(list.mid(1, list.size() - 2)));
+}
+
+QJsonObject HtmlPageScripts::replyOf(const QString &text)
+{
+    const QJsonObject reply = QJsonDocument::fromJson(text.toUtf8()).object();
+    if (reply.isEmpty())
+        throw HtmlPageError::noAnswer();
+    return reply;
+}
+
+QJsonObject HtmlPageScripts::refusedOrNot(const QJsonObject &reply)
+{
+    if (reply.contains(QLatin1String("error")))
+        throw HtmlDomError(reply.value(QStringLiteral("error")).toString());
+    return reply;
 }

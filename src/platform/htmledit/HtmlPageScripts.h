@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QObject>
 #include <QList>
 #include <QString>
@@ -50,6 +52,13 @@ public:
     };
 
     explicit HtmlPageScripts(HtmlScriptPage &page, QObject *parent = nullptr);
+
+    // The script that calls the page function with the arguments.
+    static QString functionScript(const QString &function, const QJsonArray &arguments);
+    // The page's answer; no answer throws HtmlPageError.
+    static QJsonObject replyOf(const QString &text);
+    // The reply of a page operation; the page's refusal throws HtmlDomError.
+    static QJsonObject refusedOrNot(const QJsonObject &reply);
 
     // Hands the script to the page and watches for its answer; ended() runs
     // from the event loop once it came or is known lost.
