@@ -235,7 +235,7 @@ private slots:
         } catch (const StoreError &error) {
             message = error.description();
         }
-        QVERIFY2(QRegularExpression(QStringLiteral("^\"chapter1\.xml\", line 1, column \\d+: Attribute \"\\w+\" not found in element \"\\w+\"$"))
+        QVERIFY2(QRegularExpression(QStringLiteral("^\"chapter1\\.xml\", line 1, column \\d+: Attribute \"\\w+\" not found in element \"\\w+\"$"))
                      .match(message)
                      .hasMatch(),
                  qPrintable(message));
