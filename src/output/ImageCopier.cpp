@@ -41,11 +41,12 @@ public:
     // Empties (or makes) outSubfolder "/img/<language>".
     void prepare(const QString &outSubfolder, const QString &language)
     {
-        if (!QDir().mkpath(m_output) || !OutputFolder::isInside(m_output, m_projectFolder)
+        if (!OutputFolder::makePath(m_output, m_projectFolder, m_projectFolder)
+            || !OutputFolder::isInside(m_output, m_projectFolder)
             || !OutputFolder::isPlainName(language))
             throw Failure();
         m_target = QDir::cleanPath(m_projectFolder + outSubfolder + QStringLiteral("/img/") + language);
-        if (!OutputFolder::removeTree(m_target, m_output) || !OutputFolder::makePath(m_target, m_output))
+        if (!OutputFolder::removeTree(m_target, m_output) || !OutputFolder::makePath(m_target, m_output, m_projectFolder))
             throw Failure();
     }
 
@@ -93,7 +94,7 @@ private:
             m_refused = true;
             return;
         }
-        if (!OutputFolder::makePath(existing.path(), m_output)
+        if (!OutputFolder::makePath(existing.path(), m_output, m_projectFolder)
             || ((existing.exists() || existing.isSymLink()) && !QFile::remove(target)) || !QFile::copy(source, target))
             throw Failure();
     }

@@ -1,5 +1,7 @@
 #include "output/OutputFolder.h"
 
+#include "platform/fs/FileReplace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +36,7 @@ bool removeTree(const QString &folder, const QString &root)
     return info.isDir() && isInside(folder, root) && QDir(folder).removeRecursively();
 }
 
-bool makePath(const QString &path, const QString &root)
+bool makePath(const QString &path, const QString &root, const QString &model)
 {
     const QString top = QDir::cleanPath(root);
     const QString target = QDir::cleanPath(path);
@@ -46,7 +48,7 @@ bool makePath(const QString &path, const QString &root)
     for (const QString &name : target.mid(top.size() + 1).split(QLatin1Char('/'))) {
         current += QLatin1Char('/') + name;
         if (!QFileInfo::exists(current) && !QFileInfo(current).isSymLink())
-            QDir().mkdir(current);
+            FileReplace::makeFolder(current, model);
         if (!QFileInfo(current).isDir() || !isInside(current, top))
             return false;
     }

@@ -13,10 +13,12 @@ bool isInside(const QString &path, const QString &root);
 // place is removed itself, and links inside it are removed, never followed.
 // True when folder is gone (or never was).
 bool removeTree(const QString &folder, const QString &root);
-// Creates the folders of path below root one by one; false, without going
+// Creates the folders of path below root one by one, each made as model
+// (the project folder) is: its mode and group, so every member of a shared
+// project's group may write the next run into them. False, without going
 // on, when one is reached through a link leading out of root. path must be
 // written as root followed by folder names.
-bool makePath(const QString &path, const QString &root);
+bool makePath(const QString &path, const QString &root, const QString &model);
 // True when name can stand as one folder name: not empty, no "/" or "\",
 // not "." or "..".
 bool isPlainName(const QString &name);

@@ -78,10 +78,12 @@ QString OutputRun::resultName(const QString &language) const
     return QFileInfo(m_project.getBookFile()).completeBaseName() + QLatin1Char('_') + language;
 }
 
-// Creates a folder below the project folder, never through a link leading out.
+// Creates a folder below the project folder, never through a link leading
+// out, made as the project folder is.
 void OutputRun::makeOutputFolder(const QString &relative) const
 {
-    if (!OutputFolder::makePath(projectPath(relative), m_project.GetProjectFolder()))
+    const QString projectFolder = m_project.GetProjectFolder();
+    if (!OutputFolder::makePath(projectPath(relative), projectFolder, projectFolder))
         fail(QStringLiteral("Cannot create ") + projectPath(relative));
 }
 
@@ -182,8 +184,7 @@ bool OutputRun::CreateDocBook(const QString &language, const QString &out, const
     if (!installed(body, cannot) || !installed(ProgramFolder::file(QStringLiteral("saxon/saxon.jar")), cannot))
         return false;
     removeTree(Temp);
-    if (!QDir().mkdir(projectPath(Temp)))
-        fail(QStringLiteral("Cannot create ") + projectPath(Temp));
+    makeOutputFolder(Temp);
     QString error;
     if (!ParameterStylesheet::write(body, projectPath(LayerFile), &error))
         fail(error);

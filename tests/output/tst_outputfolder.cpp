@@ -5,6 +5,26 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+
+namespace {
+
+struct Made
+{
+    unsigned mode = 0;
+    unsigned group = 0;
+    bool operator==(const Made &) const = default;
+};
+
+Made madeOf(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {unsigned(info.st_mode & 07777), unsigned(info.st_gid)};
+}
+
+} // namespace
 
 class tst_outputfolder : public QObject
 {
@@ -76,15 +96,33 @@ void tst_outputfolder::makePath_data()
     QTest::newRow("dot-dot leading out") << "P/output/../new" << false << "P/new";
 }
 
+// A new folder is made as the project folder is (a group-shared one here),
+// whatever the umask; a folder that was there keeps its mode and group.
 void tst_outputfolder::makePath()
 {
     QFETCH(QString, folder);
     QFETCH(bool, made);
     QFETCH(QString, mustNotExist);
-    QCOMPARE(OutputFolder::makePath(path(folder), path(QStringLiteral("P/output"))), made);
+    const QString project = path(QStringLiteral("P"));
+    QVERIFY(::chown(QFile::encodeName(project).constData(), uid_t(-1), 65534) == 0);
+    QVERIFY(::chmod(QFile::encodeName(project).constData(), 0775) == 0);
+    QStringList steps;
+    for (QString step = folder; step != QStringLiteral("P"); step = QFileInfo(step).path())
+        steps << step;
+    QMap<QString, Made> before;
+    for (const QString &step : std::as_const(steps))
+        if (QFileInfo(path(step)).isDir())
+            before.insert(step, madeOf(path(step)));
+    const mode_t mask = ::umask(077);
+    const bool done = OutputFolder::makePath(path(folder), path(QStringLiteral("P/output")), project);
+    ::umask(mask);
+    QCOMPARE(done, made);
     QCOMPARE(QFileInfo(path(folder)).isDir(), made);
     if (!mustNotExist.isEmpty())
         QVERIFY(!QFileInfo::exists(path(mustNotExist)));
+    for (const QString &step : std::as_const(steps))
+        if (QFileInfo(path(step)).isDir() && !QFileInfo(path(step)).isSymLink())
+            QVERIFY2(madeOf(path(step)) == before.value(step, Made{0775, 65534}), qPrintable(step));
 }
 
 void tst_outputfolder::plainNames_data()
