@@ -12,7 +12,9 @@
 #include "store/cStack.h"
 #include "store/mCommon.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <algorithm>
 #include <cerrno>
@@ -169,6 +171,14 @@ void frmNewLanguage::AddLanguage(const QString &name, const QString &abbreviatio
         return;
     }
     const auto failed = [](const QString &reason) { tell(MessageText::unchanged(NotAddedMessage, reason), Dialogs::Critical); };
+    const QString images = m_project->GetProjectFolder() + QStringLiteral("img");
+    const QString imageFolder = images + QLatin1Char('/') + abbreviation;
+    // A failure changes nothing: the "img" folder made for this language goes
+    // again, after the change has removed its staged folder, when still empty.
+    auto takeBackImages = qScopeGuard([images, made = !QFileInfo::exists(images)] {
+        if (made)
+            QDir().rmdir(images);
+    });
     try {
         // The chapter files, the project file and the book file change together.
         StagedRewrite change(projectFile, QStringLiteral("Adding the language \"%1\"").arg(name));
@@ -176,8 +186,6 @@ void frmNewLanguage::AddLanguage(const QString &name, const QString &abbreviatio
         change.capture(m_project->getBookFile());
         // A new image folder is the change's first step: a change finished
         // after a crash has it, one undone or cut short leaves none.
-        const QString images = m_project->GetProjectFolder() + QStringLiteral("img");
-        const QString imageFolder = images + QLatin1Char('/') + abbreviation;
         if (!QFileInfo::exists(imageFolder)
             && (!folderThere(images, m_project->GetProjectFolder()) || change.stageFolder(imageFolder).isEmpty())) {
             // Read before anything else can set it.
@@ -197,7 +205,9 @@ void frmNewLanguage::AddLanguage(const QString &name, const QString &abbreviatio
         }
         m_project->InsertLanguage(name, abbreviation);
         book.addLangTitle(abbreviation);
-        if (!change.commit())
+        if (change.commit())
+            takeBackImages.dismiss();
+        else
             failed(change.errorString());
     } catch (const VellumorError &error) {
         failed(error.description());

@@ -3,8 +3,10 @@
 // passes every file mode, so each row runs in a child process as those
 // users (see ChildAsUser).
 #include "common/ChildAsUser.h"
+#include "common/FullDisk.h"
 #include "common/ProjectFiles.h"
 #include "common/TestSupport.h"
+#include "output/ImageCopier.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/TreeView.h"
@@ -94,6 +96,20 @@ void addLanguageWithoutImages(MainWindowFixture &fixture)
     QVERIFY(QDir(beside(fixture, u"Sample/img"_s)).removeRecursively());
     addLanguage(fixture);
     QVERIFY(QFileInfo(beside(fixture, u"Sample/img/fr"_s)).isDir());
+}
+
+// The same on a full disk: nothing is added, and the image folder made
+// for the language is gone again.
+void addLanguageOnFullDisk(MainWindowFixture &fixture)
+{
+    ::umask(077);
+    QVERIFY(QDir(beside(fixture, u"Sample/img"_s)).removeRecursively());
+    {
+        const FullDisk full;
+        addLanguage(fixture);
+    }
+    QVERIFY(!QFileInfo::exists(beside(fixture, u"Sample/img"_s)));
+    QVERIFY(!QDir(beside(fixture, u"Sample"_s)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).contains(u"img"_s));
 }
 
 void exportProject(MainWindowFixture &fixture)
@@ -310,6 +326,10 @@ private slots:
             QTest::addRow("Add Language without image folder, %s", user)
                 << member << Command(addLanguageWithoutImages)
                 << QStringList{u"You are going to add French language to the book. Are you sure?"_s};
+            QTest::addRow("Add Language on a full disk, %s", user)
+                << member << Command(addLanguageOnFullDisk)
+                << QStringList{u"You are going to add French language to the book. Are you sure?"_s,
+                               u"Error! Language was not added!"_s};
             QTest::addRow("Export, %s", user) << member << Command(exportProject) << exported;
             QTest::addRow("Import, %s", user) << member << Command(importLanguage) << QStringList{u"Import was successfull!"_s};
             QTest::addRow("Backup, %s", user) << member << Command(backUp)
@@ -358,6 +378,59 @@ private slots:
             QVERIFY2(entry.value() == expected, qPrintable(u"%1: %2"_s.arg(path).arg(entry.value(), 0, 8)));
             QVERIFY2(groupOf(root + u'/' + path) == owner().gid, qPrintable(path));
         }
+    }
+
+    // The folders an output run makes in the owner's group-writable project
+    // (here for the images beside the pages), by a user whose umask closes
+    // them to everyone else: each takes the project folder's mode and group,
+    // so the other user writes the next run into them.
+    void outputFoldersOfUser_data()
+    {
+        QTest::addColumn<bool>("memberFirst");
+        QTest::newRow("owner, then member of the group") << false;
+        QTest::newRow("member of the group, then owner") << true;
+    }
+    void outputFoldersOfUser()
+    {
+        QFETCH(bool, memberFirst);
+        if (ChildAsUser::isChild()) {
+            ::umask(077);
+            ChildAsUser::serve([](const QString &projectFolder) {
+                QStringList told;
+                ImageCopier::CopyImages(projectFolder, QString(), u"output/html"_s, u"en"_s,
+                                        projectFolder + u"img/en/main_window.png"_s,
+                                        [&told](const QString &message, bool, bool) {
+                                            if (!message.isEmpty())
+                                                told << message;
+                                        });
+                return told.join(u'\n');
+            });
+            return;
+        }
+        QTemporaryDir dir;
+        const QString projectFile = sharedProject(dir);
+        QVERIFY(!projectFile.isEmpty());
+        const QString root = QFileInfo(projectFile).path();
+        const QMap<QString, unsigned> before = ProjectFiles::modes(root);
+        ChildAsUser first(memberFirst ? groupMember() : owner());
+        ChildAsUser second(memberFirst ? owner() : groupMember());
+        for (ChildAsUser *user : {&first, &second}) {
+            const QString told = user->ask(root + u"/Sample/"_s);
+            QVERIFY2(told.isEmpty(), qPrintable(told + u'\n' + user->log()));
+            QVERIFY2(user->passes(), qPrintable(user->log()));
+        }
+        QVERIFY(QFileInfo::exists(root + u"/Sample/output/html/img/en/main_window.png"_s));
+        const QMap<QString, unsigned> after = ProjectFiles::modes(root);
+        QStringList made;
+        for (auto entry = after.cbegin(); entry != after.cend(); ++entry) {
+            if (before.contains(entry.key()) || !entry.key().endsWith(u'/'))
+                continue;
+            made << entry.key();
+            QVERIFY2(entry.value() == before.value(u"Sample/"_s), qPrintable(u"%1: %2"_s.arg(entry.key()).arg(entry.value(), 0, 8)));
+            QVERIFY2(groupOf(root + u'/' + entry.key()) == owner().gid, qPrintable(entry.key()));
+        }
+        QCOMPARE(made, (QStringList{u"Sample/output/"_s, u"Sample/output/html/"_s, u"Sample/output/html/img/"_s,
+                                    u"Sample/output/html/img/en/"_s}));
     }
 
     // Two users of one group open and close the owner's group-writable

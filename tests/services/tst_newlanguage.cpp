@@ -381,11 +381,21 @@ private slots:
     }
 
     // A full disk: one message names the file the user knows and the
-    // system's reason, and every file keeps its bytes.
+    // system's reason, and every file keeps its bytes; an image folder the
+    // run made for the language is gone again.
+    void fullDiskChangesNothing_data()
+    {
+        QTest::addColumn<bool>("withImages");
+        QTest::newRow("image folder there") << true;
+        QTest::newRow("no image folder") << false;
+    }
     void fullDiskChangesNothing()
     {
+        QFETCH(bool, withImages);
         Project copy;
         QVERIFY(copy.loaded());
+        if (!withImages)
+            QVERIFY(QDir(copy.folder + u"img"_s).removeRecursively());
         const auto before = snapshot(copy.dir.path());
         ScopedScriptedDialogs script;
         {
@@ -401,6 +411,7 @@ private slots:
                      .hasMatch(),
                  qPrintable(messages.at(1)));
         QCOMPARE(snapshot(copy.dir.path()), before);
+        QCOMPARE(QFileInfo::exists(copy.folder + u"img"_s), withImages);
         QCOMPARE(copy.project.getLanguageName(QStringLiteral("fr")), QString());
     }
 
@@ -433,15 +444,22 @@ private slots:
     void refusedRenameChangesNothing_data()
     {
         QTest::addColumn<QString>("refused");
-        QTest::newRow("chapter file") << u"chapter2.xml"_s;
-        QTest::newRow("book file") << u"book.xml"_s;
-        QTest::newRow("project file") << u"Sample.vlp"_s;
+        QTest::addColumn<bool>("withImages");
+        for (const bool withImages : {true, false}) {
+            const char *images = withImages ? "image folder there" : "no image folder";
+            QTest::addRow("chapter file, %s", images) << u"chapter2.xml"_s << withImages;
+            QTest::addRow("book file, %s", images) << u"book.xml"_s << withImages;
+            QTest::addRow("project file, %s", images) << u"Sample.vlp"_s << withImages;
+        }
     }
     void refusedRenameChangesNothing()
     {
         QFETCH(QString, refused);
+        QFETCH(bool, withImages);
         Project copy;
         QVERIFY(copy.loaded());
+        if (!withImages)
+            QVERIFY(QDir(copy.folder + u"img"_s).removeRecursively());
         const auto before = snapshot(copy.dir.path());
         ScopedScriptedDialogs script;
         {
@@ -453,6 +471,7 @@ private slots:
         QVERIFY2(messages.at(1).contains(refused + u" cannot be replaced"_s), qPrintable(messages.at(1)));
         QCOMPARE(snapshot(copy.dir.path()), before);
         QVERIFY(!QFileInfo::exists(copy.folder + QStringLiteral("img/fr")));
+        QCOMPARE(QFileInfo::exists(copy.folder + u"img"_s), withImages);
         QCOMPARE(copy.project.getLanguageName(QStringLiteral("fr")), QString());
     }
 
