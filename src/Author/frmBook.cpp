@@ -9,7 +9,6 @@
 #include "store/mCommon.h"
 
 #include <QFileInfo>
-#include <QShowEvent>
 
 namespace {
 
@@ -25,7 +24,7 @@ bool sameText(const QString &a, const QString &b)
 } // namespace
 
 frmBook::frmBook(QWidget *owner)
-    : QDialog(owner)
+    : FirstShowDialog(owner)
 {
     setupUi(this);
     connect(cmbMainLang, &QComboBox::activated, this, &frmBook::cmbMainLang_Click);
@@ -49,12 +48,8 @@ void frmBook::OKorCancel(cOKorCancel &answer)
     m_answer = &answer;
 }
 
-void frmBook::showEvent(QShowEvent *event)
+void frmBook::firstShown()
 {
-    QDialog::showEvent(event);
-    if (m_shown || event->spontaneous())
-        return;
-    m_shown = true;
     Form_Load();
     Form_Activate();
 }

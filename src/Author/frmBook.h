@@ -1,9 +1,8 @@
 #pragma once
 
+#include "platform/ui/FirstShowDialog.h"
 #include "store/LanguageList.h"
 #include "ui_frmBook.h"
-
-#include <QDialog>
 
 class cBook;
 class cOKorCancel;
@@ -12,7 +11,7 @@ class cOKorCancel;
 // and the further languages of the installed language list, and the project
 // file to create. The caller owns both boxes; Change is true only after a
 // successful Insert, and the book then holds the values to write.
-class frmBook : public QDialog, private Ui::frmBook
+class frmBook : public FirstShowDialog, private Ui::frmBook
 {
     Q_OBJECT
 public:
@@ -22,7 +21,7 @@ public:
     void OKorCancel(cOKorCancel &answer);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShown() override;
 
 private slots:
     void cmbMainLang_Click(int index);
@@ -57,5 +56,4 @@ private:
     cBook *m_book = nullptr;
     cOKorCancel *m_answer = nullptr;
     LanguageList m_list;
-    bool m_shown = false;
 };

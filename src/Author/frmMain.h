@@ -22,6 +22,7 @@
 class StagedRewrite;
 
 class cConfigFile;
+class cSAXFileChange;
 class HtmlNode;
 class QDropEvent;
 class QFrame;
@@ -393,6 +394,15 @@ private:
                   const QString &button = {});
     // Whether passed or a sibling of it bears title in any letter case.
     bool TitleTaken(const QString &title, TreeNode *passed) const;
+    // AskTitle for a new node beside passed; false when cancelled, or after
+    // takenMessage when passed or a sibling bears the title already.
+    bool AskNewTitle(QString &title, TreeNode *passed, const QString &takenMessage, const QString &caption = {},
+                     const QString &description = {});
+    // Cuts filter's element from the chapter file in one rewrite, then
+    // removes node from the tree.
+    bool RemoveFromChapterFile(const QString &chapterFile, cSAXFileChange &filter, TreeNode *node);
+    // Stages filter's change of the chapter file into change and commits it.
+    bool ChangeChapterFile(StagedRewrite &change, const QString &chapterFile, cSAXFileChange &filter);
     bool DeleteShownTopic(const QString &chapterFile);
     bool InsertTopic(qint32 command, const QString &chapterFile, const QString &fragment, const QString &fragmentTitle,
                      const QString &fragmentId);

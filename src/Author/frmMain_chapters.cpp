@@ -66,12 +66,7 @@ bool frmMain::DeleteSubchapter(const QString &chapterFile)
     filter.Action(DeleteChapter);
     filter.SubID(node->Key());
     filter.CutElement(QStringLiteral("subchapter"));
-    filter.xmlIn(QString());
-    WorkFile work = WorkFile::ofProject(CurrentProject.GetProjectFile(), chapterFile);
-    if (!Rewritten(work.rewrite(chapterFile, filter), work))
-        return false;
-    RemoveNode(node);
-    return true;
+    return RemoveFromChapterFile(chapterFile, filter, node);
 }
 
 bool frmMain::InsertSubchapter(qint32 command, const QString &chapterFile, const QString &fragment,
@@ -81,15 +76,11 @@ bool frmMain::InsertSubchapter(qint32 command, const QString &chapterFile, const
     QString title = fragmentTitle;
     QString id = fragmentId;
     QString text = fragment;
-    if (fragment.isEmpty()) {
-        if (!AskTitle(title, ChapterCaption, NewChapterLabel))
-            return false;
-        if (TitleTaken(title, command == InsertChapterInto ? node->Child(0) : node)) {
-            dialogs().msgBox(QStringLiteral("Chapter with same name already exists! Chapter can not be inserted!"),
-                             Dialogs::Exclamation);
-            return false;
-        }
-    }
+    if (fragment.isEmpty()
+        && !AskNewTitle(title, command == InsertChapterInto ? node->Child(0) : node,
+                        QStringLiteral("Chapter with same name already exists! Chapter can not be inserted!"),
+                        ChapterCaption, NewChapterLabel))
+        return false;
     // A new subchapter's counter and the chapter file change together.
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the chapter \"%1\"").arg(title));
     if (fragment.isEmpty()) {
@@ -104,7 +95,7 @@ bool frmMain::InsertSubchapter(qint32 command, const QString &chapterFile, const
     filter.SubID(node->Key());
     filter.CutElement(command == InsertChapterInto && isTopLevelChapter(node) ? ChapterTag : QStringLiteral("subchapter"));
     filter.xmlIn(text);
-    if (!Staged(change.stage(chapterFile, filter), change) || !Committed(change, QStringLiteral("chapter file")))
+    if (!ChangeChapterFile(change, chapterFile, filter))
         return false;
     clickOnTopic(AddChapterNode(command, node, id, title));
     return true;
@@ -148,13 +139,10 @@ bool frmMain::InsertBookChapter(qint32 command)
     if (!CheckChapterRoom())
         return false;
     QString title;
-    if (!AskTitle(title, ChapterCaption, NewChapterLabel))
+    if (!AskNewTitle(title, command == InsertChapterInto ? node->Child(0) : node,
+                     QStringLiteral("Chapter with same title already exists! Chapter can not be inserted!"),
+                     ChapterCaption, NewChapterLabel))
         return false;
-    if (TitleTaken(title, command == InsertChapterInto ? node->Child(0) : node)) {
-        dialogs().msgBox(QStringLiteral("Chapter with same title already exists! Chapter can not be inserted!"),
-                         Dialogs::Exclamation);
-        return false;
-    }
     cStack languages;
     CurrentProject.getLanguages(languages);
     const QString text = mTemplates::NewChapterText(title, languages);

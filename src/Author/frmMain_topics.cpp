@@ -104,6 +104,32 @@ bool frmMain::TitleTaken(const QString &title, TreeNode *passed) const
     return passed && (passed->text().toLower() == title.toLower() || SiblingTitleExists(title, passed));
 }
 
+bool frmMain::AskNewTitle(QString &title, TreeNode *passed, const QString &takenMessage, const QString &caption,
+                          const QString &description)
+{
+    if (!AskTitle(title, caption, description))
+        return false;
+    if (!TitleTaken(title, passed))
+        return true;
+    dialogs().msgBox(takenMessage, Dialogs::Exclamation);
+    return false;
+}
+
+bool frmMain::RemoveFromChapterFile(const QString &chapterFile, cSAXFileChange &filter, TreeNode *node)
+{
+    filter.xmlIn(QString());
+    WorkFile work = WorkFile::ofProject(CurrentProject.GetProjectFile(), chapterFile);
+    if (!Rewritten(work.rewrite(chapterFile, filter), work))
+        return false;
+    RemoveNode(node);
+    return true;
+}
+
+bool frmMain::ChangeChapterFile(StagedRewrite &change, const QString &chapterFile, cSAXFileChange &filter)
+{
+    return Staged(change.stage(chapterFile, filter), change) && Committed(change, QStringLiteral("chapter file"));
+}
+
 bool frmMain::Rewritten(WorkFile::Result result, const WorkFile &work, const QString &file)
 {
     if (result == WorkFile::Replaced)
@@ -142,12 +168,7 @@ bool frmMain::DeleteShownTopic(const QString &chapterFile)
     filter.TopicID(CurrentTopic.ID());
     filter.Action(DeleteTopic);
     filter.CutElement(TopicTag);
-    filter.xmlIn(QString());
-    WorkFile work = WorkFile::ofProject(CurrentProject.GetProjectFile(), chapterFile);
-    if (!Rewritten(work.rewrite(chapterFile, filter), work))
-        return false;
-    RemoveNode(node);
-    return true;
+    return RemoveFromChapterFile(chapterFile, filter, node);
 }
 
 bool frmMain::InsertTopic(qint32 command, const QString &chapterFile, const QString &fragment,
@@ -156,15 +177,10 @@ bool frmMain::InsertTopic(qint32 command, const QString &chapterFile, const QStr
     QString title = fragmentTitle;
     QString id = fragmentId;
     QString text = fragment;
-    if (fragment.isEmpty()) {
-        if (!AskTitle(title))
-            return false;
-        if (TitleTaken(title, command == InsertTopicInto ? CurrentChapter.TreeNode()->Child(0) : CurrentTopic.TreeNode())) {
-            dialogs().msgBox(QStringLiteral("Topic with same name already exists! Topic can not be inserted!"),
-                             Dialogs::Exclamation);
-            return false;
-        }
-    }
+    if (fragment.isEmpty()
+        && !AskNewTitle(title, command == InsertTopicInto ? CurrentChapter.TreeNode()->Child(0) : CurrentTopic.TreeNode(),
+                        QStringLiteral("Topic with same name already exists! Topic can not be inserted!")))
+        return false;
     // A new topic's counter and the chapter file change together.
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the topic \"%1\"").arg(title));
     if (fragment.isEmpty()) {
@@ -187,7 +203,7 @@ bool frmMain::InsertTopic(qint32 command, const QString &chapterFile, const QStr
         filter.TopicID(CurrentTopic.ID());
         filter.CutElement(TopicTag);
     }
-    if (!Staged(change.stage(chapterFile, filter), change) || !Committed(change, QStringLiteral("chapter file")))
+    if (!ChangeChapterFile(change, chapterFile, filter))
         return false;
     TreeNode *added = AddTopicNode(command, id, title);
     if (!fragment.contains(QLatin1String("<subchapter")))

@@ -4,7 +4,7 @@
 #include "store/cOKorCancel.h"
 
 EditorDialog::EditorDialog(QWidget *owner)
-    : QDialog(owner)
+    : FirstShowDialog(owner)
 {
 }
 
@@ -32,12 +32,8 @@ void EditorDialog::reject()
     QDialog::reject();
 }
 
-void EditorDialog::showEvent(QShowEvent *event)
+void EditorDialog::firstShown()
 {
-    QDialog::showEvent(event);
-    if (m_loaded)
-        return;
-    m_loaded = true;
     FormPlacement::placeOver(*this, parentWidget(), 1.0 / 3, 1.0 / 3);
     Form_Load();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ui/FirstShowDialog.h"
 
 class cOKorCancel;
 
@@ -9,7 +9,7 @@ class cOKorCancel;
 // its owner and then loads. The answer is true only after the dialog's own
 // confirmation (Insert, OK); every other way out, Cancel, the window frame
 // or Escape, answers false.
-class EditorDialog : public QDialog
+class EditorDialog : public FirstShowDialog
 {
     Q_OBJECT
 
@@ -30,9 +30,8 @@ protected:
     // Answers true and closes.
     void confirm();
 
-    void showEvent(QShowEvent *event) override;
-
 private:
+    void firstShown() override;
+
     cOKorCancel *m_answer = nullptr;
-    bool m_loaded = false;
 };

@@ -1,5 +1,6 @@
 #include "output/ParameterStylesheet.h"
 
+#include "platform/fs/FileMessage.h"
 #include "platform/fs/Utf16Writer.h"
 
 #include <QFile>
@@ -32,7 +33,7 @@ bool write(const QString &bodyFile, const QString &target, QString *error)
     QFile file(bodyFile);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Cannot read %1: %2").arg(bodyFile, file.errorString());
+            *error = FileMessage::cannotRead(file);
         return false;
     }
     return Utf16Writer::replace(target, text(QString::fromLatin1(file.readAll())), error);

@@ -4,10 +4,9 @@
 #include "platform/ui/FormPlacement.h"
 
 #include <QProgressBar>
-#include <QShowEvent>
 
 ArchiveRunDialog::ArchiveRunDialog(QWidget *owner)
-    : QDialog(owner)
+    : FirstShowDialog(owner)
 {
 }
 
@@ -36,12 +35,8 @@ ZipArchive::Progress ArchiveRunDialog::Stepping()
 
 // The run starts once the dialog's own event loop runs, so that closing
 // itself ends that loop.
-void ArchiveRunDialog::showEvent(QShowEvent *event)
+void ArchiveRunDialog::firstShown()
 {
-    QDialog::showEvent(event);
-    if (m_shown || event->spontaneous())
-        return;
-    m_shown = true;
     Form_Load();
     QMetaObject::invokeMethod(this, [this] { Form_Activate(); }, Qt::QueuedConnection);
 }

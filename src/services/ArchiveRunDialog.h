@@ -1,15 +1,14 @@
 #pragma once
 
+#include "platform/ui/FirstShowDialog.h"
 #include "platform/zip/ZipArchive.h"
-
-#include <QDialog>
 
 class QProgressBar;
 
 // A dialog that does its whole archive run when it is first shown, with a
 // progress bar of one step per entry, and closes itself: the backup and
 // the package import.
-class ArchiveRunDialog : public QDialog
+class ArchiveRunDialog : public FirstShowDialog
 {
     Q_OBJECT
 
@@ -21,7 +20,7 @@ protected:
     // The dialog sits over owner, the program's main window.
     explicit ArchiveRunDialog(QWidget *owner);
 
-    void showEvent(QShowEvent *event) override;
+    void firstShown() override;
     // The run; it closes the dialog.
     virtual void Form_Activate() = 0;
     virtual QProgressBar *ProgressBar() const = 0;
@@ -32,6 +31,4 @@ protected:
 
 private:
     void Form_Load();
-
-    bool m_shown = false;
 };

@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
+#include "platform/fs/FileMessage.h"
 #include "platform/fs/FileReplace.h"
 #include "platform/ui/FormPlacement.h"
 #include "platform/ui/UserState.h"
@@ -383,7 +384,7 @@ bool frmContextHelp::CopyMap(const QString &chosen)
     QString error;
     if (source.open(QIODevice::ReadOnly) && FileReplace::replace(map, source.readAll(), &error))
         return true;
-    refuse(error.isEmpty() ? QStringLiteral("Cannot read %1: %2").arg(chosen, source.errorString()) : error);
+    refuse(error.isEmpty() ? FileMessage::cannotRead(source) : error);
     return false;
 }
 

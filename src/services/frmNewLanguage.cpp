@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QShowEvent>
 #include <algorithm>
 #include <cerrno>
 
@@ -38,7 +37,7 @@ bool folderThere(const QString &folder, const QString &projectFolder)
 } // namespace
 
 frmNewLanguage::frmNewLanguage(QWidget *owner)
-    : QDialog(owner)
+    : FirstShowDialog(owner)
 {
     setupUi(this);
     // Shown, not edited: in the colour of the buttons.
@@ -55,12 +54,8 @@ void frmNewLanguage::SetProject(cProject &project)
     m_project = &project;
 }
 
-void frmNewLanguage::showEvent(QShowEvent *event)
+void frmNewLanguage::firstShown()
 {
-    QDialog::showEvent(event);
-    if (m_shown || event->spontaneous())
-        return;
-    m_shown = true;
     Form_Load();
     Form_Activate();
 }

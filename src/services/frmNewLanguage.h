@@ -1,9 +1,8 @@
 #pragma once
 
+#include "platform/ui/FirstShowDialog.h"
 #include "store/LanguageList.h"
 #include "ui_frmNewLanguage.h"
-
-#include <QDialog>
 
 class cProject;
 class StagedRewrite;
@@ -13,7 +12,7 @@ class StagedRewrite;
 // copy of the main language's titles in every chapter file (topics
 // unfinished, with empty content), as an image folder and as a book title.
 // The chapter files change all together or not at all.
-class frmNewLanguage : public QDialog, private Ui::frmNewLanguage
+class frmNewLanguage : public FirstShowDialog, private Ui::frmNewLanguage
 {
     Q_OBJECT
 
@@ -25,7 +24,7 @@ public:
     void SetProject(cProject &project);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShown() override;
 
 private slots:
     void cmbLangs_Click(int index);
@@ -46,5 +45,4 @@ private:
 
     cProject *m_project = nullptr;
     LanguageList m_list;
-    bool m_shown = false;
 };

@@ -7,7 +7,6 @@
 #include "store/cStack.h"
 #include "store/mCommon.h"
 
-#include <QShowEvent>
 #include <QTemporaryFile>
 
 namespace {
@@ -60,7 +59,7 @@ QString unfinishedRows(int unlocked, int withoutBlock)
 } // namespace
 
 frmVerify::frmVerify(QWidget *owner)
-    : QDialog(owner)
+    : FirstShowDialog(owner)
 {
     setupUi(this);
     setMinimumSize(FormPlacement::twipsToPixels(7000), FormPlacement::twipsToPixels(3000));
@@ -83,13 +82,9 @@ void frmVerify::SetProject(cProject &project)
     m_project = &project;
 }
 
-void frmVerify::showEvent(QShowEvent *event)
+void frmVerify::firstShown()
 {
-    QDialog::showEvent(event);
-    if (!m_loaded && !event->spontaneous()) {
-        m_loaded = true;
-        Form_Load();
-    }
+    Form_Load();
 }
 
 void frmVerify::done(int result)

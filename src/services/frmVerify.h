@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/ui/FirstShowDialog.h"
 #include "ui_frmVerify.h"
 
-#include <QDialog>
 #include <array>
 
 class cProject;
@@ -13,7 +13,7 @@ class cProject;
 // to page files of the private temporary folder when the dialog is first
 // shown and deleted however it closes. Four option buttons choose the page
 // shown; it can be previewed and printed.
-class frmVerify : public QDialog, private Ui::frmVerify
+class frmVerify : public FirstShowDialog, private Ui::frmVerify
 {
     Q_OBJECT
 
@@ -26,7 +26,7 @@ public:
     void SetProject(cProject &project);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShown() override;
     // Every way of closing passes here: the page files go.
     void done(int result) override;
 
@@ -53,7 +53,6 @@ private:
     void DeletePages();
 
     cProject *m_project = nullptr;
-    bool m_loaded = false;
     std::array<QString, PageCount> m_texts;
     std::array<QString, PageCount> m_files;
 };

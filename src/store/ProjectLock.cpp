@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/MessageText.h"
 #include "platform/fs/FileAttributes.h"
+#include "platform/fs/FileMessage.h"
 #include "platform/fs/FileReplace.h"
 #include "platform/fs/ReplacedFileLock.h"
 #include "platform/sys/ProcessSignal.h"
@@ -58,7 +59,7 @@ Record read(const QString &projectFile)
     QFile file(pathFor(projectFile));
     if (!file.open(QIODevice::ReadOnly)) {
         if (file.exists())
-            record.unreadable = QStringLiteral("Cannot read %1: %2").arg(file.fileName(), file.errorString());
+            record.unreadable = FileMessage::cannotRead(file);
         return record;
     }
     for (const QString &line : QString::fromUtf8(file.read(64 * 1024)).split(QLatin1Char('\n'))) {

@@ -1,6 +1,7 @@
 #include "common/LockWaiters.h"
 #include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
+#include "platform/fs/FileMessage.h"
 #include "platform/fs/FileReplace.h"
 #include "platform/fs/FileStamp.h"
 #include "platform/fs/FreeSpace.h"
@@ -72,6 +73,7 @@ private slots:
     void closeWithoutCommitLeavesTarget();
     void replaceCreatesOrReplaces();
     void replaceIntoMissingFolderFails();
+    void unreadFileNamedWithReason();
     void rewriteKeepsModeAndGroup_data();
     void rewriteKeepsModeAndGroup();
     void newLockFileMadeAsItsModel_data();
@@ -404,6 +406,16 @@ void tst_Fs::replaceIntoMissingFolderFails()
     QVERIFY(!Utf16Writer::replace(folder.filePath(QStringLiteral("missing/book.xml")), QStringLiteral("a"), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("missing"))));
+}
+
+// The message names the file as it was asked for and gives the system's reason.
+void tst_Fs::unreadFileNamedWithReason()
+{
+    QTemporaryDir folder;
+    const QString missing = folder.filePath(QStringLiteral("missing.xml"));
+    QFile file(missing);
+    QVERIFY(!file.open(QIODevice::ReadOnly));
+    QCOMPARE(FileMessage::cannotRead(file), QStringLiteral("Cannot read %1: No such file or directory").arg(missing));
 }
 
 // A lock file made where it is missing takes the mode and group of its

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class QFileDevice;
+
+// How a message names a file that could not be used.
+namespace FileMessage {
+
+// "Cannot read <file>: <reason>", with the name the file was opened by
+// and the system's reason of its last failure.
+QString cannotRead(const QFileDevice &file);
+
+} // namespace FileMessage
