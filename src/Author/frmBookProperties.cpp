@@ -8,6 +8,7 @@
 
 #include <QFontMetrics>
 #include <QScreen>
+#include <QShowEvent>
 
 frmBookProperties::frmBookProperties(QWidget *owner)
     : QDialog(owner)
@@ -30,6 +31,10 @@ void frmBookProperties::OKorCancel(cOKorCancel &answer)
 void frmBookProperties::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The window system showing it again (after a minimise) must not put the
+    // stored values back over what was typed.
+    if (event->spontaneous())
+        return;
     Form_Load();
     Form_Activate();
 }

@@ -6,6 +6,7 @@
 #include "store/mCommon.h"
 
 #include <QKeyEvent>
+#include <QShowEvent>
 
 frmTopicTitle::frmTopicTitle(QWidget *owner)
     : QDialog(owner)
@@ -29,6 +30,10 @@ void frmTopicTitle::OKorCancel(cOKorCancel &answer)
 void frmTopicTitle::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The window system showing it again (after a minimise) must not put the
+    // stored values back over what was typed.
+    if (event->spontaneous())
+        return;
     Form_Load();
     Form_Activate();
 }

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -210,6 +211,28 @@ private slots:
             QVERIFY2(boxWidth > textWidth, qPrintable(QStringLiteral("%1 <= %2").arg(boxWidth).arg(textWidth)));
         QVERIFY(placed.width() <= owner.frameGeometry().width());
         QVERIFY(owner.frameGeometry().contains(placed));
+    }
+
+    // Shown again by the window system (after a minimise), the dialog keeps
+    // what was typed rather than the book's stored values.
+    void bookPropertiesKeepTypingWhenShownAgain()
+    {
+        cBook book;
+        book.setTitle(QStringLiteral("Household Help"));
+        book.setAuthor(QStringLiteral("Documentation Team"));
+        frmBookProperties form;
+        form.BookProperties(book);
+        form.show();
+        auto *title = form.findChild<QLineEdit *>(QStringLiteral("txtTitle"));
+        auto *author = form.findChild<QLineEdit *>(QStringLiteral("txtAuthor"));
+        QCOMPARE(title->text(), QStringLiteral("Household Help"));
+        title->setText(QStringLiteral("Typed title"));
+        author->setText(QStringLiteral("Typed author"));
+        QShowEvent restored;
+        QSpontaneKeyEvent::setSpontaneous(&restored);
+        static_cast<QObject &>(form).event(&restored); // as the window system delivers it
+        QCOMPARE(title->text(), QStringLiteral("Typed title"));
+        QCOMPARE(author->text(), QStringLiteral("Typed author"));
     }
 
     void bookPropertiesRefused_data()

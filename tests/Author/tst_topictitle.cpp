@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -131,6 +132,24 @@ private slots:
         QCOMPARE(returned.count(), 0);
         QVERIFY(form.isVisible());
         QCOMPARE(box->text(), QStringLiteral("a & b"));
+    }
+
+    // Shown again by the window system (after a minimise), the dialog keeps
+    // what was typed rather than the title it was given.
+    void windowSystemShowKeepsTyping()
+    {
+        cString title;
+        title.setTextString(QStringLiteral("Old title"));
+        frmTopicTitle form;
+        form.TopicTitle(title);
+        form.show();
+        auto *box = form.findChild<QLineEdit *>(QStringLiteral("txtTitle"));
+        QCOMPARE(box->text(), QStringLiteral("Old title"));
+        box->setText(QStringLiteral("Typed title"));
+        QShowEvent restored;
+        QSpontaneKeyEvent::setSpontaneous(&restored);
+        static_cast<QObject &>(form).event(&restored); // as the window system delivers it
+        QCOMPARE(box->text(), QStringLiteral("Typed title"));
     }
 
     // A quarter of the width difference across, a third of the height down.
