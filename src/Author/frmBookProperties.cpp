@@ -8,10 +8,9 @@
 
 #include <QFontMetrics>
 #include <QScreen>
-#include <QShowEvent>
 
 frmBookProperties::frmBookProperties(QWidget *owner)
-    : QDialog(owner)
+    : FirstShowDialog(owner)
 {
     setupUi(this);
     connect(cmdInsert, &QPushButton::clicked, this, &frmBookProperties::cmdInsert_Click);
@@ -28,13 +27,8 @@ void frmBookProperties::OKorCancel(cOKorCancel &answer)
     m_answer = &answer;
 }
 
-void frmBookProperties::showEvent(QShowEvent *event)
+void frmBookProperties::firstShown()
 {
-    QDialog::showEvent(event);
-    // The window system showing it again (after a minimise) must not put the
-    // stored values back over what was typed.
-    if (event->spontaneous())
-        return;
     Form_Load();
     Form_Activate();
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/ui/FirstShowDialog.h"
 #include "ui_frmBookProperties.h"
-
-#include <QDialog>
 
 class cBook;
 class cOKorCancel;
@@ -10,7 +9,7 @@ class cOKorCancel;
 // The book's title (in the current language), author, version, date and
 // time. The caller owns both boxes; Change tells whether the book received
 // changed values.
-class frmBookProperties : public QDialog, private Ui::frmBookProperties
+class frmBookProperties : public FirstShowDialog, private Ui::frmBookProperties
 {
     Q_OBJECT
 public:
@@ -20,7 +19,7 @@ public:
     void OKorCancel(cOKorCancel &answer);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShown() override;
 
 private slots:
     void cmdInsert_Click();

@@ -6,10 +6,9 @@
 #include "store/mCommon.h"
 
 #include <QKeyEvent>
-#include <QShowEvent>
 
 frmTopicTitle::frmTopicTitle(QWidget *owner)
-    : QDialog(owner)
+    : FirstShowDialog(owner)
 {
     setupUi(this);
     txtTitle->installEventFilter(this);
@@ -27,13 +26,8 @@ void frmTopicTitle::OKorCancel(cOKorCancel &answer)
     m_answer = &answer;
 }
 
-void frmTopicTitle::showEvent(QShowEvent *event)
+void frmTopicTitle::firstShown()
 {
-    QDialog::showEvent(event);
-    // The window system showing it again (after a minimise) must not put the
-    // stored values back over what was typed.
-    if (event->spontaneous())
-        return;
     Form_Load();
     Form_Activate();
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/ui/FirstShowDialog.h"
 #include "ui_frmTopicTitle.h"
-
-#include <QDialog>
 
 class cOKorCancel;
 class cString;
@@ -10,7 +9,7 @@ class cString;
 // The one-line dialog in which the writer types the title of a new topic or
 // chapter, or the new title of a chapter. The caller owns both boxes, may set
 // the captions, shows the dialog and then reads Change and the title.
-class frmTopicTitle : public QDialog, private Ui::frmTopicTitle
+class frmTopicTitle : public FirstShowDialog, private Ui::frmTopicTitle
 {
     Q_OBJECT
 public:
@@ -23,7 +22,7 @@ public:
     void setInsertCaption(const QString &text) { cmdInsert->setText(text); }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShown() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
