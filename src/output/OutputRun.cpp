@@ -113,6 +113,8 @@ bool OutputRun::runTool(const QString &tool, const QString &program, const QStri
             m_clock(name, Clock::now() - start);
     };
     QTimer ticks;
+    // A coarse timer may fire early, and the clock would show a second late.
+    ticks.setTimerType(Qt::PreciseTimer);
     ticks.setInterval(1000);
     QObject::connect(&ticks, &QTimer::timeout, [&] { tell(tool); });
     tell(tool);

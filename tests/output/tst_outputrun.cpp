@@ -136,7 +136,7 @@ void tst_OutputRun::failedStepShowsToolAndTime()
     const QStringList shown = run.runningLabelTexts();
     for (const QString &text : {u"SAXON is running... 00:00"_s, u"HH WORKSHOP is running... 00:00"_s,
                                 u"HH WORKSHOP is running... 00:01"_s})
-        QVERIFY2(shown.contains(text), qPrintable(shown.join(u" | "_s)));
+        QVERIFY2(shown.contains(text), qPrintable(shown.join(u" | "_s) + u'\n' + run.log().join(u'\n')));
     QCOMPARE(run.control<QLabel>("lblRunning")->text(), QString());
 
     const QStringList log = run.log();
