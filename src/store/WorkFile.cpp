@@ -1,7 +1,6 @@
 #include "store/WorkFile.h"
 
 #include "platform/fs/FileReplace.h"
-#include "platform/fs/ReplaceSteps.h"
 #include "platform/fs/Utf16Writer.h"
 #include "platform/xml/SaxReader.h"
 #include "store/SingleFileWrite.h"
@@ -116,10 +115,8 @@ bool WorkFile::open(Utf16Writer &output)
 bool WorkFile::commitTo(const QString &file)
 {
     FileReplace::keepMode(m_path, file);
-    QString reason;
-    if (replaceSteps().rename(m_path, file, &reason))
+    if (FileReplace::putInPlace(m_path, file, &m_error))
         return true;
-    m_error = FileReplace::cannotWrite(file, reason);
     remove();
     return false;
 }

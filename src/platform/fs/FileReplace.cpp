@@ -36,11 +36,10 @@ bool replace(const QString &target, const QByteArray &bytes, QString *error)
             message = cannotWrite(target, reason);
         } else {
             work.close();
-            if (replaceSteps().rename(work.fileName(), target, &reason)) {
+            if (putInPlace(work.fileName(), target, &message)) {
                 work.setAutoRemove(false);
                 return true;
             }
-            message = cannotWrite(target, reason);
         }
     }
     if (error)
@@ -76,6 +75,15 @@ bool makeAs(const QString &target, const QString &model, unsigned writeBits)
     const bool made = ::link(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) == 0;
     QFile::remove(work);
     return made;
+}
+
+bool putInPlace(const QString &work, const QString &target, QString *error)
+{
+    QString reason;
+    if (replaceSteps().rename(work, target, &reason))
+        return true;
+    *error = cannotWrite(target, reason);
+    return false;
 }
 
 QString freeNameBeside(const QString &target, QString *error)

@@ -27,6 +27,9 @@ QString reserveBeside(const QString &target, const QString &model, unsigned writ
 // group. False when target is there already or cannot be made so (a
 // folder that takes no new file, a file system without hard links).
 bool makeAs(const QString &target, const QString &model, unsigned writeBits);
+// Renames work over target in one step (ReplaceSteps::rename); false with
+// "Cannot write <target>: <reason>" in error.
+bool putInPlace(const QString &work, const QString &target, QString *error);
 // A name beside target that no file has, of the same form as a work
 // file's, for target's old content to be renamed to; "" with the reason in
 // error when the folder takes no new file.

@@ -76,9 +76,7 @@ bool Utf16Writer::commitTo(const QString &target)
         return false;
     FileReplace::keepMode(m_file.fileName(), target);
     QString error;
-    if (!replaceSteps().rename(m_file.fileName(), target, &error))
-        return fail(FileReplace::cannotWrite(target, error));
-    return true;
+    return FileReplace::putInPlace(m_file.fileName(), target, &error) || fail(error);
 }
 
 void Utf16Writer::close()
