@@ -392,10 +392,10 @@ void tst_frmOutput::outputLeadingOutOfProjectIsRefused()
     dialogs.answer(Dialogs::Yes);
     OutputDialogRun run(m_projectFile);
     run.run(u"English"_s, OutputKind::HTML);
-    // The failure's own message follows, naming what could not be done.
+    // The failure's own message follows, naming what could not be done and why.
     QCOMPARE(run.log().mid(run.log().size() - 2),
              (QStringList{u"Unexpected error occured! Output may not be created!"_s,
-                          u"Cannot create "_s + run.folder() + u"output/html"_s}));
+                          u"Cannot create "_s + run.folder() + u"output: a link leads out of "_s + run.folder().chopped(1)}));
     QVERIFY(run.logIsRed());
     QVERIFY(run.closeEnabled());
     QCOMPARE(OutputChecks::entries(elsewhere), QStringList());

@@ -168,24 +168,24 @@ void tst_imagecopier::copiesOnlyTheLanguagesImages_data()
                                                          << a << QStringList();
     QTest::newRow("dot-dot staying inside") << names({"img/en/sub/../a.png"}) << QString() << a << QStringList();
     QTest::newRow("IMG/en unmapped") << names({"IMG/en/d.png", "img/en/a.png"}) << QString() << a
-                                     << QStringList{"IMG/en/d.png" + notInFolder};
+                                     << QStringList{u"IMG/en/d.png"_s + notInFolder};
     QTest::newRow("dot-dot leading out") << names({"img/en/../../outside.png"}) << QString() << QStringList()
-                                         << QStringList{"img/en/../../outside.png" + notInFolder};
+                                         << QStringList{u"img/en/../../outside.png"_s + notInFolder};
     QTest::newRow("absolute path") << names({"$P/img/en/a.png"}) << QString() << QStringList()
-                                   << QStringList{"$P/img/en/a.png" + notInFolder};
+                                   << QStringList{u"$P/img/en/a.png"_s + notInFolder};
     QTest::newRow("other language") << names({"img/de/c.png", "img/en/sub/b.png"}) << QString()
-                                    << names({"sub/b.png"}) << QStringList{"img/de/c.png" + notInFolder};
+                                    << names({"sub/b.png"}) << QStringList{u"img/de/c.png"_s + notInFolder};
     QTest::newRow("outside the image folder") << names({"outside.png"}) << QString() << QStringList()
-                                              << QStringList{"outside.png" + notInFolder};
+                                              << QStringList{u"outside.png"_s + notInFolder};
     QTest::newRow("file link leading out") << names({"img/en/link.png"}) << QString() << QStringList()
-                                           << QStringList{"img/en/link.png" + notInFolder};
+                                           << QStringList{u"img/en/link.png"_s + notInFolder};
     QTest::newRow("folder link leading out") << names({"img/en/linked/secret.png"}) << QString() << QStringList()
-                                             << QStringList{"img/en/linked/secret.png" + notInFolder};
+                                             << QStringList{u"img/en/linked/secret.png"_s + notInFolder};
     QTest::newRow("cover not an image") << names({"img/en/a.png"}) << "$P/notes.txt" << a
                                         << QStringList{QStringLiteral("$P/notes.txt: not a picture file")};
     QTest::newRow("several refusals, a line each")
         << names({"outside.png", "img/de/c.png", "IMG/en/d.png"}) << "$P/notes.txt" << QStringList()
-        << QStringList{"outside.png" + notInFolder, "img/de/c.png" + notInFolder, "IMG/en/d.png" + notInFolder,
+        << QStringList{u"outside.png"_s + notInFolder, u"img/de/c.png"_s + notInFolder, u"IMG/en/d.png"_s + notInFolder,
                        QStringLiteral("$P/notes.txt: not a picture file")};
 }
 

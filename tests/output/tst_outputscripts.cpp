@@ -28,10 +28,12 @@ const QStringList Words{u"Zażółć gęślą jaźń"_s, u"Ґанок їжак �
 // A sign no font of the installation has.
 const QString Unshown = u"👍"_s;
 
-// The marks pdftotext puts around right-to-left text.
-QString withoutDirectionMarks(QString text)
+// Text as compared: without the marks pdftotext puts around right-to-left
+// text, and without white space, as a line may end between any two
+// Japanese characters.
+QString compared(QString text)
 {
-    return text.remove(QRegularExpression(u"[\u200E\u200F\u202A-\u202E\u2066-\u2069]"_s));
+    return text.remove(QRegularExpression(u"[\\s\u200E\u200F\u202A-\u202E\u2066-\u2069]"_s));
 }
 
 } // namespace
@@ -79,10 +81,10 @@ void tst_OutputScripts::everyScriptShown()
     QVERIFY(run.showResultEnabled());
 
     // Every other character there, and the one "#" in place of the sign.
-    const QString text = withoutDirectionMarks(OutputChecks::pdfText(pdf)).simplified();
+    const QString text = compared(OutputChecks::pdfText(pdf));
     for (const QString &shown : QStringList{BookTitle, TopicTitle} + Words)
-        QVERIFY2(text.contains(shown), qPrintable(shown + u"\n"_s + text));
-    QVERIFY2(text.contains(u"/ sign # end."_s), qPrintable(text));
+        QVERIFY2(text.contains(compared(shown)), qPrintable(shown + u"\n"_s + text.left(2000)));
+    QVERIFY2(text.contains(u"/sign#end."_s), qPrintable(text.left(2000)));
 
     // FOP's font cache went to the user's cache folder.
     QVERIFY(QFileInfo::exists(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/.fop/fop-fonts.cache"_s));
