@@ -121,6 +121,7 @@ void tst_OutputHTML::rerunKeepsOnlyItsOwnImages()
 // line, which says how many pictures are missing and why.
 void tst_OutputHTML::picturesNotCopiedEndWithWarnings()
 {
+    QVERIFY(OutputDialogRun::setCover(OutputKind::HTML, QString()));
     QVERIFY(QDir(m_images).removeRecursively());
     QVERIFY(TestSupport::writeAll(m_images, "a file where the pictures go"));
     runHTML();
