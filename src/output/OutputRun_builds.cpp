@@ -5,6 +5,7 @@
 #include "output/OutputRun.h"
 
 #include "output/FontMetrics.h"
+#include "output/HelpLocale.h"
 #include "output/HtmlHelpSources.h"
 #include "output/ImageCopier.h"
 #include "output/OutputFolder.h"
@@ -245,11 +246,11 @@ void OutputRun::CreateHTMLHelp(const QString &language, bool keepDocBook)
                       &frmOutputProperties::GetHHStylesheet))
         return;
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML Help source files..."));
-    if (runSaxon({projectPath(DocBookFile), projectPath(LayerFile)}, folder)
-        && QFileInfo::exists(projectPath(QStringLiteral("htmlhelp.hhp")))) {
-        QString error;
-        if (!HtmlHelpSources::escapeAttributesIn(folder, &error))
-            fail(error);
+    const bool sources =
+        runSaxon(QStringList{projectPath(DocBookFile), projectPath(LayerFile)} + HtmlHelpSources::saxonParameters(), folder)
+        && QFileInfo::exists(projectPath(QStringLiteral("htmlhelp.hhp")));
+    const QString unwritable = sources ? HtmlHelpSources::writeInCodePage(folder, HelpLocale::of(language)) : QString();
+    if (sources && unwritable.isEmpty()) {
         AddMessage(QStringLiteral("SAXON: HTML Help source files were created."));
         AddMessage(QString());
         AddMessage(QStringLiteral("HH WORKSHOP: Compiling HTML Help from source files..."));
@@ -263,6 +264,9 @@ void OutputRun::CreateHTMLHelp(const QString &language, bool keepDocBook)
             return;
         }
         logFailure(QStringLiteral("HH WORKSHOP: HTML Help was not created!!!"));
+    } else if (!unwritable.isEmpty()) {
+        // Saxon did its part: its lines would say nothing of the character.
+        AddMessage(unwritable, true);
     } else {
         logFailure(QStringLiteral("SAXON: HTML Help source files were not created!!!"));
     }
