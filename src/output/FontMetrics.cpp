@@ -1,5 +1,6 @@
 #include "output/FontMetrics.h"
 
+#include "platform/fs/FileMessage.h"
 #include "platform/fs/Utf16Writer.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/error/VellumorError.h"
@@ -36,6 +37,18 @@ constexpr Face Faces[] = {
     {"Courier New Bold Italic (TrueType)", "Courier", "italic", "bold"},
 };
 
+// Faces with wide coverage after them in every family FOP is given: FOP
+// takes each character from the first face that has it, and shows "#"
+// only where none has it. DejaVu Sans covers the Latin, Greek, Cyrillic,
+// Hebrew and Arabic scripts and most symbols; IPA Gothic Japanese.
+constexpr Face FallbackFaces[] = {
+    {"DejaVu Sans (TrueType)", "DejaVu Sans", "normal", "normal"},
+    {"DejaVu Sans Bold (TrueType)", "DejaVu Sans", "normal", "bold"},
+    {"DejaVu Sans Italic (TrueType)", "DejaVu Sans", "italic", "normal"},
+    {"DejaVu Sans Bold Italic (TrueType)", "DejaVu Sans", "italic", "bold"},
+    {"IPAGothic (TrueType)", "IPAGothic", "normal", "normal"},
+};
+
 const QString CrLf = QStringLiteral("\r\n");
 const QString ProgressMark = QStringLiteral("\u007F\u007F");
 
@@ -46,19 +59,35 @@ QString triplet(const QString &name, const Face &face)
         + CrLf;
 }
 
-QString fontEntry(const Face &face, const QString &fontFile)
+QString fontEntry(const QString &fontFile, const QString &triplets)
 {
     const QString url = QString::fromLatin1(QUrl::fromLocalFile(fontFile).toEncoded());
+    return QStringLiteral("<font kerning=\"yes\" embed-url=\"%1\">").arg(mCommon::EscapeXml(url)) + CrLf + triplets
+        + QStringLiteral("</font>") + CrLf;
+}
+
+// Each face is known under two names.
+QString fontEntry(const Face &face, const QString &fontFile)
+{
     const QString name = QLatin1String(face.name);
-    return QStringLiteral("<font kerning=\"yes\" embed-url=\"%1\">").arg(mCommon::EscapeXml(url)) + CrLf
-        + triplet(name, face) + triplet(name + QStringLiteral("MT"), face) + QStringLiteral("</font>") + CrLf;
+    return fontEntry(fontFile, triplet(name, face) + triplet(name + QStringLiteral("MT"), face));
+}
+
+// FOP stops at an entry without a readable file, so a missing face is left out.
+QString foundEntry(const FontMetrics::FaceFinder &getFontFile, const Face &face, bool named)
+{
+    const QString fontFile = getFontFile(QLatin1String(face.valueName));
+    if (fontFile.isEmpty() || !FontMetrics::RunTTFReader(fontFile))
+        return QString();
+    return named ? fontEntry(face, fontFile) : fontEntry(fontFile, triplet(QLatin1String(face.name), face));
 }
 
 void writeConfiguration(const QString &configurationFile, const QString &text)
 {
     QString error;
-    if (!QDir().mkpath(QFileInfo(configurationFile).absolutePath()))
-        error = QStringLiteral("Cannot create the folder of %1").arg(configurationFile);
+    const QString folder = QFileInfo(configurationFile).absolutePath();
+    if (!QDir().mkpath(folder))
+        error = QStringLiteral("Cannot create %1: %2").arg(folder, FileMessage::systemReason());
     else
         Utf16Writer::replace(configurationFile, text, &error);
     if (!error.isEmpty())
@@ -78,18 +107,26 @@ void FontMetrics::CreateFontMetrics(const RunLog &addMessage, const QString &con
     QString text = QStringLiteral("<fop version=\"1.0\"><renderers><renderer mime=\"application/pdf\"><fonts>") + CrLf;
     const qsizetype last = std::size(Faces) - 1;
     for (qsizetype i = 0; i <= last; ++i) {
-        const QString fontFile = getFontFile(QLatin1String(Faces[i].valueName));
-        // FOP stops at an entry without a readable file, so a missing face is left out.
-        if (!fontFile.isEmpty() && RunTTFReader(fontFile))
-            text += fontEntry(Faces[i], fontFile);
+        text += foundEntry(getFontFile, Faces[i], true);
         if (i < last)
             addMessage(ProgressMark, false, i == 0);
     }
+    for (const Face &face : FallbackFaces)
+        text += foundEntry(getFontFile, face, false);
     text += QStringLiteral("</fonts></renderer></renderers></fop>") + CrLf;
     // Written whole at the end: a set-up cut short leaves no configuration behind.
     writeConfiguration(configurationFile, text);
     addMessage(ProgressMark + QStringLiteral(" Done."), false, false);
     addMessage(QString(), false, true);
+}
+
+QString FontMetrics::fallbackFamilies()
+{
+    QStringList families;
+    for (const Face &face : FallbackFaces)
+        if (!families.contains(QLatin1String(face.name)))
+            families << QLatin1String(face.name);
+    return families.join(QLatin1Char(','));
 }
 
 QString FontMetrics::GetFontFile(const QString &valueName)

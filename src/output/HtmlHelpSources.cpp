@@ -1,6 +1,7 @@
 #include "output/HtmlHelpSources.h"
 
 #include "platform/error/VellumorError.h"
+#include "platform/fs/FileMessage.h"
 #include "platform/fs/FileReplace.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ QByteArray readSource(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw VellumorError(VellumorError::FileError, QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + file.errorString());
+        throw VellumorError(VellumorError::FileError, FileMessage::cannotRead(file));
     return file.readAll();
 }
 

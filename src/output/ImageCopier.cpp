@@ -2,19 +2,21 @@
 
 #include "output/OutputFolder.h"
 #include "output/cSAXImageLister.h"
+#include "platform/error/VellumorError.h"
 #include "store/BookElements.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QStringList>
 #include <stdexcept>
 
 namespace {
 
-// Ends the copying.
+// Ends the copying: the file and why.
 struct Failure
 {
+    QString message;
 };
 
 // The cover's types, as the cover's browse dialog offers them.
@@ -29,55 +31,78 @@ bool isImageType(const QFileInfo &file)
 class Copier
 {
 public:
-    Copier(const QString &projectFolder, const QString &language)
+    Copier(const QString &projectFolder, const QString &outSubfolder, const QString &language)
         : m_output(projectFolder + QStringLiteral("output"))
         , m_images(QDir::cleanPath(projectFolder + QStringLiteral("img/") + language))
         , m_projectFolder(projectFolder)
+        , m_target(QDir::cleanPath(projectFolder + outSubfolder + QStringLiteral("/img/") + language))
+        , m_language(language)
     {
     }
 
-    bool refused() const { return m_refused; }
-
-    // Empties (or makes) outSubfolder "/img/<language>".
-    void prepare(const QString &outSubfolder, const QString &language)
-    {
-        if (!OutputFolder::makePath(m_output, m_projectFolder, m_projectFolder)
-            || !OutputFolder::isInside(m_output, m_projectFolder)
-            || !OutputFolder::isPlainName(language))
-            throw Failure();
-        m_target = QDir::cleanPath(m_projectFolder + outSubfolder + QStringLiteral("/img/") + language);
-        if (!OutputFolder::removeTree(m_target, m_output) || !OutputFolder::makePath(m_target, m_output, m_projectFolder))
-            throw Failure();
-    }
-
-    // item: the project folder followed by the image's reference.
-    void copyImage(const QString &item)
+    // item: the project folder followed by the image's reference. An image
+    // used twice is copied once.
+    void planImage(const QString &item)
     {
         const QString reference = item.mid(m_projectFolder.size()).replace(QLatin1Char('\\'), QLatin1Char('/'));
         const QString source = QDir::cleanPath(m_projectFolder + reference);
         const QFileInfo info(source);
         const bool present = info.exists() || info.isSymLink();
-        if (QDir::isAbsolutePath(reference) || (present && !isImageFile(info, source))) {
-            m_refused = true;
-            return;
-        }
-        if (present)
-            place(source, m_target + source.mid(m_images.size()));
+        if (QDir::isAbsolutePath(reference) || (present && !isImageFile(info, source)))
+            refuse(reference, QStringLiteral("not a file of ") + m_images);
+        else if (present)
+            plan(source, m_target + source.mid(m_images.size()));
     }
 
-    void copyCover(const QString &cover)
+    void planCover(const QString &cover)
     {
         const QFileInfo info(cover);
         if (cover.isEmpty() || (!info.exists() && !info.isSymLink()))
             return;
-        if (!info.isFile() || !isImageType(info)) {
-            m_refused = true;
-            return;
-        }
-        place(cover, m_target + QLatin1Char('/') + info.fileName());
+        if (!info.isFile() || !isImageType(info))
+            refuse(cover, QStringLiteral("not a picture file"));
+        else
+            plan(cover, m_target + QLatin1Char('/') + info.fileName());
     }
 
+    // Empties (or makes) the language's folder, then copies what is
+    // planned, in order.
+    void copy()
+    {
+        QString error;
+        if (!OutputFolder::isPlainName(m_language))
+            throw Failure{m_target + QStringLiteral(": the language is no folder name")};
+        if (!OutputFolder::makePath(m_output, m_projectFolder, m_projectFolder, &error)
+            || !OutputFolder::removeTree(m_target, m_output, &error)
+            || !OutputFolder::makePath(m_target, m_output, m_projectFolder, &error))
+            throw Failure{error};
+        for (const Copy &copy : std::as_const(m_plan)) {
+            // A target that is its source (an output folder inside the image folder) would be lost.
+            const QFileInfo existing(copy.target);
+            if (existing.exists() && existing.canonicalFilePath() == QFileInfo(copy.source).canonicalFilePath()) {
+                m_problems << copy.source + QStringLiteral(": it would be copied onto itself");
+                continue;
+            }
+            if (!OutputFolder::makePath(existing.path(), m_output, m_projectFolder, &error)
+                || !OutputFolder::copyFile(copy.source, copy.target, &error))
+                throw Failure{error};
+            ++m_copied;
+        }
+    }
+
+    // The files to copy, and those refused.
+    qsizetype total() const { return m_plan.size() + m_refused; }
+    qsizetype copied() const { return m_copied; }
+    // Each file not copied, with why.
+    QStringList &problems() { return m_problems; }
+
 private:
+    struct Copy
+    {
+        QString source;
+        QString target;
+    };
+
     // A regular file inside the project's image folder of the language,
     // not reached through a link.
     bool isImageFile(const QFileInfo &info, const QString &source) const
@@ -86,47 +111,63 @@ private:
             && OutputFolder::isInside(source, m_images);
     }
 
-    // Copies source to target, replacing an earlier copy.
-    void place(const QString &source, const QString &target)
+    void plan(const QString &source, const QString &target)
     {
-        const QFileInfo existing(target);
-        if (existing.exists() && existing.canonicalFilePath() == QFileInfo(source).canonicalFilePath()) {
-            m_refused = true;
-            return;
-        }
-        if (!OutputFolder::makePath(existing.path(), m_output, m_projectFolder)
-            || ((existing.exists() || existing.isSymLink()) && !QFile::remove(target)) || !QFile::copy(source, target))
-            throw Failure();
+        for (const Copy &planned : std::as_const(m_plan))
+            if (planned.target == target)
+                return;
+        m_plan.append({source, target});
+    }
+
+    void refuse(const QString &file, const QString &reason)
+    {
+        ++m_refused;
+        m_problems << file + QStringLiteral(": ") + reason;
     }
 
     QString m_output;
     QString m_images;
     QString m_projectFolder;
     QString m_target;
-    bool m_refused = false;
+    QString m_language;
+    QList<Copy> m_plan;
+    qsizetype m_refused = 0;
+    qsizetype m_copied = 0;
+    QStringList m_problems;
 };
 
 } // namespace
 
-void ImageCopier::CopyImages(const QString &projectFolder, const QString &docBookFile, const QString &outSubfolder,
-                             const QString &language, const QString &coverImage, const RunLog &addMessage)
+QString ImageCopier::CopyImages(const QString &projectFolder, const QString &docBookFile, const QString &outSubfolder,
+                                const QString &language, const QString &coverImage, const RunLog &addMessage)
 {
-    Copier copier(projectFolder, language);
-    bool failed = false;
+    Copier copier(projectFolder, outSubfolder, language);
+    bool listed = false;
     try {
         cSAXImageLister lister;
         lister.ProjectFolder(projectFolder);
         if (!BookElements::readWholeBook(docBookFile, lister))
-            throw Failure();
-        copier.prepare(outSubfolder, language);
+            throw Failure{docBookFile + QStringLiteral(": the images it shows could not be read")};
+        listed = true;
         for (const QString &item : lister.AllImages().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-            copier.copyImage(item);
-        copier.copyCover(coverImage);
-    } catch (const Failure &) {
-        failed = true;
-    } catch (const std::exception &) {
-        failed = true;
+            copier.planImage(item);
+        copier.planCover(coverImage);
+        copier.copy();
+    } catch (const Failure &failure) {
+        copier.problems() << failure.message;
+    } catch (const std::exception &error) {
+        copier.problems() << docBookFile + QStringLiteral(": ") + VellumorError::describe(error);
     }
-    if (failed || copier.refused())
-        addMessage(QStringLiteral("Error while copying images!"), true, true);
+    const QStringList &problems = copier.problems();
+    if (problems.isEmpty())
+        return QString();
+    addMessage(QStringLiteral("Error while copying images!"), true, true);
+    for (const QString &problem : problems)
+        addMessage(QStringLiteral("    ") + problem, true, true);
+    if (!listed)
+        return QStringLiteral("the images were not copied: ") + problems.last();
+    return QStringLiteral("%1 of %2 images were not copied: %3")
+        .arg(copier.total() - copier.copied())
+        .arg(copier.total())
+        .arg(problems.last());
 }

@@ -14,10 +14,12 @@ class ImageCopier
 public:
     // projectFolder ends in "/"; outSubfolder is relative to it and lies in
     // its "output" folder ("output/html"); docBookFile "" lists no image;
-    // coverImage is a full path or "". Any image or cover that cannot be
-    // copied, and any failure, is reported once, in red, as "Error while
-    // copying images!"; a failure (a parse error, a folder or copy refused)
-    // ends the copying.
-    static void CopyImages(const QString &projectFolder, const QString &docBookFile, const QString &outSubfolder,
-                           const QString &language, const QString &coverImage, const RunLog &addMessage);
+    // coverImage is a full path or "". An image or cover that is refused,
+    // and a failure (a parse error, a folder or copy refused), is reported
+    // in red: "Error while copying images!" once, then each file with the
+    // system's reason; a failure ends the copying. Answers "" when every
+    // image and the cover were copied, else how many were not and why
+    // ("2 of 7 images were not copied: <file>: <reason>").
+    static QString CopyImages(const QString &projectFolder, const QString &docBookFile, const QString &outSubfolder,
+                              const QString &language, const QString &coverImage, const RunLog &addMessage);
 };

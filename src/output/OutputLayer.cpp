@@ -1,5 +1,6 @@
 #include "output/OutputLayer.h"
 
+#include "output/FontMetrics.h"
 #include "output/OutputColor.h"
 #include "output/OutputKind.h"
 #include "platform/error/VellumorError.h"
@@ -326,8 +327,7 @@ QString OutputLayer::foAttributes(const StyleGroup &group, bool background) cons
         return QStringLiteral("<xsl:attribute name=\"") + name + QStringLiteral("\">") + value
                + QStringLiteral("</xsl:attribute>");
     };
-    QString set = attribute(QStringLiteral("font-family"),
-                            inserted(GetFOFontFamily(m_settings.comboText(group.font, kind), m_fontMetrics)));
+    QString set = attribute(QStringLiteral("font-family"), inserted(foFamilies(m_settings.comboText(group.font, kind))));
     if (const std::optional<QString> size = fontSize(group, kind))
         set += attribute(QStringLiteral("font-size"), *size + QStringLiteral("pt"));
     if (m_settings.isSet(group.italic, kind))
@@ -347,13 +347,21 @@ QString OutputLayer::foAttributes(const StyleGroup &group, bool background) cons
 // sets' fonts, so FOP finds every face in its configuration and embeds it.
 QString OutputLayer::fontFamilies() const
 {
-    const QString body = GetFOFontFamily(m_settings.comboText(Control::cmbBodyFont, OutputKind::PDF), m_fontMetrics);
+    const QString body = foFamilies(m_settings.comboText(Control::cmbBodyFont, OutputKind::PDF));
     return literalParam(QStringLiteral("body.font.family"), body)
            + literalParam(QStringLiteral("title.font.family"),
-                          GetFOFontFamily(m_settings.comboText(Control::cmbChapterTitleFont, OutputKind::PDF), m_fontMetrics))
-           + literalParam(QStringLiteral("sans.font.family"), GetFOFontFamily(QStringLiteral("Arial"), m_fontMetrics))
-           + literalParam(QStringLiteral("monospace.font.family"), GetFOFontFamily(QStringLiteral("Courier"), m_fontMetrics))
+                          foFamilies(m_settings.comboText(Control::cmbChapterTitleFont, OutputKind::PDF)))
+           + literalParam(QStringLiteral("sans.font.family"), foFamilies(QStringLiteral("Arial")))
+           + literalParam(QStringLiteral("monospace.font.family"), foFamilies(QStringLiteral("Courier")))
            + literalParam(QStringLiteral("dingbat.font.family"), body);
+}
+
+// The font's family, followed by the configured fallback families: FOP
+// shows a character the font lacks from the first of them that has it.
+QString OutputLayer::foFamilies(const QString &font) const
+{
+    const QString family = GetFOFontFamily(font, m_fontMetrics);
+    return m_fontMetrics ? family + QLatin1Char(',') + FontMetrics::fallbackFamilies() : family;
 }
 
 QString OutputLayer::attributeSet(const QString &name, const QString &attributes)

@@ -49,6 +49,7 @@ private:
     QString leftPaneToC() const;
     QString foAttributes(const StyleGroup &group, bool background) const;
     QString fontFamilies() const;
+    QString foFamilies(const QString &font) const;
     static QString attributeSet(const QString &name, const QString &attributes);
     QString colour(Control control, int index = OutputSettings::Single) const;
     static QString tail();

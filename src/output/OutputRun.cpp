@@ -1,10 +1,17 @@
 #include "output/OutputRun.h"
 
+#include "platform/error/VellumorError.h"
+#include "platform/fs/FileMessage.h"
+#include "platform/fs/TempFolders.h"
 #include "platform/sys/ProgramFolder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTimer>
+#include <sys/stat.h>
 
 OutputRun::OutputRun(const ProgramProfile &profile, cProject &project, frmOutputProperties &properties, RunLog log,
                      ToolClock clock)
@@ -57,6 +64,16 @@ QStringList OutputRun::errorLines(const QString &output)
 bool OutputRun::succeeded(const ExternalProcess::Result &result)
 {
     return result.started && !result.crashed && !result.cancelled && result.exitCode == 0 && errorLines(result.output).isEmpty();
+}
+
+QString OutputRun::notWhole(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return path + QStringLiteral(": ") + FileMessage::systemReason();
+    if (!S_ISREG(info.st_mode))
+        return path + QStringLiteral(": not a file");
+    return info.st_size > 0 ? QString() : path + QStringLiteral(": the file is empty");
 }
 
 QStringList OutputRun::lastLines(const QString &program, const ExternalProcess::Result &result)
@@ -120,6 +137,7 @@ bool OutputRun::runTool(const QString &tool, const QString &program, const QStri
     tell(tool);
     ticks.start();
     const ExternalProcess::Result result = process.execute(program, arguments);
+    m_toolOutput = result.output;
     m_toolLines = lastLines(program, result);
     m_toolErrors = errorLines(result.output);
     if (!result.started || result.crashed)
@@ -133,9 +151,31 @@ bool OutputRun::runTool(const QString &tool, const QString &program, const QStri
     return !m_cancelled && succeeded(result);
 }
 
+QString OutputRun::javaHome()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (!cache.isEmpty() && QDir().mkpath(cache))
+        return cache;
+    const QString reason = FileMessage::systemReason();
+    const QString temporary = TempFolders::privateFolder();
+    if (!temporary.isEmpty())
+        return temporary;
+    throw VellumorError(VellumorError::FileError, QStringLiteral("Cannot create ") + cache + QStringLiteral(": ") + reason);
+}
+
+// Java takes its home from the system's user list, not from $HOME, and FOP
+// keeps its font cache there, or in the working folder when that home
+// cannot be written: both are the user's own folder, never the program's.
+bool OutputRun::runJava(const QString &tool, const QStringList &arguments, const QString &workingFolder)
+{
+    const QString home = javaHome();
+    return runTool(tool, QStringLiteral("java"), QStringList{QStringLiteral("-Duser.home=") + home} + arguments,
+                   workingFolder.isEmpty() ? home : workingFolder);
+}
+
 bool OutputRun::runSaxon(const QStringList &arguments, const QString &workingFolder)
 {
-    return runTool(QStringLiteral("SAXON"), QStringLiteral("java"),
+    return runJava(QStringLiteral("SAXON"),
                    QStringList{QStringLiteral("-jar"), ProgramFolder::file(QStringLiteral("saxon/saxon.jar"))} + arguments,
                    workingFolder);
 }
@@ -156,11 +196,24 @@ void OutputRun::logFailure(const QString &message)
     AddMessage(message, true);
 }
 
-// True when the tool ran to its end and made the file. Else the run ends
-// with the failure, and what a cancelled tool may have left is removed.
+// True when the tool ran to its end and left path whole. A tool that says
+// it succeeded without leaving it so has the file and why among its errors.
+bool OutputRun::madeWhole(bool ran, const QString &path)
+{
+    if (!ran)
+        return false;
+    const QString problem = notWhole(path);
+    if (problem.isEmpty())
+        return true;
+    m_toolErrors << problem;
+    return false;
+}
+
+// True when the tool ran to its end and made the file whole. Else the run
+// ends with the failure, and what the tool may have left is removed.
 bool OutputRun::toolMade(bool ran, const QString &relative, const QString &failure)
 {
-    if (ran && QFileInfo::exists(projectPath(relative)))
+    if (madeWhole(ran, projectPath(relative)))
         return true;
     logFailure(failure);
     removeFile(relative);

@@ -44,6 +44,10 @@ public:
     QString resultPath() const { return m_resultPath; }
     // Time the run spent waiting for the tools.
     Clock::duration toolTime() const { return m_toolTime; }
+    // Home and working folder of the Java tools: the user's cache folder,
+    // made when missing (a private temporary folder where that cannot be).
+    // A folder that cannot be made raises VellumorError naming it.
+    static QString javaHome();
 
     // Whole minutes and seconds between two times, "mm:ss".
     static QString ElapsedTime(Clock::time_point start, Clock::time_point finish);
@@ -58,6 +62,9 @@ public:
     // A tool succeeded when it ran to its end with exit status 0 and
     // reported no error, whatever files it left.
     static bool succeeded(const ExternalProcess::Result &result);
+    // "" when path is a whole file: a regular file, not empty. Else the path
+    // and why it is not: the system's reason, or that it is empty.
+    static QString notWhole(const QString &path);
 
 private:
     // The builders (OutputRun_builds.cpp).
@@ -72,8 +79,10 @@ private:
     bool installed(const QString &file, const QString &missingText);
     bool runTool(const QString &tool, const QString &program, const QStringList &arguments,
                  const QString &workingFolder = {});
+    bool runJava(const QString &tool, const QStringList &arguments, const QString &workingFolder = {});
     bool runSaxon(const QStringList &arguments, const QString &workingFolder = {});
     void logFailure(const QString &message);
+    bool madeWhole(bool ran, const QString &path);
     bool toolMade(bool ran, const QString &relative, const QString &failure);
     QString projectPath(const QString &relative) const;
     QString resultName(const QString &language) const;
@@ -85,6 +94,7 @@ private:
     bool buildDocBook(const QString &language, const QString &out, const QString &cover, bool keepDocBook,
                       QString (frmOutputProperties::*layer)() const);
     void publish(const QString &from, const QString &result);
+    void logUnshownCharacters();
     void logResult(const QString &path);
     void finishRun(Clock::time_point start);
     QString htmlCoverReference(const QString &language, const QString &cover) const;
@@ -98,8 +108,12 @@ private:
     QString m_resultPath;
     bool m_cancelled = false;
     ExternalProcess *m_tool = nullptr;
-    // The last tool's output, shown when its step fails; its errors in red.
+    // The last tool's output whole; its last lines, shown when its step
+    // fails, and its errors in red.
+    QString m_toolOutput;
     QStringList m_toolLines;
     QStringList m_toolErrors;
+    // What the run's last line says is not whole in its result.
+    QStringList m_warnings;
     Clock::duration m_toolTime{};
 };

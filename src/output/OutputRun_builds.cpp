@@ -8,12 +8,14 @@
 #include "output/HelpLocale.h"
 #include "output/HtmlHelpSources.h"
 #include "output/ImageCopier.h"
+#include "output/MissingGlyphs.h"
 #include "output/OutputFolder.h"
 #include "output/ParameterStylesheet.h"
 #include "output/frmOutputProperties.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
 #include "platform/fs/FileAttributes.h"
+#include "platform/fs/FileMessage.h"
 #include "platform/fs/FileReplace.h"
 #include "platform/fs/Utf16Writer.h"
 #include "platform/sys/ExternalProcess.h"
@@ -24,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -41,6 +45,13 @@ bool present(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// A link in the file's place is removed itself.
+void deleteFile(const QString &path)
+{
+    if (present(path) && std::remove(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+        fail(QStringLiteral("Cannot delete ") + path + QStringLiteral(": ") + FileMessage::systemReason());
 }
 
 // Every jar of FOP's folder, for its class path.
@@ -84,30 +95,31 @@ QString OutputRun::resultName(const QString &language) const
 void OutputRun::makeOutputFolder(const QString &relative) const
 {
     const QString projectFolder = m_project.GetProjectFolder();
-    if (!OutputFolder::makePath(projectPath(relative), projectFolder, projectFolder))
-        fail(QStringLiteral("Cannot create ") + projectPath(relative));
+    QString error;
+    if (!OutputFolder::makePath(projectPath(relative), projectFolder, projectFolder, &error))
+        fail(error);
 }
 
-// A link in the file's place is removed itself.
 void OutputRun::removeFile(const QString &relative) const
 {
-    const QString path = projectPath(relative);
-    if (present(path) && !QFile::remove(path))
-        fail(QStringLiteral("Cannot delete ") + path);
+    deleteFile(projectPath(relative));
 }
 
 // Only below the project's "temp" or "output", following no links.
 void OutputRun::removeTree(const QString &relative) const
 {
     const QString root = relative == Temp ? m_project.GetProjectFolder() : projectPath(Output);
-    if (!OutputFolder::removeTree(projectPath(relative), root))
-        fail(QStringLiteral("Cannot delete ") + projectPath(relative));
+    QString error;
+    if (!OutputFolder::removeTree(projectPath(relative), root, &error))
+        fail(error);
 }
 
+// In one step: an older result stays until the new one takes its place.
 void OutputRun::placeResult(const QString &from, const QString &to) const
 {
-    if ((present(to) && !QFile::remove(to)) || !QFile::rename(from, to))
-        fail(QStringLiteral("Cannot move ") + from + QStringLiteral(" to ") + to);
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        fail(QStringLiteral("Cannot move ") + from + QStringLiteral(" to ") + to + QStringLiteral(": ")
+             + FileMessage::systemReason());
 }
 
 // The kept copy names the DocBook 4.5 DTD, so DocBook tools open and
@@ -119,9 +131,11 @@ void OutputRun::keepDocBookCopy(const QString &language) const
     const QString copy = Output + QLatin1Char('/') + resultName(language) + QStringLiteral(".xml");
     removeFile(copy);
     QFile source(projectPath(DocBookFile));
+    if (!source.open(QIODevice::ReadOnly))
+        fail(FileMessage::cannotRead(source));
     QString error;
-    if (!source.open(QIODevice::ReadOnly) || !FileReplace::replace(projectPath(copy), withDocType(source.readAll()), &error))
-        fail(QStringLiteral("Cannot copy ") + projectPath(DocBookFile) + QLatin1Char(' ') + error);
+    if (!FileReplace::replace(projectPath(copy), withDocType(source.readAll()), &error))
+        fail(error);
 }
 
 // The DocBook step, the kept copy when asked for, and the build's layer in
@@ -153,12 +167,14 @@ void OutputRun::logResult(const QString &path)
     m_resultPath = path;
 }
 
+// A run whose result is not whole says so in its last line.
 void OutputRun::finishRun(Clock::time_point start)
 {
     AddMessage(QString());
     AddMessage(QStringLiteral("Time: ") + ElapsedTime(start, Clock::now()));
     AddMessage(QString());
-    AddMessage(QStringLiteral("Done."));
+    AddMessage(m_warnings.isEmpty() ? QStringLiteral("Done.")
+                                    : QStringLiteral("Done with warnings: ") + m_warnings.join(QStringLiteral("; ")));
 }
 
 // The pages are made: the images of the language and the cover go beside them.
@@ -167,7 +183,10 @@ void OutputRun::CopyImages(const QString &outSubfolder, const QString &language,
     AddMessage(QString());
     AddMessage(QStringLiteral("Copying all neccessary images..."));
     AddMessage(QString());
-    ImageCopier::CopyImages(m_project.GetProjectFolder(), projectPath(DocBookFile), outSubfolder, language, cover, m_log);
+    const QString notCopied =
+        ImageCopier::CopyImages(m_project.GetProjectFolder(), projectPath(DocBookFile), outSubfolder, language, cover, m_log);
+    if (!notCopied.isEmpty())
+        m_warnings << notCopied;
 }
 
 // Where the image copying puts the cover, relative to the pages.
@@ -194,7 +213,7 @@ bool OutputRun::CreateDocBook(const QString &language, const QString &out, const
     const bool ran = runSaxon(QStringList{QStringLiteral("-o"), projectPath(DocBookFile), m_project.getBookFile(),
                                           projectPath(LayerFile)}
                               + ParameterStylesheet::arguments(language, out, cover));
-    if (ran && QFileInfo::exists(projectPath(DocBookFile))) {
+    if (madeWhole(ran, projectPath(DocBookFile))) {
         AddMessage(QStringLiteral("SAXON: DocBook XML document was created."));
         removeFile(LayerFile);
         return true;
@@ -210,16 +229,15 @@ void OutputRun::DeleteHHSources(const QString &folder)
 {
     for (const QString &name : HtmlHelpSources::fixedNames()) {
         const QString path = folder + name;
-        if (!present(path))
-            continue;
         // A read-only source is not forced.
-        if (FileAttributes::isReadOnly(path) || !QFile::remove(path))
-            fail(QStringLiteral("Cannot delete ") + path);
+        if (present(path) && FileAttributes::isReadOnly(path))
+            fail(QStringLiteral("Cannot delete ") + path + QStringLiteral(": the file is read-only"));
+        deleteFile(path);
     }
     const QDir sources(folder);
     for (const QString &name : sources.entryList(QDir::Files | QDir::System | QDir::Hidden)) {
-        if (HtmlHelpSources::isChapterPage(name) && !QFile::remove(sources.filePath(name)))
-            fail(QStringLiteral("Cannot delete ") + sources.filePath(name));
+        if (HtmlHelpSources::isChapterPage(name))
+            deleteFile(sources.filePath(name));
     }
 }
 
@@ -247,14 +265,16 @@ void OutputRun::CreateHTMLHelp(const QString &language, bool keepDocBook)
         return;
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML Help source files..."));
     const bool sources =
-        runSaxon(QStringList{projectPath(DocBookFile), projectPath(LayerFile)} + HtmlHelpSources::saxonParameters(), folder)
-        && QFileInfo::exists(projectPath(QStringLiteral("htmlhelp.hhp")));
+        madeWhole(runSaxon(QStringList{projectPath(DocBookFile), projectPath(LayerFile)} + HtmlHelpSources::saxonParameters(),
+                           folder),
+                  projectPath(QStringLiteral("htmlhelp.hhp")));
     const QString unwritable = sources ? HtmlHelpSources::writeInCodePage(folder, HelpLocale::of(language)) : QString();
     if (sources && unwritable.isEmpty()) {
         AddMessage(QStringLiteral("SAXON: HTML Help source files were created."));
         AddMessage(QString());
         AddMessage(QStringLiteral("HH WORKSHOP: Compiling HTML Help from source files..."));
-        if (runTool(QStringLiteral("HH WORKSHOP"), compiler, {QStringLiteral("htmlhelp.hhp")}, folder) && QFileInfo::exists(projectPath(chm))) {
+        if (madeWhole(runTool(QStringLiteral("HH WORKSHOP"), compiler, {QStringLiteral("htmlhelp.hhp")}, folder),
+                      projectPath(chm))) {
             AddMessage(QStringLiteral("HH WORKSHOP: HTML Help was created."));
             AddMessage(QString());
             publish(projectPath(chm), result);
@@ -304,25 +324,45 @@ void OutputRun::CreatePDF(const QString &language, bool keepDocBook)
     removeFile(pdf);
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to Formatting Objects..."));
     const bool formatted = runSaxon({QStringLiteral("-o"), projectPath(fo), projectPath(DocBookFile), projectPath(LayerFile)});
-    removeTree(Temp);
-    if (!toolMade(formatted, fo, QStringLiteral("SAXON: Formatting Objects file was not created!!!")))
+    // The DocBook document stays until FOP has said which characters it could not show.
+    if (!toolMade(formatted, fo, QStringLiteral("SAXON: Formatting Objects file was not created!!!"))) {
+        removeTree(Temp);
         return;
+    }
     AddMessage(QStringLiteral("SAXON: Formatting Objects file was created."));
     AddMessage(QString());
     AddMessage(QStringLiteral("FOP: Rendering Formatting Objects to PDF..."));
-    const bool rendered = runTool(QStringLiteral("FOP"), QStringLiteral("java"),
+    const bool rendered = runJava(QStringLiteral("FOP"),
                                   {QStringLiteral("-Xmx200m"), QStringLiteral("-Djava.awt.headless=true"), QStringLiteral("-cp"),
                                    classPath(fop), QStringLiteral("org.apache.fop.cli.Main"), QStringLiteral("-c"),
-                                   configuration, QStringLiteral("-fo"), projectPath(fo), QStringLiteral("-pdf"), projectPath(pdf)},
-                                  fop);
+                                   configuration, QStringLiteral("-fo"), projectPath(fo), QStringLiteral("-pdf"), projectPath(pdf)});
     removeFile(fo);
-    if (!toolMade(rendered, pdf, QStringLiteral("FOP: PDF document was not created!!!")))
+    if (!toolMade(rendered, pdf, QStringLiteral("FOP: PDF document was not created!!!"))) {
+        removeTree(Temp);
         return;
-    AddMessage(QStringLiteral("FOP: PDF document was created."));
+    }
+    logUnshownCharacters();
     AddMessage(QString());
     publish(projectPath(pdf), result);
     removeTree(Temp);
     finishRun(start);
+}
+
+// FOP prints "#" for a character no configured font has: the run names
+// each and ends with warnings.
+void OutputRun::logUnshownCharacters()
+{
+    const QStringList unshown = MissingGlyphs::describe(projectPath(DocBookFile), MissingGlyphs::reported(m_toolOutput));
+    if (unshown.isEmpty()) {
+        AddMessage(QStringLiteral("FOP: PDF document was created."));
+        return;
+    }
+    AddMessage(QStringLiteral("FOP: PDF document was created with warnings!"), true);
+    for (const QString &line : unshown)
+        AddMessage(QStringLiteral("    ") + line, true);
+    m_warnings << (unshown.size() == 1 ? QStringLiteral("1 character is in no configured font and shows as \"#\"")
+                                       : QStringLiteral("%1 characters are in no configured font and show as \"#\"")
+                                             .arg(unshown.size()));
 }
 
 // ---- one HTML page
@@ -340,14 +380,13 @@ void OutputRun::CreateHTML(const QString &language, bool keepDocBook)
         return;
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML file..."));
     const QString page = QStringLiteral("temp/vellumor.fo");
-    const bool ran = runSaxon({QStringLiteral("-o"), projectPath(page), projectPath(DocBookFile), projectPath(LayerFile)});
-    if (ran && QFileInfo::exists(projectPath(page)))
-        placeResult(projectPath(page), result);
-    if (!ran || !QFileInfo::exists(result)) {
+    if (!madeWhole(runSaxon({QStringLiteral("-o"), projectPath(page), projectPath(DocBookFile), projectPath(LayerFile)}),
+                   projectPath(page))) {
         logFailure(QStringLiteral("SAXON: HTML file was not created!!!"));
         removeTree(Temp);
         return;
     }
+    placeResult(projectPath(page), result);
     AddMessage(QStringLiteral("SAXON: HTML file was created."));
     CopyImages(html, language, cover);
     logResult(result);
@@ -370,7 +409,7 @@ void OutputRun::CreateHTMLFrames(const QString &language, bool keepDocBook)
     makeOutputFolder(frames);
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML files..."));
     const QString index = projectPath(frames + QStringLiteral("/index.html"));
-    if (runSaxon({projectPath(DocBookFile), projectPath(LayerFile)}, projectPath(frames)) && QFileInfo::exists(index)) {
+    if (madeWhole(runSaxon({projectPath(DocBookFile), projectPath(LayerFile)}, projectPath(frames)), index)) {
         AddMessage(QStringLiteral("SAXON: HTML files were created."));
         CopyImages(frames, language, cover);
         makeOutputFolder(frames + QStringLiteral("/img"));
@@ -381,10 +420,9 @@ void OutputRun::CreateHTMLFrames(const QString &language, bool keepDocBook)
                 AddMessage(QStringLiteral("Image \"") + source + QStringLiteral("\" is missing! Incorrect installation."), true);
                 continue;
             }
-            const QString copy = frames + QStringLiteral("/img/") + QLatin1String(icon);
-            removeFile(copy);
-            if (!QFile::copy(source, projectPath(copy)))
-                fail(QStringLiteral("Cannot copy ") + source);
+            QString error;
+            if (!OutputFolder::copyFile(source, projectPath(frames + QStringLiteral("/img/") + QLatin1String(icon)), &error))
+                fail(error);
         }
         logResult(index);
         removeTree(Temp);

@@ -248,8 +248,8 @@ bool frmOutput::confirmRun(const QString &language)
     if (!read)
         throw VellumorError(VellumorError::FileError, QStringLiteral("The book could not be read"));
     const QString name = m_project->getLanguageName(language);
-    if (verifier.UncompletedTopics() > 0
-        && question(name + QStringLiteral(" language includes ") + QString::number(verifier.UncompletedTopics())
+    if (verifier.IncompleteTopics() > 0
+        && question(name + QStringLiteral(" language includes ") + QString::number(verifier.IncompleteTopics())
                     + QStringLiteral(" uncompleted topics! Create output anyway?"))
             == Dialogs::No)
         return false;

@@ -111,8 +111,8 @@ bool frmExport::VerifyMainLanguage()
     if (!BookElements::readWholeBook(bookFile, verifier))
         return false;
     const QString language = m_project->getLanguageName(mCommon::CurrentLanguage);
-    if (verifier.UncompletedTopics() > 0
-        && question(language + QStringLiteral(" language includes ") + QString::number(verifier.UncompletedTopics())
+    if (verifier.IncompleteTopics() > 0
+        && question(language + QStringLiteral(" language includes ") + QString::number(verifier.IncompleteTopics())
                     + QStringLiteral(" uncompleted topics! Export project anyway?"))
                != Dialogs::Yes)
         return false;

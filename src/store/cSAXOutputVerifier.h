@@ -30,6 +30,9 @@ public:
     // Topics without a "onelang" of the language: nothing of them is
     // translated, whatever their titles say.
     qint16 TopicsWithoutBlock() const { return m_withoutBlock; }
+    // Every topic not finished in the language, as Verify counts them: the
+    // uncompleted ones and those without a block.
+    int IncompleteTopics() const { return m_uncompleted + m_withoutBlock; }
 
     void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                       const SaxAttributes &attributes) override;

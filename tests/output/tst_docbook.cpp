@@ -4,6 +4,7 @@
 
 #include "common/TestSupport.h"
 #include "support/DocBookRun.h"
+#include "support/SampleProject.h"
 #include "output/ParameterStylesheet.h"
 #include "platform/sys/ExternalProcess.h"
 #include "platform/sys/ProgramFolder.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -126,17 +126,6 @@ QString decodeUtf16(const QByteArray &bytes)
     return QStringDecoder(QStringConverter::Utf16)(bytes);
 }
 
-// Rewrites a UTF-16 file of a project copy with one text replaced by another.
-bool replaceInFile(const QString &path, const QString &from, const QString &to)
-{
-    const QString text = decodeUtf16(TestSupport::readAll(path));
-    if (!text.contains(from))
-        return false;
-    QString changed = text;
-    changed.replace(from, to);
-    return TestSupport::writeAll(path, QByteArray("\xFF\xFE", 2) + QStringEncoder(QStringConverter::Utf16LE)(changed));
-}
-
 } // namespace
 
 class DocBookTest : public QObject
@@ -154,8 +143,8 @@ private:
         if (!TestSupport::copyTree(QStringLiteral(VELLUMOR_SOURCE_DIR "/examples/Sample/Sample"), folder))
             return false;
         const QString chapter = folder + QStringLiteral("/chapter3.xml");
-        return replaceInFile(chapter, QStringLiteral("<title>Shortcuts of the main window</title>"), QString())
-            && replaceInFile(chapter, QStringLiteral("<title>Tastenkürzel des Hauptfensters</title>"), QString());
+        return SampleProject::edit(chapter, QStringLiteral("<title>Shortcuts of the main window</title>"), QString())
+            && SampleProject::edit(chapter, QStringLiteral("<title>Tastenkürzel des Hauptfensters</title>"), QString());
     }
 
     // Validity by the DocBook 4.5 DTD; the messages of xmllint otherwise.

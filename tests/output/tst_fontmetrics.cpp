@@ -100,6 +100,7 @@ void tst_fontmetrics::writesConfigurationOfFoundFaces()
         {QStringLiteral("Arial Bold (TrueType)"), sans},
         {QStringLiteral("Times New Roman (TrueType)"), fonts + QStringLiteral("/gone.ttf")},
         {QStringLiteral("Courier New Bold Italic (TrueType)"), mono},
+        {QStringLiteral("DejaVu Sans Bold (TrueType)"), sans},
     };
     QStringList asked;
     const QString target = m_dir.filePath(QStringLiteral("config/fop/fonts/conf.xml"));
@@ -114,11 +115,19 @@ void tst_fontmetrics::writesConfigurationOfFoundFaces()
                     QStringLiteral("bold"))
         + fontLines(folderUrl + QStringLiteral("mono.ttf"), QStringLiteral("Courier"), QStringLiteral("italic"),
                     QStringLiteral("bold"))
+        // A fallback face is known by its own name alone.
+        + QStringLiteral("<font kerning=\"yes\" embed-url=\"") + folderUrl
+        + QStringLiteral("Sans%20Bold.ttf\">\r\n<font-triplet name=\"DejaVu Sans\" style=\"normal\" weight=\"bold\"/>\r\n</font>\r\n")
         + QStringLiteral("</fonts></renderer></renderers></fop>\r\n");
     QCOMPARE(TestSupport::readAll(target), utf16(expected));
-    QCOMPARE(asked.size(), 12);
+    // The twelve faces, then the fallback faces.
+    QCOMPARE(asked.size(), 17);
     QCOMPARE(asked.first(), QStringLiteral("Arial (TrueType)"));
-    QCOMPARE(asked.last(), QStringLiteral("Courier New Bold Italic (TrueType)"));
+    QCOMPARE(asked.at(11), QStringLiteral("Courier New Bold Italic (TrueType)"));
+    QCOMPARE(asked.mid(12), (QStringList{QStringLiteral("DejaVu Sans (TrueType)"), QStringLiteral("DejaVu Sans Bold (TrueType)"),
+                                         QStringLiteral("DejaVu Sans Italic (TrueType)"),
+                                         QStringLiteral("DejaVu Sans Bold Italic (TrueType)"),
+                                         QStringLiteral("IPAGothic (TrueType)")}));
     QCOMPARE(m_log, expectedLog());
     // Nothing but the configuration is left in its folder.
     QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

@@ -8,6 +8,7 @@
 #include "output/frmOutput.h"
 #include "platform/error/VellumorError.h"
 #include "platform/fs/FileAttributes.h"
+#include "common/ChildAsUser.h"
 #include "common/ScriptedDialogs.h"
 #include "store/cConfigFile.h"
 #include "support/OutputChecks.h"
@@ -18,8 +19,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -31,15 +31,6 @@ void verifyNothingWritten(const QString &folder)
 {
     QVERIFY(!QFileInfo::exists(folder + u"temp"_s));
     QVERIFY(!QFileInfo::exists(folder + u"output"_s));
-}
-
-bool replaceInUtf16File(const QString &path, const QString &from, const QString &to)
-{
-    QString text = QStringDecoder(QStringConverter::Utf16)(TestSupport::readAll(path));
-    if (!text.contains(from))
-        return false;
-    text.replace(from, to);
-    return TestSupport::writeAll(path, QByteArray("\xFF\xFE", 2) + QStringEncoder(QStringConverter::Utf16LE)(text));
 }
 
 } // namespace
@@ -69,6 +60,7 @@ private slots:
     void propertiesOfTheChosenKind_data();
     void propertiesOfTheChosenKind();
     void outputLeadingOutOfProjectIsRefused();
+    void readOnlyProjectFolderNamesReason();
 
 private:
     QTemporaryDir m_home;
@@ -125,17 +117,21 @@ void tst_frmOutput::noLanguageSelected()
     verifyNothingWritten(run.folder());
 }
 
-// The count of unfinished topics and the list of missing images are asked
+// The count of unfinished topics (those with no block in the language
+// too, as Verify counts them) and the list of missing images are asked
 // about; No ends the run before anything is written.
 void tst_frmOutput::questions_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("imageMissing");
+    QTest::addColumn<bool>("blockDropped"); // a finished topic loses its block in the language
     QTest::addColumn<QList<int>>("answers");
-    QTest::newRow("unfinished topics, No") << u"en"_s << u"English"_s << false << QList<int>{Dialogs::No};
-    QTest::newRow("German unfinished topics, No") << u"de"_s << u"German"_s << false << QList<int>{Dialogs::No};
-    QTest::newRow("then a missing image, No") << u"en"_s << u"English"_s << true << QList<int>{Dialogs::Yes, Dialogs::No};
+    QTest::newRow("unfinished topics, No") << u"en"_s << u"English"_s << false << false << QList<int>{Dialogs::No};
+    QTest::newRow("German unfinished topics, No") << u"de"_s << u"German"_s << false << false << QList<int>{Dialogs::No};
+    QTest::newRow("and a topic without block, No") << u"de"_s << u"German"_s << false << true << QList<int>{Dialogs::No};
+    QTest::newRow("then a missing image, No")
+        << u"en"_s << u"English"_s << true << false << QList<int>{Dialogs::Yes, Dialogs::No};
 }
 
 void tst_frmOutput::questions()
@@ -143,6 +139,7 @@ void tst_frmOutput::questions()
     QFETCH(QString, language);
     QFETCH(QString, name);
     QFETCH(bool, imageMissing);
+    QFETCH(bool, blockDropped);
     QFETCH(QList<int>, answers);
     const QString folder = m_dir->filePath(u"Sample/"_s);
     if (imageMissing)
@@ -151,6 +148,12 @@ void tst_frmOutput::questions()
     for (const SampleProject::Topic &topic : SampleProject::topics(folder, language))
         unfinished += topic.complete ? 0 : 1;
     QVERIFY(unfinished > 0);
+    if (blockDropped) {
+        // The first topic's title stays finished; only its block goes.
+        QVERIFY(SampleProject::edit(folder + u"chapter1.xml"_s, u"<onelang lang=\"%1\">.*?</onelang>"_s.arg(language),
+                                    QString()));
+        ++unfinished;
+    }
 
     ScopedScriptedDialogs dialogs;
     for (int answer : answers)
@@ -331,8 +334,9 @@ void tst_frmOutput::entityLeavingProjectStopsRun()
 {
     const QString folder = m_dir->filePath(u"Sample/"_s);
     QVERIFY(TestSupport::writeAll(m_dir->filePath(u"secret.xml"_s), "<chapter><title lang=\"en\">Secret</title></chapter>"));
-    QVERIFY(replaceInUtf16File(folder + u"book.xml"_s, u"<!ENTITY chapter3 SYSTEM \"chapter3.xml\">"_s,
-                               u"<!ENTITY chapter3 SYSTEM \"../secret.xml\">"_s));
+    QVERIFY(SampleProject::edit(folder + u"book.xml"_s,
+                                QRegularExpression::escape(u"<!ENTITY chapter3 SYSTEM \"chapter3.xml\">"_s),
+                                u"<!ENTITY chapter3 SYSTEM \"../secret.xml\">"_s));
     ScopedScriptedDialogs dialogs;
     OutputDialogRun run(m_projectFile);
     run.run(u"English"_s, OutputKind::HTML);
@@ -355,7 +359,7 @@ void tst_frmOutput::duplicateTopicStopsRun()
     const QList<SampleProject::Topic> topics = SampleProject::topics(folder, u"en"_s);
     QVERIFY(topics.size() > 2 && topics.at(0).chapter == topics.at(1).chapter);
     const QString chapter = folder + topics.at(1).chapter;
-    QVERIFY(replaceInUtf16File(chapter, u"<topic id=\""_s + topics.at(1).id + u'"', u"<topic id=\""_s + topics.at(0).id + u'"'));
+    QVERIFY(SampleProject::edit(chapter, u"<topic id=\""_s + topics.at(1).id + u'"', u"<topic id=\""_s + topics.at(0).id + u'"'));
     ScopedScriptedDialogs dialogs;
     OutputDialogRun run(m_projectFile);
     run.run(u"English"_s, OutputKind::HTMLHelp);
@@ -413,13 +417,33 @@ void tst_frmOutput::outputLeadingOutOfProjectIsRefused()
     dialogs.answer(Dialogs::Yes);
     OutputDialogRun run(m_projectFile);
     run.run(u"English"_s, OutputKind::HTML);
-    // The failure's own message follows, naming what could not be done.
+    // The failure's own message follows, naming what could not be done and why.
     QCOMPARE(run.log().mid(run.log().size() - 2),
              (QStringList{u"Unexpected error occured! Output may not be created!"_s,
-                          u"Cannot create "_s + run.folder() + u"output/html"_s}));
+                          u"Cannot create "_s + run.folder() + u"output: a link leads out of "_s + run.folder().chopped(1)}));
     QVERIFY(run.logIsRed());
     QVERIFY(run.closeEnabled());
     QCOMPARE(OutputChecks::entries(elsewhere), QStringList());
+}
+
+// A project folder its user may not write: the run ends at the first
+// folder it cannot make, named with the system's reason.
+void tst_frmOutput::readOnlyProjectFolderNamesReason()
+{
+    if (ChildAsUser::handedTo(ChildAsUser::nobody()))
+        return; // the child's verdict is the row's
+    const QString folder = m_dir->filePath(u"Sample/"_s);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    ScopedScriptedDialogs dialogs;
+    dialogs.answer(Dialogs::Yes);
+    OutputDialogRun run(m_projectFile);
+    run.run(u"English"_s, OutputKind::PDF);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QStringList log = run.log();
+    QCOMPARE(log.mid(log.size() - 3), (QStringList{QString(), u"Unexpected error occured! Output may not be created!"_s,
+                                                   u"Cannot create "_s + folder + u"temp: Permission denied"_s}));
+    QVERIFY(run.logIsRed());
+    verifyNothingWritten(folder);
 }
 
 QTEST_MAIN(tst_frmOutput)

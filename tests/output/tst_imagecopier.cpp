@@ -5,6 +5,7 @@
 
 #include "output/ImageCopier.h"
 #include "output/cSAXImageLister.h"
+#include "common/ChildAsUser.h"
 #include "common/ScriptedDialogs.h"
 #include "platform/xml/SaxReader.h"
 
@@ -13,6 +14,8 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -82,6 +85,7 @@ private slots:
     void replacesTheLanguageFolderOnly();
     void languageFolderLinkIsRemovedNotFollowed();
     void outputLinkLeadingOutIsRefused();
+    void readOnlyPictureFolder();
     void parseErrorIsReportedOnce();
     void imagedataWithoutFilerefIsReported();
 
@@ -101,6 +105,7 @@ private:
     QString m_project;  // ends in "/"
     QString m_outside;  // a folder beside the project
     QStringList m_log;
+    QString m_notCopied; // what the last copying answered
 };
 
 void tst_imagecopier::init()
@@ -123,7 +128,7 @@ QStringList tst_imagecopier::run(const QStringList &references, const QString &c
     const QString docBookFile = m_project + QStringLiteral("temp/vellumor.xml");
     QDir().mkpath(m_project + QStringLiteral("temp"));
     TestSupport::writeAll(docBookFile, docBook(references).toUtf8());
-    ImageCopier::CopyImages(m_project, docBookFile, outSubfolder, QStringLiteral("en"), cover, logger());
+    m_notCopied = ImageCopier::CopyImages(m_project, docBookFile, outSubfolder, QStringLiteral("en"), cover, logger());
     return filesBelow(m_project + outSubfolder + QStringLiteral("/img/en"));
 }
 
@@ -149,45 +154,69 @@ void tst_imagecopier::copiesOnlyTheLanguagesImages_data()
     QTest::addColumn<QStringList>("references");
     QTest::addColumn<QString>("cover");
     QTest::addColumn<QStringList>("copied");
-    QTest::addColumn<bool>("error");
+    // Each refused file with why, in order; $I the language's image folder.
+    QTest::addColumn<QStringList>("refused");
 
     const QStringList a{QStringLiteral("a.png")};
+    const QString notInFolder = QStringLiteral(": not a file of $I");
     QTest::newRow("four spellings") << names({"img/en/a.png", "img\\en\\a.png", "img/en\\a.png", "img\\en/a.png"})
-                                    << QString() << a << false;
-    QTest::newRow("listed twice") << names({"img/en/a.png", "img/en/a.png"}) << QString() << a << false;
-    QTest::newRow("subfolder") << names({"img\\en\\sub\\b.png"}) << QString() << names({"sub/b.png"}) << false;
-    QTest::newRow("no images, cover") << QStringList() << "$P/cover.jpg" << names({"cover.jpg"}) << false;
+                                    << QString() << a << QStringList();
+    QTest::newRow("listed twice") << names({"img/en/a.png", "img/en/a.png"}) << QString() << a << QStringList();
+    QTest::newRow("subfolder") << names({"img\\en\\sub\\b.png"}) << QString() << names({"sub/b.png"}) << QStringList();
+    QTest::newRow("no images, cover") << QStringList() << "$P/cover.jpg" << names({"cover.jpg"}) << QStringList();
     QTest::newRow("missing image and cover are skipped") << names({"img/en/none.png", "img/en/a.png"}) << "$P/none.jpg"
-                                                         << a << false;
-    QTest::newRow("dot-dot staying inside") << names({"img/en/sub/../a.png"}) << QString() << a << false;
-    QTest::newRow("IMG/en unmapped") << names({"IMG/en/d.png", "img/en/a.png"}) << QString() << a << true;
-    QTest::newRow("dot-dot leading out") << names({"img/en/../../outside.png"}) << QString() << QStringList() << true;
-    QTest::newRow("absolute path") << names({"$P/img/en/a.png"}) << QString() << QStringList() << true;
+                                                         << a << QStringList();
+    QTest::newRow("dot-dot staying inside") << names({"img/en/sub/../a.png"}) << QString() << a << QStringList();
+    QTest::newRow("IMG/en unmapped") << names({"IMG/en/d.png", "img/en/a.png"}) << QString() << a
+                                     << QStringList{u"IMG/en/d.png"_s + notInFolder};
+    QTest::newRow("dot-dot leading out") << names({"img/en/../../outside.png"}) << QString() << QStringList()
+                                         << QStringList{u"img/en/../../outside.png"_s + notInFolder};
+    QTest::newRow("absolute path") << names({"$P/img/en/a.png"}) << QString() << QStringList()
+                                   << QStringList{u"$P/img/en/a.png"_s + notInFolder};
     QTest::newRow("other language") << names({"img/de/c.png", "img/en/sub/b.png"}) << QString()
-                                    << names({"sub/b.png"}) << true;
-    QTest::newRow("outside the image folder") << names({"outside.png"}) << QString() << QStringList() << true;
-    QTest::newRow("file link leading out") << names({"img/en/link.png"}) << QString() << QStringList() << true;
+                                    << names({"sub/b.png"}) << QStringList{u"img/de/c.png"_s + notInFolder};
+    QTest::newRow("outside the image folder") << names({"outside.png"}) << QString() << QStringList()
+                                              << QStringList{u"outside.png"_s + notInFolder};
+    QTest::newRow("file link leading out") << names({"img/en/link.png"}) << QString() << QStringList()
+                                           << QStringList{u"img/en/link.png"_s + notInFolder};
     QTest::newRow("folder link leading out") << names({"img/en/linked/secret.png"}) << QString() << QStringList()
-                                             << true;
-    QTest::newRow("cover not an image") << names({"img/en/a.png"}) << "$P/notes.txt" << a << true;
-    QTest::newRow("several refusals, one line") << names({"outside.png", "img/de/c.png", "IMG/en/d.png"})
-                                                << "$P/notes.txt" << QStringList() << true;
+                                             << QStringList{u"img/en/linked/secret.png"_s + notInFolder};
+    QTest::newRow("cover not an image") << names({"img/en/a.png"}) << "$P/notes.txt" << a
+                                        << QStringList{QStringLiteral("$P/notes.txt: not a picture file")};
+    QTest::newRow("several refusals, a line each")
+        << names({"outside.png", "img/de/c.png", "IMG/en/d.png"}) << "$P/notes.txt" << QStringList()
+        << QStringList{u"outside.png"_s + notInFolder, u"img/de/c.png"_s + notInFolder, u"IMG/en/d.png"_s + notInFolder,
+                       QStringLiteral("$P/notes.txt: not a picture file")};
 }
 
+// What is not copied is counted and named with why; the answer says how
+// many of how many were not copied.
 void tst_imagecopier::copiesOnlyTheLanguagesImages()
 {
     QFETCH(QStringList, references);
     QFETCH(QString, cover);
     QFETCH(QStringList, copied);
-    QFETCH(bool, error);
+    QFETCH(QStringList, refused);
     const QString project = m_project.chopped(1);
     references.replaceInStrings(QStringLiteral("$P"), project);
     cover.replace(QStringLiteral("$P"), project);
+    refused.replaceInStrings(QStringLiteral("$I"), m_project + QStringLiteral("img/en"));
+    refused.replaceInStrings(QStringLiteral("$P"), project);
     const auto projectBefore = snapshot(m_project, QStringLiteral("temp"));
     const auto outsideBefore = snapshot(m_outside);
 
     QCOMPARE(run(references, cover), copied);
-    QCOMPARE(m_log, error ? QStringList{QStringLiteral("red: ") + CopyError} : QStringList());
+    QStringList expectedLog;
+    for (const QString &line : std::as_const(refused))
+        expectedLog << QStringLiteral("red:     ") + line;
+    if (!refused.isEmpty())
+        expectedLog.prepend(QStringLiteral("red: ") + CopyError);
+    QCOMPARE(m_log, expectedLog);
+    QCOMPARE(m_notCopied, refused.isEmpty() ? QString()
+                                            : QStringLiteral("%1 of %2 images were not copied: %3")
+                                                  .arg(refused.size())
+                                                  .arg(refused.size() + copied.size())
+                                                  .arg(refused.last()));
     for (const QString &file : copied) {
         const QString source = file == QLatin1String("cover.jpg") ? m_project + file : m_project + QStringLiteral("img/en/") + file;
         QCOMPARE(TestSupport::readAll(m_project + QStringLiteral("output/html/img/en/") + file), TestSupport::readAll(source));
@@ -236,7 +265,28 @@ void tst_imagecopier::outputLinkLeadingOutIsRefused()
     const auto outsideBefore = snapshot(m_outside);
     run({QStringLiteral("img/en/a.png")});
     QCOMPARE(snapshot(m_outside), outsideBefore);
-    QCOMPARE(m_log, QStringList{QStringLiteral("red: ") + CopyError});
+    const QString refused = u"Cannot delete %1output/html/img/en: it lies outside %1output"_s.arg(m_project);
+    QCOMPARE(m_log, (QStringList{u"red: "_s + CopyError, u"red:     "_s + refused}));
+    QCOMPARE(m_notCopied, u"1 of 1 images were not copied: "_s + refused);
+}
+
+// A picture folder an earlier run made, now read-only: the run's images
+// cannot replace the old ones. The folder and the reason are named, and
+// every image and the cover is counted as not copied.
+void tst_imagecopier::readOnlyPictureFolder()
+{
+    if (ChildAsUser::handedTo(ChildAsUser::nobody()))
+        return; // the child's verdict is the row's
+    const QStringList images{u"img/en/a.png"_s, u"img/en/sub/b.png"_s};
+    QCOMPARE(run(images), (QStringList{u"a.png"_s, u"sub/b.png"_s}));
+    const QString pictures = m_project + u"output/html/img"_s;
+    QVERIFY(QFile::setPermissions(pictures, QFile::ReadOwner | QFile::ExeOwner));
+    const QStringList kept = run(images, m_project + u"cover.jpg"_s);
+    QVERIFY(QFile::setPermissions(pictures, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(kept, QStringList());
+    const QString reason = u"Cannot delete "_s + pictures + u"/en: Permission denied"_s;
+    QCOMPARE(m_log, (QStringList{u"red: "_s + CopyError, u"red:     "_s + reason}));
+    QCOMPARE(m_notCopied, u"3 of 3 images were not copied: "_s + reason);
 }
 
 void tst_imagecopier::parseErrorIsReportedOnce()
@@ -244,9 +294,11 @@ void tst_imagecopier::parseErrorIsReportedOnce()
     ScopedScriptedDialogs dialogs;
     const QString docBookFile = m_project + QStringLiteral("broken.xml");
     QVERIFY(TestSupport::writeAll(docBookFile, "<book><imagedata fileref=\"img/en/a.png\"/>"));
-    ImageCopier::CopyImages(m_project, docBookFile, QStringLiteral("output/html"), QStringLiteral("en"),
-                            m_project + QStringLiteral("cover.jpg"), logger());
-    QCOMPARE(m_log, QStringList{QStringLiteral("red: ") + CopyError});
+    m_notCopied = ImageCopier::CopyImages(m_project, docBookFile, QStringLiteral("output/html"), QStringLiteral("en"),
+                                          m_project + QStringLiteral("cover.jpg"), logger());
+    const QString unread = docBookFile + u": the images it shows could not be read"_s;
+    QCOMPARE(m_log, (QStringList{u"red: "_s + CopyError, u"red:     "_s + unread}));
+    QCOMPARE(m_notCopied, u"the images were not copied: "_s + unread);
     QCOMPARE(dialogs.shown().size(), 1);
     QVERIFY(dialogs.messages().first().startsWith(QLatin1String("The SAX parser error!")));
     QVERIFY(!QFileInfo::exists(m_project + QStringLiteral("output/html/img/en/cover.jpg")));
@@ -256,8 +308,13 @@ void tst_imagecopier::imagedataWithoutFilerefIsReported()
 {
     const QString docBookFile = m_project + QStringLiteral("nofileref.xml");
     QVERIFY(TestSupport::writeAll(docBookFile, "<book><imagedata format=\"PNG\"/></book>"));
-    ImageCopier::CopyImages(m_project, docBookFile, QStringLiteral("output/html"), QStringLiteral("en"), QString(), logger());
-    QCOMPARE(m_log, QStringList{QStringLiteral("red: ") + CopyError});
+    m_notCopied = ImageCopier::CopyImages(m_project, docBookFile, QStringLiteral("output/html"), QStringLiteral("en"),
+                                          QString(), logger());
+    QCOMPARE(m_log.size(), 2);
+    QCOMPARE(m_log.first(), u"red: "_s + CopyError);
+    QVERIFY2(m_log.last().startsWith(u"red:     "_s + docBookFile + u": "_s) && m_log.last().contains(u"fileref"_s),
+             qPrintable(m_log.last()));
+    QVERIFY(m_notCopied.startsWith(u"the images were not copied: "_s));
 }
 
 QTEST_MAIN(tst_imagecopier)

@@ -1,6 +1,7 @@
 // The checks an output run makes before it creates or deletes a folder.
 #include "common/TestSupport.h"
 
+#include "common/ChildAsUser.h"
 #include "output/OutputFolder.h"
 
 #include <QTemporaryDir>
@@ -38,6 +39,8 @@ private slots:
     void makePath();
     void plainNames_data();
     void plainNames();
+    void reasonsNamed_data();
+    void reasonsNamed();
 
 private:
     QString path(const QString &relative) const { return m_dir->filePath(relative); }
@@ -143,6 +146,52 @@ void tst_outputfolder::plainNames()
     QFETCH(QString, name);
     QFETCH(bool, plain);
     QCOMPARE(OutputFolder::isPlainName(name), plain);
+}
+
+// What the system refuses an ordinary user is named with the entry and the
+// system's reason; the entry stays as it was.
+void tst_outputfolder::reasonsNamed_data()
+{
+    QTest::addColumn<QString>("operation"); // make, remove or copy
+    QTest::addColumn<QString>("readOnly");  // the folder (or file) made read-only
+    QTest::addColumn<QString>("error");     // @ the test's folder
+    QTest::newRow("folder in a read-only folder") << "make" << "P/output" << "Cannot create @/P/output/new: Permission denied";
+    QTest::newRow("entry of a read-only folder")
+        << "remove" << "P/output/html/img/en" << "Cannot delete @/P/output/html/img/en/a.png: Permission denied";
+    QTest::newRow("a file in a folder's place") << "make" << QString() << "Cannot create @/P/output/html/img/en/a.png: Not a directory";
+    QTest::newRow("copy into a read-only folder")
+        << "copy" << "P/output/html/img/en" << "Cannot write @/P/output/html/img/en/b.png: Permission denied";
+    QTest::newRow("copy of an unreadable file")
+        << "copy" << "P/output/html/img/en/a.png" << "Cannot read @/P/output/html/img/en/a.png: Permission denied";
+}
+
+void tst_outputfolder::reasonsNamed()
+{
+    if (ChildAsUser::handedTo(ChildAsUser::nobody()))
+        return; // the child's verdict is the row's
+    QFETCH(QString, operation);
+    QFETCH(QString, readOnly);
+    QFETCH(QString, error);
+    error.replace(u'@', m_dir->path());
+    if (!readOnly.isEmpty())
+        QVERIFY(::chmod(QFile::encodeName(path(readOnly)).constData(), readOnly.endsWith(u".png") ? 0 : 0555) == 0);
+    const QString image = path(QStringLiteral("P/output/html/img/en/a.png"));
+    QString reason;
+    bool done = true;
+    if (operation == u"make")
+        done = OutputFolder::makePath(path(readOnly.isEmpty() ? QStringLiteral("P/output/html/img/en/a.png/x")
+                                                              : QStringLiteral("P/output/new")),
+                                      path(QStringLiteral("P/output")), path(QStringLiteral("P")), &reason);
+    else if (operation == u"remove")
+        done = OutputFolder::removeTree(path(QStringLiteral("P/output/html")), path(QStringLiteral("P/output")), &reason);
+    else
+        done = OutputFolder::copyFile(image, path(QStringLiteral("P/output/html/img/en/b.png")), &reason);
+    if (!readOnly.isEmpty())
+        QVERIFY(::chmod(QFile::encodeName(path(readOnly)).constData(), readOnly.endsWith(u".png") ? 0644 : 0755) == 0);
+    QVERIFY(!done);
+    QCOMPARE(reason, error);
+    QCOMPARE(TestSupport::readAll(image), QByteArray("a"));
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("P/output/html/img/en/b.png"))));
 }
 
 QTEST_GUILESS_MAIN(tst_outputfolder)

@@ -24,6 +24,7 @@ private slots:
     void imagesAreExactlyThoseShown();
     void everySourceResolves();
     void rerunKeepsOnlyItsOwnImages();
+    void picturesNotCopiedEndWithWarnings();
 
 private:
     void runHTML();
@@ -114,6 +115,27 @@ void tst_OutputHTML::rerunKeepsOnlyItsOwnImages()
     QVERIFY(OutputChecks::endsAsDone(m_run->log(), m_page));
     QCOMPARE(OutputChecks::entries(m_images), SampleProject::imageFiles(m_folder, u"en"_s));
     QCOMPARE(OutputChecks::entries(m_folder + u"output/html/img/de"_s), QStringList{u"keep.png"_s});
+}
+
+// The pictures cannot be copied: the run goes on to its page and its last
+// line, which says how many pictures are missing and why.
+void tst_OutputHTML::picturesNotCopiedEndWithWarnings()
+{
+    QVERIFY(OutputDialogRun::setCover(OutputKind::HTML, QString()));
+    QVERIFY(QDir(m_images).removeRecursively());
+    QVERIFY(TestSupport::writeAll(m_images, "a file where the pictures go"));
+    runHTML();
+    const QStringList log = m_run->log();
+    const QString reason = u"Cannot delete "_s + m_images + u": Not a directory"_s;
+    const qsizetype copying = log.indexOf(u"Copying all neccessary images..."_s);
+    QVERIFY(copying > 0);
+    QCOMPARE(log.mid(copying + 1, 4),
+             (QStringList{QString(), u"Error while copying images!"_s, u"    "_s + reason, u"OUTPUT: "_s + m_page}));
+    const qsizetype pictures = SampleProject::imageFiles(m_folder, u"en"_s).size();
+    QCOMPARE(log.last(), u"Done with warnings: %1 of %1 images were not copied: "_s.arg(pictures) + reason);
+    QVERIFY(m_run->logIsRed());
+    QVERIFY(m_run->showResultEnabled());
+    QVERIFY(QFileInfo(m_page).size() > 0);
 }
 
 QTEST_MAIN(tst_OutputHTML)

@@ -26,14 +26,10 @@ namespace {
 
 const QString Uncompleted = u"English language includes"_s;
 
-// A help compiler that takes its time, talks, and makes no help file.
-bool useSlowTalkingCompiler(const QString &folder)
+// The help compiler the runs use: a script of text.
+bool useCompiler(const QString &folder, const QByteArray &text)
 {
     const QString script = folder + u"/compiler"_s;
-    QByteArray text = "#!/bin/sh\nsleep 2\n";
-    for (int line = 1; line <= 15; ++line)
-        text += "echo 'compiler line " + QByteArray::number(line) + "'\n";
-    text += "echo\nprintf '\\tat org.example.Compiler.main(Compiler.java:3)\\n'\nexit 1\n";
     if (!TestSupport::writeAll(script, text)
         || !QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return false;
@@ -42,6 +38,38 @@ bool useSlowTalkingCompiler(const QString &folder)
         return false;
     settings.setHHWFile(script);
     return true;
+}
+
+// A help compiler that takes its time, talks, and makes no help file.
+bool useSlowTalkingCompiler(const QString &folder)
+{
+    QByteArray text = "#!/bin/sh\nsleep 2\n";
+    for (int line = 1; line <= 15; ++line)
+        text += "echo 'compiler line " + QByteArray::number(line) + "'\n";
+    text += "echo\nprintf '\\tat org.example.Compiler.main(Compiler.java:3)\\n'\nexit 1\n";
+    return useCompiler(folder, text);
+}
+
+// A java in front of the real one: the run whose output file ("-o" or
+// "-pdf") ends in suffix says all went well and leaves that file empty, or
+// none; every other run is the real java's. The folder holding it.
+QString fakeJava(const QString &folder, const QString &suffix, bool empty)
+{
+    const QString real = QStandardPaths::findExecutable(u"java"_s);
+    const QByteArray script = "#!/bin/sh\n"
+                              "target=\nprevious=\n"
+                              "for argument in \"$@\"; do\n"
+                              "  case \"$previous\" in -o|-pdf) target=\"$argument\" ;; esac\n"
+                              "  previous=\"$argument\"\n"
+                              "done\n"
+                              "case \"$target\" in *'" + suffix.toUtf8() + "') "
+                              + (empty ? ": > \"$target\"" : "rm -f \"$target\"") + "; exit 0 ;; esac\n"
+                              "exec '" + QFile::encodeName(real) + "' \"$@\"\n";
+    const QString java = folder + u"/java"_s;
+    if (real.isEmpty() || !QDir().mkpath(folder) || !TestSupport::writeAll(java, script)
+        || !QFile::setPermissions(java, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return QString();
+    return folder;
 }
 
 } // namespace
@@ -61,6 +89,8 @@ private slots:
     void toolJudged_data();
     void toolJudged();
     void overflowNamesItsField();
+    void wholeFilesOnly_data();
+    void wholeFilesOnly();
 
 private:
     QTemporaryDir m_home;
@@ -244,6 +274,58 @@ void tst_OutputRun::overflowNamesItsField()
                           u"Size of \"Body\" on the \"HTML\" tab: \"40000\" is out of range (-32768 to 32767)!"_s}));
     QVERIFY(run.logIsRed());
     QVERIFY(run.closeEnabled());
+}
+
+// A tool that exits 0 but leaves its file empty or missing has failed: the
+// file is named with why, just before the step's red line.
+void tst_OutputRun::wholeFilesOnly_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("fake"); // the fake java's file suffix; "" the help compiler
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<QString>("file"); // relative to the project folder
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Saxon, no DocBook document")
+        << int(OutputKind::HTML) << u"temp/vellumor.xml"_s << false << u"temp/vellumor.xml: No such file or directory"_s
+        << u"SAXON: DocBook XML document was not created !!!"_s;
+    QTest::newRow("Saxon, an empty page") << int(OutputKind::HTML) << u"temp/vellumor.fo"_s << true
+                                          << u"temp/vellumor.fo: the file is empty"_s << u"SAXON: HTML file was not created!!!"_s;
+    QTest::newRow("FOP, an empty PDF") << int(OutputKind::PDF) << u"/vellumor.pdf"_s << true
+                                       << u"vellumor.pdf: the file is empty"_s << u"FOP: PDF document was not created!!!"_s;
+    QTest::newRow("help compiler, no help file") << int(OutputKind::HTMLHelp) << QString() << false
+                                                 << u"htmlhelp.chm: No such file or directory"_s
+                                                 << u"HH WORKSHOP: HTML Help was not created!!!"_s;
+}
+
+void tst_OutputRun::wholeFilesOnly()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, fake);
+    QFETCH(bool, empty);
+    QFETCH(QString, file);
+    QFETCH(QString, line);
+    const QByteArray path = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+    if (fake.isEmpty()) {
+        // A help compiler that says all went well and makes no help file.
+        QVERIFY(useCompiler(m_dir->path(), "#!/bin/sh\nexit 0\n"));
+    } else {
+        const QString tools = fakeJava(m_dir->filePath(u"tools"_s), fake, empty);
+        QVERIFY(!tools.isEmpty());
+        qputenv("PATH", QFile::encodeName(tools) + ':' + path);
+    }
+    ScopedScriptedDialogs dialogs;
+    dialogs.answer(Dialogs::Yes);
+    OutputDialogRun run(m_projectFile);
+    run.run(u"English"_s, kind);
+    const QStringList log = run.log();
+    QCOMPARE(log.mid(log.size() - 2), (QStringList{u"    "_s + run.folder() + file, line}));
+    QVERIFY(run.logIsRed());
+    QVERIFY(!run.showResultEnabled());
+    for (const QString &scratch : {u"temp"_s, u"vellumor.pdf"_s, u"htmlhelp.chm"_s})
+        QVERIFY2(!QFileInfo::exists(run.folder() + scratch), qPrintable(scratch));
+    QVERIFY(!QFileInfo::exists(run.folder() + u"output/book_en.pdf"_s));
+    QVERIFY(!QFileInfo::exists(run.folder() + u"output/html/book_en.html"_s));
 }
 
 QTEST_MAIN(tst_OutputRun)

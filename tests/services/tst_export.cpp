@@ -18,6 +18,7 @@
 #include "store/tree/cTreeView.h"
 #include "support/SampleCopy.h"
 
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -203,6 +204,26 @@ private slots:
                                                     + u"\r\n\r\nNothing has been changed."_s}));
         QCOMPARE(copy.state(), before);
         QVERIFY(!QFileInfo::exists(copy.package()));
+    }
+
+    // A topic with no block in the language counts as uncompleted, as
+    // Verify counts it; No changes nothing.
+    void questionCountsTopicsWithoutBlock()
+    {
+        ExportCopy copy;
+        QVERIFY(copy.ready);
+        const QString chapter = copy.sample.file(u"chapter1.xml"_s);
+        QString text = ProjectFiles::utf16Text(chapter);
+        const QRegularExpressionMatch block =
+            QRegularExpression(u"<onelang lang=\"en\">.*?</onelang>"_s, QRegularExpression::DotMatchesEverythingOption).match(text);
+        QVERIFY(block.hasMatch());
+        QVERIFY(TestSupport::writeAll(chapter, ProjectFiles::utf16Bytes(text.remove(block.capturedStart(), block.capturedLength()))));
+        const auto before = copy.state();
+        ScopedScriptedDialogs script;
+        script.answer(Dialogs::No);
+        QCOMPARE(copy.show(script), int(QDialog::Rejected));
+        QCOMPARE(script.messages(), QStringList{u"English language includes 13 uncompleted topics! Export project anyway?"_s});
+        QCOMPARE(copy.state(), before);
     }
 
     // A chapter file that does not parse: its parse error, naming the file

@@ -105,6 +105,8 @@ private slots:
         QVERIFY(verify(verifier, language, project));
         QCOMPARE(int(verifier.UncompletedTopics()), uncompleted);
         QCOMPARE(int(verifier.TopicsWithoutBlock()), withoutBlock);
+        // The count the questions before Output and Export use.
+        QCOMPARE(verifier.IncompleteTopics(), uncompleted + withoutBlock);
         QCOMPARE(verifier.AllImages(), lines(all, project));
         QCOMPARE(verifier.MissingImages(), lines(missing, project));
         QVERIFY(dialogs.messages().isEmpty());

@@ -10,5 +10,7 @@ namespace FileMessage {
 // "Cannot read <file>: <reason>", with the name the file was opened by
 // and the system's reason of its last failure.
 QString cannotRead(const QFileDevice &file);
+// The system's reason of the last failed call (errno), as the system words it.
+QString systemReason();
 
 } // namespace FileMessage

@@ -1,10 +1,12 @@
 #include "support/SampleProject.h"
 
+#include "common/ProjectFiles.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace SampleProject {
@@ -39,6 +41,17 @@ QString copy(const QString &folder)
     if (!TestSupport::copyTree(source, folder))
         return {};
     return QDir(folder).filePath(QStringLiteral("Sample.vlp"));
+}
+
+bool edit(const QString &file, const QString &pattern, const QString &replacement)
+{
+    QString text = ProjectFiles::utf16Text(file);
+    const QRegularExpressionMatch found =
+        QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption).match(text);
+    if (!found.hasMatch())
+        return false;
+    text.replace(found.capturedStart(), found.capturedLength(), replacement);
+    return TestSupport::writeAll(file, ProjectFiles::utf16Bytes(text));
 }
 
 QList<Topic> topics(const QString &projectFolder, const QString &language)

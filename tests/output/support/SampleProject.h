@@ -28,6 +28,10 @@ struct Topic
 
 // Copies the project file and its folder into folder; the project file.
 QString copy(const QString &folder);
+// Replaces the first match of pattern (a regular expression, "." matching
+// line ends too) in a project file of UTF-16 text with replacement as it
+// is; false when none matches.
+bool edit(const QString &file, const QString &pattern, const QString &replacement);
 // The topics of a project folder's chapter files, with their titles and
 // images in language, in book order.
 QList<Topic> topics(const QString &projectFolder, const QString &language);
