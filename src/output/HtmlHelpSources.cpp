@@ -153,6 +153,11 @@ QString projectOptions(const QString &project, const HelpLocale &locale)
 QString writeInCodePage(const QString &folder, const HelpLocale &locale)
 {
     const CodePage &codePage = locale.codePage();
+    // Without a converter every letter would be lost, not only those the code page lacks.
+    if (!codePage.isValid())
+        throw VellumorError(VellumorError::FileError, QStringLiteral("There is no converter for the code page ")
+                                                          + QString::fromLatin1(codePage.name()) + QStringLiteral(" of ")
+                                                          + locale.name() + QStringLiteral(" HTML Help"));
     for (const QString &path : present(folder)) {
         const QByteArray source = readSource(path);
         const QString suffix = QFileInfo(path).suffix();

@@ -46,7 +46,8 @@ QString projectOptions(const QString &project, const HelpLocale &locale);
 // code page holds in another form (CodePage::withStandIns). "" when every source
 // was written; else why one cannot be (the book title or another text of
 // them has a character the code page lacks), naming the text and the
-// character. A file that cannot be read or written raises VellumorError.
+// character. A file that cannot be read or written, or a code page Qt has
+// no converter for, raises VellumorError.
 QString writeInCodePage(const QString &folder, const HelpLocale &locale);
 
 } // namespace HtmlHelpSources
