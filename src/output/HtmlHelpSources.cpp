@@ -1,5 +1,7 @@
 #include "output/HtmlHelpSources.h"
 
+#include "platform/error/VellumorError.h"
+#include "platform/fs/FileMessage.h"
 #include "platform/fs/FileReplace.h"
 
 #include <QDir>
@@ -19,6 +21,47 @@ qsizetype rawTextEnd(const QByteArray &html, qsizetype tagStart, qsizetype from)
         return end < 0 ? html.size() : end;
     }
     return from;
+}
+
+const QString LanguageOption = QStringLiteral("Language=");
+const QString BinaryIndex = QStringLiteral("Binary Index=");
+const QString TitleOption = QStringLiteral("Title=");
+
+QByteArray readSource(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw VellumorError(VellumorError::FileError, FileMessage::cannotRead(file));
+    return file.readAll();
+}
+
+// The page's character set as its head declares it.
+QString declaredIn(const QString &markup, const QByteArray &codePage)
+{
+    static const QString utf8 = QStringLiteral("charset=UTF-8");
+    const qsizetype head = markup.indexOf(QLatin1String("</head>"), 0, Qt::CaseInsensitive);
+    const qsizetype at = markup.indexOf(utf8, 0, Qt::CaseInsensitive);
+    if (at < 0 || (head >= 0 && at > head))
+        return markup;
+    return QString(markup).replace(at, utf8.size(), QStringLiteral("charset=") + QString::fromLatin1(codePage));
+}
+
+// Why a text without character references cannot be written in the code
+// page: its first line with a character the code page lacks; "" when none has.
+QString missingIn(const QString &text, const QString &file, const HelpLocale &locale)
+{
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const char32_t character = locale.codePage().missing(line);
+        if (character == 0)
+            continue;
+        const QString what = line.startsWith(TitleOption)
+                                 ? QStringLiteral("Book title \"") + line.mid(TitleOption.size()).trimmed() + QLatin1Char('"')
+                                 : QStringLiteral("Line \"") + line.trimmed() + QStringLiteral("\" of \"") + file + QLatin1Char('"');
+        return what + QStringLiteral(" includes character ") + CodePage::shown(character) + QStringLiteral(", which ")
+               + QString::fromLatin1(locale.codePage().name()) + QStringLiteral(", the code page of ") + locale.name()
+               + QStringLiteral(" HTML Help, does not have! Output can not be created!");
+    }
+    return {};
 }
 
 } // namespace
@@ -88,23 +131,52 @@ QByteArray escapeAttributes(const QByteArray &html)
     return out;
 }
 
-bool escapeAttributesIn(const QString &folder, QString *error)
+QStringList saxonParameters()
 {
-    for (const QString &path : present(folder)) {
-        if (!path.endsWith(QLatin1String(".html")) && !path.endsWith(QLatin1String(".hhc")) && !path.endsWith(QLatin1String(".hhk")))
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            *error = FileReplace::cannotWrite(path, file.errorString());
-            return false;
-        }
-        const QByteArray html = file.readAll();
-        file.close();
-        const QByteArray escaped = escapeAttributes(html);
-        if (escaped != html && !FileReplace::replace(path, escaped, error))
-            return false;
+    return {QStringLiteral("htmlhelp.encoding=UTF-8"), QStringLiteral("chunker.output.encoding=UTF-8"),
+            QStringLiteral("saxon.character.representation=native")};
+}
+
+QString projectOptions(const QString &project, const HelpLocale &locale)
+{
+    QStringList lines = project.split(QLatin1Char('\n'));
+    lines.removeIf([](const QString &line) { return line.startsWith(BinaryIndex); });
+    for (QString &line : lines) {
+        if (line.startsWith(LanguageOption))
+            line = LanguageOption + locale.projectLanguage();
     }
-    return true;
+    const qsizetype options = lines.indexOf(QStringLiteral("[OPTIONS]"));
+    lines.insert(options + 1, BinaryIndex + QStringLiteral("No"));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString writeInCodePage(const QString &folder, const HelpLocale &locale)
+{
+    const CodePage &codePage = locale.codePage();
+    // Without a converter every letter would be lost, not only those the code page lacks.
+    if (!codePage.isValid())
+        throw VellumorError(VellumorError::FileError, QStringLiteral("There is no converter for the code page ")
+                                                          + QString::fromLatin1(codePage.name()) + QStringLiteral(" of ")
+                                                          + locale.name() + QStringLiteral(" HTML Help"));
+    for (const QString &path : present(folder)) {
+        const QByteArray source = readSource(path);
+        const QString suffix = QFileInfo(path).suffix();
+        QString text;
+        if (suffix == QLatin1String("hhp") || suffix == QLatin1String("h")) {
+            text = codePage.withStandIns(QString::fromUtf8(source));
+            if (suffix == QLatin1String("hhp"))
+                text = projectOptions(text, locale);
+            const QString unwritable = missingIn(text, QFileInfo(path).fileName(), locale);
+            if (!unwritable.isEmpty())
+                return unwritable;
+        } else {
+            text = declaredIn(QString::fromUtf8(escapeAttributes(source)), codePage.name());
+        }
+        QString error;
+        if (!FileReplace::replace(path, codePage.withReferences(text), &error))
+            throw VellumorError(VellumorError::FileError, error);
+    }
+    return {};
 }
 
 } // namespace HtmlHelpSources

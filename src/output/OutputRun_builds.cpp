@@ -5,6 +5,7 @@
 #include "output/OutputRun.h"
 
 #include "output/FontMetrics.h"
+#include "output/HelpLocale.h"
 #include "output/HtmlHelpSources.h"
 #include "output/ImageCopier.h"
 #include "output/MissingGlyphs.h"
@@ -263,11 +264,12 @@ void OutputRun::CreateHTMLHelp(const QString &language, bool keepDocBook)
                       &frmOutputProperties::GetHHStylesheet))
         return;
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML Help source files..."));
-    if (madeWhole(runSaxon({projectPath(DocBookFile), projectPath(LayerFile)}, folder),
-                  projectPath(QStringLiteral("htmlhelp.hhp")))) {
-        QString error;
-        if (!HtmlHelpSources::escapeAttributesIn(folder, &error))
-            fail(error);
+    const bool sources =
+        madeWhole(runSaxon(QStringList{projectPath(DocBookFile), projectPath(LayerFile)} + HtmlHelpSources::saxonParameters(),
+                           folder),
+                  projectPath(QStringLiteral("htmlhelp.hhp")));
+    const QString unwritable = sources ? HtmlHelpSources::writeInCodePage(folder, HelpLocale::of(language)) : QString();
+    if (sources && unwritable.isEmpty()) {
         AddMessage(QStringLiteral("SAXON: HTML Help source files were created."));
         AddMessage(QString());
         AddMessage(QStringLiteral("HH WORKSHOP: Compiling HTML Help from source files..."));
@@ -282,6 +284,9 @@ void OutputRun::CreateHTMLHelp(const QString &language, bool keepDocBook)
             return;
         }
         logFailure(QStringLiteral("HH WORKSHOP: HTML Help was not created!!!"));
+    } else if (!unwritable.isEmpty()) {
+        // Saxon did its part: its lines would say nothing of the character.
+        AddMessage(unwritable, true);
     } else {
         logFailure(QStringLiteral("SAXON: HTML Help source files were not created!!!"));
     }

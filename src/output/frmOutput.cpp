@@ -3,6 +3,7 @@
 #include "output/OutputKind.h"
 #include "output/frmOutputProperties.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/FormPlacement.h"
@@ -233,7 +234,18 @@ bool frmOutput::confirmRun(const QString &language)
     cSAXOutputVerifier verifier;
     verifier.Language(language);
     verifier.ProjectFolder(m_project->GetProjectFolder());
-    if (!BookElements::readWholeBook(m_project->getBookFile(), verifier))
+    bool read = false;
+    try {
+        read = BookElements::readWholeBook(m_project->getBookFile(), verifier);
+    } catch (const VellumorError &error) {
+        // What the reader found wrong (an identifier given twice ...) is told
+        // now: the log is not shown yet.
+        dialogs().msgBox(MessageText::withReason(QStringLiteral("Book can not be read! Output can not be created."),
+                                                 error.description()),
+                         Dialogs::OKOnly | Dialogs::Exclamation);
+        return false;
+    }
+    if (!read)
         throw VellumorError(VellumorError::FileError, QStringLiteral("The book could not be read"));
     const QString name = m_project->getLanguageName(language);
     if (verifier.IncompleteTopics() > 0

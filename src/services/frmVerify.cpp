@@ -1,6 +1,8 @@
 #include "services/frmVerify.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/MessageText.h"
+#include "platform/error/VellumorError.h"
 #include "platform/ui/FormPlacement.h"
 #include "services/ProjectVerification.h"
 #include "store/cProject.h"
@@ -120,13 +122,18 @@ void frmVerify::CreateReports()
 void frmVerify::VerifyLanguage(const QString &abbreviation)
 {
     bool verified = false;
+    // What the reader found wrong (an identifier given twice ...) goes with the message.
+    QString reason;
     try {
         verified = AppendLanguageRows(abbreviation);
-    } catch (const std::exception &) {
-        verified = false;
+    } catch (const std::exception &error) {
+        reason = VellumorError::describe(error);
     }
-    if (!verified)
-        dialogs().msgBox(QStringLiteral("Error during verification process!"), Dialogs::OKOnly | Dialogs::Critical);
+    if (!verified) {
+        const QString message = QStringLiteral("Error during verification process!");
+        dialogs().msgBox(reason.isEmpty() ? message : MessageText::withReason(message, reason),
+                         Dialogs::OKOnly | Dialogs::Critical);
+    }
 }
 
 bool frmVerify::AppendLanguageRows(const QString &abbreviation)

@@ -23,6 +23,7 @@ void cSAXOutputVerifier::startElement(const QString &, const QString &localName,
 {
     if (BookElements::isContainer(localName))
         m_container = localName;
+    m_ids.note(localName, attributes);
     if (localName == QLatin1String("topic")) {
         m_topicHasBlock = false;
         m_topicHasTitle = false;

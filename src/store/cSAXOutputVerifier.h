@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/xml/SaxContentHandler.h"
+#include "store/BookIds.h"
 #include "store/ImageFolder.h"
 
 #include <QString>
@@ -9,7 +10,8 @@
 // Reads the book file with its chapters expanded and answers, for one
 // language, how many topics are unfinished, how many have no block in the
 // language at all, and which images its blocks use and which of them are
-// missing. Serves one parse.
+// missing. Serves one parse, which an identifier given twice ends
+// (BookIds): output would publish a topic the book tree cannot show.
 //
 // Image entries are the project folder followed by the image's "file" with
 // "/" for "\"; each entry ends in CR LF. An image is there only when it is a
@@ -54,4 +56,5 @@ private:
     QString m_language;
     QString m_projectFolder;
     ImageFolder m_images; // each distinct image looked up once per run
+    BookIds m_ids;
 };

@@ -307,6 +307,13 @@ private slots:
             << QByteArray("<chapter><title lang=\"en\">C</title><topic><title lang=\"en\">T</title></topic></chapter>")
             << QStringLiteral("Book can not be read! The project can not be opened.\r\n\r\n\"chapter2.xml\", line 1, column 43: "
                               "Attribute \"id\" not found in element \"topic\"");
+        // Two topics with one identifier: the tree could show only one of them.
+        QTest::newRow("topic identifier given twice")
+            << "Sample/chapter2.xml"
+            << QByteArray("<chapter><title lang=\"en\">C</title><topic id=\"topic91\"><title lang=\"en\" state=\"\">T</title></topic>"
+                          "<topic id=\"topic91\"><title lang=\"en\" state=\"\">U</title></topic></chapter>")
+            << QStringLiteral("Book can not be read! The project can not be opened.\r\n\r\n\"chapter2.xml\", line 1, column 119: "
+                              "Duplicate identifier \"topic91\" in element \"topic\"");
     }
     void failedOpens()
     {

@@ -56,6 +56,7 @@ private slots:
     void installationFailures_data();
     void installationFailures();
     void entityLeavingProjectStopsRun();
+    void duplicateTopicStopsRun();
     void propertiesOfTheChosenKind_data();
     void propertiesOfTheChosenKind();
     void outputLeadingOutOfProjectIsRefused();
@@ -346,6 +347,30 @@ void tst_frmOutput::entityLeavingProjectStopsRun()
                           u"The book could not be read"_s}));
     QVERIFY(run.logIsRed());
     QVERIFY(!run.logShown());
+    verifyNothingWritten(folder);
+}
+
+// Two topics with one identifier: the book tree shows one of them, so
+// neither is published. The message names the file, the place and the
+// identifier, before any question, and nothing is written.
+void tst_frmOutput::duplicateTopicStopsRun()
+{
+    const QString folder = m_dir->filePath(u"Sample/"_s);
+    const QList<SampleProject::Topic> topics = SampleProject::topics(folder, u"en"_s);
+    QVERIFY(topics.size() > 2 && topics.at(0).chapter == topics.at(1).chapter);
+    const QString chapter = folder + topics.at(1).chapter;
+    QVERIFY(SampleProject::edit(chapter, u"<topic id=\""_s + topics.at(1).id + u'"', u"<topic id=\""_s + topics.at(0).id + u'"'));
+    ScopedScriptedDialogs dialogs;
+    OutputDialogRun run(m_projectFile);
+    run.run(u"English"_s, OutputKind::HTMLHelp);
+    QCOMPARE(dialogs.messages().size(), 1);
+    const QRegularExpression message(u"^Book can not be read! Output can not be created.\r\n\""_s + topics.at(1).chapter
+                                     + u"\", line \\d+, column \\d+: Duplicate identifier \""_s + topics.at(0).id
+                                     + u"\" in element \"topic\"$"_s);
+    QVERIFY2(message.match(dialogs.messages().first()).hasMatch(), qPrintable(dialogs.messages().first()));
+    QCOMPARE(dialogs.shown().first().style, int(Dialogs::OKOnly | Dialogs::Exclamation));
+    QVERIFY(!run.logShown());
+    QVERIFY(run.control<QPushButton>("cmdOK")->isVisible());
     verifyNothingWritten(folder);
 }
 

@@ -227,6 +227,27 @@ private slots:
         QVERIFY(first.endsWith("Unfinished topics</u></h3><br><table></table></body></html>"));
     }
 
+    // Two topics with one identifier: what the reader found is told with
+    // the message, each language's pass failing alike.
+    void duplicateIdentifier()
+    {
+        Project copy;
+        QVERIFY(copyFixture(copy));
+        const QString chapter = copy.folder + QStringLiteral("chapter2.xml");
+        const QByteArray text = TestSupport::readAll(chapter);
+        QVERIFY(text.contains("<topic id=\"topic3\">"));
+        QVERIFY(TestSupport::writeAll(chapter, QByteArray(text).replace("</chapter>", "<topic id=\"topic3\"></topic></chapter>")));
+        ScopedScriptedDialogs script;
+        show(copy, script);
+
+        const QStringList messages = script.messages();
+        QCOMPARE(messages.size(), 3);
+        const QRegularExpression message(QStringLiteral("^Error during verification process!\r\n\"chapter2\\.xml\", line 1, column \\d+: "
+                                                        "Duplicate identifier \"topic3\" in element \"topic\"$"));
+        for (const QString &shown : messages)
+            QVERIFY2(message.match(shown).hasMatch(), qPrintable(shown));
+    }
+
     // However the dialog closes, its page files go.
     void pagesDeletedOnClose_data()
     {

@@ -83,12 +83,26 @@ class tst_booktree : public QObject
     // A book file whose chapter entity holds the given chapter text.
     QString bookWithChapter(const QString &name, const QString &chapter)
     {
+        return bookWithChapters(name, {chapter});
+    }
+
+    // A book file with one chapter entity per text: "chapter1.xml" ...
+    QString bookWithChapters(const QString &name, const QStringList &chapters)
+    {
         const QString folder = m_dir.filePath(name);
         QDir().mkpath(folder);
+        QByteArray entities;
+        QByteArray references;
+        for (qsizetype i = 1; i <= chapters.size(); ++i) {
+            const QByteArray entity = "chapter" + QByteArray::number(i);
+            entities += "<!ENTITY " + entity + " SYSTEM \"" + entity + ".xml\">";
+            references += '&' + entity + ';';
+            TestSupport::writeAll(folder + QLatin1Char('/') + QString::fromLatin1(entity) + QStringLiteral(".xml"),
+                                  chapters.at(i - 1).toUtf8());
+        }
         TestSupport::writeAll(folder + QStringLiteral("/book.xml"),
-                              "<?xml version=\"1.0\"?><!DOCTYPE book [<!ENTITY chapter1 SYSTEM \"chapter1.xml\">]>"
-                              "<book><title lang=\"en\">Book</title>&chapter1;</book>");
-        TestSupport::writeAll(folder + QStringLiteral("/chapter1.xml"), chapter.toUtf8());
+                              "<?xml version=\"1.0\"?><!DOCTYPE book [" + entities + "]><book><title lang=\"en\">Book</title>"
+                                  + references + "</book>");
         return folder + QStringLiteral("/book.xml");
     }
 
@@ -239,6 +253,66 @@ private slots:
                      .match(message)
                      .hasMatch(),
                  qPrintable(message));
+        QCOMPARE(TreeDump::dump(build.tree), tree);
+    }
+
+    // A topic or subchapter whose identifier an element read before has,
+    // in its chapter or another, ends the parse: the tree could show only
+    // one of them. The error names the file, the place, the identifier and
+    // the element; the nodes added before stay. An anchor is no such element.
+    void duplicateIdentifier_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("chapters");
+        QTest::addColumn<QString>("message"); // "" none; "\\d+" stands for the column
+        QTest::addColumn<QString>("tree");
+        const QString first = QStringLiteral("<chapter><title lang=\"en\">C</title><topic id=\"topic1\"><title lang=\"en\" state=\"\">T</title>"
+                                             "<onelang lang=\"en\"><p><anchor id=\"topic9\" name=\"A\"></anchor></p></onelang></topic>");
+        const QString second = QStringLiteral("<topic id=\"topic1\"><title lang=\"en\" state=\"\">U</title></topic>");
+        const QString built = QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\ntopic topic1 5/6 Book\\C\\T\n");
+        const QString builtForTranslator = QStringLiteral("book - 1 Book\nchapter - 2/3 Book\\C\ntopic topic1 6/7 Book\\C\\T\n");
+        const QString inChapter1 = QStringLiteral("\"chapter1\\.xml\", line 1, column \\d+: Duplicate identifier \"topic1\" in element \"topic\"");
+        QTest::newRow("two topics of a chapter") << int(Build::Author) << QStringList{first + second + QStringLiteral("</chapter>")}
+                                                 << inChapter1 << built;
+        QTest::newRow("Translator's tree") << int(Build::Translator) << QStringList{first + second + QStringLiteral("</chapter>")}
+                                           << inChapter1 << builtForTranslator;
+        QTest::newRow("link tree") << int(Build::Link) << QStringList{first + second + QStringLiteral("</chapter>")} << inChapter1
+                                   << built + QStringLiteral("anchor topic9 7/8 Book\\C\\T\\A\n");
+        QTest::newRow("topic of another chapter")
+            << int(Build::Author)
+            << QStringList{first + QStringLiteral("</chapter>"), QStringLiteral("<chapter><title lang=\"en\">D</title>") + second + QStringLiteral("</chapter>")}
+            << QString(inChapter1).replace(QStringLiteral("chapter1"), QStringLiteral("chapter2"))
+            << built + QStringLiteral("chapter - 1/2 Book\\D\n");
+        QTest::newRow("subchapter with a topic's identifier")
+            << int(Build::Author)
+            << QStringList{first + QStringLiteral("<subchapter id=\"topic1\"><title lang=\"en\">S</title></subchapter></chapter>")}
+            << QString(inChapter1).replace(QStringLiteral("\"topic\""), QStringLiteral("\"subchapter\"")) << built;
+        QTest::newRow("topic in another language") << int(Build::Translator)
+                                                   << QStringList{first + QStringLiteral("<topic id=\"topic1\"><title lang=\"de\" state=\"\">U</title></topic></chapter>")}
+                                                   << inChapter1 << builtForTranslator;
+        QTest::newRow("anchor with a topic's identifier") << int(Build::Author) << QStringList{first + QStringLiteral("<topic id=\"topic9\"><title lang=\"en\" state=\"\">U</title></topic></chapter>")}
+                                                          << QString() << built + QStringLiteral("topic topic9 5/6 Book\\C\\U\n");
+    }
+
+    void duplicateIdentifier()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, chapters);
+        QFETCH(QString, message);
+        QFETCH(QString, tree);
+        Build build(Build::Kind(kind), QStringLiteral("en"));
+        static const QRegularExpression notWord(QStringLiteral("\\W"));
+        const QString book = bookWithChapters(QStringLiteral("duplicate_") + QString::fromLatin1(QTest::currentDataTag()).replace(notWord, QStringLiteral("_")), chapters);
+        QString raised;
+        try {
+            build.parse(book);
+        } catch (const StoreError &error) {
+            raised = error.description();
+        }
+        if (message.isEmpty())
+            QVERIFY2(build.parsed && raised.isEmpty(), qPrintable(raised));
+        else
+            QVERIFY2(QRegularExpression(QLatin1Char('^') + message + QLatin1Char('$')).match(raised).hasMatch(), qPrintable(raised));
         QCOMPARE(TreeDump::dump(build.tree), tree);
     }
 

@@ -166,6 +166,39 @@ private slots:
         QCOMPARE(int(verifier.UncompletedTopics()), 1);
     }
 
+    // A second topic or subchapter with an identifier read before ends the
+    // parse with StoreError naming the file, the place and the identifier,
+    // whatever language the topic has: output would publish it, and the
+    // book tree could not show it.
+    void duplicateIdentifier_data()
+    {
+        QTest::addColumn<QByteArray>("topics");
+        QTest::addColumn<QString>("element");
+        const QByteArray counted = "<topic id=\"topic1\"><title lang=\"en\" state=\"\">A</title><onelang lang=\"en\"></onelang></topic>";
+        QTest::newRow("topic") << counted + "<topic id=\"topic1\"><title lang=\"de\" state=\"\">B</title></topic>" << QStringLiteral("topic");
+        QTest::newRow("subchapter") << counted + "<subchapter id=\"topic1\"><title lang=\"en\">S</title></subchapter>" << QStringLiteral("subchapter");
+    }
+
+    void duplicateIdentifier()
+    {
+        QFETCH(QByteArray, topics);
+        QFETCH(QString, element);
+        cSAXOutputVerifier verifier;
+        const QString folder = projectWith(QStringLiteral("duplicate_") + element, topics);
+        QString raised;
+        try {
+            verify(verifier, QStringLiteral("en"), folder);
+        } catch (const StoreError &error) {
+            raised = error.description();
+        }
+        QVERIFY2(QRegularExpression(QStringLiteral("^\"chapter1\\.xml\", line 1, column \\d+: Duplicate identifier \"topic1\" in element \"")
+                                    + element + QStringLiteral("\"$"))
+                     .match(raised)
+                     .hasMatch(),
+                 qPrintable(raised));
+        QCOMPARE(int(verifier.UncompletedTopics()), 1);
+    }
+
     // What is not read is not needed: a title of another language without a
     // state, an image of another language without a file.
     void otherLanguagesNeedLess()
@@ -196,16 +229,19 @@ private slots:
     void countOverflows()
     {
         QByteArray topics;
-        const QByteArray topic = "<topic id=\"t\"><title lang=\"en\" state=\"\">T</title><onelang lang=\"en\"></onelang></topic>";
-        topics.reserve(topic.size() * 32768);
+        // Each topic has an identifier of its own.
+        const auto topic = [](int number) {
+            return "<topic id=\"t" + QByteArray::number(number) + "\"><title lang=\"en\" state=\"\">T</title><onelang lang=\"en\"></onelang></topic>";
+        };
+        topics.reserve(topic(32768).size() * 32768);
         for (int i = 0; i < 32767; ++i)
-            topics += topic;
+            topics += topic(i);
         const QString full = projectWith(QStringLiteral("full"), topics);
         cSAXOutputVerifier verifier;
         QVERIFY(verify(verifier, QStringLiteral("en"), full));
         QCOMPARE(int(verifier.UncompletedTopics()), 32767);
 
-        const QString over = projectWith(QStringLiteral("over"), topics + topic);
+        const QString over = projectWith(QStringLiteral("over"), topics + topic(32767));
         cSAXOutputVerifier overflowing;
         QVERIFY_THROWS_EXCEPTION(StoreError, verify(overflowing, QStringLiteral("en"), over));
     }

@@ -54,6 +54,7 @@ void cSAXTreeBuilder::startElement(const QString &, const QString &localName, co
 void cSAXTreeBuilder::startContainer(const QString &localName, const SaxAttributes &attributes)
 {
     m_container = localName;
+    m_ids.note(localName, attributes);
     if (readsIdentifier(localName))
         m_identifier = BookElements::required(attributes, u"id").toString();
     if (localName != OneLang)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/xml/SaxContentHandler.h"
+#include "store/BookIds.h"
 
 #include <QList>
 #include <QString>
@@ -19,8 +20,8 @@ class TreeNode;
 // takes its title in that language, and its node is marked untranslated
 // (a topic so added counts as not complete). A node is added once the
 // element's titles have been read, before anything inside it. A missing
-// attribute that a node needs raises StoreError, which ends the parse and
-// leaves the nodes added so far.
+// attribute that a node needs, or an identifier given twice (BookIds),
+// raises StoreError, which ends the parse and leaves the nodes added so far.
 class cSAXTreeBuilder : public SaxContentHandler
 {
 public:
@@ -88,4 +89,5 @@ private:
     bool m_titleComplete = false; // a topic's title in the state "complete"
     QString m_titleText;
     QList<Open> m_open;
+    BookIds m_ids;
 };

@@ -6,6 +6,7 @@
 
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTextDocumentFragment>
 
 namespace OutputChecks {
@@ -76,18 +77,19 @@ QStringList fontsNotEmbedded(const QString &pdf)
     return notEmbedded;
 }
 
-QStringList chmKeywords(const QString &chm, const QString &folder)
+namespace {
+
+// The "Name" values of a sitemap's entries with their nesting: a value
+// after the names of the entries around it and " / ".
+QStringList sitemapNames(const QString &sitemap)
 {
-    ExternalProcess::run(QStringLiteral("extract_chmLib"), {chm, folder});
-    // The index file is written in the help's single-byte encoding.
-    const QString index = QString::fromLatin1(TestSupport::readAll(folder + QStringLiteral("/index.hhk")));
     static const QRegularExpression token(
         QStringLiteral("<(/?)UL>|<OBJECT type=\"text/sitemap\">\\s*<param name=\"Name\" value=\"([^\"]*)\""),
         QRegularExpression::CaseInsensitiveOption);
-    QStringList keywords;
+    QStringList names;
     QStringList path;
     qsizetype depth = 0;
-    for (QRegularExpressionMatchIterator it = token.globalMatch(index); it.hasNext();) {
+    for (QRegularExpressionMatchIterator it = token.globalMatch(sitemap); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         if (match.capturedStart(2) < 0) {
             depth += match.capturedLength(1) == 0 ? 1 : -1;
@@ -95,14 +97,67 @@ QStringList chmKeywords(const QString &chm, const QString &folder)
         }
         path.resize(std::max<qsizetype>(depth, 1));
         path.last() = QTextDocumentFragment::fromHtml(match.captured(2)).toPlainText();
-        keywords << path.join(QStringLiteral(" / "));
+        names << path.join(QStringLiteral(" / "));
     }
-    return keywords;
+    return names;
+}
+
+QString decoded(const QByteArray &bytes, const QByteArray &codePage)
+{
+    QStringDecoder decoder(codePage.constData());
+    return decoder.decode(bytes);
+}
+
+} // namespace
+
+QStringList chmKeywords(const QString &chm, const QString &folder, const QByteArray &codePage)
+{
+    ExternalProcess::run(QStringLiteral("extract_chmLib"), {chm, folder});
+    return sitemapNames(decoded(TestSupport::readAll(folder + QStringLiteral("/index.hhk")), codePage));
+}
+
+QStringList chmContents(const QString &folder, const QByteArray &codePage)
+{
+    QStringList entries;
+    // Each entry by itself, as the tree shows it.
+    for (const QString &path : sitemapNames(decoded(TestSupport::readAll(folder + QStringLiteral("/toc.hhc")), codePage)))
+        entries << path.section(QStringLiteral(" / "), -1);
+    return entries;
+}
+
+ChmSystem chmSystem(const QString &chm, const QString &folder)
+{
+    const QString file = folder + QStringLiteral("/system.bin");
+    ExternalProcess::run(QStringLiteral("test_chmLib"), {chm, QStringLiteral("/#SYSTEM"), file});
+    const QByteArray bytes = TestSupport::readAll(file);
+    // A version, then records of a code, a length and the data, all little-endian.
+    const auto number = [&](qsizetype at, int size) {
+        quint32 value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | quint8(bytes.at(at + i));
+        return value;
+    };
+    enum Code { Title = 3, Locale = 4 };
+    ChmSystem system;
+    for (qsizetype at = 4; at + 4 <= bytes.size();) {
+        const quint32 code = number(at, 2);
+        const qsizetype length = number(at + 2, 2);
+        if (at + 4 + length > bytes.size())
+            break;
+        if (code == Title && length > 0)
+            system.title = bytes.mid(at + 4, length - 1); // it ends with NUL
+        if (code == Locale && length >= 4)
+            system.lcid = number(at + 4, 4);
+        at += 4 + length;
+    }
+    return system;
 }
 
 QString htmlText(const QString &file)
 {
-    return QTextDocumentFragment::fromHtml(QString::fromUtf8(TestSupport::readAll(file))).toPlainText();
+    const QByteArray bytes = TestSupport::readAll(file);
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    return QTextDocumentFragment::fromHtml(decoder.decode(bytes)).toPlainText();
 }
 
 QString titleMismatch(const QString &text, const QString &projectFolder, const QString &language, const QString &out)

@@ -24,9 +24,22 @@ QStringList pdfFonts(const QString &pdf);
 // The lines of pdfFonts whose font is not embedded.
 QStringList fontsNotEmbedded(const QString &pdf);
 // The keywords of a compiled help file's index, as its index file lists
-// them: a main term alone, a sub-term after its main term and " / ".
-QStringList chmKeywords(const QString &chm, const QString &folder);
-// The text of a UTF-8 file with its character references resolved.
+// them: a main term alone, a sub-term after its main term and " / ". The
+// index file is read in the code page given.
+QStringList chmKeywords(const QString &chm, const QString &folder, const QByteArray &codePage = "windows-1252");
+// The entries of the help's contents file (extracted into folder before),
+// as the tree shows them, read in the code page given.
+QStringList chmContents(const QString &folder, const QByteArray &codePage);
+// What the help file's system record says: the locale it is made for and
+// the title bytes (in the locale's code page), as test_chmLib extracts it.
+struct ChmSystem
+{
+    quint32 lcid = 0;
+    QByteArray title;
+};
+ChmSystem chmSystem(const QString &chm, const QString &folder);
+// The text of a page with its character references resolved, read in the
+// character set its head declares (UTF-8 when it declares none).
 QString htmlText(const QString &file);
 // "" when text holds the title of every topic of the project folder's
 // language that goes into output out, and of none that goes only into the
