@@ -126,10 +126,10 @@ public:
     // it is the one shown. A failure to show it is reported ("Error!").
     void clickOnTopic(TreeNode *node);
     // The element cutElement ("topic" or "subchapter") with the identifier
-    // topicID, cut out of the chapter file of the top-level chapter titled
-    // chapter; for a topic, CurrentTopic then describes it (its node kept).
-    // Raises VellumorError when the file does not parse or lacks the element.
-    QString GetTopic(const QString &topicID, const QString &chapter, const QString &cutElement);
+    // topicID, cut out of chapterFile; for a topic, CurrentTopic then
+    // describes it (its node kept). Raises VellumorError when the file does
+    // not parse or lacks the element.
+    QString GetTopic(const QString &topicID, const QString &chapterFile, const QString &cutElement);
     // Loads the topic of node into the editor and makes it the current topic.
     // Raises VellumorError; the previous topic then stays shown, unless its
     // page was already replaced: then no topic is shown.
@@ -362,9 +362,10 @@ private:
     // frmMain_tree.cpp
     void ConnectTree();
     void ShowPopup(QMenu *menu, int x, int y);
-    // The chapter file of the top-level chapter titled title; raises
+    // The chapter file of the top-level chapter that is node or holds it,
+    // found by the chapter's identifier (its node's Key); raises
     // VellumorError when the project has no such chapter.
-    QString ChapterFile(const QString &title) const;
+    QString ChapterFile(TreeNode *node) const;
     // The element as stored, cut now; raises VellumorError after a parse
     // error or when the file does not hold it.
     static QString CutStored(StoredTopic &stored);

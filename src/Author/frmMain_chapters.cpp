@@ -49,7 +49,7 @@ bool frmMain::ChapterCommand(qint32 command, const QString &fragment, const QStr
             return InsertBookChapter(command);
         if (isTopLevelChapter(node) && command == DeleteChapter)
             return DeleteBookChapter();
-        const QString chapterFile = ChapterFile(cTreeView::ChapterTitle(node));
+        const QString chapterFile = ChapterFile(node);
         if (command == DeleteChapter)
             return DeleteSubchapter(chapterFile);
         return InsertSubchapter(command, chapterFile, fragment, title, id);
@@ -92,7 +92,7 @@ bool frmMain::InsertSubchapter(qint32 command, const QString &chapterFile, const
     }
     cSAXFileChangeChapter filter;
     filter.Action(command);
-    filter.SubID(node->Key());
+    filter.SubID(cTreeView::ElementID(node));
     filter.CutElement(command == InsertChapterInto && isTopLevelChapter(node) ? ChapterTag : QStringLiteral("subchapter"));
     filter.xmlIn(text);
     if (!ChangeChapterFile(change, chapterFile, filter))
@@ -164,7 +164,7 @@ bool frmMain::InsertBookChapter(qint32 command)
     cSAXBookHandler handler;
     handler.NewChapterID(id);
     if (command != InsertChapterInto)
-        handler.CurrentChapterID(CurrentProject.getChapterID(node->text()));
+        handler.CurrentChapterID(node->Key());
     handler.FileName(fileName);
     handler.Command(command);
     if (!Staged(change.stage(chapterFile, text + QStringLiteral("\r\n")), change)
@@ -173,7 +173,7 @@ bool frmMain::InsertBookChapter(qint32 command)
     CurrentProject.InsertChapter(title, id, fileName);
     if (!Committed(change))
         return false;
-    clickOnTopic(AddChapterNode(command, node, QString(), title));
+    clickOnTopic(AddChapterNode(command, node, id, title));
     return true;
 }
 
@@ -181,15 +181,15 @@ bool frmMain::DeleteBookChapter()
 {
     TreeNode *node = CurrentChapter.TreeNode();
     const QString title = node->text();
-    const QString chapterFile = ChapterFile(title);
+    const QString chapterFile = ChapterFile(node);
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Deleting the chapter \"%1\"").arg(title));
     cSAXBookHandler handler;
-    handler.NewChapterID(CurrentProject.getChapterID(title));
+    handler.NewChapterID(node->Key());
     handler.Command(DeleteChapter);
     if (!Staged(change.stage(CurrentProject.getBookFile(), handler), change, QStringLiteral("book file")))
         return false;
     CurrentProject.JoinChange(change);
-    CurrentProject.RemoveChapter(title);
+    CurrentProject.RemoveChapter(node->Key());
     // Last: a book and a chapter list that no longer name the file.
     if (IsPlainProjectFile(chapterFile))
         change.remove(chapterFile);

@@ -57,7 +57,7 @@ void frmMain::RenameSubchapter()
                          Dialogs::Exclamation);
         return;
     }
-    if (!RetitleIn(ChapterFile(cTreeView::ChapterTitle(node)), RetitleSubchapter, node->Key(), title))
+    if (!RetitleIn(ChapterFile(node), RetitleSubchapter, node->Key(), title))
         return;
     node->setText(title);
     clickOnTopic(node);
@@ -68,8 +68,8 @@ void frmMain::RetitleBookChapter()
     TreeNode *node = CurrentChapter.TreeNode();
     if (!node || !FreeSpaceLeft())
         return;
-    const QString chapterFile = ChapterFile(node->text());
-    const QString id = CurrentProject.getChapterID(node->text());
+    const QString chapterFile = ChapterFile(node);
+    const QString id = node->Key();
     QString title = node->text();
     if (!AskTitle(title, ChapterCaption, ChapterLabel, OK) || title.isEmpty())
         return;

@@ -41,7 +41,7 @@ bool frmMain::TopicCommand(qint32 command, const QString &fragment, const QStrin
             return false;
         if (command != InsertTopicInto)
             trvBook->setCurrentItem(node);
-        const QString chapterFile = ChapterFile(cTreeView::ChapterTitle(node));
+        const QString chapterFile = ChapterFile(node);
         switch (command) {
         case SaveTopic: return SaveShownTopic(chapterFile);
         case DeleteTopic: return DeleteShownTopic(chapterFile);
@@ -196,7 +196,7 @@ bool frmMain::InsertTopic(qint32 command, const QString &chapterFile, const QStr
     filter.xmlIn(text);
     if (command == InsertTopicInto) {
         TreeNode *chapter = CurrentChapter.TreeNode();
-        filter.TopicID(chapter->Key());
+        filter.TopicID(cTreeView::ElementID(chapter));
         const bool subchapter = chapter->Parent() && chapter->Parent()->Tag == QLatin1String("chapter");
         filter.CutElement(subchapter ? QStringLiteral("subchapter") : QStringLiteral("chapter"));
     } else {

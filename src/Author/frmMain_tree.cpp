@@ -152,13 +152,15 @@ void frmMain::clickOnTopic(TreeNode *node)
     sbrStatus->Panels(1)->setText(node->FullPath());
 }
 
-QString frmMain::ChapterFile(const QString &title) const
+QString frmMain::ChapterFile(TreeNode *node) const
 {
-    const QString file = CurrentProject.getChapterFile(title);
-    // A title the project file does not list names no file, only the folder.
-    if (title.isEmpty() || file.isEmpty() || file == CurrentProject.GetProjectFolder())
+    const TreeNode *chapter = cTreeView::TopLevelChapter(node);
+    const QString id = chapter ? chapter->Key() : QString();
+    const QString file = CurrentProject.getChapterFile(id);
+    // An identifier the project file does not list names no file, only the folder.
+    if (id.isEmpty() || file == CurrentProject.GetProjectFolder())
         throw VellumorError(VellumorError::ObjectNotSet,
-                            QStringLiteral("The chapter \"%1\" is not in the project.").arg(title));
+                            QStringLiteral("The chapter \"%1\" is not in the project.").arg(chapter ? chapter->text() : QString()));
     return file;
 }
 
@@ -186,9 +188,9 @@ cTopic frmMain::Described(const QString &id, const QString &xml)
     return topic;
 }
 
-QString frmMain::GetTopic(const QString &topicID, const QString &chapter, const QString &cutElement)
+QString frmMain::GetTopic(const QString &topicID, const QString &chapterFile, const QString &cutElement)
 {
-    StoredTopic stored(ChapterFile(chapter), topicID, cutElement);
+    StoredTopic stored(chapterFile, topicID, cutElement);
     const QString xml = CutStored(stored);
     if (cutElement == TopicTag) {
         TreeNode *node = CurrentTopic.TreeNode();
@@ -201,7 +203,7 @@ QString frmMain::GetTopic(const QString &topicID, const QString &chapter, const 
 void frmMain::ShowTopic(TreeNode *node)
 {
     // Everything is read before anything of the shown topic changes.
-    StoredTopic stored(ChapterFile(cTreeView::ChapterTitle(node)), node->Key());
+    StoredTopic stored(ChapterFile(node), node->Key());
     const QString xml = CutStored(stored);
     cTopic topic = Described(node->Key(), xml);
     XmlDocument document;

@@ -131,7 +131,7 @@ void frmExport::NumberTopics(StagedRewrite &change)
     for (QTreeWidgetItemIterator it(m_tree); *it; ++it, ++nodes) {
         auto *node = static_cast<TreeNode *>(*it);
         if (node->Tag == QLatin1String("topic"))
-            topics << ExportNumbering::Topic{node->Key(), m_project->getChapterFile(cTreeView::ChapterTitle(node))};
+            topics << ExportNumbering::Topic{node->Key(), m_project->getChapterFile(cTreeView::ChapterID(node))};
     }
     InitProgressBar(nodes);
     const int others = nodes - int(topics.size());

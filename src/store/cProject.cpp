@@ -248,9 +248,9 @@ XmlNode cProject::chapterEntry(const QString &keyField, const QString &key, cons
     return found;
 }
 
-QString cProject::getChapterFile(const QString &titleOrID) const
+QString cProject::getChapterFile(const QString &id) const
 {
-    return GetProjectFolder() + value(chapterEntry(m_profile.chapterKey, titleOrID, QStringLiteral("file")));
+    return GetProjectFolder() + value(chapterEntry(QStringLiteral("id"), id, QStringLiteral("file")));
 }
 
 void cProject::getChapterFiles(cStack &list) const
@@ -260,11 +260,6 @@ void cProject::getChapterFiles(cStack &list) const
         if (!file.isNull())
             list.Push(GetProjectFolder() + value(file));
     }
-}
-
-QString cProject::getChapterID(const QString &title) const
-{
-    return value(chapterEntry(QStringLiteral("title"), title, QStringLiteral("id")));
 }
 
 void cProject::getChapterIDs(cStack &list) const
@@ -323,12 +318,12 @@ void cProject::getAllLanguageNames(cStack &list) const
     }
 }
 
-void cProject::RemoveChapter(const QString &title)
+void cProject::RemoveChapter(const QString &id)
 {
     Change([&] {
-        const QString key = QStringLiteral("title");
+        const QString key = QStringLiteral("id");
         bool removed = false;
-        for (XmlNode chapter = chapterEntry(key, title, QString()); !chapter.isNull(); chapter = chapterEntry(key, title, QString())) {
+        for (XmlNode chapter = chapterEntry(key, id, QString()); !chapter.isNull(); chapter = chapterEntry(key, id, QString())) {
             files().removeChild(chapter);
             removed = true;
         }

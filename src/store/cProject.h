@@ -27,8 +27,8 @@ public:
     // At most this many top-level chapters and languages: the lists are cStacks.
     static constexpr int MaxEntries = 20;
 
-    // The profile says how chapter files are found, whether a missing child
-    // element is reported, and which work files are reserved names.
+    // The profile says whether a missing child element is reported, and
+    // which work files are reserved names.
     explicit cProject(const ProgramProfile &profile = ProgramProfile::author());
     ~cProject();
     cProject(const cProject &) = delete;
@@ -43,18 +43,18 @@ public:
     QString getBookFile() const;
     // Raises StoreError::BadName for a name that is not a single path component.
     void setBookFile(const QString &name);
-    // By the chapter entry's field the profile names: Author the chapter's
-    // main-language title, Translator its identifier.
-    QString getChapterFile(const QString &titleOrID) const;
+    // The file of the chapter entry with the identifier; the project folder
+    // alone when no entry has it.
+    QString getChapterFile(const QString &id) const;
     void getChapterFiles(cStack &list) const;
-    QString getChapterID(const QString &title) const;
     void getChapterIDs(cStack &list) const;
     void getLanguages(cStack &list) const;
     QString getLanguageName(const QString &abbreviation) const;
     QString getLanguageAbrev(const QString &name) const;
     QString GetMainLangAbbrev() const;
     void getAllLanguageNames(cStack &list) const;
-    void RemoveChapter(const QString &title);
+    // Removes the chapter entry with the identifier.
+    void RemoveChapter(const QString &id);
     // Raise StoreError::TooManyEntries, writing nothing, when the project
     // already has MaxEntries chapters or languages, and StoreError::BadName
     // for a file name or abbreviation that is not a single path component.

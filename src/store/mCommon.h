@@ -38,7 +38,7 @@ bool CheckMarkupChars(const QString &text, const QString &label);
 // The second "\"-separated part of a book-tree path: the top-level chapter
 // title. A path without "\" raises StoreError::SubscriptOutOfRange.
 // A title holding "\" defeats the split: callers that hold the node ask
-// cTreeView::ChapterTitle(node) (store/tree), which walks up the tree.
+// cTreeView::ChapterID(node) (store/tree) for the chapter's identifier.
 QString GetPathPart2(const QString &path);
 // True when more than FreeSpaceThreshold bytes are free on the file system
 // holding path; a path that cannot be queried counts as full.

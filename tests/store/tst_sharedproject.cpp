@@ -102,9 +102,9 @@ ProjectChange insertLanguage(const QString &name, const QString &abbreviation)
     return [=](cProject &project) { project.InsertLanguage(name, abbreviation); };
 }
 
-ProjectChange removeChapter(const QString &title)
+ProjectChange removeChapter(const QString &id)
 {
-    return [=](cProject &project) { project.RemoveChapter(title); };
+    return [=](cProject &project) { project.RemoveChapter(id); };
 }
 
 ProjectChange setLock(const QString &id)
@@ -164,7 +164,7 @@ private slots:
             << insertChapter(QStringLiteral("C"), 3) << insertChapter(QStringLiteral("D"), 4) << Root
             << words("A B C D") << english << QStringList{};
         QTest::newRow("a chapter removed beside one inserted")
-            << insertChapter(QStringLiteral("C"), 3) << removeChapter(QStringLiteral("B")) << Root
+            << insertChapter(QStringLiteral("C"), 3) << removeChapter(QStringLiteral("chapter2")) << Root
             << words("A C") << english << QStringList{};
         QTest::newRow("two languages added")
             << insertLanguage(QStringLiteral("German"), QStringLiteral("de"))

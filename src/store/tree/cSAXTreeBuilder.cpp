@@ -51,11 +51,23 @@ void cSAXTreeBuilder::startElement(const QString &, const QString &localName, co
     }
 }
 
+void cSAXTreeBuilder::startEntity(const QString &name)
+{
+    m_entity = name;
+}
+
+void cSAXTreeBuilder::endEntity(const QString &)
+{
+    m_entity.clear();
+}
+
 void cSAXTreeBuilder::startContainer(const QString &localName, const SaxAttributes &attributes)
 {
     m_container = localName;
     if (readsIdentifier(localName))
         m_identifier = BookElements::required(attributes, u"id").toString();
+    else if (localName == QLatin1String("chapter") && m_open.size() == 1)
+        m_identifier = m_entity;
     if (localName != OneLang)
         m_open.append({localName, m_identifier, m_open.isEmpty() || (m_open.last().node && m_open.last().reachable)});
 }
@@ -138,7 +150,7 @@ bool cSAXTreeBuilder::readsIdentifier(const QString &element) const
 
 TreeNode *cSAXTreeBuilder::addChapter(const QString &title, bool subchapter)
 {
-    return subchapter ? m_treeView->AddSubChapter(title, m_identifier) : m_treeView->AddChapter(title);
+    return subchapter ? m_treeView->AddSubChapter(title, m_identifier) : m_treeView->AddChapter(title, false, m_identifier);
 }
 
 TreeNode *cSAXTreeBuilder::addTopic(const QString &title, bool complete)

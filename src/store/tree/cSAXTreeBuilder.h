@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/xml/SaxContentHandler.h"
+#include "platform/xml/SaxLexicalHandler.h"
 
 #include <QList>
 #include <QString>
@@ -21,7 +22,12 @@ class TreeNode;
 // element's titles have been read, before anything inside it. A missing
 // attribute that a node needs raises StoreError, which ends the parse and
 // leaves the nodes added so far.
-class cSAXTreeBuilder : public SaxContentHandler
+//
+// A top-level chapter's node is keyed by the chapter's identifier: the name
+// of the book file's entity that holds the chapter, which is the identifier
+// of its entry in the project file (cProject::getChapterFile finds its file
+// by it). Subchapters and topics are keyed by their id attributes.
+class cSAXTreeBuilder : public SaxContentHandler, public SaxLexicalHandler
 {
 public:
     // The filler (not owned); must be set before the parse.
@@ -34,6 +40,8 @@ public:
     void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
     void characters(QStringView chars) override;
     bool wantsText() const override { return m_inTitle; }
+    void startEntity(const QString &name) override;
+    void endEntity(const QString &name) override;
 
 protected:
     QString language() const;
@@ -79,6 +87,8 @@ private:
     void addNode();
 
     cTreeView *m_treeView = nullptr;
+    // The entity being read, which names the chapter it holds.
+    QString m_entity;
     std::optional<QString> m_language;
     std::optional<QString> m_fallback;
     bool m_inTitle = false;
