@@ -1,6 +1,6 @@
 #include "store/LoadedXmlFile.h"
 
-#include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/AfterLocks.h"
 #include "platform/fs/ExclusiveFileLock.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/xml/XmlDocument.h"
@@ -31,7 +31,7 @@ bool LoadedXmlFile::load(const QString &path)
     QString error;
     std::unique_ptr<XmlDocument> document = parse(path, error);
     if (!document) {
-        dialogs().msgBox(error, Dialogs::Critical);
+        AfterLocks::msgBox(error, Dialogs::Critical);
         return false;
     }
     m_document = std::move(document);
