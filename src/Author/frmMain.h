@@ -71,7 +71,8 @@ public:
     void OpenProject(const QString &path);
     // Clears the in-use marker of the open project, empties tree and editor.
     void CloseProject();
-    // After the user's Yes: removes the export lock and opens the project again.
+    // After the user's Yes: removes the export lock the project file has
+    // now (the question names it) and opens the project again.
     void UnlockProject();
     bool ProjectIsOpen() const { return m_projectOpen; }
 
@@ -364,8 +365,14 @@ private:
     void ShowPopup(QMenu *menu, int x, int y);
     // The chapter file of the top-level chapter that is node or holds it,
     // found by the chapter's identifier (its node's Key); raises
-    // VellumorError when the project has no such chapter.
+    // StoreError::Refused when the project has no such chapter or its file is gone.
     QString ChapterFile(TreeNode *node) const;
+    // Raises StoreError::Refused when chapterFile no longer holds node's
+    // element (a topic, subchapter or top-level chapter) under the title
+    // the tree shows, or, with mustBeEmpty, when the element holds a topic
+    // or subchapter; StoreError::ParseErrorShown when the file does not
+    // parse. A command calls it under the lock of its change.
+    void CheckInFile(TreeNode *node, const QString &chapterFile, bool mustBeEmpty);
     // The element as stored, cut now; raises VellumorError after a parse
     // error or when the file does not hold it.
     static QString CutStored(StoredTopic &stored);
@@ -399,14 +406,14 @@ private:
     // takenMessage when passed or a sibling bears the title already.
     bool AskNewTitle(QString &title, TreeNode *passed, const QString &takenMessage, const QString &caption = {},
                      const QString &description = {});
-    // Cuts filter's element from the chapter file in one rewrite, then
-    // removes node from the tree.
+    // Cuts filter's element (node's) from the chapter file in one rewrite,
+    // once the file shows it there under its title, and empty unless it is
+    // a topic; then removes node from the tree.
     bool RemoveFromChapterFile(const QString &chapterFile, cSAXFileChange &filter, TreeNode *node);
     // Stages filter's change of the chapter file into change and commits it.
     bool ChangeChapterFile(StagedRewrite &change, const QString &chapterFile, cSAXFileChange &filter);
     bool DeleteShownTopic(const QString &chapterFile);
-    bool InsertTopic(qint32 command, const QString &chapterFile, const QString &fragment, const QString &fragmentTitle,
-                     const QString &fragmentId);
+    bool InsertTopic(qint32 command, const QString &fragment, const QString &fragmentTitle, const QString &fragmentId);
     // The tree node of a topic inserted by command, selected.
     TreeNode *AddTopicNode(qint32 command, const QString &id, const QString &title);
     // True when the rewrite replaced the file; otherwise the user is told.
@@ -427,9 +434,9 @@ private:
     // files were changed.
     bool ChapterCommand(qint32 command, const QString &fragment = {}, const QString &title = {},
                         const QString &id = {});
-    bool DeleteSubchapter(const QString &chapterFile);
-    bool InsertSubchapter(qint32 command, const QString &chapterFile, const QString &fragment,
-                          const QString &fragmentTitle, const QString &fragmentId);
+    bool DeleteSubchapter();
+    bool InsertSubchapter(qint32 command, const QString &fragment, const QString &fragmentTitle,
+                          const QString &fragmentId);
     TreeNode *AddChapterNode(qint32 command, TreeNode *relative, const QString &id, const QString &title);
     // A chapter node (pictures 1 and 2, Tag "chapter"), not selected.
     TreeNode *NewChapterNode(TreeNode *relative, TreeView::Relationship relationship, const QString &id,
@@ -503,10 +510,11 @@ private:
     void RenameSubchapter();
     void RetitleBookChapter();
     void EditBookProperties();
-    // The current language's title of the subchapter id (action 10) or of
-    // the file's chapter (11, id its chapter-list identifier, whose entry
-    // takes the title in the same change) becomes title; false after a message.
-    bool RetitleIn(const QString &chapterFile, qint32 action, const QString &id, const QString &title);
+    // The current language's title of the subchapter (action 10) or of the
+    // top-level chapter (11, whose entry of the chapter list takes the title
+    // in the same change) of node becomes title, once its file shows it
+    // under the title the tree shows; false after a message.
+    bool RetitleIn(TreeNode *node, qint32 action, const QString &title);
 
     // frmMain_save.cpp
     bool SaveShownTopic(const QString &chapterFile);

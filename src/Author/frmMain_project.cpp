@@ -113,13 +113,19 @@ void frmMain::UnlockProject()
 {
     if (CurrentProject.GetLockID().isEmpty())
         return;
+    // The lock as the project file has it now: the question names it, and
+    // only it is removed. One another program took meanwhile stays, and the
+    // project opened again says so.
+    CurrentProject.ReadAgain();
+    const QString id = CurrentProject.GetLockID();
     const QString question =
         QStringLiteral("Project lock properties:\r\n\r\n") + lockLines(CurrentProject)
         + QStringLiteral("\r\n\r\nIf you unlock project, it will be not possible to import languages from exported "
                          "projects any longer.\r\n\r\nAre you sure you want to unlock project?");
-    if (dialogs().msgBox(question, Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2) != Dialogs::Yes)
+    if (!id.isEmpty()
+        && dialogs().msgBox(question, Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2) != Dialogs::Yes)
         return;
-    CurrentProject.RemoveLock();
+    CurrentProject.RemoveLock(id);
     const QString path = CurrentProject.GetProjectFile();
     mnuNew_Click();
     OpenProject(path);

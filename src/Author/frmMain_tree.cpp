@@ -5,6 +5,7 @@
 #include "Author/ShownTreeBuilder.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlPageError.h"
@@ -12,10 +13,13 @@
 #include "platform/ui/StatusPanel.h"
 #include "platform/xml/XmlDocument.h"
 #include "store/BookElements.h"
+#include "store/ElementNow.h"
 #include "store/StoreError.h"
 #include "store/tree/BookTreePictures.h"
+#include "store/mCommon.h"
 #include "store/tree/cTreeView.h"
 
+#include <QFileInfo>
 #include <QLabel>
 
 namespace author {
@@ -158,10 +162,30 @@ QString frmMain::ChapterFile(TreeNode *node) const
     const QString id = chapter ? chapter->Key() : QString();
     const QString file = CurrentProject.getChapterFile(id);
     // An identifier the project file does not list names no file, only the folder.
-    if (id.isEmpty() || file == CurrentProject.GetProjectFolder())
-        throw VellumorError(VellumorError::ObjectNotSet,
-                            QStringLiteral("The chapter \"%1\" is not in the project.").arg(chapter ? chapter->text() : QString()));
+    if (id.isEmpty() || file == CurrentProject.GetProjectFolder() || !QFileInfo(file).isFile())
+        throw StoreError(StoreError::Refused, QStringLiteral("Chapter \"%1\" is no longer in the project!")
+                                                  .arg(chapter ? chapter->text() : QString()));
     return file;
+}
+
+void frmMain::CheckInFile(TreeNode *node, const QString &chapterFile, bool mustBeEmpty)
+{
+    const bool topic = node->Tag == TopicTag;
+    const QString element = topic ? TopicTag : cTreeView::TopLevelChapter(node) == node ? QStringLiteral("chapter")
+                                                                                        : QStringLiteral("subchapter");
+    ElementNow now(element, cTreeView::ElementID(node), mCommon::CurrentLanguage);
+    if (!now.read(chapterFile))
+        throw StoreError(StoreError::ParseErrorShown, QStringLiteral("The chapter file can not be read."));
+    const QString named = (topic ? QStringLiteral("Topic \"") : QStringLiteral("Chapter \"")) + node->text()
+                          + QStringLiteral("\"");
+    if (!now.found())
+        throw StoreError(StoreError::Refused, named + QStringLiteral(" is no longer in the project!"));
+    if (now.title() != node->text())
+        throw StoreError(StoreError::Refused, named + QStringLiteral(" has been retitled \"%1\" meanwhile!").arg(now.title()));
+    if (mustBeEmpty && !now.contents().isEmpty())
+        throw StoreError(StoreError::Refused,
+                         MessageText::withReason(named + QStringLiteral(" is not empty and may be not deleted!"),
+                                                 QStringLiteral("It holds now: \"%1\".").arg(now.contents().join(QStringLiteral("\", \"")))));
 }
 
 QString frmMain::CutStored(StoredTopic &stored)

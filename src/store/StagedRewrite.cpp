@@ -40,7 +40,7 @@ StagedRewrite::StagedRewrite(const QString &projectFile, const QString &change)
     , m_change(change)
 {
     // First of all files, so that two changes never wait for each other.
-    lock(projectFile);
+    hold(projectFile);
 }
 
 StagedRewrite::~StagedRewrite()
@@ -55,7 +55,7 @@ template <typename Content>
 WorkFile::Result StagedRewrite::stageContent(const QString &file, Content &&content)
 {
     m_error.clear();
-    lock(file);
+    hold(file);
     // The work file has the write bits of the project's files, never the
     // in-use mark's; a new file of the project is made as they are.
     const bool existing = QFileInfo::exists(file);
@@ -125,11 +125,11 @@ QString StagedRewrite::currentOf(const QString &file)
 
 void StagedRewrite::remove(const QString &file)
 {
-    lock(file);
+    hold(file);
     m_staged.push_back({file, QString()});
 }
 
-void StagedRewrite::lock(const QString &file)
+void StagedRewrite::hold(const QString &file)
 {
     m_locks.push_back(std::make_unique<ExclusiveFileLock>(file));
 }
@@ -155,7 +155,7 @@ QString StagedRewrite::stageFolder(const QString &folder)
 
 void StagedRewrite::capture(const QString &file, const std::function<void()> &undo)
 {
-    lock(file);
+    hold(file);
     capturing().insert(key(file), this);
     m_captured.push_back({key(file), undo});
 }

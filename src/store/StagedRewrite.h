@@ -50,6 +50,9 @@ public:
     WorkFile::Result stage(const QString &file, QStringView text);
     // The change removes file, after the files staged before.
     void remove(const QString &file);
+    // The change holds file locked from now on, as the files it changes:
+    // what a command reads of file to decide stays what is there.
+    void hold(const QString &file);
     // Makes an empty folder beside folder, which must not exist, to be
     // filled and put in place as folder by the commit, after the files
     // staged before. Its path ending in "/", or "" (see errorString).
@@ -94,7 +97,6 @@ private:
     bool writeJournal(const QString &madeFile);
     void undoCaptured();
     void releaseCaptures();
-    void lock(const QString &file);
 
     struct Entry
     {

@@ -1,6 +1,6 @@
 #include "store/cProject.h"
 
-#include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/AfterLocks.h"
 #include "platform/dialogs/MessageText.h"
 #include "platform/fs/ExclusiveFileLock.h"
 #include "platform/fs/FileAttributes.h"
@@ -160,7 +160,7 @@ std::unique_ptr<XmlDocument> cProject::Read(const QString &path, const QString &
 
 bool cProject::Refuse(const QString &message, const QString &reason)
 {
-    dialogs().msgBox(MessageText::withReason(message, reason), Dialogs::Exclamation);
+    AfterLocks::msgBox(MessageText::withReason(message, reason), Dialogs::Exclamation);
     return false;
 }
 
@@ -232,7 +232,7 @@ XmlNode cProject::FindChild(const XmlNode &node, const QString &name) const
 {
     const XmlNode found = child(node, name);
     if (found.isNull() && !node.isNull() && m_profile.reportsMissingProjectElements)
-        dialogs().msgBox(QStringLiteral("Child <") + name + QStringLiteral("> element not found!"), Dialogs::OKOnly);
+        AfterLocks::msgBox(QStringLiteral("Child <") + name + QStringLiteral("> element not found!"), Dialogs::OKOnly);
     return found;
 }
 
@@ -465,11 +465,11 @@ void cProject::SetLock(const QString &id, const QString &stamp, const QString &d
     });
 }
 
-void cProject::RemoveLock()
+void cProject::RemoveLock(const QString &id)
 {
     Change([&] {
         const XmlNode lock = FindChild(root(), QStringLiteral("lock"));
-        if (lock.isNull())
+        if (lock.isNull() || GetLockID() != id)
             return false;
         root().removeChild(lock);
         return true;
@@ -490,11 +490,8 @@ QString cProject::GetLockID() const { return lockField(QStringLiteral("id")); }
 QString cProject::GetLockStamp() const { return lockField(QStringLiteral("stamp")); }
 QString cProject::GetLockDescription() const { return lockField(QStringLiteral("description")); }
 
-void cProject::Change(const std::function<bool()> &apply)
+std::unique_ptr<XmlDocument> cProject::ReadNow() const
 {
-    if (!m_loaded)
-        return;
-    const ExclusiveFileLock lock(m_path);
     if (!QFileInfo::exists(m_path))
         throw StoreError(StoreError::FileError, QStringLiteral("File not found: ") + m_path);
     QString message;
@@ -502,8 +499,22 @@ void cProject::Change(const std::function<bool()> &apply)
     std::unique_ptr<XmlDocument> now = Read(StagedRewrite::currentOf(m_path), QFileInfo(m_path).fileName(), message, reason);
     if (!now)
         throw StoreError(StoreError::FileError, MessageText::withReason(message, reason));
+    return now;
+}
+
+void cProject::ReadAgain()
+{
+    if (m_loaded)
+        m_document = ReadNow();
+}
+
+void cProject::Change(const std::function<bool()> &apply)
+{
+    if (!m_loaded)
+        return;
+    const ExclusiveFileLock lock(m_path);
     // A change that fails leaves the project as it was before it.
-    std::unique_ptr<XmlDocument> before = std::exchange(m_document, std::move(now));
+    std::unique_ptr<XmlDocument> before = std::exchange(m_document, ReadNow());
     try {
         if (apply())
             Save();
@@ -525,4 +536,5 @@ void cProject::Save()
 void cProject::JoinChange(StagedRewrite &change)
 {
     change.capture(m_path, [this, path = m_path] { Load(path); });
+    ReadAgain();
 }

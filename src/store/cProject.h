@@ -36,8 +36,15 @@ public:
 
     bool Load(const QString &path);
     // The project file's saves go into change until it ends; a change that
-    // does not happen takes the project back to its file.
+    // does not happen takes the project back to its file. The project is
+    // read again under the change's lock: what a command decides on
+    // (chapters, languages, the export lock) is then the file as it is now.
+    // Raises StoreError, as ReadAgain.
     void JoinChange(StagedRewrite &change);
+    // The file as it is now (through the change that captures it, if any)
+    // takes the place of what was read. Raises StoreError, the object as
+    // before, when the file is not found or not valid.
+    void ReadAgain();
     QString GetProjectFile() const;
     QString GetProjectFolder() const;
     QString getBookFile() const;
@@ -69,7 +76,9 @@ public:
     QString getNewTopicID();
     QString getNewSubchapterID();
     void SetLock(const QString &id, const QString &stamp, const QString &description);
-    void RemoveLock();
+    // Removes the export lock when it is the lock of the identifier: a lock
+    // another program took since stays.
+    void RemoveLock(const QString &id);
     QString GetLockID() const;
     QString GetLockStamp() const;
     QString GetLockDescription() const;
@@ -98,6 +107,8 @@ private:
     // StoreError, the object as before, when the file is not found or not
     // valid, or the save fails.
     void Change(const std::function<bool()> &apply);
+    // The file as it is now; raises StoreError when it is not found or not valid.
+    std::unique_ptr<XmlDocument> ReadNow() const;
     // The project file at path; null, with message and reason naming the
     // file as name, when it is no sound project file.
     static std::unique_ptr<XmlDocument> Read(const QString &path, const QString &name, QString &message, QString &reason);

@@ -339,7 +339,7 @@ private slots:
         } else {
             cProject copy;
             QVERIFY(copy.Load(chosen));
-            copy.RemoveLock();
+            copy.RemoveLock(copy.GetLockID());
             if (change == QLatin1String("other lock"))
                 copy.SetLock(u"RADOTHER"_s, u"stamp"_s, {});
             FileAttributes::setNormal(chosen);

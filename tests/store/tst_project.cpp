@@ -490,7 +490,9 @@ private slots:
         cProject reopened;
         QVERIFY(reopened.Load(fixture.projectFile()));
         QCOMPARE(reopened.GetLockID(), QStringLiteral("lock-42"));
-        reopened.RemoveLock();
+        reopened.RemoveLock(QStringLiteral("lock-9"));
+        QCOMPARE(reopened.GetLockID(), QStringLiteral("lock-42"));
+        reopened.RemoveLock(QStringLiteral("lock-42"));
         QCOMPARE(reopened.GetLockID(), QString());
         QCOMPARE(reopened.GetLockStamp(), QString());
         QCOMPARE(reopened.GetLockDescription(), QString());
@@ -504,7 +506,7 @@ private slots:
     {
         using Change = std::function<void(cProject &)>;
         QTest::addColumn<Change>("change");
-        QTest::newRow("RemoveLock without lock") << Change([](cProject &p) { p.RemoveLock(); });
+        QTest::newRow("RemoveLock without lock") << Change([](cProject &p) { p.RemoveLock(QString()); });
         QTest::newRow("RemoveChapter of no chapter") << Change([](cProject &p) { p.RemoveChapter(QStringLiteral("chapter2")); });
         QTest::newRow("RemoveChapter of identifier in other case") << Change([](cProject &p) { p.RemoveChapter(QStringLiteral("Chapter1")); });
         QTest::newRow("RemoveChapter by title") << Change([](cProject &p) { p.RemoveChapter(QStringLiteral("Intro")); });
@@ -543,7 +545,7 @@ private slots:
         QTest::newRow("SetLock") << Change([](cProject &p) { p.SetLock(QStringLiteral("id"), QStringLiteral("stamp"), QStringLiteral("text")); });
         QTest::newRow("RemoveLock") << Change([](cProject &p) {
             p.SetLock(QStringLiteral("id"), QStringLiteral("stamp"), QStringLiteral("text"));
-            p.RemoveLock();
+            p.RemoveLock(QStringLiteral("id"));
         });
     }
 

@@ -4,7 +4,10 @@
 #include "platform/xml/XmlEcho.h"
 #include "store/BookElements.h"
 #include "store/mCommon.h"
+#include "store/tree/BookTreePictures.h"
 #include "store/tree/cTreeView.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -12,6 +15,16 @@ const QString OneLang = QStringLiteral("onelang");
 const QString Topic = QStringLiteral("topic");
 
 } // namespace
+
+bool cSAXTreeBuilder::BuildMainTree(TreeView &tree, const QString &bookFile)
+{
+    cTreeView filler;
+    filler.SetTree(&tree, BookTreePictures::mainTree());
+    filler.ClearTree();
+    cSAXTreeBuilder builder;
+    builder.SetTreeView(&filler);
+    return !QFileInfo::exists(bookFile) || BookElements::readWholeBook(bookFile, builder);
+}
 
 QString cSAXTreeBuilder::language() const
 {

@@ -9,6 +9,7 @@
 
 class cTreeView;
 class TreeNode;
+class TreeView;
 
 // Reads the book file with its chapters expanded and adds a node to a
 // cTreeView for every book, chapter, subchapter and topic titled in the
@@ -30,6 +31,11 @@ class TreeNode;
 class cSAXTreeBuilder : public SaxContentHandler, public SaxLexicalHandler
 {
 public:
+    // The book of bookFile as Author's book tree shows it (CurrentLanguage,
+    // the main tree's pictures), built into tree: empty when the file does
+    // not exist; false after a parse error, which the user is shown.
+    static bool BuildMainTree(TreeView &tree, const QString &bookFile);
+
     // The filler (not owned); must be set before the parse.
     void SetTreeView(cTreeView *treeView) { m_treeView = treeView; }
     void Language(const QString &language) { m_language = language; }
