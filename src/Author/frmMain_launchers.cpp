@@ -113,7 +113,6 @@ void frmMain::ShowExport()
         return;
     frmExport form(this);
     form.SetProject(CurrentProject);
-    form.SetTree(*trvBook);
     dialogs().showModal(form);
     // The New command without its save question, which was asked above.
     const QString projectFile = CurrentProject.GetProjectFile();

@@ -1,4 +1,5 @@
 #include "support/MainWindowFixture.h"
+#include "support/OtherProgram.h"
 #include "support/SharedPrograms.h"
 #include "common/ChildAsUser.h"
 #include "common/CountedRenames.h"
@@ -28,8 +29,6 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QtTest>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace SharedPrograms;
 
@@ -54,24 +53,9 @@ std::unique_ptr<author::frmMain> authorOn(MainWindowFixture &fixture)
 }
 
 
-// What the other program, in a process of its own, did.
-struct OtherRun
-{
-    int exitCode = -1;
-    QStringList messages;
-};
-
-// The fixture's project and a home of its own in it handed to nobody, who
-// can reach them; the home, empty when none.
-QString handToNobody(const MainWindowFixture &fixture)
-{
-    const QString folder = QFileInfo(fixture.projectFile()).absolutePath();
-    const QString home = folder + QStringLiteral("/home");
-    const ChildAsUser::User nobody = ChildAsUser::nobody();
-    const bool handed = ::chmod(QFile::encodeName(folder).constData(), 0755) == 0 && ChildAsUser::handTo(folder, nobody)
-        && ChildAsUser::makeHome(home, nobody);
-    return handed ? home : QString();
-}
+using OtherProgram::handToNobody;
+using OtherRun = OtherProgram::Run;
+using OtherProgram::finished;
 
 // Starts the other program (Author or Translator) on the fixture's project:
 // it types the paragraph of Topic starting with start over with text and
@@ -80,29 +64,11 @@ QString handToNobody(const MainWindowFixture &fixture)
 std::unique_ptr<QProcess> startOther(const MainWindowFixture &fixture, const QString &program, const QString &text,
                                      const QList<int> &answers = {}, const QString &home = {})
 {
-    QStringList arguments{QStringLiteral(OTHER_PROGRAM), program, fixture.projectFile(), Topic,
+    QStringList arguments{program, fixture.projectFile(), Topic,
                           program == QLatin1String("Author") ? EnglishStart : GermanStart, text};
     for (const int answer : answers)
         arguments << QString::number(answer);
-    auto process = std::make_unique<QProcess>();
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    if (!home.isEmpty()) {
-        process->setProcessEnvironment(ChildAsUser::environmentIn(home));
-        arguments = ChildAsUser::commandAs(ChildAsUser::nobody(), arguments);
-    }
-    process->start(arguments.takeFirst(), arguments);
-    return process;
-}
-
-// Waits for it with the event loop running, as the windows of this process do.
-OtherRun finished(QProcess &process)
-{
-    OtherRun run;
-    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, TestSupport::WaitLimit))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.messages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return run;
+    return OtherProgram::start(QStringLiteral(OTHER_PROGRAM), arguments, home);
 }
 
 OtherRun runOther(const MainWindowFixture &fixture, const QString &program, const QString &text, const QList<int> &answers = {})

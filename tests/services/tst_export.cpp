@@ -7,15 +7,11 @@
 #include "common/ProjectFiles.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"
-#include "platform/ui/TreeView.h"
 #include "platform/zip/ZipArchive.h"
 #include "services/frmExport.h"
-#include "store/BookElements.h"
 #include "store/ChangeJournal.h"
 #include "store/cProject.h"
 #include "store/mCommon.h"
-#include "store/tree/cSAXTreeBuilder.h"
-#include "store/tree/cTreeView.h"
 #include "support/SampleCopy.h"
 
 #include <QStandardPaths>
@@ -25,22 +21,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The sample without translation identifiers, open with its book tree.
+// The sample without translation identifiers, open.
 struct ExportCopy
 {
     SampleCopy sample;
     cProject project;
-    TreeView tree;
     bool ready = false;
 
     ExportCopy()
     {
-        cTreeView filler;
-        filler.SetTree(&tree, {});
-        cSAXTreeBuilder builder;
-        builder.SetTreeView(&filler);
-        ready = sample.copied() && ProjectFiles::removeTransIds(sample.projectFolder())
-             && project.Load(sample.projectFile()) && BookElements::readWholeBook(project.getBookFile(), builder);
+        ready = sample.copied() && ProjectFiles::removeTransIds(sample.projectFolder()) && project.Load(sample.projectFile());
     }
 
     QString package() const { return QFileInfo(sample.root() + u"/package.zip"_s).absoluteFilePath(); }
@@ -51,7 +41,6 @@ struct ExportCopy
     {
         frmExport form;
         form.SetProject(project);
-        form.SetTree(tree);
         return script.showModal(form);
     }
 
