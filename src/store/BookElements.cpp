@@ -15,11 +15,11 @@ QStringView BookElements::required(const SaxAttributes &attributes, QStringView 
     return attributes.value(index);
 }
 
-bool BookElements::readWholeBook(const QString &bookFile, SaxContentHandler &handler)
+bool BookElements::readWholeBook(const QString &bookFile, SaxContentHandler &handler, QString *held)
 {
     if (bookFile.isEmpty())
         return true; // no project loaded: nothing to read, nothing to report
-    cSAXErrorHandler errors;
+    cSAXErrorHandler errors(held);
     SaxReader reader;
     reader.setContentHandler(&handler);
     reader.setLexicalHandler(dynamic_cast<SaxLexicalHandler *>(&handler));

@@ -46,7 +46,8 @@ QStringView required(const SaxAttributes &attributes, QStringView name);
 // receiving the whole book (and its lexical events, when it takes them:
 // the entity of each chapter); parse errors are shown (cSAXErrorHandler) and
 // answer false. What the handler raises passes to the caller. An empty path
-// (no project loaded) reads nothing and answers true.
-bool readWholeBook(const QString &bookFile, SaxContentHandler &handler);
+// (no project loaded) reads nothing and answers true. With held, a parse
+// error's message goes there instead of to the user.
+bool readWholeBook(const QString &bookFile, SaxContentHandler &handler, QString *held = nullptr);
 
 } // namespace BookElements

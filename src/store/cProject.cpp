@@ -130,6 +130,19 @@ bool cProject::Load(const QString &path)
     return true;
 }
 
+bool cProject::Reload()
+{
+    if (!m_loaded)
+        return false;
+    QString message;
+    QString reason;
+    std::unique_ptr<XmlDocument> document = Read(m_path, QFileInfo(m_path).fileName(), message, reason);
+    if (!document)
+        return false;
+    m_document = std::move(document);
+    return true;
+}
+
 std::unique_ptr<XmlDocument> cProject::Read(const QString &path, const QString &name, QString &message, QString &reason)
 {
     auto document = std::make_unique<XmlDocument>();

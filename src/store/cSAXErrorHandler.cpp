@@ -16,5 +16,13 @@ void cSAXErrorHandler::fatalError(const SaxLocator &locator, const QString &mess
                              .arg(locator.lineNumber)
                              .arg(locator.columnNumber)
                              .arg(file, message);
+    if (m_held)
+        *m_held = text;
+    else
+        show(text);
+}
+
+void cSAXErrorHandler::show(const QString &text)
+{
     dialogs().msgBox(text, Dialogs::OKOnly | Dialogs::Critical, QStringLiteral("SAX parser error"));
 }

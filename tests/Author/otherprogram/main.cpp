@@ -7,7 +7,11 @@
 //
 //   otherprogram Author|Translator <project file> <topic> <paragraph start> <new text> [<answer>...]
 //
-// An answer is a Dialogs button number (Yes, No, Cancel).
+// An answer is a Dialogs button number (Yes, No, Cancel). Or it takes one
+// step of another program's work (OtherSteps), exiting 0 when it was done:
+//
+//   otherprogram Author <project file> --do <step> <argument>...
+#include "support/OtherSteps.h"
 #include "support/SharedPrograms.h"
 
 #include "common/ScriptedDialogs.h"
@@ -38,9 +42,11 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     const QStringList arguments = application.arguments();
+    ScopedScriptedDialogs script;
+    if (arguments.size() > 4 && arguments.at(3) == QLatin1String("--do"))
+        return OtherSteps::run(script, arguments.at(2), arguments.mid(4)) ? 0 : 1;
     if (arguments.size() < 6)
         return 2;
-    ScopedScriptedDialogs script;
     bool saved = false;
     if (arguments.at(1) == QLatin1String("Author"))
         saved = changeAndSave(SharedPrograms::authorOn(script, arguments.at(2)).get(), script, arguments);
