@@ -3,9 +3,11 @@
 #include "ui_frmMain.h"
 
 #include "editor/ElementButtonStates.h"
+#include "platform/ui/CommandCheck.h"
 #include "editor/WordTool.h"
-#include "store/cChapter.h"
 #include "store/ElementMove.h"
+#include "store/ProjectWatch.h"
+#include "store/cChapter.h"
 #include "store/StoredTopic.h"
 #include "store/TopicLanguage.h"
 #include "store/WorkFile.h"
@@ -17,11 +19,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class StagedRewrite;
 
 class cConfigFile;
+class cSAXTreeBuilder;
 class cSAXFileChange;
 class HtmlNode;
 class QDropEvent;
@@ -48,8 +53,8 @@ namespace author {
 // frmMain_topics.cpp (the topic commands), frmMain_save.cpp (saving a topic),
 // frmMain_editcheck.cpp (the command boundary), frmMain_chapters.cpp (chapter commands), frmMain_retitle.cpp (titles and book properties),
 // frmMain_book.cpp (new and deleted books), frmMain_dragdrop.cpp (drag and
-// drop in the book tree).
-class frmMain : public QMainWindow, private Ui::frmMain
+// drop in the book tree), frmMain_follow.cpp (other programs' changes).
+class frmMain : public QMainWindow, private Ui::frmMain, public CommandCheck
 {
     Q_OBJECT
 public:
@@ -75,6 +80,18 @@ public:
     // now (the question names it) and opens the project again.
     void UnlockProject();
     bool ProjectIsOpen() const { return m_projectOpen; }
+
+    // ---- other programs' changes (frmMain_follow.cpp) ----
+
+    // Before each command the window follows the files.
+    void beforeCommand() override;
+    // Shows what other programs changed in the project's files since the
+    // window read them: the project file read again, the book tree brought
+    // up to the book's files (TreeFollow), the menus and the shown topic to
+    // the export lock. The shown topic stays; one another program deleted is
+    // told of, and stays in the tree while its changes are on the page; the
+    // page is never replaced while it holds changes.
+    void FollowFiles();
 
     // ---- dialog launchers and the save question (frmMain_launchers.cpp) ----
 
@@ -342,8 +359,33 @@ private:
     void AbandonOpen();
     // "Vellumor Author - ", the project file and the current language.
     void ShowProjectCaption();
+    // The project is read-only while exported: the lock's stamp and comment, then more.
+    void TellLocked(const QString &more = {});
     // "#" and each stored colour, for the editing style sheet.
     void ReadColors(const cConfigFile &settings);
+
+    // frmMain_follow.cpp
+    void WatchProjectFiles();
+    // The project file at path is followed from now, as it is counting as read.
+    void FollowProject(const QString &path);
+    // Whether the shown topic holds changes not saved (a page that does not
+    // answer counts as changed).
+    bool TopicHasChanges();
+    void FollowTree(TreeView &built);
+    // node, the shown topic that built lacks, stays: in built under the
+    // nearest node above it that built has.
+    void KeepNode(TreeView &built, const TreeNode *node);
+    // The shown topic's node after the tree followed: its unsaved lock, the
+    // status bar, the chapter file its save goes to.
+    void FollowShownTopic(TreeNode *node);
+    // Once another topic is shown, a deleted one kept leaves the tree.
+    void LeaveKeptTopic();
+    // The menus, the tree and the shown topic follow the export lock.
+    void FollowLock();
+    // The topic of node shown again from its file; a failure is told.
+    void ShowTopicAgain(TreeNode *node);
+    // The page read-only or not, and the commands, as the lock and the topic's state say.
+    void ShowTopicMode();
 
     // frmMain_menus.cpp
     void CreateToolbars();
@@ -547,6 +589,12 @@ private:
 
     // The shown topic as its chapter file stores it.
     StoredTopic m_storedTopic;
+    ProjectWatch m_watch;
+    // Nodes the tree took out when it last followed the files; deleted the next time.
+    std::vector<std::unique_ptr<TreeNode>> m_goneNodes;
+    // The identifier of the shown topic that another program deleted while
+    // its changes were on the page; "" when there is none.
+    QString m_keptTopic;
     QFrame *picActElement = nullptr;
     QLabel *labActElement = nullptr;
     bool m_projectOpen = false;

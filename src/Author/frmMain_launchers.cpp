@@ -36,7 +36,7 @@ void frmMain::ConfirmSaveTopic(bool &cancel)
 {
     cancel = false;
     TreeNode *node = CurrentTopic.TreeNode();
-    if (!node || !(TopicChanged || StateChanged || EditorChanged()))
+    if (!node || !TopicHasChanges())
         return;
     const int answer = dialogs().msgBox(QStringLiteral("Topic \"") + node->text()
                                             + QStringLiteral("\" has been changed. Save?"),

@@ -32,6 +32,7 @@ void frmMain::OpenProject(const QString &path)
     if (!mCommon::MayOpenProject(path))
         return;
     CloseProject();
+    FollowProject(path);
     if (!CurrentProject.Load(path)) {
         ShowStartPage();
         return;
@@ -63,10 +64,15 @@ void frmMain::OpenProject(const QString &path)
     ResetStatusBar();
     if (!CurrentProject.GetLockID().isEmpty()) {
         trvBook->setDragEnabled(false);
-        dialogs().msgBox(QStringLiteral("Project has been exported and still is locked.\r\n\r\n") + lockLines(CurrentProject)
-                             + QStringLiteral("\r\n\r\nTherefore, project is read-only."),
-                         Dialogs::Exclamation);
+        TellLocked();
     }
+}
+
+void frmMain::TellLocked(const QString &more)
+{
+    dialogs().msgBox(QStringLiteral("Project has been exported and still is locked.\r\n\r\n") + lockLines(CurrentProject)
+                         + QStringLiteral("\r\n\r\nTherefore, project is read-only.") + more,
+                     Dialogs::Exclamation);
 }
 
 void frmMain::AbandonOpen()
@@ -97,6 +103,8 @@ void frmMain::mnuOpen_Click()
 void frmMain::CloseProject()
 {
     QFile::remove(mCommon::GetTempDir() + QStringLiteral("vellumor_temp.html"));
+    m_watch.stop();
+    m_keptTopic.clear();
     if (m_projectOpen) {
         mCommon::ReleaseProject(CurrentProject.GetProjectFile());
         m_projectOpen = false;

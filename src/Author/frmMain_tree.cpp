@@ -12,10 +12,8 @@
 #include "platform/ui/CommandGuard.h"
 #include "platform/ui/StatusPanel.h"
 #include "platform/xml/XmlDocument.h"
-#include "store/BookElements.h"
 #include "store/ElementNow.h"
 #include "store/StoreError.h"
-#include "store/tree/BookTreePictures.h"
 #include "store/mCommon.h"
 #include "store/tree/cTreeView.h"
 
@@ -42,8 +40,16 @@ void frmMain::ConnectTree()
     trvBook->setDropIndicatorShown(false);
     connect(trvBook, &TreeView::MouseDown, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &position) {
-                CommandGuard::run(this, [this, button, shift, position] {
-                    trvBook_MouseDown(button, shift, position.x(), position.y());
+                auto *pressed = static_cast<TreeNode *>(trvBook->itemAt(position));
+                const QPersistentModelIndex place = trvBook->placeOf(pressed);
+                CommandGuard::run(this, [this, button, shift, position, pressed, place] {
+                    // The files followed before the command may have moved the
+                    // node pressed, or taken it out: the press is where it is now.
+                    TreeNode *node = trvBook->nodeAt(place);
+                    if (pressed && !node)
+                        return;
+                    const int y = node ? trvBook->visualItemRect(node).center().y() : position.y();
+                    trvBook_MouseDown(button, shift, position.x(), y);
                 });
             });
 }
@@ -60,12 +66,9 @@ void frmMain::ClearTree()
 bool frmMain::BuildBookTree()
 {
     ClearTree();
-    cTreeView treeView;
-    treeView.SetTree(trvBook, BookTreePictures::mainTree());
-    treeView.ClearTree();
+    m_watch.seeBook(ProjectWatch::bookFiles(CurrentProject));
     ShownTreeBuilder builder(*trvBook->viewport());
-    builder.SetTreeView(&treeView);
-    return BookElements::readWholeBook(CurrentProject.getBookFile(), builder);
+    return cSAXTreeBuilder::BuildMainTree(*trvBook, CurrentProject.getBookFile(), builder);
 }
 
 void frmMain::trvBook_MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int x, int y)
@@ -247,6 +250,7 @@ void frmMain::ShowTopic(TreeNode *node)
     // The first save merges into the document shown instead of loading the text again.
     stored.keep(std::move(document));
     m_storedTopic = stored;
+    LeaveKeptTopic();
     ShowTopicState();
     labActElement->setText(QString());
     if (dEdit->browseMode()) {
@@ -270,6 +274,7 @@ void frmMain::ShowNoTopic()
 {
     CurrentTopic = cTopic();
     m_storedTopic = StoredTopic();
+    LeaveKeptTopic();
     DisableEditing();
     ResetStatusBar();
     labActElement->setText(QString());

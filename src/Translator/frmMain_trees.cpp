@@ -31,11 +31,21 @@ TreeNode *frmMain::NodeByKey(const TreeView &tree, const QString &key)
 
 bool frmMain::BuildBookTree(const QString &language, bool target)
 {
-    TreeView *tree = target ? trvOther : trvEnglish;
     if (target)
         TargetTreeLanguage = language;
+    bool read = false;
+    try {
+        read = FillTree(target ? *trvOther : *trvEnglish, language);
+    } catch (const VellumorError &error) {
+        dialogs().msgBox(error.description(), Dialogs::Critical);
+    }
+    return read;
+}
+
+bool frmMain::FillTree(TreeView &tree, const QString &language)
+{
     cTreeView filler(ProgramProfile::translator());
-    filler.SetTree(tree, BookTreePictures::translatorTree());
+    filler.SetTree(&tree, BookTreePictures::translatorTree());
     filler.ClearTree();
     // Every element under its title in the tree's language, or under its
     // main-language title, marked untranslated, where it has none in that
@@ -44,13 +54,7 @@ bool frmMain::BuildBookTree(const QString &language, bool target)
     builder.Language(language);
     builder.FallbackLanguage(mCommon::CurrentLanguage);
     builder.SetTreeView(&filler);
-    bool read = false;
-    try {
-        read = BookElements::readWholeBook(CurrentProject->getBookFile(), builder);
-    } catch (const VellumorError &error) {
-        dialogs().msgBox(error.description(), Dialogs::Critical);
-    }
-    return read;
+    return BookElements::readWholeBook(CurrentProject->getBookFile(), builder);
 }
 
 void frmMain::EnsureTargetToC()

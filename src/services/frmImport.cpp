@@ -234,7 +234,7 @@ bool frmImport::HoldsOpenProjectFile(const QStringList &files) const
 
 bool frmImport::BuildBookTree(TreeView &tree, const QString &bookFile)
 {
-    if (!cSAXTreeBuilder::BuildMainTree(tree, bookFile))
+    if (QFileInfo::exists(bookFile) && !cSAXTreeBuilder::BuildMainTree(tree, bookFile))
         return false;
     tree.expandAll();
     return true;

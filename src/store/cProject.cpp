@@ -130,6 +130,18 @@ bool cProject::Load(const QString &path)
     return true;
 }
 
+bool cProject::Reload()
+{
+    if (!m_loaded)
+        return false;
+    try {
+        ReadAgain();
+    } catch (const StoreError &) {
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<XmlDocument> cProject::Read(const QString &path, const QString &name, QString &message, QString &reason)
 {
     auto document = std::make_unique<XmlDocument>();

@@ -35,6 +35,10 @@ public:
     cProject &operator=(const cProject &) = delete;
 
     bool Load(const QString &path);
+    // Reads the loaded project file again, as another program left it,
+    // telling no one: false, with the object as it was, when it is not a
+    // sound project file now.
+    bool Reload();
     // The project file's saves go into change until it ends; a change that
     // does not happen takes the project back to its file. The project is
     // read again under the change's lock: what a command decides on

@@ -16,9 +16,6 @@
 #include "platform/zip/ZipArchive.h"
 #include "store/cProject.h"
 
-#include <QComboBox>
-#include <QDialog>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
@@ -60,7 +57,7 @@ struct Shared
     }
     OtherProgram::Run command(const QString &verb, const QString &first, const QString &second = {}) const
     {
-        QStringList arguments{u"command"_s, verb, first};
+        QStringList arguments{u"--do"_s, verb, first};
         if (!second.isEmpty())
             arguments << second;
         return other(arguments);
@@ -156,7 +153,7 @@ private slots:
         else
             shared.onNode(Book, &author::frmMain::mnuInsertChapterToBook_Click, u"Fresh"_s);
         QVERIFY(shared.fixture.named(u"Fresh"_s));
-        const OtherProgram::Run other = shared.command(u"insert-topic"_s, u"Fresh"_s, u"Theirs"_s);
+        const OtherProgram::Run other = shared.command(u"insert-topic-into"_s, u"Fresh"_s, u"Theirs"_s);
         QCOMPARE(other.messages, QStringList());
         QCOMPARE(other.exitCode, 0);
         const auto before = shared.state();
@@ -254,17 +251,10 @@ private slots:
         if (nobody && ::geteuid() != 0)
             QSKIP("Gives the project to nobody: needs root.");
         Shared shared(m_shared.fresh(), nobody);
-        const OtherProgram::Run other = shared.command(u"insert-chapter"_s, Book, u"Theirs"_s);
+        const OtherProgram::Run other = shared.command(u"insert-chapter"_s, Accounts, u"Theirs"_s);
         QCOMPARE(other.exitCode, 0);
         shared.fixture.script().clear();
-        shared.fixture.script().onForm([&shared](QDialog &form) {
-            auto *languages = form.findChild<QComboBox *>(u"cmbLangs"_s);
-            const int italian = languages->findText(u"Italian"_s);
-            languages->setCurrentIndex(italian);
-            emit languages->activated(italian);
-            shared.fixture.script().answer(Dialogs::Yes);
-            form.findChild<QPushButton *>(u"cmdAdd"_s)->click();
-        });
+        SharedPrograms::addLanguage(shared.fixture.script(), u"Italian"_s);
 
         shared.window.ShowNewLanguage();
 

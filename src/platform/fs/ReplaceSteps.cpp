@@ -1,5 +1,7 @@
 #include "platform/fs/ReplaceSteps.h"
 
+#include "platform/fs/OwnWrites.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstdio>
@@ -44,8 +46,13 @@ bool ReplaceSteps::sync(QFile &file, QString *error)
 
 bool ReplaceSteps::rename(const QString &from, const QString &to, QString *error)
 {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+    // Taken while the writer holds the target's lock: no one else replaces it meanwhile.
+    const QString before = OwnWrites::version(to);
+    const QString after = OwnWrites::version(from);
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
+        OwnWrites::replaced(before, after);
         return true;
+    }
     *error = systemError();
     return false;
 }

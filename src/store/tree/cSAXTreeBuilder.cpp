@@ -7,8 +7,6 @@
 #include "store/tree/BookTreePictures.h"
 #include "store/tree/cTreeView.h"
 
-#include <QFileInfo>
-
 namespace {
 
 const QString OneLang = QStringLiteral("onelang");
@@ -16,14 +14,19 @@ const QString Topic = QStringLiteral("topic");
 
 } // namespace
 
-bool cSAXTreeBuilder::BuildMainTree(TreeView &tree, const QString &bookFile)
+bool cSAXTreeBuilder::BuildMainTree(TreeView &tree, const QString &bookFile, cSAXTreeBuilder &builder)
 {
     cTreeView filler;
     filler.SetTree(&tree, BookTreePictures::mainTree());
     filler.ClearTree();
-    cSAXTreeBuilder builder;
     builder.SetTreeView(&filler);
-    return !QFileInfo::exists(bookFile) || BookElements::readWholeBook(bookFile, builder);
+    return BookElements::readWholeBook(bookFile, builder);
+}
+
+bool cSAXTreeBuilder::BuildMainTree(TreeView &tree, const QString &bookFile)
+{
+    cSAXTreeBuilder builder;
+    return BuildMainTree(tree, bookFile, builder);
 }
 
 QString cSAXTreeBuilder::language() const

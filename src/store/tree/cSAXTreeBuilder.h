@@ -32,8 +32,9 @@ class cSAXTreeBuilder : public SaxContentHandler, public SaxLexicalHandler
 {
 public:
     // The book of bookFile as Author's book tree shows it (CurrentLanguage,
-    // the main tree's pictures), built into tree: empty when the file does
-    // not exist; false after a parse error, which the user is shown.
+    // the main tree's pictures), built into tree by builder: false after a
+    // parse error, which the user is shown (once no lock is held).
+    static bool BuildMainTree(TreeView &tree, const QString &bookFile, cSAXTreeBuilder &builder);
     static bool BuildMainTree(TreeView &tree, const QString &bookFile);
 
     // The filler (not owned); must be set before the parse.
