@@ -189,7 +189,7 @@ void frmNewLanguage::AddLanguage(const QString &name, const QString &abbreviatio
             return;
         }
         cBookFile book;
-        if (!book.Load(m_project->getBookFile())) {
+        if (!book.Load(m_project->getBookFile(), m_project->GetProjectFile())) {
             failed(QString());
             return;
         }

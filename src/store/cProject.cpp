@@ -2,10 +2,10 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
-#include "platform/fs/ExclusiveFileLock.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/xml/ParseErrorText.h"
 #include "platform/xml/XmlDocument.h"
+#include "store/SingleFileWrite.h"
 #include "store/StagedRewrite.h"
 #include "store/StoreError.h"
 #include "store/cStack.h"
@@ -499,9 +499,11 @@ void cProject::Change(const std::function<bool()> &apply)
 {
     if (!m_loaded)
         return;
-    const ExclusiveFileLock lock(m_path);
+    const SingleFileWrite write(m_path, m_path);
     if (!QFileInfo::exists(m_path))
         throw StoreError(StoreError::FileError, QStringLiteral("File not found: ") + m_path);
+    if (const QString refusal = write.refusal(); !refusal.isEmpty())
+        throw StoreError(StoreError::FileError, refusal);
     QString message;
     QString reason;
     std::unique_ptr<XmlDocument> now = Read(StagedRewrite::currentOf(m_path), QFileInfo(m_path).fileName(), message, reason);
