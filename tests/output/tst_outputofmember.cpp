@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QtTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +64,8 @@ private slots:
             });
             return;
         }
+        if (::geteuid() != 0)
+            QSKIP("Gives the project to its owner and runs as a member: needs root.");
         QTemporaryDir dir;
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther));
         const QString root = dir.filePath(u"projects"_s);

@@ -495,6 +495,8 @@ private slots:
         QFETCH(ChildAsUser::User, user);
         StoreFixture fixture;
         addChapters(fixture);
+        if (user.uid != 0 && ::geteuid() != 0)
+            QSKIP("Runs as an ordinary user: needs root.");
         giveTo(fixture, user);
         const QString projectFile = fixture.projectFile();
         SecondProcess holder(
@@ -559,6 +561,8 @@ private slots:
     {
         QFETCH(ChildAsUser::User, user);
         StoreFixture fixture;
+        if (user.uid != 0 && ::geteuid() != 0)
+            QSKIP("Runs as an ordinary user: needs root.");
         giveTo(fixture, user);
         const QString projectFile = fixture.projectFile();
         SecondProcess killed(
@@ -622,6 +626,8 @@ private slots:
         addChapters(fixture);
         QVERIFY(QFile::copy(TestSupport::fixture(QStringLiteral("filters/chapter1.xml")),
                             fixture.projectFolder() + QStringLiteral("chapter1.xml")));
+        if (user.uid != 0 && ::geteuid() != 0)
+            QSKIP("Runs as an ordinary user: needs root.");
         giveTo(fixture, user);
         const QString projectFile = fixture.projectFile();
         const QByteArray before = writtenBy(fixture, file);
