@@ -188,7 +188,7 @@ void frmMain::MoveBookChapter(TreeNode *source, TreeNode *target)
     TreeNode *shown = CurrentTopic.TreeNode();
     const bool shownInside = Holds(source, shown);
     cBookFile book;
-    if (!book.Load(CurrentProject.getBookFile()))
+    if (!book.Load(CurrentProject.getBookFile(), CurrentProject.GetProjectFile()))
         return;
     if (!book.moveChapter(source->Key(), target->Key())) {
         TellUnchanged(true, QString(), QStringLiteral("book file"));

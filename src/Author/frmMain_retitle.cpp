@@ -93,7 +93,7 @@ void frmMain::EditBookProperties()
         return;
     cBookFile bookFile;
     // The load has shown why it failed: there is nothing to edit.
-    if (!bookFile.Load(CurrentProject.getBookFile()))
+    if (!bookFile.Load(CurrentProject.getBookFile(), CurrentProject.GetProjectFile()))
         return;
     cBook book;
     bookFile.getProperties(book, QString());

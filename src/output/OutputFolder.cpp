@@ -3,6 +3,7 @@
 #include "platform/fs/FileReplace.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -53,6 +54,21 @@ bool makePath(const QString &path, const QString &root, const QString &model)
             return false;
     }
     return true;
+}
+
+void shareFiles(const QString &path, const QString &model, unsigned writeBits)
+{
+    const QFileInfo top(path);
+    if (top.isSymLink())
+        return;
+    if (top.isFile())
+        FileReplace::shareMode(path, model, writeBits);
+    if (!top.isDir())
+        return;
+    QDirIterator files(path, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        if (const QFileInfo file(files.next()); !file.isSymLink())
+            FileReplace::shareMode(file.filePath(), model, writeBits);
 }
 
 bool isPlainName(const QString &name)

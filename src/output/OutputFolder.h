@@ -19,6 +19,12 @@ bool removeTree(const QString &folder, const QString &root);
 // on, when one is reached through a link leading out of root. path must be
 // written as root followed by folder names.
 bool makePath(const QString &path, const QString &root, const QString &model);
+// Gives path, a file a run made, or every file below the folder path
+// (links left alone), the mode and group of the project's files (model,
+// with writeBits for its write bits; see FileReplace::shareMode): a run's
+// pages are open to the project's group as its files are, whatever the
+// umask of the user who ran it.
+void shareFiles(const QString &path, const QString &model, unsigned writeBits);
 // True when name can stand as one folder name: not empty, no "/" or "\",
 // not "." or "..".
 bool isPlainName(const QString &name);

@@ -18,6 +18,7 @@
 #include "platform/sys/ExternalProcess.h"
 #include "platform/sys/ProgramFolder.h"
 #include "store/cConfigFile.h"
+#include "store/ProjectLock.h"
 #include "store/cProject.h"
 
 #include <QDir>
@@ -34,6 +35,13 @@ const QString Output = QStringLiteral("output");
 [[noreturn]] void fail(const QString &what)
 {
     throw VellumorError(VellumorError::FileError, what);
+}
+
+// The files a run made are made as the project's files are.
+void shareMade(const cProject &project, const QString &path)
+{
+    const QString projectFile = project.GetProjectFile();
+    OutputFolder::shareFiles(path, projectFile, ProjectLock::writeBits(projectFile));
 }
 
 bool present(const QString &path)
@@ -121,6 +129,7 @@ void OutputRun::keepDocBookCopy(const QString &language) const
     QString error;
     if (!source.open(QIODevice::ReadOnly) || !FileReplace::replace(projectPath(copy), withDocType(source.readAll()), &error))
         fail(QStringLiteral("Cannot copy ") + projectPath(DocBookFile) + QLatin1Char(' ') + error);
+    shareMade(m_project, projectPath(copy));
 }
 
 // The DocBook step, the kept copy when asked for, and the build's layer in
@@ -143,6 +152,7 @@ void OutputRun::publish(const QString &from, const QString &result)
 {
     makeOutputFolder(Output);
     placeResult(from, result);
+    shareMade(m_project, result);
     logResult(result);
 }
 
@@ -346,6 +356,8 @@ void OutputRun::CreateHTML(const QString &language, bool keepDocBook)
     }
     AddMessage(QStringLiteral("SAXON: HTML file was created."));
     CopyImages(html, language, cover);
+    shareMade(m_project, result);
+    shareMade(m_project, projectPath(html + QStringLiteral("/img/") + language));
     logResult(result);
     removeTree(Temp);
     finishRun(start);
@@ -382,6 +394,7 @@ void OutputRun::CreateHTMLFrames(const QString &language, bool keepDocBook)
             if (!QFile::copy(source, projectPath(copy)))
                 fail(QStringLiteral("Cannot copy ") + source);
         }
+        shareMade(m_project, projectPath(frames));
         logResult(index);
         removeTree(Temp);
         finishRun(start);

@@ -350,7 +350,7 @@ void frmImport::ImportBookTitle(const QString &abbreviation)
 {
     cBookFile open;
     cBookFile selected;
-    if (!open.Load(m_project->getBookFile()) || !selected.Load(SelectedProject.getBookFile()))
+    if (!open.Load(m_project->getBookFile(), m_project->GetProjectFile()) || !selected.Load(SelectedProject.getBookFile()))
         throw VellumorError(VellumorError::FileError, QStringLiteral("A book file cannot be read!"));
     cBook openBook;
     cBook selectedBook;

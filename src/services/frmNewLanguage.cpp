@@ -204,7 +204,7 @@ void frmNewLanguage::AddToFiles(const QString &name, const QString &abbreviation
         throw StoreError(StoreError::FileError, QStringLiteral("Can not create the image folder \"%1\": %2").arg(imageFolder, why));
     }
     cBookFile book;
-    if (!book.Load(m_project->getBookFile()))
+    if (!book.Load(m_project->getBookFile(), m_project->GetProjectFile()))
         throw StoreError(StoreError::ParseErrorShown, QString());
     QString reason;
     if (!StageChapterFiles(change, abbreviation, &reason))

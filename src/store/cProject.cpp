@@ -2,10 +2,10 @@
 
 #include "platform/dialogs/AfterLocks.h"
 #include "platform/dialogs/MessageText.h"
-#include "platform/fs/ExclusiveFileLock.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/xml/ParseErrorText.h"
 #include "platform/xml/XmlDocument.h"
+#include "store/SingleFileWrite.h"
 #include "store/StagedRewrite.h"
 #include "store/StoreError.h"
 #include "store/cStack.h"
@@ -524,7 +524,9 @@ void cProject::Change(const std::function<bool()> &apply)
 {
     if (!m_loaded)
         return;
-    const ExclusiveFileLock lock(m_path);
+    const SingleFileWrite write(m_path, m_path);
+    if (const QString refusal = write.refusal(); !refusal.isEmpty())
+        throw StoreError(StoreError::FileError, refusal);
     // A change that fails leaves the project as it was before it.
     std::unique_ptr<XmlDocument> before = std::exchange(m_document, ReadNow());
     try {

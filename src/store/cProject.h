@@ -109,7 +109,8 @@ private:
     // Reads the file (through the change that captures it) under the lock,
     // applies, and saves when apply says it changed something. Raises
     // StoreError, the object as before, when the file is not found or not
-    // valid, or the save fails.
+    // valid, the save fails, or an unfinished change of the project waits
+    // (SingleFileWrite).
     void Change(const std::function<bool()> &apply);
     // The file as it is now; raises StoreError when it is not found or not valid.
     std::unique_ptr<XmlDocument> ReadNow() const;

@@ -17,6 +17,7 @@
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/fs/ReplacedFileLock.h"
 #include "platform/ui/TreeView.h"
+#include "store/ChangeJournal.h"
 #include "store/StagedRewrite.h"
 
 #include <QApplication>
@@ -451,39 +452,54 @@ private slots:
         QCOMPARE(ProjectFiles::workFiles(fixture.projectFolder()), QStringList());
     }
 
-    // While another program's change of several files is unfinished (its
-    // journal there), a topic save refuses and the chapter stays as it is.
-    void noSaveWhileAChangeIsUnfinished_data()
+    // Another program's change of the chapter file was cut short (the
+    // program killed between its renames), its journal left: the program
+    // opening the project while this one holds it, or this one at its next
+    // save, finishes that change first, and then saves; the chapter has
+    // both changes and nothing of the killed program is left.
+    void changeCutShortIsFinishedBeforeTheSave_data()
     {
-        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("program"); // the other program that opens and saves; "" this one saves
         QTest::addColumn<QString>("text");
-        QTest::newRow("Author") << QStringLiteral("Author") << QStringLiteral("Not saved in English.");
-        QTest::newRow("Translator") << QStringLiteral("Translator") << QStringLiteral("Nicht gespeichert.");
+        QTest::newRow("Author opening") << QStringLiteral("Author") << QStringLiteral("Saved in English.");
+        QTest::newRow("Translator opening") << QStringLiteral("Translator") << QStringLiteral("Gespeichert.");
+        QTest::newRow("next save of the holder") << QString() << QStringLiteral("Saved in English.");
     }
 
-    void noSaveWhileAChangeIsUnfinished()
+    void changeCutShortIsFinishedBeforeTheSave()
     {
         QFETCH(QString, program);
         QFETCH(QString, text);
         MainWindowFixture fixture;
-        // The project is open here, so the other program recovers nothing on opening.
-        fixture.start({fixture.projectFile()});
+        author::frmMain &window = fixture.start({fixture.projectFile()});
         const QString chapter = fixture.projectFolder() + Chapter;
-        const QByteArray before = TestSupport::readAll(chapter);
-        // The change's program ends at its first rename after its journal:
-        // the journal stays, its locks go with it.
-        QVERIFY(CountedRenames::killedAt(2, [&] {
+        const QString first = QStringLiteral("Every payment, deposit or transfer is a transaction.");
+        const QString changed = QStringLiteral("Changed by the program that was killed.");
+        // Its chapter file set aside, the new one not yet in place.
+        QVERIFY(CountedRenames::killedAt(3, [&] {
             StagedRewrite change(fixture.projectFile(), QStringLiteral("Move of a topic"));
-            if (change.stage(chapter, ProjectFiles::utf16Text(chapter)) == WorkFile::Staged && change.prepare(QString()))
+            if (change.stage(chapter, ProjectFiles::utf16Text(chapter).replace(first, changed)) == WorkFile::Staged
+                && change.prepare(QString()))
                 change.commit();
         }));
+        QVERIFY(QFileInfo::exists(ChangeJournal::pathFor(fixture.projectFile())));
 
-        const OtherRun run = runOther(fixture, program, text);
-
-        QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.messages.size(), 1);
-        QVERIFY(run.messages.first().contains(QStringLiteral("An earlier change of the project is not complete")));
-        QCOMPARE(TestSupport::readAll(chapter), before);
+        if (program.isEmpty()) {
+            QVERIFY(openTopic(window, Topic));
+            QVERIFY(write(window, EnglishStart, text));
+            QVERIFY(window.mnuSave_Click());
+            QCOMPARE(fixture.script().messages(), QStringList());
+        } else {
+            // What the opening told (the question, the change finished) is past before the save.
+            const OtherRun run = runOther(fixture, program, text);
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.messages, QStringList());
+        }
+        QVERIFY(fixture.storedTopic(Chapter, Topic).contains(QStringLiteral(">") + text + QStringLiteral("</p>")));
+        QVERIFY(fixture.storedTopic(Chapter, QStringLiteral("topic5")).contains(changed));
+        QVERIFY(!QFileInfo::exists(ChangeJournal::pathFor(fixture.projectFile())));
+        QCOMPARE(ProjectFiles::workFiles(fixture.projectFolder()), QStringList());
+        QCOMPARE(QDir(fixture.projectFolder()).entryList({QStringLiteral(".*.xml.*")}, QDir::Files | QDir::Hidden), QStringList());
     }
 };
 

@@ -119,8 +119,9 @@ private slots:
             << u"^Error! Backup was not created!\r\n\r\n[^\r]*@ROOT@/missing/package\\.zip[^\r]*\r\n\r\nNothing has been changed\\.$"_s;
         QTest::newRow("unfinished change of the project")
             << u"@ROOT@/package.zip"_s << true
-            << u"^Error! Backup was not created!\r\n\r\nAn earlier change of the project is not complete \\([^\r]+\\)\\. "
-               "Open the project again first\\.\r\n\r\nNothing has been changed\\.$"_s;
+            << u"^Error! Export was not successfull!\r\n\r\nThe last change of the project was interrupted before it was "
+               "complete\\. It can be neither finished nor undone!\r\n\r\nThe journal [^\r]+ cannot be read\\.\r\n\r\n"
+               "Nothing has been changed\\.$"_s;
     }
     void packageNotWritten()
     {

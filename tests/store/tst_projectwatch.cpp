@@ -3,6 +3,7 @@
 #include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"
 
+#include "platform/dialogs/AfterLocks.h"
 #include "platform/fs/FileReplace.h"
 #include "store/ProjectWatch.h"
 #include "store/cProject.h"
@@ -120,11 +121,11 @@ private slots:
         QCOMPARE(m_watch.changes(), int(ProjectWatch::BookFiles));
         ScopedScriptedDialogs script;
         int reads = 0;
-        const int read = m_watch.readChanges(m_project, [&reads](QString *) { return ++reads > 0; });
+        const int read = m_watch.readChanges(m_project, [&reads] { return ++reads > 0; });
         QCOMPARE(read, int(ProjectWatch::BookFiles));
         QCOMPARE(reads, 1);
         QCOMPARE(m_watch.changes(), 0);
-        QCOMPARE(m_watch.readChanges(m_project, [&reads](QString *) { return ++reads > 0; }), 0);
+        QCOMPARE(m_watch.readChanges(m_project, [&reads] { return ++reads > 0; }), 0);
         QCOMPARE(reads, 1);
     }
 
@@ -134,10 +135,14 @@ private slots:
     {
         QVERIFY(rewrittenElsewhere(m_fixture.bookFile()));
         ScopedScriptedDialogs script;
-        const int read = m_watch.readChanges(m_project, [](QString *held) {
-            *held = QStringLiteral("The SAX parser error!");
+        bool toldUnderLock = true;
+        const int read = m_watch.readChanges(m_project, [&script, &toldUnderLock] {
+            // As a reader tells its parse error.
+            AfterLocks::msgBox(QStringLiteral("The SAX parser error!"), Dialogs::Critical);
+            toldUnderLock = !script.messages().isEmpty();
             return false;
         });
+        QVERIFY(!toldUnderLock);
         QCOMPARE(read, 0);
         QCOMPARE(script.messages(), QStringList{QStringLiteral("The SAX parser error!")});
         QCOMPARE(m_watch.changes(), 0);
