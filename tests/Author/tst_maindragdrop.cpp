@@ -442,10 +442,15 @@ private slots:
     void bookFileNotLoaded()
     {
         MainWindowFixture &fixture = m_shared.fresh();
-        fixture.open();
+        author::frmMain &window = fixture.open();
         const QString tree = fixture.treeDump();
         const QString book = fixture.projectFolder() + QStringLiteral("book.xml");
         QVERIFY(TestSupport::writeAll(book, "<book>\n<title lang=\"en\">A</titel>\n</book>\n"));
+        // The window looks at the file first, tells its parse error and keeps its tree.
+        window.FollowFiles();
+        QCOMPARE(fixture.script().messages().size(), 1);
+        QCOMPARE(fixture.treeDump(), tree);
+        fixture.script().clear();
         dragAndDrop(fixture, u"Reference"_s, u"Getting Started"_s);
         QCOMPARE(fixture.script().messages().size(), 1);
         QVERIFY(fixture.script().messages().first().startsWith(QLatin1String("error on line 2")));
