@@ -13,6 +13,7 @@
 
 #include "Author/frmMain.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/CommandGuard.h"
 #include "platform/zip/ZipArchive.h"
 #include "store/cProject.h"
 
@@ -49,11 +50,16 @@ struct Shared
     }
 
     // The other program, run to its end: arguments after the project file.
+    // Meanwhile the window is busy, as inside a command, so it does not
+    // follow the change: the change comes after the window's last look.
     OtherProgram::Run other(const QStringList &arguments) const
     {
         QStringList all{u"Author"_s, fixture.projectFile()};
         all << arguments;
-        return OtherProgram::finished(*OtherProgram::start(QStringLiteral(OTHER_PROGRAM), all, home));
+        OtherProgram::Run run;
+        CommandGuard::attempt(
+            [&] { run = OtherProgram::finished(*OtherProgram::start(QStringLiteral(OTHER_PROGRAM), all, home)); });
+        return run;
     }
     OtherProgram::Run command(const QString &verb, const QString &first, const QString &second = {}) const
     {
@@ -63,13 +69,14 @@ struct Shared
         return other(arguments);
     }
 
-    // This window's command on the node titled node, its title dialog given title.
+    // This window's command on the node titled node, its title dialog given
+    // title: run as a command is, without the look at the files before it.
     void onNode(const QString &node, void (author::frmMain::*command)(), const QString &title = {})
     {
         window.clickOnTopic(fixture.named(node));
         if (!title.isEmpty())
             fixture.typeTitle(title);
-        (window.*command)();
+        CommandGuard::attempt([this, command] { (window.*command)(); });
     }
     // Delete Chapter on the node titled node, answered Yes.
     void deleteChapter(const QString &node)
@@ -82,7 +89,7 @@ struct Shared
     void exportTo(const QString &package, const std::function<void()> &meanwhile)
     {
         fixture.script().answer(Dialogs::Yes).type(u"mine"_s).chooseSaveFile(package, meanwhile);
-        window.ShowExport();
+        CommandGuard::attempt([this] { window.ShowExport(); });
     }
 
     QString beside(const QString &name) const { return QFileInfo(fixture.projectFile()).absolutePath() + u'/' + name; }
