@@ -4,18 +4,17 @@
 // and Translator's book trees (each with its program's own builder), the
 // link tree and the verifier. Main-thread CPU time, the steps taking turns.
 #include "Author/ShownTreeBuilder.h"
-#include "Translator/BookTreeBuilder.h"
 #include "common/Turns.h"
 #include "common/BookGenerator.h"
 #include "common/XercesBaseline.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/TreeView.h"
 #include "store/BookElements.h"
-#include "store/cProject.h"
 #include "store/cSAXOutputVerifier.h"
 #include "store/mCommon.h"
 #include "store/tree/BookTreePictures.h"
 #include "store/tree/cSAXLinkTreeBuild.h"
+#include "store/tree/cSAXTreeBuilder.h"
 #include "store/tree/cTreeView.h"
 
 #include <QApplication>
@@ -58,10 +57,12 @@ int authorTree(const QString &bookFile)
     return build(bookFile, ProgramProfile::author(), tree, builder, BookTreePictures::mainTree());
 }
 
-int translatorTree(const QString &bookFile, const cProject &project, const QString &language)
+int translatorTree(const QString &bookFile, const QString &language)
 {
     TreeView tree;
-    BookTreeBuilder builder(project, language, mCommon::CurrentLanguage);
+    cSAXTreeBuilder builder;
+    builder.Language(language);
+    builder.FallbackLanguage(mCommon::CurrentLanguage);
     return build(bookFile, ProgramProfile::translator(), tree, builder, BookTreePictures::translatorTree());
 }
 
@@ -85,9 +86,6 @@ void measureBook(const BookGenerator::Book &book, QTextStream &out)
 {
     mCommon::CurrentLanguage = book.languages.first();
     const QString target = book.languages.last();
-    cProject project(ProgramProfile::translator());
-    if (!project.Load(book.projectFile))
-        qFatal("the project did not load");
     out << QStringLiteral("%1 topics: %2 chapters, %3 languages, %4 MB of chapter files\n")
                .arg(book.topicIds.size())
                .arg(book.chapterFiles.size())
@@ -95,13 +93,13 @@ void measureBook(const BookGenerator::Book &book, QTextStream &out)
                .arg(double(book.chapterBytes) / 1e6, 0, 'f', 1);
     out << QStringLiteral("  nodes: book tree %1, Translator's tree %2, link tree %3\n")
                .arg(authorTree(book.bookFile))
-               .arg(translatorTree(book.bookFile, project, target))
+               .arg(translatorTree(book.bookFile, target))
                .arg(linkTree(book.bookFile));
 
     const QList<Figures> figures = measureCpu(Rounds, {
         [&] { XercesBaseline::parse(book.bookFile); },
         [&] { authorTree(book.bookFile); },
-        [&] { translatorTree(book.bookFile, project, target); },
+        [&] { translatorTree(book.bookFile, target); },
         [&] { linkTree(book.bookFile); },
         [&] { verify(book); },
     });

@@ -71,6 +71,7 @@ frmMain::frmMain(const QStringList &commandLine, QWidget *parent)
     WatchKeys();
     ConnectEditor();
     ConnectTree();
+    WatchProjectFiles();
     Form_Load(commandLine);
 }
 
@@ -144,6 +145,7 @@ void frmMain::mnuNew_Click()
 // The window's state first: a page that does not answer leaves it all the same.
 void frmMain::ShowStartPage()
 {
+    m_watch.stop();
     ClearTree();
     DisableAll();
     ResetStatusBar();

@@ -3,9 +3,11 @@
 #include "ui_frmMain.h"
 
 #include "editor/ElementButtonStates.h"
+#include "platform/ui/CommandCheck.h"
 #include "editor/WordTool.h"
-#include "store/cChapter.h"
 #include "store/ElementMove.h"
+#include "store/ProjectWatch.h"
+#include "store/cChapter.h"
 #include "store/StoredTopic.h"
 #include "store/TopicLanguage.h"
 #include "store/WorkFile.h"
@@ -17,11 +19,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class StagedRewrite;
 
 class cConfigFile;
+class cSAXTreeBuilder;
 class cSAXFileChange;
 class HtmlNode;
 class QDropEvent;
@@ -48,8 +53,8 @@ namespace author {
 // frmMain_topics.cpp (the topic commands), frmMain_save.cpp (saving a topic),
 // frmMain_editcheck.cpp (the command boundary), frmMain_chapters.cpp (chapter commands), frmMain_retitle.cpp (titles and book properties),
 // frmMain_book.cpp (new and deleted books), frmMain_dragdrop.cpp (drag and
-// drop in the book tree).
-class frmMain : public QMainWindow, private Ui::frmMain
+// drop in the book tree), frmMain_follow.cpp (other programs' changes).
+class frmMain : public QMainWindow, private Ui::frmMain, public CommandCheck
 {
     Q_OBJECT
 public:
@@ -71,9 +76,22 @@ public:
     void OpenProject(const QString &path);
     // Clears the in-use marker of the open project, empties tree and editor.
     void CloseProject();
-    // After the user's Yes: removes the export lock and opens the project again.
+    // After the user's Yes: removes the export lock the project file has
+    // now (the question names it) and opens the project again.
     void UnlockProject();
     bool ProjectIsOpen() const { return m_projectOpen; }
+
+    // ---- other programs' changes (frmMain_follow.cpp) ----
+
+    // Before each command the window follows the files.
+    void beforeCommand() override;
+    // Shows what other programs changed in the project's files since the
+    // window read them: the project file read again, the book tree brought
+    // up to the book's files (TreeFollow), the menus and the shown topic to
+    // the export lock. The shown topic stays; one another program deleted is
+    // told of, and stays in the tree while its changes are on the page; the
+    // page is never replaced while it holds changes.
+    void FollowFiles();
 
     // ---- dialog launchers and the save question (frmMain_launchers.cpp) ----
 
@@ -126,10 +144,10 @@ public:
     // it is the one shown. A failure to show it is reported ("Error!").
     void clickOnTopic(TreeNode *node);
     // The element cutElement ("topic" or "subchapter") with the identifier
-    // topicID, cut out of the chapter file of the top-level chapter titled
-    // chapter; for a topic, CurrentTopic then describes it (its node kept).
-    // Raises VellumorError when the file does not parse or lacks the element.
-    QString GetTopic(const QString &topicID, const QString &chapter, const QString &cutElement);
+    // topicID, cut out of chapterFile; for a topic, CurrentTopic then
+    // describes it (its node kept). Raises VellumorError when the file does
+    // not parse or lacks the element.
+    QString GetTopic(const QString &topicID, const QString &chapterFile, const QString &cutElement);
     // Loads the topic of node into the editor and makes it the current topic.
     // Raises VellumorError; the previous topic then stays shown, unless its
     // page was already replaced: then no topic is shown.
@@ -341,8 +359,33 @@ private:
     void AbandonOpen();
     // "Vellumor Author - ", the project file and the current language.
     void ShowProjectCaption();
+    // The project is read-only while exported: the lock's stamp and comment, then more.
+    void TellLocked(const QString &more = {});
     // "#" and each stored colour, for the editing style sheet.
     void ReadColors(const cConfigFile &settings);
+
+    // frmMain_follow.cpp
+    void WatchProjectFiles();
+    // The project file at path is followed from now, as it is counting as read.
+    void FollowProject(const QString &path);
+    // Whether the shown topic holds changes not saved (a page that does not
+    // answer counts as changed).
+    bool TopicHasChanges();
+    void FollowTree(TreeView &built);
+    // node, the shown topic that built lacks, stays: in built under the
+    // nearest node above it that built has.
+    void KeepNode(TreeView &built, const TreeNode *node);
+    // The shown topic's node after the tree followed: its unsaved lock, the
+    // status bar, the chapter file its save goes to.
+    void FollowShownTopic(TreeNode *node);
+    // Once another topic is shown, a deleted one kept leaves the tree.
+    void LeaveKeptTopic();
+    // The menus, the tree and the shown topic follow the export lock.
+    void FollowLock();
+    // The topic of node shown again from its file; a failure is told.
+    void ShowTopicAgain(TreeNode *node);
+    // The page read-only or not, and the commands, as the lock and the topic's state say.
+    void ShowTopicMode();
 
     // frmMain_menus.cpp
     void CreateToolbars();
@@ -362,9 +405,16 @@ private:
     // frmMain_tree.cpp
     void ConnectTree();
     void ShowPopup(QMenu *menu, int x, int y);
-    // The chapter file of the top-level chapter titled title; raises
-    // VellumorError when the project has no such chapter.
-    QString ChapterFile(const QString &title) const;
+    // The chapter file of the top-level chapter that is node or holds it,
+    // found by the chapter's identifier (its node's Key); raises
+    // StoreError::Refused when the project has no such chapter or its file is gone.
+    QString ChapterFile(TreeNode *node) const;
+    // Raises StoreError::Refused when chapterFile no longer holds node's
+    // element (a topic, subchapter or top-level chapter) under the title
+    // the tree shows, or, with mustBeEmpty, when the element holds a topic
+    // or subchapter; StoreError::ParseErrorShown when the file does not
+    // parse. A command calls it under the lock of its change.
+    void CheckInFile(TreeNode *node, const QString &chapterFile, bool mustBeEmpty);
     // The element as stored, cut now; raises VellumorError after a parse
     // error or when the file does not hold it.
     static QString CutStored(StoredTopic &stored);
@@ -398,14 +448,14 @@ private:
     // takenMessage when passed or a sibling bears the title already.
     bool AskNewTitle(QString &title, TreeNode *passed, const QString &takenMessage, const QString &caption = {},
                      const QString &description = {});
-    // Cuts filter's element from the chapter file in one rewrite, then
-    // removes node from the tree.
+    // Cuts filter's element (node's) from the chapter file in one rewrite,
+    // once the file shows it there under its title, and empty unless it is
+    // a topic; then removes node from the tree.
     bool RemoveFromChapterFile(const QString &chapterFile, cSAXFileChange &filter, TreeNode *node);
     // Stages filter's change of the chapter file into change and commits it.
     bool ChangeChapterFile(StagedRewrite &change, const QString &chapterFile, cSAXFileChange &filter);
     bool DeleteShownTopic(const QString &chapterFile);
-    bool InsertTopic(qint32 command, const QString &chapterFile, const QString &fragment, const QString &fragmentTitle,
-                     const QString &fragmentId);
+    bool InsertTopic(qint32 command, const QString &fragment, const QString &fragmentTitle, const QString &fragmentId);
     // The tree node of a topic inserted by command, selected.
     TreeNode *AddTopicNode(qint32 command, const QString &id, const QString &title);
     // True when the rewrite replaced the file; otherwise the user is told.
@@ -426,9 +476,9 @@ private:
     // files were changed.
     bool ChapterCommand(qint32 command, const QString &fragment = {}, const QString &title = {},
                         const QString &id = {});
-    bool DeleteSubchapter(const QString &chapterFile);
-    bool InsertSubchapter(qint32 command, const QString &chapterFile, const QString &fragment,
-                          const QString &fragmentTitle, const QString &fragmentId);
+    bool DeleteSubchapter();
+    bool InsertSubchapter(qint32 command, const QString &fragment, const QString &fragmentTitle,
+                          const QString &fragmentId);
     TreeNode *AddChapterNode(qint32 command, TreeNode *relative, const QString &id, const QString &title);
     // A chapter node (pictures 1 and 2, Tag "chapter"), not selected.
     TreeNode *NewChapterNode(TreeNode *relative, TreeView::Relationship relationship, const QString &id,
@@ -502,10 +552,11 @@ private:
     void RenameSubchapter();
     void RetitleBookChapter();
     void EditBookProperties();
-    // The current language's title of the subchapter id (action 10) or of
-    // the file's chapter (11, id its chapter-list identifier, whose entry
-    // takes the title in the same change) becomes title; false after a message.
-    bool RetitleIn(const QString &chapterFile, qint32 action, const QString &id, const QString &title);
+    // The current language's title of the subchapter (action 10) or of the
+    // top-level chapter (11, whose entry of the chapter list takes the title
+    // in the same change) of node becomes title, once its file shows it
+    // under the title the tree shows; false after a message.
+    bool RetitleIn(TreeNode *node, qint32 action, const QString &title);
 
     // frmMain_save.cpp
     bool SaveShownTopic(const QString &chapterFile);
@@ -538,6 +589,12 @@ private:
 
     // The shown topic as its chapter file stores it.
     StoredTopic m_storedTopic;
+    ProjectWatch m_watch;
+    // Nodes the tree took out when it last followed the files; deleted the next time.
+    std::vector<std::unique_ptr<TreeNode>> m_goneNodes;
+    // The identifier of the shown topic that another program deleted while
+    // its changes were on the page; "" when there is none.
+    QString m_keptTopic;
     QFrame *picActElement = nullptr;
     QLabel *labActElement = nullptr;
     bool m_projectOpen = false;

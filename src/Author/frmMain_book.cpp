@@ -50,6 +50,7 @@ void frmMain::CreateBook()
         return;
     }
     // The load tells its own failure.
+    FollowProject(projectFile);
     if (!CurrentProject.Load(projectFile)) {
         AbandonOpen();
         return;
@@ -59,6 +60,7 @@ void frmMain::CreateBook()
     cTreeView filler;
     filler.SetTree(trvBook, BookTreePictures::mainTree());
     TreeNode *root = filler.AddBook(book.Title());
+    m_watch.seeBook(ProjectWatch::bookFiles(CurrentProject));
     ShowProjectCaption();
     SetEditorBaseFolder();
     clickOnTopic(root);

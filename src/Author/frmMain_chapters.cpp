@@ -49,28 +49,27 @@ bool frmMain::ChapterCommand(qint32 command, const QString &fragment, const QStr
             return InsertBookChapter(command);
         if (isTopLevelChapter(node) && command == DeleteChapter)
             return DeleteBookChapter();
-        const QString chapterFile = ChapterFile(cTreeView::ChapterTitle(node));
         if (command == DeleteChapter)
-            return DeleteSubchapter(chapterFile);
-        return InsertSubchapter(command, chapterFile, fragment, title, id);
+            return DeleteSubchapter();
+        return InsertSubchapter(command, fragment, title, id);
     } catch (const VellumorError &error) {
         ShowCommandError(error);
         return false;
     }
 }
 
-bool frmMain::DeleteSubchapter(const QString &chapterFile)
+bool frmMain::DeleteSubchapter()
 {
     TreeNode *node = CurrentChapter.TreeNode();
     cSAXFileChangeChapter filter;
     filter.Action(DeleteChapter);
     filter.SubID(node->Key());
     filter.CutElement(QStringLiteral("subchapter"));
-    return RemoveFromChapterFile(chapterFile, filter, node);
+    return RemoveFromChapterFile(ChapterFile(node), filter, node);
 }
 
-bool frmMain::InsertSubchapter(qint32 command, const QString &chapterFile, const QString &fragment,
-                               const QString &fragmentTitle, const QString &fragmentId)
+bool frmMain::InsertSubchapter(qint32 command, const QString &fragment, const QString &fragmentTitle,
+                               const QString &fragmentId)
 {
     TreeNode *node = CurrentChapter.TreeNode();
     QString title = fragmentTitle;
@@ -81,18 +80,20 @@ bool frmMain::InsertSubchapter(qint32 command, const QString &chapterFile, const
                         QStringLiteral("Chapter with same name already exists! Chapter can not be inserted!"),
                         ChapterCaption, NewChapterLabel))
         return false;
-    // A new subchapter's counter and the chapter file change together.
+    // A new subchapter's counter and the chapter file change together, as
+    // the project file has its chapters and languages now.
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the chapter \"%1\"").arg(title));
+    CurrentProject.JoinChange(change);
+    const QString chapterFile = ChapterFile(node);
     if (fragment.isEmpty()) {
         cStack languages;
         CurrentProject.getLanguages(languages);
-        CurrentProject.JoinChange(change);
         id = CurrentProject.getNewSubchapterID();
         text = mTemplates::NewSubchapterText(id, title, languages);
     }
     cSAXFileChangeChapter filter;
     filter.Action(command);
-    filter.SubID(node->Key());
+    filter.SubID(cTreeView::ElementID(node));
     filter.CutElement(command == InsertChapterInto && isTopLevelChapter(node) ? ChapterTag : QStringLiteral("subchapter"));
     filter.xmlIn(text);
     if (!ChangeChapterFile(change, chapterFile, filter))
@@ -143,13 +144,14 @@ bool frmMain::InsertBookChapter(qint32 command)
                      QStringLiteral("Chapter with same title already exists! Chapter can not be inserted!"),
                      ChapterCaption, NewChapterLabel))
         return false;
+    // The new chapter file, the book's entity, the chapter list and the
+    // chapter counter change together, as the project file has its
+    // chapters and languages now.
+    StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the chapter \"%1\"").arg(title));
+    CurrentProject.JoinChange(change);
     cStack languages;
     CurrentProject.getLanguages(languages);
     const QString text = mTemplates::NewChapterText(title, languages);
-    // The new chapter file, the book's entity, the chapter list and the
-    // chapter counter change together.
-    StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the chapter \"%1\"").arg(title));
-    CurrentProject.JoinChange(change);
     // A file of the new name that the book does not list (left behind, or
     // put there by hand) is never overwritten: the next free identifier is
     // taken instead.
@@ -164,7 +166,7 @@ bool frmMain::InsertBookChapter(qint32 command)
     cSAXBookHandler handler;
     handler.NewChapterID(id);
     if (command != InsertChapterInto)
-        handler.CurrentChapterID(CurrentProject.getChapterID(node->text()));
+        handler.CurrentChapterID(node->Key());
     handler.FileName(fileName);
     handler.Command(command);
     if (!Staged(change.stage(chapterFile, text + QStringLiteral("\r\n")), change)
@@ -173,23 +175,25 @@ bool frmMain::InsertBookChapter(qint32 command)
     CurrentProject.InsertChapter(title, id, fileName);
     if (!Committed(change))
         return false;
-    clickOnTopic(AddChapterNode(command, node, QString(), title));
+    clickOnTopic(AddChapterNode(command, node, id, title));
     return true;
 }
 
 bool frmMain::DeleteBookChapter()
 {
     TreeNode *node = CurrentChapter.TreeNode();
-    const QString title = node->text();
-    const QString chapterFile = ChapterFile(title);
-    StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Deleting the chapter \"%1\"").arg(title));
+    StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Deleting the chapter \"%1\"").arg(node->text()));
+    // Whether the chapter is there and empty is read from its file, under the change's locks.
+    CurrentProject.JoinChange(change);
+    const QString chapterFile = ChapterFile(node);
+    change.hold(chapterFile);
+    CheckInFile(node, chapterFile, true);
     cSAXBookHandler handler;
-    handler.NewChapterID(CurrentProject.getChapterID(title));
+    handler.NewChapterID(node->Key());
     handler.Command(DeleteChapter);
     if (!Staged(change.stage(CurrentProject.getBookFile(), handler), change, QStringLiteral("book file")))
         return false;
-    CurrentProject.JoinChange(change);
-    CurrentProject.RemoveChapter(title);
+    CurrentProject.RemoveChapter(node->Key());
     // Last: a book and a chapter list that no longer name the file.
     if (IsPlainProjectFile(chapterFile))
         change.remove(chapterFile);

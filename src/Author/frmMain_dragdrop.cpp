@@ -129,15 +129,15 @@ bool frmMain::TitleAtDestination(TreeNode *source, TreeNode *target)
 
 frmMain::MovedElement frmMain::TakeElement(TreeNode *source, const QString &element)
 {
-    const QString chapter = cTreeView::ChapterTitle(source);
-    return {source->text(), source->Key(), {ChapterFile(chapter), element, source->Key()},
-            GetTopic(source->Key(), chapter, element)};
+    const QString chapterFile = ChapterFile(source);
+    return {source->text(), source->Key(), {chapterFile, element, source->Key()},
+            GetTopic(source->Key(), chapterFile, element)};
 }
 
 bool frmMain::MoveInFiles(const MovedElement &element, qint32 insert, TreeNode *target)
 {
     const QString name = isTopic(target) ? TopicTag : isSubchapter(target) ? QStringLiteral("subchapter") : ChapterTag;
-    const ElementMove::Element place{ChapterFile(cTreeView::ChapterTitle(target)), name, target->Key()};
+    const ElementMove::Element place{ChapterFile(target), name, cTreeView::ElementID(target)};
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Moving \"%1\"").arg(element.title));
     return Staged(ElementMove::stage(change, element.stored, element.fragment, insert, place), change)
         && Committed(change);
@@ -188,9 +188,9 @@ void frmMain::MoveBookChapter(TreeNode *source, TreeNode *target)
     TreeNode *shown = CurrentTopic.TreeNode();
     const bool shownInside = Holds(source, shown);
     cBookFile book;
-    if (!book.Load(CurrentProject.getBookFile()))
+    if (!book.Load(CurrentProject.getBookFile(), CurrentProject.GetProjectFile()))
         return;
-    if (!book.moveChapter(CurrentProject.getChapterID(source->text()), CurrentProject.getChapterID(target->text()))) {
+    if (!book.moveChapter(source->Key(), target->Key())) {
         TellUnchanged(true, QString(), QStringLiteral("book file"));
         return;
     }

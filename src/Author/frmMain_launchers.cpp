@@ -36,7 +36,7 @@ void frmMain::ConfirmSaveTopic(bool &cancel)
 {
     cancel = false;
     TreeNode *node = CurrentTopic.TreeNode();
-    if (!node || !(TopicChanged || StateChanged || EditorChanged()))
+    if (!node || !TopicHasChanges())
         return;
     const int answer = dialogs().msgBox(QStringLiteral("Topic \"") + node->text()
                                             + QStringLiteral("\" has been changed. Save?"),
@@ -113,7 +113,6 @@ void frmMain::ShowExport()
         return;
     frmExport form(this);
     form.SetProject(CurrentProject);
-    form.SetTree(*trvBook);
     dialogs().showModal(form);
     // The New command without its save question, which was asked above.
     const QString projectFile = CurrentProject.GetProjectFile();

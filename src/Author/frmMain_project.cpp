@@ -32,6 +32,7 @@ void frmMain::OpenProject(const QString &path)
     if (!mCommon::MayOpenProject(path))
         return;
     CloseProject();
+    FollowProject(path);
     if (!CurrentProject.Load(path)) {
         ShowStartPage();
         return;
@@ -63,10 +64,15 @@ void frmMain::OpenProject(const QString &path)
     ResetStatusBar();
     if (!CurrentProject.GetLockID().isEmpty()) {
         trvBook->setDragEnabled(false);
-        dialogs().msgBox(QStringLiteral("Project has been exported and still is locked.\r\n\r\n") + lockLines(CurrentProject)
-                             + QStringLiteral("\r\n\r\nTherefore, project is read-only."),
-                         Dialogs::Exclamation);
+        TellLocked();
     }
+}
+
+void frmMain::TellLocked(const QString &more)
+{
+    dialogs().msgBox(QStringLiteral("Project has been exported and still is locked.\r\n\r\n") + lockLines(CurrentProject)
+                         + QStringLiteral("\r\n\r\nTherefore, project is read-only.") + more,
+                     Dialogs::Exclamation);
 }
 
 void frmMain::AbandonOpen()
@@ -97,6 +103,8 @@ void frmMain::mnuOpen_Click()
 void frmMain::CloseProject()
 {
     QFile::remove(mCommon::GetTempDir() + QStringLiteral("vellumor_temp.html"));
+    m_watch.stop();
+    m_keptTopic.clear();
     if (m_projectOpen) {
         mCommon::ReleaseProject(CurrentProject.GetProjectFile());
         m_projectOpen = false;
@@ -113,13 +121,19 @@ void frmMain::UnlockProject()
 {
     if (CurrentProject.GetLockID().isEmpty())
         return;
+    // The lock as the project file has it now: the question names it, and
+    // only it is removed. One another program took meanwhile stays, and the
+    // project opened again says so.
+    CurrentProject.ReadAgain();
+    const QString id = CurrentProject.GetLockID();
     const QString question =
         QStringLiteral("Project lock properties:\r\n\r\n") + lockLines(CurrentProject)
         + QStringLiteral("\r\n\r\nIf you unlock project, it will be not possible to import languages from exported "
                          "projects any longer.\r\n\r\nAre you sure you want to unlock project?");
-    if (dialogs().msgBox(question, Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2) != Dialogs::Yes)
+    if (!id.isEmpty()
+        && dialogs().msgBox(question, Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2) != Dialogs::Yes)
         return;
-    CurrentProject.RemoveLock();
+    CurrentProject.RemoveLock(id);
     const QString path = CurrentProject.GetProjectFile();
     mnuNew_Click();
     OpenProject(path);

@@ -25,22 +25,26 @@ const QString OK = QStringLiteral("OK");
 
 } // namespace
 
-bool frmMain::RetitleIn(const QString &chapterFile, qint32 action, const QString &id, const QString &title)
+bool frmMain::RetitleIn(TreeNode *node, qint32 action, const QString &title)
 {
     // A top-level chapter's title keys its entry of the chapter list: both change together.
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Retitling the chapter \"%1\"").arg(title));
+    if (action == RetitleChapter)
+        CurrentProject.JoinChange(change);
+    const QString chapterFile = ChapterFile(node);
+    // Retitled only as its file shows it now: another program's new title stays.
+    change.hold(chapterFile);
+    CheckInFile(node, chapterFile, false);
     cSAXFileChangeChapterUpdate filter;
     filter.Action(action);
-    filter.SubID(action == RetitleSubchapter ? id : QString());
+    filter.SubID(cTreeView::ElementID(node));
     filter.xmlIn(title);
     filter.Lang(mCommon::CurrentLanguage);
     filter.CutElement(action == RetitleSubchapter ? QStringLiteral("subchapter") : QStringLiteral("chapter"));
     if (!Staged(change.stage(chapterFile, filter), change))
         return false;
-    if (action == RetitleChapter) {
-        CurrentProject.JoinChange(change);
-        CurrentProject.RetitleChapter(id, title);
-    }
+    if (action == RetitleChapter)
+        CurrentProject.RetitleChapter(node->Key(), title);
     return Committed(change);
 }
 
@@ -57,7 +61,7 @@ void frmMain::RenameSubchapter()
                          Dialogs::Exclamation);
         return;
     }
-    if (!RetitleIn(ChapterFile(cTreeView::ChapterTitle(node)), RetitleSubchapter, node->Key(), title))
+    if (!RetitleIn(node, RetitleSubchapter, title))
         return;
     node->setText(title);
     clickOnTopic(node);
@@ -68,8 +72,6 @@ void frmMain::RetitleBookChapter()
     TreeNode *node = CurrentChapter.TreeNode();
     if (!node || !FreeSpaceLeft())
         return;
-    const QString chapterFile = ChapterFile(node->text());
-    const QString id = CurrentProject.getChapterID(node->text());
     QString title = node->text();
     if (!AskTitle(title, ChapterCaption, ChapterLabel, OK) || title.isEmpty())
         return;
@@ -78,7 +80,7 @@ void frmMain::RetitleBookChapter()
                          Dialogs::Exclamation);
         return;
     }
-    if (!RetitleIn(chapterFile, RetitleChapter, id, title))
+    if (!RetitleIn(node, RetitleChapter, title))
         return;
     node->setText(title);
     clickOnTopic(node);
@@ -91,7 +93,7 @@ void frmMain::EditBookProperties()
         return;
     cBookFile bookFile;
     // The load has shown why it failed: there is nothing to edit.
-    if (!bookFile.Load(CurrentProject.getBookFile()))
+    if (!bookFile.Load(CurrentProject.getBookFile(), CurrentProject.GetProjectFile()))
         return;
     cBook book;
     bookFile.getProperties(book, QString());

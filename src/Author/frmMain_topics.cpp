@@ -4,8 +4,6 @@
 // only after the rewrite replaced the file.
 #include "Author/frmMain.h"
 
-#include "store/StagedRewrite.h"
-
 #include "Author/frmTopicTitle.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
@@ -13,7 +11,9 @@
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/StatusPanel.h"
+#include "store/SingleFileWrite.h"
 #include "store/StagedRewrite.h"
+#include "store/StoreError.h"
 #include "store/StructureCommand.h"
 #include "store/cOKorCancel.h"
 #include "store/cSAXFileChangeTopic.h"
@@ -41,13 +41,13 @@ bool frmMain::TopicCommand(qint32 command, const QString &fragment, const QStrin
             return false;
         if (command != InsertTopicInto)
             trvBook->setCurrentItem(node);
-        const QString chapterFile = ChapterFile(cTreeView::ChapterTitle(node));
+        const QString chapterFile = ChapterFile(node);
         switch (command) {
         case SaveTopic: return SaveShownTopic(chapterFile);
         case DeleteTopic: return DeleteShownTopic(chapterFile);
         case InsertTopicBefore:
         case InsertTopicAfter:
-        case InsertTopicInto: return InsertTopic(command, chapterFile, fragment, fragmentTitle, fragmentId);
+        case InsertTopicInto: return InsertTopic(command, fragment, fragmentTitle, fragmentId);
         default: return false;
         }
     } catch (const VellumorError &error) {
@@ -68,6 +68,10 @@ bool frmMain::FreeSpaceLeft()
 // Every write of a command is whole or not at all: a failed one changed nothing.
 void frmMain::ShowCommandError(const VellumorError &error)
 {
+    if (error.number() == StoreError::Refused) {
+        dialogs().msgBox(MessageText::unchanged(error.description(), QString()), Dialogs::Exclamation);
+        return;
+    }
     dialogs().msgBox(MessageText::unchanged(QStringLiteral("Error! The command can not be carried out."), error.description()),
                      Dialogs::Critical);
 }
@@ -118,8 +122,17 @@ bool frmMain::AskNewTitle(QString &title, TreeNode *passed, const QString &taken
 bool frmMain::RemoveFromChapterFile(const QString &chapterFile, cSAXFileChange &filter, TreeNode *node)
 {
     filter.xmlIn(QString());
-    WorkFile work = WorkFile::ofProject(CurrentProject.GetProjectFile(), chapterFile);
-    if (!Rewritten(work.rewrite(chapterFile, filter), work))
+    const QString projectFile = CurrentProject.GetProjectFile();
+    std::optional<WorkFile> work;
+    WorkFile::Result result = WorkFile::Failed;
+    {
+        // Decided from the file, under the lock of its rewrite; told once it is let go.
+        const SingleFileWrite write(projectFile, chapterFile);
+        CheckInFile(node, chapterFile, node->Tag != TopicTag);
+        work.emplace(WorkFile::ofProject(projectFile, chapterFile));
+        result = work->rewrite(chapterFile, filter);
+    }
+    if (!Rewritten(result, *work))
         return false;
     RemoveNode(node);
     return true;
@@ -171,8 +184,8 @@ bool frmMain::DeleteShownTopic(const QString &chapterFile)
     return RemoveFromChapterFile(chapterFile, filter, node);
 }
 
-bool frmMain::InsertTopic(qint32 command, const QString &chapterFile, const QString &fragment,
-                          const QString &fragmentTitle, const QString &fragmentId)
+bool frmMain::InsertTopic(qint32 command, const QString &fragment, const QString &fragmentTitle,
+                          const QString &fragmentId)
 {
     QString title = fragmentTitle;
     QString id = fragmentId;
@@ -181,12 +194,14 @@ bool frmMain::InsertTopic(qint32 command, const QString &chapterFile, const QStr
         && !AskNewTitle(title, command == InsertTopicInto ? CurrentChapter.TreeNode()->Child(0) : CurrentTopic.TreeNode(),
                         QStringLiteral("Topic with same name already exists! Topic can not be inserted!")))
         return false;
-    // A new topic's counter and the chapter file change together.
+    // A new topic's counter and the chapter file change together, as the
+    // project file has its chapters and languages now.
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the topic \"%1\"").arg(title));
+    CurrentProject.JoinChange(change);
+    const QString chapterFile = ChapterFile(command == InsertTopicInto ? CurrentChapter.TreeNode() : CurrentTopic.TreeNode());
     if (fragment.isEmpty()) {
         cStack languages;
         CurrentProject.getLanguages(languages);
-        CurrentProject.JoinChange(change);
         // Taken only now, so a cancelled or refused insertion uses no identifier.
         id = CurrentProject.getNewTopicID();
         text = mTemplates::NewTopicText(id, title, languages);
@@ -196,7 +211,7 @@ bool frmMain::InsertTopic(qint32 command, const QString &chapterFile, const QStr
     filter.xmlIn(text);
     if (command == InsertTopicInto) {
         TreeNode *chapter = CurrentChapter.TreeNode();
-        filter.TopicID(chapter->Key());
+        filter.TopicID(cTreeView::ElementID(chapter));
         const bool subchapter = chapter->Parent() && chapter->Parent()->Tag == QLatin1String("chapter");
         filter.CutElement(subchapter ? QStringLiteral("subchapter") : QStringLiteral("chapter"));
     } else {

@@ -5,17 +5,19 @@
 #include "Author/ShownTreeBuilder.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlPageError.h"
 #include "platform/ui/CommandGuard.h"
 #include "platform/ui/StatusPanel.h"
 #include "platform/xml/XmlDocument.h"
-#include "store/BookElements.h"
+#include "store/ElementNow.h"
 #include "store/StoreError.h"
-#include "store/tree/BookTreePictures.h"
+#include "store/mCommon.h"
 #include "store/tree/cTreeView.h"
 
+#include <QFileInfo>
 #include <QLabel>
 
 namespace author {
@@ -38,8 +40,16 @@ void frmMain::ConnectTree()
     trvBook->setDropIndicatorShown(false);
     connect(trvBook, &TreeView::MouseDown, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &position) {
-                CommandGuard::run(this, [this, button, shift, position] {
-                    trvBook_MouseDown(button, shift, position.x(), position.y());
+                auto *pressed = static_cast<TreeNode *>(trvBook->itemAt(position));
+                const QPersistentModelIndex place = trvBook->placeOf(pressed);
+                CommandGuard::run(this, [this, button, shift, position, pressed, place] {
+                    // The files followed before the command may have moved the
+                    // node pressed, or taken it out: the press is where it is now.
+                    TreeNode *node = trvBook->nodeAt(place);
+                    if (pressed && !node)
+                        return;
+                    const int y = node ? trvBook->visualItemRect(node).center().y() : position.y();
+                    trvBook_MouseDown(button, shift, position.x(), y);
                 });
             });
 }
@@ -56,12 +66,9 @@ void frmMain::ClearTree()
 bool frmMain::BuildBookTree()
 {
     ClearTree();
-    cTreeView treeView;
-    treeView.SetTree(trvBook, BookTreePictures::mainTree());
-    treeView.ClearTree();
+    m_watch.seeBook(ProjectWatch::bookFiles(CurrentProject));
     ShownTreeBuilder builder(*trvBook->viewport());
-    builder.SetTreeView(&treeView);
-    return BookElements::readWholeBook(CurrentProject.getBookFile(), builder);
+    return cSAXTreeBuilder::BuildMainTree(*trvBook, CurrentProject.getBookFile(), builder);
 }
 
 void frmMain::trvBook_MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int x, int y)
@@ -152,14 +159,36 @@ void frmMain::clickOnTopic(TreeNode *node)
     sbrStatus->Panels(1)->setText(node->FullPath());
 }
 
-QString frmMain::ChapterFile(const QString &title) const
+QString frmMain::ChapterFile(TreeNode *node) const
 {
-    const QString file = CurrentProject.getChapterFile(title);
-    // A title the project file does not list names no file, only the folder.
-    if (title.isEmpty() || file.isEmpty() || file == CurrentProject.GetProjectFolder())
-        throw VellumorError(VellumorError::ObjectNotSet,
-                            QStringLiteral("The chapter \"%1\" is not in the project.").arg(title));
+    const TreeNode *chapter = cTreeView::TopLevelChapter(node);
+    const QString id = chapter ? chapter->Key() : QString();
+    const QString file = CurrentProject.getChapterFile(id);
+    // An identifier the project file does not list names no file, only the folder.
+    if (id.isEmpty() || file == CurrentProject.GetProjectFolder() || !QFileInfo(file).isFile())
+        throw StoreError(StoreError::Refused, QStringLiteral("Chapter \"%1\" is no longer in the project!")
+                                                  .arg(chapter ? chapter->text() : QString()));
     return file;
+}
+
+void frmMain::CheckInFile(TreeNode *node, const QString &chapterFile, bool mustBeEmpty)
+{
+    const bool topic = node->Tag == TopicTag;
+    const QString element = topic ? TopicTag : cTreeView::TopLevelChapter(node) == node ? QStringLiteral("chapter")
+                                                                                        : QStringLiteral("subchapter");
+    ElementNow now(element, cTreeView::ElementID(node), mCommon::CurrentLanguage);
+    if (!now.read(chapterFile))
+        throw StoreError(StoreError::ParseErrorShown, QStringLiteral("The chapter file can not be read."));
+    const QString named = (topic ? QStringLiteral("Topic \"") : QStringLiteral("Chapter \"")) + node->text()
+                          + QStringLiteral("\"");
+    if (!now.found())
+        throw StoreError(StoreError::Refused, named + QStringLiteral(" is no longer in the project!"));
+    if (now.title() != node->text())
+        throw StoreError(StoreError::Refused, named + QStringLiteral(" has been retitled \"%1\" meanwhile!").arg(now.title()));
+    if (mustBeEmpty && !now.contents().isEmpty())
+        throw StoreError(StoreError::Refused,
+                         MessageText::withReason(named + QStringLiteral(" is not empty and may be not deleted!"),
+                                                 QStringLiteral("It holds now: \"%1\".").arg(now.contents().join(QStringLiteral("\", \"")))));
 }
 
 QString frmMain::CutStored(StoredTopic &stored)
@@ -186,9 +215,9 @@ cTopic frmMain::Described(const QString &id, const QString &xml)
     return topic;
 }
 
-QString frmMain::GetTopic(const QString &topicID, const QString &chapter, const QString &cutElement)
+QString frmMain::GetTopic(const QString &topicID, const QString &chapterFile, const QString &cutElement)
 {
-    StoredTopic stored(ChapterFile(chapter), topicID, cutElement);
+    StoredTopic stored(chapterFile, topicID, cutElement);
     const QString xml = CutStored(stored);
     if (cutElement == TopicTag) {
         TreeNode *node = CurrentTopic.TreeNode();
@@ -201,7 +230,7 @@ QString frmMain::GetTopic(const QString &topicID, const QString &chapter, const 
 void frmMain::ShowTopic(TreeNode *node)
 {
     // Everything is read before anything of the shown topic changes.
-    StoredTopic stored(ChapterFile(cTreeView::ChapterTitle(node)), node->Key());
+    StoredTopic stored(ChapterFile(node), node->Key());
     const QString xml = CutStored(stored);
     cTopic topic = Described(node->Key(), xml);
     XmlDocument document;
@@ -221,6 +250,7 @@ void frmMain::ShowTopic(TreeNode *node)
     // The first save merges into the document shown instead of loading the text again.
     stored.keep(std::move(document));
     m_storedTopic = stored;
+    LeaveKeptTopic();
     ShowTopicState();
     labActElement->setText(QString());
     if (dEdit->browseMode()) {
@@ -244,6 +274,7 @@ void frmMain::ShowNoTopic()
 {
     CurrentTopic = cTopic();
     m_storedTopic = StoredTopic();
+    LeaveKeptTopic();
     DisableEditing();
     ResetStatusBar();
     labActElement->setText(QString());

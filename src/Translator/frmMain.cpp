@@ -68,6 +68,7 @@ frmMain::frmMain(const QStringList &commandLine, QWidget *parent)
     CreateToolbar();
     ConnectCommands();
     ConnectControls();
+    WatchProjectFiles();
     Form_Load(commandLine);
 }
 

@@ -4,8 +4,10 @@
 
 #include "Translator/TextTree.h"
 #include "Translator/cXMLTopic.h"
+#include "platform/ui/CommandCheck.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
+#include "store/ProjectWatch.h"
 #include "store/StoredTopic.h"
 #include "store/TopicLanguage.h"
 #include "store/cProject.h"
@@ -19,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TextBox;
 class TreeNode;
@@ -44,8 +47,8 @@ class TopicPreviews;
 // frmMain_topic.cpp (choosing, opening, preparing and storing the topic),
 // frmMain_save.cpp (saving the topic into its chapter file),
 // frmMain_titles.cpp (topic, chapter, subchapter and book titles in the
-// target language).
-class frmMain : public QMainWindow, private Ui::frmMain
+// target language), frmMain_follow.cpp (other programs' changes).
+class frmMain : public QMainWindow, private Ui::frmMain, public CommandCheck
 {
     Q_OBJECT
 public:
@@ -83,10 +86,24 @@ public:
     void ConfirmSaveTopic(QString &language, bool &cancel,
                           TopicAfterQuestion after = TopicAfterQuestion::Left);
     void FillLanguages();
+    // The item of the language boxes for the language abbreviation.
+    QString LanguageItem(const QString &abbreviation) const;
     void SetPreviewBase();
     void ToggleToC();
     void ToggleOriginal();
     void ShowHelp();
+
+    // ---- other programs' changes (frmMain_follow.cpp) ----
+
+    // Before each command the window follows the files.
+    void beforeCommand() override;
+    // Shows what other programs changed in the project's files since the
+    // window read them: the languages, and both tables of contents brought
+    // up to the book's files (TreeFollow), the selection and the open topic
+    // kept. An open topic another program deleted is told of; one without
+    // changes is then closed, one with changes stays for the user to copy
+    // them. The boxes are never replaced while they hold changes.
+    void FollowFiles();
 
     // ---- enabling sets (frmMain_enabling.cpp) ----
 
@@ -101,6 +118,9 @@ public:
 
     // False when the book file could not be read whole (the user has been told).
     bool BuildBookTree(const QString &language, bool target);
+    // Fills tree with the book's nodes titled in language; false after a
+    // parse error, which the user is shown. Raises VellumorError.
+    bool FillTree(TreeView &tree, const QString &language);
     void EnsureTargetToC();
     void SyncExpanded(bool toTarget);
     // The node of the tree with the key; null when there is none.
@@ -340,6 +360,26 @@ private:
     void ForgetDeletedItems();
     // The change the box makes to its unit, built without changing it.
     std::function<void()> StoreBox(TextBox *box);
+
+    // frmMain_follow.cpp
+    void WatchProjectFiles();
+    // The language boxes list the project's languages again, each keeping its choice.
+    void FollowLanguages();
+    // english and other (null while the target tree is not built) read anew.
+    void FollowTrees(const TreeView &english, const TreeView *other);
+    // The open topic's nodes after the trees followed: its unsaved title and
+    // lock, the status bar, the chapter file its save goes to.
+    void FollowOpenTopic(const QString &id);
+    ProjectWatch m_watch;
+    // Nodes the trees took out when they last followed the files; deleted the next time.
+    std::vector<std::unique_ptr<TreeNode>> m_goneNodes;
+    // The open topic another program deleted, once the user was told; "" for none.
+    QString m_deletedTopic;
+
+    // frmMain_project.cpp
+    // Lists the project's languages in both boxes, choosing none; main and
+    // target: the main language's item and the first other one (-1: none).
+    void ListLanguages(int &main, int &target);
 
     // frmMain_titles.cpp
     // The titles under container: the other languages' as the title

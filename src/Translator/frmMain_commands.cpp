@@ -267,14 +267,17 @@ void frmMain::mnuAntonyms_Click()
 
 // ---- the target tree: node clicks and pop-up menus ----
 
+// A node the files followed before the command took out shows nothing.
 void frmMain::trvEnglish_NodeClick(QTreeWidgetItem *Node)
 {
-    clickOnTopic(static_cast<TreeNode *>(Node));
+    if (Node->treeWidget() == trvEnglish)
+        clickOnTopic(static_cast<TreeNode *>(Node));
 }
 
 void frmMain::trvOther_NodeClick(QTreeWidgetItem *Node)
 {
-    clickOnTopic(static_cast<TreeNode *>(Node));
+    if (Node->treeWidget() == trvOther)
+        clickOnTopic(static_cast<TreeNode *>(Node));
 }
 
 void frmMain::ShowPopup(QMenu *menu, const QPoint &position)

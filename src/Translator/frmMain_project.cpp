@@ -45,13 +45,17 @@ void frmMain::OpenProject(const QString &path)
     if (!mCommon::MayOpenProject(path))
         return;
     CloseProject();
+    m_watch.follow(path);
+    m_watch.seeProject();
     if (!CurrentProject->Load(path) || !mCommon::TakeProject(path, ProgramProfile::translator().title)) {
         // No project is open now, nor one to release: its commands go off with it.
+        m_watch.stop();
         CurrentProject = std::make_unique<cProject>(ProgramProfile::translator());
         DisableAll();
         return;
     }
     mCommon::CurrentLanguage = CurrentProject->GetMainLangAbbrev();
+    m_watch.seeBook(ProjectWatch::bookFiles(*CurrentProject));
     // A book that cannot be read whole leaves no half-shown project behind.
     if (!BuildBookTree(mCommon::CurrentLanguage, false)) {
         AbandonOpen();
@@ -79,6 +83,8 @@ void frmMain::AbandonOpen()
 
 void frmMain::CloseProject()
 {
+    m_watch.stop();
+    m_deletedTopic.clear();
     if (!CurrentProject->GetProjectFile().isEmpty())
         mCommon::ReleaseProject(CurrentProject->GetProjectFile());
     TextNodeMap.clear();
@@ -101,18 +107,22 @@ void frmMain::CloseProject()
     scbMain->setMaximum(0);
 }
 
-void frmMain::FillLanguages()
+QString frmMain::LanguageItem(const QString &abbreviation) const
+{
+    return CurrentProject->getLanguageName(abbreviation) + QStringLiteral(" (") + abbreviation + QStringLiteral(")");
+}
+
+void frmMain::ListLanguages(int &main, int &target)
 {
     cmbLangs->clear();
     cmbPrevLangs->clear();
     cStack languages;
     CurrentProject->getLanguages(languages);
-    int main = -1;
-    int target = -1;
+    main = -1;
+    target = -1;
     for (int count = languages.Count(); count > 0; --count) {
         const QString abbreviation = languages.Pop();
-        const QString item =
-            CurrentProject->getLanguageName(abbreviation) + QStringLiteral(" (") + abbreviation + QStringLiteral(")");
+        const QString item = LanguageItem(abbreviation);
         cmbLangs->addItem(item);
         cmbPrevLangs->addItem(item);
         if (abbreviation == mCommon::CurrentLanguage)
@@ -120,6 +130,13 @@ void frmMain::FillLanguages()
         else if (target < 0)
             target = cmbLangs->count() - 1;
     }
+}
+
+void frmMain::FillLanguages()
+{
+    int main = -1;
+    int target = -1;
+    ListLanguages(main, target);
     TargetLanguage.clear();
     if (main < 0)
         return;

@@ -83,8 +83,7 @@ void frmMain::ChangeTargetLanguage()
     bool cancel = false;
     ConfirmSaveTopic(edited, cancel, TopicAfterQuestion::StaysOpen);
     if (cancel) {
-        cmbLangs->setCurrentIndex(cmbLangs->findText(CurrentProject->getLanguageName(TargetLanguage)
-                                                     + QStringLiteral(" (") + TargetLanguage + QStringLiteral(")")));
+        cmbLangs->setCurrentIndex(cmbLangs->findText(LanguageItem(TargetLanguage)));
         cmbLangs_Click();
         return;
     }

@@ -226,7 +226,7 @@ void frmMain::TranslateBookTitle()
             return;
         cBookFile book;
         // A book file that does not load has been reported; nothing is renamed.
-        if (!book.Load(bookFile))
+        if (!book.Load(bookFile, CurrentProject->GetProjectFile()))
             return;
         book.SetNewTitle(title, GetTargetLang());
         RenameNodes(node, title);

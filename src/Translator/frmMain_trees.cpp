@@ -3,13 +3,13 @@
 // from the same book file so that their nodes pair by key.
 #include "Translator/frmMain.h"
 
-#include "Translator/BookTreeBuilder.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
 #include "platform/sys/ProgramProfile.h"
 #include "store/BookElements.h"
 #include "store/mCommon.h"
 #include "store/tree/BookTreePictures.h"
+#include "store/tree/cSAXTreeBuilder.h"
 #include "store/tree/cTreeView.h"
 
 #include <QTreeWidgetItemIterator>
@@ -31,21 +31,30 @@ TreeNode *frmMain::NodeByKey(const TreeView &tree, const QString &key)
 
 bool frmMain::BuildBookTree(const QString &language, bool target)
 {
-    TreeView *tree = target ? trvOther : trvEnglish;
     if (target)
         TargetTreeLanguage = language;
-    cTreeView filler(ProgramProfile::translator());
-    filler.SetTree(tree, BookTreePictures::translatorTree());
-    filler.ClearTree();
-    BookTreeBuilder builder(*CurrentProject, language, mCommon::CurrentLanguage);
-    builder.SetTreeView(&filler);
     bool read = false;
     try {
-        read = BookElements::readWholeBook(CurrentProject->getBookFile(), builder);
+        read = FillTree(target ? *trvOther : *trvEnglish, language);
     } catch (const VellumorError &error) {
         dialogs().msgBox(error.description(), Dialogs::Critical);
     }
     return read;
+}
+
+bool frmMain::FillTree(TreeView &tree, const QString &language)
+{
+    cTreeView filler(ProgramProfile::translator());
+    filler.SetTree(&tree, BookTreePictures::translatorTree());
+    filler.ClearTree();
+    // Every element under its title in the tree's language, or under its
+    // main-language title, marked untranslated, where it has none in that
+    // language: both trees hold the same nodes under the same keys.
+    cSAXTreeBuilder builder;
+    builder.Language(language);
+    builder.FallbackLanguage(mCommon::CurrentLanguage);
+    builder.SetTreeView(&filler);
+    return BookElements::readWholeBook(CurrentProject->getBookFile(), builder);
 }
 
 void frmMain::EnsureTargetToC()

@@ -1,10 +1,10 @@
 #include "editor/ImageImport.h"
 
+#include "platform/fs/WorkFileLock.h"
 #include "store/ImagePath.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace ImageImport {
 
@@ -38,16 +38,20 @@ Result copyInto(const QString &source, const QString &folder, const std::functio
     if (acceptable && !acceptable(source))
         return Result::Refused;
     QFile from(source);
-    QTemporaryFile copy(folder + ImagePath::importWorkTemplate());
-    if (!from.open(QIODevice::ReadOnly) || !copy.open() || !copyContent(from, copy))
-        return Result::Failed;
-    copy.setPermissions(from.permissions());
+    // Held while it is written: the work file of a run that ended early goes with the next open.
+    const WorkFileLock work = WorkFileLock::make(folder + ImagePath::importWorkTemplate());
+    QFile copy(work.path());
+    const bool copied = work.held() && from.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly)
+        && copyContent(from, copy);
+    if (copied)
+        copy.setPermissions(from.permissions());
+    copy.close();
     // rename never replaces an existing file: a name taken meanwhile stays.
-    if (!copy.rename(target))
-        return Result::Failed;
-    // The renamed copy would still be removed with the temporary file object.
-    copy.setAutoRemove(false);
-    return Result::Copied;
+    if (copied && copy.rename(target))
+        return Result::Copied;
+    if (work.held())
+        QFile::remove(work.path());
+    return Result::Failed;
 }
 
 } // namespace ImageImport

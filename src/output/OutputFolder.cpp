@@ -4,6 +4,7 @@
 #include "platform/fs/FileReplace.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -144,6 +145,21 @@ bool copyFile(const QString &source, const QString &target, QString *error)
             return abandon(FileReplace::cannotWrite(target, out.errorString()));
     }
     return out.flush() || abandon(FileReplace::cannotWrite(target, out.errorString()));
+}
+
+void shareFiles(const QString &path, const QString &model, unsigned writeBits)
+{
+    const QFileInfo top(path);
+    if (top.isSymLink())
+        return;
+    if (top.isFile())
+        FileReplace::shareMode(path, model, writeBits);
+    if (!top.isDir())
+        return;
+    QDirIterator files(path, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        if (const QFileInfo file(files.next()); !file.isSymLink())
+            FileReplace::shareMode(file.filePath(), model, writeBits);
 }
 
 bool isPlainName(const QString &name)

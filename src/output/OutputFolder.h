@@ -26,6 +26,12 @@ bool makePath(const QString &path, const QString &root, const QString &model, QS
 // <source>: <reason>", "Cannot delete <target>: <reason>" or "Cannot write
 // <target>: <reason>" in error, and no part of target left.
 bool copyFile(const QString &source, const QString &target, QString *error);
+// Gives path, a file a run made, or every file below the folder path
+// (links left alone), the mode and group of the project's files (model,
+// with writeBits for its write bits; see FileReplace::shareMode): a run's
+// pages are open to the project's group as its files are, whatever the
+// umask of the user who ran it.
+void shareFiles(const QString &path, const QString &model, unsigned writeBits);
 // True when name can stand as one folder name: not empty, no "/" or "\",
 // not "." or "..".
 bool isPlainName(const QString &name);

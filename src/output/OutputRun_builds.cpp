@@ -21,6 +21,7 @@
 #include "platform/sys/ExternalProcess.h"
 #include "platform/sys/ProgramFolder.h"
 #include "store/cConfigFile.h"
+#include "store/ProjectLock.h"
 #include "store/cProject.h"
 
 #include <QDir>
@@ -39,6 +40,13 @@ const QString Output = QStringLiteral("output");
 [[noreturn]] void fail(const QString &what)
 {
     throw VellumorError(VellumorError::FileError, what);
+}
+
+// The files a run made are made as the project's files are.
+void shareMade(const cProject &project, const QString &path)
+{
+    const QString projectFile = project.GetProjectFile();
+    OutputFolder::shareFiles(path, projectFile, ProjectLock::writeBits(projectFile));
 }
 
 bool present(const QString &path)
@@ -136,6 +144,7 @@ void OutputRun::keepDocBookCopy(const QString &language) const
     QString error;
     if (!FileReplace::replace(projectPath(copy), withDocType(source.readAll()), &error))
         fail(error);
+    shareMade(m_project, projectPath(copy));
 }
 
 // The DocBook step, the kept copy when asked for, and the build's layer in
@@ -158,6 +167,7 @@ void OutputRun::publish(const QString &from, const QString &result)
 {
     makeOutputFolder(Output);
     placeResult(from, result);
+    shareMade(m_project, result);
     logResult(result);
 }
 
@@ -389,6 +399,8 @@ void OutputRun::CreateHTML(const QString &language, bool keepDocBook)
     placeResult(projectPath(page), result);
     AddMessage(QStringLiteral("SAXON: HTML file was created."));
     CopyImages(html, language, cover);
+    shareMade(m_project, result);
+    shareMade(m_project, projectPath(html + QStringLiteral("/img/") + language));
     logResult(result);
     removeTree(Temp);
     finishRun(start);
@@ -424,6 +436,7 @@ void OutputRun::CreateHTMLFrames(const QString &language, bool keepDocBook)
             if (!OutputFolder::copyFile(source, projectPath(frames + QStringLiteral("/img/") + QLatin1String(icon)), &error))
                 fail(error);
         }
+        shareMade(m_project, projectPath(frames));
         logResult(index);
         removeTree(Temp);
         finishRun(start);

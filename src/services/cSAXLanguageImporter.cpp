@@ -8,7 +8,6 @@
 #include "store/mCommon.h"
 #include "store/tree/cTreeView.h"
 
-#include <QFileInfo>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -27,8 +26,11 @@ const QString OneLang = QStringLiteral("onelang");
 bool cSAXLanguageImporter::Prepare(const QString &bookFile)
 {
     m_chapterFiles.clear();
-    for (int n = 1; TreeNode *chapter = GetChapterNode(*m_oldTree, n); ++n)
-        m_chapterFiles << m_project->getChapterFile(chapter->text());
+    m_chapterIDs.clear();
+    for (int n = 1; TreeNode *chapter = GetChapterNode(*m_oldTree, n); ++n) {
+        m_chapterIDs << chapter->Key();
+        m_chapterFiles << m_project->getChapterFile(chapter->Key());
+    }
     for (QTreeWidgetItemIterator it(m_newTree); *it; ++it) {
         const auto *node = static_cast<TreeNode *>(*it);
         if (node->Tag == Topic && node->Checked())
@@ -47,14 +49,11 @@ bool cSAXLanguageImporter::Prepare(const QString &bookFile)
 
 void cSAXLanguageImporter::Commit()
 {
-    // The main language's chapter titles key the project file's chapter list.
-    for (const auto &[oldTitle, newTitle] : std::as_const(m_retitled)) {
+    // The project file's chapter list holds the main language's chapter titles.
+    for (const auto &[id, title] : std::as_const(m_retitled)) {
         if (m_language != mCommon::CurrentLanguage)
             break;
-        const QString id = m_project->getChapterID(oldTitle);
-        const QString file = QFileInfo(m_project->getChapterFile(oldTitle)).fileName();
-        m_project->RemoveChapter(oldTitle);
-        m_project->InsertChapter(newTitle, id, file);
+        m_project->RetitleChapter(id, title);
     }
     if (!m_change->commit())
         fail(m_change->errorString());
@@ -104,7 +103,7 @@ void cSAXLanguageImporter::TitleDone()
             if (ChapterCount > m_chapterFiles.size())
                 fail(QStringLiteral("The current project has no chapter %1!").arg(ChapterCount));
             BatchOf(m_chapterFiles.at(ChapterCount - 1)).retitle(m_language, QString(), CapturedText);
-            m_retitled.append({GetChapterNode(*m_oldTree, ChapterCount)->text(), m_plainTitle});
+            m_retitled.append({m_chapterIDs.at(ChapterCount - 1), m_plainTitle});
             Step();
         }
     }

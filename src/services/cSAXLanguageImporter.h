@@ -73,8 +73,9 @@ private:
     QString m_language;
     std::function<void()> m_step;
 
-    // The open book's chapter files by the position of their chapter,
-    // looked up before anything is retitled.
+    // The open book's chapter identifiers and files by the position of
+    // their chapter.
+    QStringList m_chapterIDs;
     QStringList m_chapterFiles;
     cSAXTopicExtractor m_topics;
     QStringList m_checkedTopics;
@@ -88,7 +89,7 @@ private:
 
     std::vector<std::unique_ptr<TopicBatch>> m_batches;
     QHash<QString, TopicBatch *> m_batchOf;
-    // Retitled chapters of the main language: old and new title.
+    // Retitled chapters of the main language: identifier and new title.
     QList<QPair<QString, QString>> m_retitled;
     StagedRewrite *m_change = nullptr;
 };

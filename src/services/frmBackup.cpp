@@ -40,22 +40,34 @@ void frmBackup::Change(StagedRewrite &change)
     m_change = &change;
 }
 
-void frmBackup::Form_Activate()
+void frmBackup::ArchivePath(const QString &path)
+{
+    m_path = path;
+}
+
+QString frmBackup::AskArchive(const QString &caption, const QString &files)
 {
     Dialogs::FileRequest request;
     request.filter = QStringLiteral("ZIP file (*.zip)|*.zip|All files (*.*)|*.*");
     // The list ends with the project file: the archive goes beside it unless
     // the user last chose another folder.
     // Backups and exports (the caption tells them apart) each keep their own last folder.
-    const QString dialog = QStringLiteral("archive ") + windowTitle();
-    request.folder = UserState::startFolder(dialog, QFileInfo(m_files.section(QLatin1Char(';'), -1)).absolutePath());
+    const QString dialog = QStringLiteral("archive ") + caption;
+    request.folder = UserState::startFolder(dialog, QFileInfo(files.section(QLatin1Char(';'), -1)).absolutePath());
     // The name is used as typed: no extension is added.
     const QString path = dialogs().saveFile(request);
+    if (!path.isEmpty())
+        UserState::rememberFolder(dialog, path);
+    return path;
+}
+
+void frmBackup::Form_Activate()
+{
+    const QString path = m_path.isEmpty() ? AskArchive(windowTitle(), m_files) : m_path;
     if (path.isEmpty()) {
         reject();
         return;
     }
-    UserState::rememberFolder(dialog, path);
     repaint();
     done(CreateZip(path) ? Accepted : Rejected);
 }
@@ -98,6 +110,5 @@ void frmBackup::TellFailure(const QString &reason)
     // until the user has read the message.
     if (m_change)
         m_change->discard();
-    m_failureTold = true;
     dialogs().msgBox(MessageText::unchanged(m_profile.backupTexts.failed, reason), Dialogs::Critical);
 }

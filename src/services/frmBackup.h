@@ -9,7 +9,7 @@ class ProgramProfile;
 class StagedRewrite;
 
 // The archive dialog of both programs: asks for the archive's name when it
-// is first shown, packs the files and folders of its list into that archive
+// is first shown (unless it was given), packs the files and folders of its list into that archive
 // with a progress bar, tells the outcome and closes itself. Its result is
 // Accepted exactly when the archive was written.
 class frmBackup : public ArchiveRunDialog, private Ui::frmBackup
@@ -31,9 +31,13 @@ public:
     // before it is written, so that a run cut short is undone unless the
     // archive was written. The caller commits the change afterwards.
     void Change(StagedRewrite &change);
-    // True after a run that failed and said so itself; a cancelled save
-    // dialog tells nothing.
-    bool FailureTold() const { return m_failureTold; }
+    // The archive's name, asked beforehand (AskArchive): the dialog asks
+    // none, so that it can run while a change holds the project's locks.
+    void ArchivePath(const QString &path);
+    // Asks for the name of the archive of the list files (ArchiveList),
+    // in the folder last chosen for an archive of the caption's mode, else
+    // beside the project file; "" when cancelled.
+    static QString AskArchive(const QString &caption, const QString &files);
 
 private:
     void Form_Activate() override;
@@ -45,6 +49,6 @@ private:
 
     const ProgramProfile &m_profile;
     QString m_files;
+    QString m_path;
     StagedRewrite *m_change = nullptr;
-    bool m_failureTold = false;
 };

@@ -14,6 +14,7 @@
 #include "store/cProject.h"
 #include "store/cSAXOutputVerifier.h"
 #include "store/mCommon.h"
+#include "store/tree/cSAXTreeBuilder.h"
 #include "store/tree/cTreeView.h"
 
 #include <QRandomGenerator>
@@ -22,6 +23,9 @@
 namespace {
 
 const QString Failed = QStringLiteral("Error! Export was not successfull!");
+const QString AlreadyLocked = QStringLiteral("Project has been already exported and it is locked!");
+// The archive dialog's mode: its caption, and the folder it keeps for packages.
+const QString PackageCaption = QStringLiteral("Export");
 
 // A short name no other export draws: the lock ties a package to its project.
 QString freshLockId()
@@ -47,15 +51,10 @@ void frmExport::SetProject(cProject &project)
     m_project = &project;
 }
 
-void frmExport::SetTree(TreeView &tree)
-{
-    m_tree = &tree;
-}
-
 void frmExport::Form_Activate()
 {
     if (!m_project->GetLockID().isEmpty()) {
-        dialogs().msgBox(QStringLiteral("Project has been already exported and it is locked!"), Dialogs::Exclamation);
+        dialogs().msgBox(AlreadyLocked, Dialogs::Exclamation);
         reject();
         return;
     }
@@ -64,12 +63,17 @@ void frmExport::Form_Activate()
         exported = ExportProject();
     } catch (const VellumorError &error) {
         // A parse error has said what is wrong and where; a second box would only repeat it.
-        if (error.number() != StoreError::ParseErrorShown)
+        if (error.number() == StoreError::Refused)
+            dialogs().msgBox(error.description(), Dialogs::Exclamation);
+        else if (error.number() != StoreError::ParseErrorShown)
             dialogs().msgBox(MessageText::unchanged(Failed, error.description()), Dialogs::Critical);
     }
     done(exported ? Accepted : Rejected);
 }
 
+// Every question comes first; the project's locks are held only while the
+// change is made, and what it decides on (the lock, the chapters and their
+// topics) is read under them, from the files.
 bool frmExport::ExportProject()
 {
     const QString projectFile = m_project->GetProjectFile();
@@ -83,18 +87,28 @@ bool frmExport::ExportProject()
         QStringLiteral("Project will be locked now. As long as project stays locked, it is possible to import "
                        "languages to it. You may add comment to lock now."),
         QStringLiteral("Lock Comment"));
-    // The lock, the numbered chapter files and the package change together:
-    // a project locked without its package would refuse a second export.
-    StagedRewrite change(projectFile, QStringLiteral("Export"));
-    m_project->JoinChange(change);
-    m_project->SetLock(freshLockId(), mCommon::CurrentStamp(), comment);
-    repaint();
-    NumberTopics(change);
-    Label4->setText(QStringLiteral("Export finished."));
-    if (!WritePackage(change))
+    const QString package = frmBackup::AskArchive(PackageCaption, ArchiveList::ofProject(*m_project));
+    if (package.isEmpty()) {
+        dialogs().msgBox(MessageText::unchanged(Failed, QString()), Dialogs::Critical);
         return false;
-    if (!change.commit())
-        throw StoreError(StoreError::FileError, change.errorString());
+    }
+    {
+        // The lock, the numbered chapter files and the package change together:
+        // a project locked without its package would refuse a second export.
+        StagedRewrite change(projectFile, QStringLiteral("Export"));
+        m_project->JoinChange(change);
+        // Another program's export meanwhile keeps its lock, which ties its package to the project.
+        if (!m_project->GetLockID().isEmpty())
+            throw StoreError(StoreError::Refused, MessageText::unchanged(AlreadyLocked, QString()));
+        m_project->SetLock(freshLockId(), mCommon::CurrentStamp(), comment);
+        repaint();
+        NumberTopics(change);
+        Label4->setText(QStringLiteral("Export finished."));
+        if (!WritePackage(change, package))
+            return false;
+        if (!change.commit())
+            throw StoreError(StoreError::FileError, change.errorString());
+    }
     dialogs().msgBox(QStringLiteral("Export was successfull!"), Dialogs::Exclamation);
     return true;
 }
@@ -122,16 +136,20 @@ bool frmExport::VerifyMainLanguage()
                == Dialogs::Yes;
 }
 
-// Every topic of the book tree in the tree's order, each chapter file
+// Every topic of the book as the book tree shows it, in the tree's order,
+// read from the files under the change's locks; each chapter file
 // rewritten once for all its topics.
 void frmExport::NumberTopics(StagedRewrite &change)
 {
+    TreeView tree;
+    if (!cSAXTreeBuilder::BuildMainTree(tree, m_project->getBookFile()))
+        throw StoreError(StoreError::ParseErrorShown, QStringLiteral("The book file cannot be read!"));
     QList<ExportNumbering::Topic> topics;
     int nodes = 0;
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it, ++nodes) {
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it, ++nodes) {
         auto *node = static_cast<TreeNode *>(*it);
         if (node->Tag == QLatin1String("topic"))
-            topics << ExportNumbering::Topic{node->Key(), m_project->getChapterFile(cTreeView::ChapterTitle(node))};
+            topics << ExportNumbering::Topic{node->Key(), m_project->getChapterFile(cTreeView::ChapterID(node))};
     }
     InitProgressBar(nodes);
     const int others = nodes - int(topics.size());
@@ -143,19 +161,18 @@ void frmExport::NumberTopics(StagedRewrite &change)
     ProgressBar()->setValue(nodes);
 }
 
-bool frmExport::WritePackage(StagedRewrite &change)
+bool frmExport::WritePackage(StagedRewrite &change, const QString &package)
 {
     frmBackup form(ProgramProfile::author(), this);
     form.Files(ArchiveList::ofProject(*m_project));
     form.Change(change);
-    form.FormCaption(QStringLiteral("Export"));
+    form.FormCaption(PackageCaption);
+    form.ArchivePath(package);
     form.Message(QStringLiteral("Finishing export. Please wait."));
     if (dialogs().showModal(form) == QDialog::Accepted)
         return true;
     // Other programs wait for the project file no longer than the export.
     change.discard();
-    // The archive dialog has told its own failure; a cancelled save dialog is told here.
-    if (!form.FailureTold())
-        dialogs().msgBox(MessageText::unchanged(Failed, QString()), Dialogs::Critical);
+    // The archive dialog has told its own failure.
     return false;
 }

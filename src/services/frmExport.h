@@ -5,13 +5,14 @@
 
 class StagedRewrite;
 class cProject;
-class TreeView;
 
 // "Export": prepares the open project for translation when it is first
-// shown: verifies the main language, locks the project, gives every block
-// of the main language a translation identifier, and packs the project into
-// the exchange package through the archive dialog, all as one change: a
-// package not written leaves the project as it was. It closes itself.
+// shown: verifies the main language and asks for the lock's comment and
+// the package's name; then locks the project, gives every block of the
+// main language a translation identifier, and packs the project into the
+// exchange package through the archive dialog, all as one change: a
+// package not written leaves the project as it was. A project another
+// program locked meanwhile is refused. It closes itself.
 class frmExport : public ArchiveRunDialog, private Ui::frmExport
 {
     Q_OBJECT
@@ -20,9 +21,8 @@ public:
     // The dialog sits over owner, the main window.
     explicit frmExport(QWidget *owner = nullptr);
 
-    // The project to export and the main window's book tree, held while the dialog is shown.
+    // The project to export, held while the dialog is shown.
     void SetProject(cProject &project);
-    void SetTree(TreeView &tree);
 
 private:
     void Form_Activate() override;
@@ -35,10 +35,9 @@ private:
     // error was shown.
     bool VerifyMainLanguage();
     void NumberTopics(StagedRewrite &change);
-    // Whether the archive dialog wrote the package, as part of change; when
-    // it did not, the change is discarded and the user has been told why once.
-    bool WritePackage(StagedRewrite &change);
+    // Whether the archive dialog wrote package, as part of change; when it
+    // did not, the change is discarded and the user has been told why once.
+    bool WritePackage(StagedRewrite &change, const QString &package);
 
     cProject *m_project = nullptr;
-    TreeView *m_tree = nullptr;
 };

@@ -8,8 +8,8 @@
 #include "platform/ui/UserState.h"
 #include "platform/zip/ZipArchive.h"
 #include "services/cSAXLanguageImporter.h"
-#include "store/BookElements.h"
 #include "store/StagedRewrite.h"
+#include "store/StoreError.h"
 #include "store/cBook.h"
 #include "store/cBookFile.h"
 #include "store/cStack.h"
@@ -17,7 +17,6 @@
 #include "store/mCommon.h"
 #include "store/tree/BookTreePictures.h"
 #include "store/tree/cSAXTreeBuilder.h"
-#include "store/tree/cTreeView.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +34,9 @@ void tell(const QString &text, int icon = Dialogs::Exclamation)
 const QString NoFolder = QStringLiteral("No folder for extracting was selected!");
 const QString FolderTitle = QStringLiteral("Select destination folder for extracted project");
 const QString ImportFolderKey = QStringLiteral("import");
+const QString NotExported = QStringLiteral("Selected project was not exported from current project! It is not possible to import "
+                                           "language from selected project!");
+const QString NoSuchLanguage = QStringLiteral("Selected language does not exist in current project!");
 
 } // namespace
 
@@ -176,8 +178,7 @@ bool frmImport::AcceptProject(const QString &file)
     if (!SelectedProject.Load(file))
         return false;
     if (SelectedProject.GetLockID() != m_project->GetLockID()) {
-        tell(QStringLiteral("Selected project was not exported from current project! It is not possible to import "
-                            "language from selected project!"));
+        tell(NotExported);
         return false;
     }
     return true;
@@ -233,12 +234,7 @@ bool frmImport::HoldsOpenProjectFile(const QStringList &files) const
 
 bool frmImport::BuildBookTree(TreeView &tree, const QString &bookFile)
 {
-    cTreeView filler;
-    filler.SetTree(&tree, BookTreePictures::mainTree());
-    filler.ClearTree();
-    cSAXTreeBuilder builder;
-    builder.SetTreeView(&filler);
-    if (QFileInfo::exists(bookFile) && !BookElements::readWholeBook(bookFile, builder))
+    if (QFileInfo::exists(bookFile) && !cSAXTreeBuilder::BuildMainTree(tree, bookFile))
         return false;
     tree.expandAll();
     return true;
@@ -284,8 +280,10 @@ void frmImport::cmdImport_Click()
         ImportLanguage(abbreviation);
     } catch (const VellumorError &error) {
         HideWait();
-        // The reason names the file that could not be read or written.
-        tell(MessageText::unchanged(QStringLiteral("Error! Import was not successful!"), error.description()), Dialogs::Critical);
+        if (error.number() == StoreError::Refused)
+            tell(MessageText::unchanged(error.description(), QString()));
+        else // The reason names the file that could not be read or written.
+            tell(MessageText::unchanged(QStringLiteral("Error! Import was not successful!"), error.description()), Dialogs::Critical);
         return;
     }
     tell(QStringLiteral("Import was successfull!"));
@@ -313,20 +311,25 @@ QString frmImport::LanguageToImport()
     InitProgressBar(checked);
     const QString abbreviation = language.mid(language.lastIndexOf(QLatin1Char('(')) + 1).chopped(1);
     if (m_project->getLanguageName(abbreviation).isEmpty()) {
-        tell(QStringLiteral("Selected language does not exist in current project!"));
+        tell(NoSuchLanguage);
         return {};
     }
     return abbreviation;
 }
 
 // Every chapter file, the book title and the project file's chapter list
-// are staged first, and change together in one commit.
+// are staged first, and change together in one commit. The lock and the
+// language are those of the project file now, under the change's lock.
 void frmImport::ImportLanguage(const QString &abbreviation)
 {
     ShowWait(QStringLiteral("Importing. Please wait."));
     StagedRewrite change(m_project->GetProjectFile(),
                          QStringLiteral("Import of the language \"%1\"").arg(m_project->getLanguageName(abbreviation)));
     m_project->JoinChange(change);
+    if (SelectedProject.GetLockID() != m_project->GetLockID())
+        throw StoreError(StoreError::Refused, NotExported);
+    if (m_project->getLanguageName(abbreviation).isEmpty())
+        throw StoreError(StoreError::Refused, NoSuchLanguage);
     change.capture(m_project->getBookFile());
     cSAXLanguageImporter importer;
     importer.Change(change);
@@ -347,7 +350,7 @@ void frmImport::ImportBookTitle(const QString &abbreviation)
 {
     cBookFile open;
     cBookFile selected;
-    if (!open.Load(m_project->getBookFile()) || !selected.Load(SelectedProject.getBookFile()))
+    if (!open.Load(m_project->getBookFile(), m_project->GetProjectFile()) || !selected.Load(SelectedProject.getBookFile()))
         throw VellumorError(VellumorError::FileError, QStringLiteral("A book file cannot be read!"));
     cBook openBook;
     cBook selectedBook;

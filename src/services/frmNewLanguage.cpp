@@ -6,6 +6,7 @@
 #include "platform/fs/FileReplace.h"
 #include "platform/ui/FormPlacement.h"
 #include "store/StagedRewrite.h"
+#include "store/StoreError.h"
 #include "store/cBookFile.h"
 #include "store/cProject.h"
 #include "store/cSAXAddLanguage.h"
@@ -150,7 +151,8 @@ QString frmNewLanguage::Duplicate(const QString &name, const QString &abbreviati
 
 // Everything that can fail without harm comes first: room for the language,
 // its folder name, the book file and every chapter file rewritten beside
-// itself. Only then does the project change.
+// itself. Only then does the project change. What went wrong is told once
+// the project's locks are let go.
 void frmNewLanguage::AddLanguage(const QString &name, const QString &abbreviation)
 {
     const QString projectFile = m_project->GetProjectFile();
@@ -165,9 +167,7 @@ void frmNewLanguage::AddLanguage(const QString &name, const QString &abbreviatio
         tell(refusal.description());
         return;
     }
-    const auto failed = [](const QString &reason) { tell(MessageText::unchanged(NotAddedMessage, reason), Dialogs::Critical); };
     const QString images = m_project->GetProjectFolder() + QStringLiteral("img");
-    const QString imageFolder = images + QLatin1Char('/') + abbreviation;
     // A failure changes nothing: the "img" folder made for this language goes
     // again, after the change has removed its staged folder, when still empty.
     auto takeBackImages = qScopeGuard([images, made = !QFileInfo::exists(images)] {
@@ -175,38 +175,44 @@ void frmNewLanguage::AddLanguage(const QString &name, const QString &abbreviatio
             QDir().rmdir(images);
     });
     try {
-        // The chapter files, the project file and the book file change together.
-        StagedRewrite change(projectFile, QStringLiteral("Adding the language \"%1\"").arg(name));
-        m_project->JoinChange(change);
-        change.capture(m_project->getBookFile());
-        // A new image folder is the change's first step: a change finished
-        // after a crash has it, one undone or cut short leaves none.
-        if (!QFileInfo::exists(imageFolder)
-            && (!folderThere(images, m_project->GetProjectFolder()) || change.stageFolder(imageFolder).isEmpty())) {
-            // Read before anything else can set it.
-            const QString why = qt_error_string(errno);
-            failed(QStringLiteral("Can not create the image folder \"%1\": %2").arg(imageFolder, why));
-            return;
-        }
-        cBookFile book;
-        if (!book.Load(m_project->getBookFile())) {
-            failed(QString());
-            return;
-        }
-        QString reason;
-        if (!StageChapterFiles(change, abbreviation, &reason)) {
-            failed(reason);
-            return;
-        }
-        m_project->InsertLanguage(name, abbreviation);
-        book.addLangTitle(abbreviation);
-        if (change.commit())
-            takeBackImages.dismiss();
-        else
-            failed(change.errorString());
+        AddToFiles(name, abbreviation, images);
+        takeBackImages.dismiss();
     } catch (const VellumorError &error) {
-        failed(error.description());
+        if (error.number() == StoreError::Refused)
+            tell(error.description());
+        else
+            tell(MessageText::unchanged(NotAddedMessage, error.description()), Dialogs::Critical);
     }
+}
+
+void frmNewLanguage::AddToFiles(const QString &name, const QString &abbreviation, const QString &images)
+{
+    // The chapter files, the project file and the book file change together,
+    // as they are now: the languages and chapters are read under the change's locks.
+    StagedRewrite change(m_project->GetProjectFile(), QStringLiteral("Adding the language \"%1\"").arg(name));
+    m_project->JoinChange(change);
+    change.capture(m_project->getBookFile());
+    if (const QString duplicate = Duplicate(name, abbreviation); !duplicate.isEmpty())
+        throw StoreError(StoreError::Refused, duplicate);
+    // A new image folder is the change's first step: a change finished
+    // after a crash has it, one undone or cut short leaves none.
+    const QString imageFolder = images + QLatin1Char('/') + abbreviation;
+    if (!QFileInfo::exists(imageFolder)
+        && (!folderThere(images, m_project->GetProjectFolder()) || change.stageFolder(imageFolder).isEmpty())) {
+        // Read before anything else can set it.
+        const QString why = qt_error_string(errno);
+        throw StoreError(StoreError::FileError, QStringLiteral("Can not create the image folder \"%1\": %2").arg(imageFolder, why));
+    }
+    cBookFile book;
+    if (!book.Load(m_project->getBookFile(), m_project->GetProjectFile()))
+        throw StoreError(StoreError::ParseErrorShown, QString());
+    QString reason;
+    if (!StageChapterFiles(change, abbreviation, &reason))
+        throw StoreError(StoreError::FileError, reason);
+    m_project->InsertLanguage(name, abbreviation);
+    book.addLangTitle(abbreviation);
+    if (!change.commit())
+        throw StoreError(StoreError::FileError, change.errorString());
 }
 
 bool frmNewLanguage::StageChapterFiles(StagedRewrite &staged, const QString &abbreviation, QString *error)

@@ -39,6 +39,10 @@ private:
     // the order the languages are compared; "" when there is none.
     QString Duplicate(const QString &name, const QString &abbreviation) const;
     void AddLanguage(const QString &name, const QString &abbreviation);
+    // The language added to the project's files in one change, with its
+    // image folder in images; raises StoreError (Refused for a language
+    // the project has now) with nothing changed.
+    void AddToFiles(const QString &name, const QString &abbreviation, const QString &images);
     // Every chapter file rewritten into its work file; false, with nothing
     // changed and the reason in error, when one could not be.
     bool StageChapterFiles(StagedRewrite &staged, const QString &abbreviation, QString *error);

@@ -1,6 +1,8 @@
 #include "store/BookElements.h"
 
 #include "platform/xml/SaxAttributes.h"
+#include "platform/xml/SaxContentHandler.h"
+#include "platform/xml/SaxLexicalHandler.h"
 #include "platform/xml/SaxReader.h"
 #include "store/StoreError.h"
 #include "store/cSAXErrorHandler.h"
@@ -20,6 +22,7 @@ bool BookElements::readWholeBook(const QString &bookFile, SaxContentHandler &han
     cSAXErrorHandler errors;
     SaxReader reader;
     reader.setContentHandler(&handler);
+    reader.setLexicalHandler(dynamic_cast<SaxLexicalHandler *>(&handler));
     reader.setErrorHandler(&errors);
     reader.setExternalGeneralEntities(true);
     return reader.parseURL(bookFile);

@@ -43,7 +43,8 @@ inline bool isContainer(QStringView name)
 QStringView required(const SaxAttributes &attributes, QStringView name);
 
 // Parses the book file with its chapter entities read in place, handler
-// receiving the whole book; parse errors are shown (cSAXErrorHandler) and
+// receiving the whole book (and its lexical events, when it takes them:
+// the entity of each chapter); parse errors are shown (cSAXErrorHandler) and
 // answer false. What the handler raises passes to the caller. An empty path
 // (no project loaded) reads nothing and answers true.
 bool readWholeBook(const QString &bookFile, SaxContentHandler &handler);

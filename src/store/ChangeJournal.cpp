@@ -1,8 +1,10 @@
 #include "store/ChangeJournal.h"
 
+#include "platform/fs/ExclusiveFileLock.h"
 #include "platform/fs/FileReplace.h"
 #include "platform/fs/FileStamp.h"
 #include "platform/fs/ReplaceSteps.h"
+#include "platform/fs/WorkFileLock.h"
 #include "store/ImagePath.h"
 #include "store/cProject.h"
 
@@ -11,7 +13,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSysInfo>
 #include <QUrl>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -70,13 +74,32 @@ bool removeFile(const QString &file)
 }
 
 // Removes, by remove, each entry of folder of the kinds filters whose name
-// pattern matches; links are left alone.
+// pattern matches and that no run holds; links are left alone.
 void removeMatching(const QDir &folder, QDir::Filters filters, const QRegularExpression &pattern,
                     const std::function<bool(const QString &)> &remove)
 {
     for (const QFileInfo &entry : folder.entryInfoList(filters | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         if (!entry.isSymLink() && pattern.match(entry.fileName()).hasMatch())
-            remove(entry.absoluteFilePath());
+            WorkFileLock::removeLeftover(entry.absoluteFilePath(), remove);
+}
+
+// The records of the changes this process is in the midst of.
+QSet<QString> &changing()
+{
+    static QSet<QString> records;
+    return records;
+}
+
+// " (<change>)", where the record names it.
+QString named(const QString &change)
+{
+    return change.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(change);
+}
+
+// A field of the record: one line, no tab.
+QString field(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(Tab, QLatin1Char(' '));
 }
 
 // A folder staged under a hidden name by removeFolder, or the empty file
@@ -95,7 +118,24 @@ ChangeJournal::ChangeJournal(const QString &projectFile, const QString &change, 
     : m_projectFile(projectFile)
     , m_change(change)
     , m_entries(entries)
+    , m_writer(ProjectLock::self(projectFile))
 {
+}
+
+ChangeJournal::~ChangeJournal()
+{
+    if (m_written)
+        changing().remove(pathFor(m_projectFile));
+}
+
+QString ChangeJournal::Recovery::interrupted() const
+{
+    return QStringLiteral("The last change of the project%1 was interrupted before it was complete.").arg(named(change));
+}
+
+QString ChangeJournal::Recovery::failure() const
+{
+    return interrupted() + QStringLiteral(" It can be neither finished nor undone!\r\n\r\n") + error;
 }
 
 QString ChangeJournal::pathFor(const QString &projectFile)
@@ -106,10 +146,40 @@ QString ChangeJournal::pathFor(const QString &projectFile)
 
 QString ChangeJournal::pendingError(const QString &projectFile)
 {
-    const QString journal = pathFor(projectFile);
-    if (!QFileInfo::exists(journal))
+    const QString path = pathFor(projectFile);
+    if (!exists(path))
         return {};
-    return QStringLiteral("An earlier change of the project is not complete (%1). Open the project again first.").arg(journal);
+    ChangeJournal journal(QFileInfo(projectFile).absoluteFilePath(), {}, {});
+    QString unread;
+    const QString writer = read(journal.m_projectFile, journal, &unread) && journal.m_writer.pid != 0
+        ? QStringLiteral(" by %1 (process %2) on computer %3")
+              .arg(journal.m_writer.program)
+              .arg(journal.m_writer.pid)
+              .arg(journal.m_writer.host)
+        : QString();
+    return QStringLiteral("An earlier change of the project%1%2 is not complete (%3). It is finished or undone as soon as "
+                          "the program that made it has ended or closed the project.")
+        .arg(named(journal.m_change), writer, path);
+}
+
+QString ChangeJournal::settle(const QString &projectFile)
+{
+    if (!exists(pathFor(projectFile)))
+        return {};
+    const Recovery recovery = recover(projectFile);
+    switch (recovery.outcome) {
+    case NoChange:
+        return {};
+    case Finished:
+    case RolledBack:
+        removeLeftovers(projectFile);
+        return {};
+    case Failed:
+        return recovery.failure();
+    case Pending:
+        break;
+    }
+    return pendingError(projectFile);
 }
 
 void ChangeJournal::makes(const QString &file)
@@ -136,8 +206,9 @@ bool ChangeJournal::write(QString *error)
 {
     const QDir folder = QFileInfo(m_projectFile).absoluteDir();
     QString text = QString::fromLatin1(Heading) + QLatin1Char('\n');
-    QString change = m_change;
-    text += QStringLiteral("change") + Tab + change.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(Tab, QLatin1Char(' '))
+    text += QStringLiteral("change") + Tab + field(m_change) + QLatin1Char('\n');
+    text += QStringList{QStringLiteral("writer"), QString::number(m_writer.pid), field(m_writer.host), field(m_writer.program)}
+                .join(Tab)
             + QLatin1Char('\n');
     const auto relative = [&](const QString &path) { return path.isEmpty() ? QString() : folder.relativeFilePath(path); };
     for (const Entry &entry : std::as_const(m_entries))
@@ -147,7 +218,11 @@ bool ChangeJournal::write(QString *error)
     if (!m_made.isEmpty())
         text += QStringLiteral("makes") + Tab + QString::fromLatin1(QUrl::toPercentEncoding(m_made)) + Tab + m_madeWas
                 + QLatin1Char('\n');
-    return FileReplace::replace(pathFor(m_projectFile), text.toUtf8(), error);
+    if (!FileReplace::replace(pathFor(m_projectFile), text.toUtf8(), error))
+        return false;
+    m_written = true;
+    changing().insert(pathFor(m_projectFile));
+    return true;
 }
 
 bool ChangeJournal::finish(QString *error)
@@ -189,6 +264,9 @@ bool ChangeJournal::rollBack(QString *error)
 void ChangeJournal::close()
 {
     QFile::remove(pathFor(m_projectFile));
+    if (m_written)
+        changing().remove(pathFor(m_projectFile));
+    m_written = false;
     for (const Entry &entry : std::as_const(m_entries))
         for (const QString &left : {entry.work, entry.aside})
             if (!left.isEmpty())
@@ -295,10 +373,17 @@ bool ChangeJournal::read(const QString &projectFile, ChangeJournal &journal, QSt
         return QDir::cleanPath(folder + step);
     };
     bool ok = !lines.isEmpty() && lines.first().toUtf8() == Heading;
+    // Records of an earlier version name no writer.
+    journal.m_writer = {};
     for (const QString &line : lines.mid(1)) {
         const QStringList fields = line.split(Tab);
         if (fields.size() == 2 && fields.first() == QLatin1String("change")) {
             journal.m_change = fields.at(1);
+        } else if (fields.size() == 4 && fields.first() == QLatin1String("writer")) {
+            journal.m_writer.pid = fields.at(1).toLongLong();
+            journal.m_writer.host = fields.at(2);
+            journal.m_writer.program = fields.at(3);
+            ok = ok && journal.m_writer.pid > 0;
         } else if (fields.size() == 4 && fields.first() == QLatin1String("file")) {
             Entry entry;
             entry.target = absolute(fields.at(1), ok);
@@ -325,6 +410,8 @@ bool ChangeJournal::read(const QString &projectFile, ChangeJournal &journal, QSt
 ChangeJournal::Recovery ChangeJournal::recover(const QString &projectFile)
 {
     Recovery recovery;
+    // Its writer's change holds the lock until the record is gone.
+    const ExclusiveFileLock lock(projectFile);
     if (!exists(pathFor(projectFile)))
         return recovery;
     ChangeJournal journal(QFileInfo(projectFile).absoluteFilePath(), {}, {});
@@ -333,6 +420,10 @@ ChangeJournal::Recovery ChangeJournal::recover(const QString &projectFile)
         return recovery;
     recovery.change = journal.m_change;
     recovery.made = journal.m_made;
+    if (!journal.writerEnded()) {
+        recovery.outcome = Pending;
+        return recovery;
+    }
     QString error;
     if (journal.madeWritten() && journal.canFinish() && journal.finish(&error))
         recovery.outcome = Finished;
@@ -343,6 +434,24 @@ ChangeJournal::Recovery ChangeJournal::recover(const QString &projectFile)
     recovery.madeState = journal.settleMade(recovery.outcome);
     journal.close();
     return recovery;
+}
+
+bool ChangeJournal::writerEnded() const
+{
+    const QList<ProjectLock::Holder> holders = ProjectLock::holdersOf(m_projectFile);
+    if (m_writer.pid == 0)
+        return std::none_of(holders.cbegin(), holders.cend(), [](const ProjectLock::Holder &holder) {
+            return holder.host == QSysInfo::machineHostName() && !ProjectLock::isThisProcess(holder)
+                && !ProjectLock::isGone(holder);
+        });
+    if (ProjectLock::isThisProcess(m_writer))
+        return !changing().contains(pathFor(m_projectFile));
+    if (ProjectLock::isGone(m_writer))
+        return true;
+    // A program changes the project only while the lock lists it.
+    return std::none_of(holders.cbegin(), holders.cend(), [this](const ProjectLock::Holder &holder) {
+        return holder.pid == m_writer.pid && holder.host == m_writer.host;
+    });
 }
 
 // A made file belongs to the change: finished, it stays; undone, it would

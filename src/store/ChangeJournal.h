@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/ProjectLock.h"
+
 #include <QList>
 #include <QString>
 
@@ -9,7 +11,8 @@
 // and its old content goes aside (renamed, so nothing is copied) until the
 // record is removed; so a change cut short by a crash or a kill can be
 // finished or undone from the files alone, the next time the project is
-// opened.
+// opened, or by the first program that writes once the record's writer
+// (the program the record names) is known to have ended.
 //
 // Every file of the change steps through: old file aside, work file in its
 // place. Whether a step was done is seen from the files: an old content
@@ -33,6 +36,7 @@ public:
         Finished,   // every file of the change holds its new content
         RolledBack, // every file holds its old content again
         Failed,     // neither could be done; the record and files stay
+        Pending,    // the record's writer may still work on it: it stays
     };
 
     // What a recovery did with the file outside the project the change made.
@@ -51,16 +55,31 @@ public:
         QString error;      // why a recovery failed
         QString made;       // the file outside the project the change made, if any
         Made madeState = NoFile;
+
+        // "The last change of the project (...) was interrupted before it was complete."
+        QString interrupted() const;
+        // Why a Failed recovery failed, as the user is told.
+        QString failure() const;
     };
 
+    // A change of this process, which writes the record.
     ChangeJournal(const QString &projectFile, const QString &change, const QList<Entry> &entries);
+    ~ChangeJournal();
+    ChangeJournal(const ChangeJournal &) = delete;
+    ChangeJournal &operator=(const ChangeJournal &) = delete;
 
     // The record's place: hidden beside the project file.
     static QString pathFor(const QString &projectFile);
     // Why no other change of the project may be written now: the record of
-    // an unfinished one is there, which the next open finishes or undoes.
-    // Empty while there is none.
+    // an unfinished one is there, naming its writer, which may still finish
+    // it. Empty while there is none.
     static QString pendingError(const QString &projectFile);
+    // What a write of the project finds first: a record whose writer has
+    // ended is recovered (recover), with what runs that ended early left
+    // (removeLeftovers); then why no change may be written now, as
+    // pendingError, or why the record can be neither finished nor undone.
+    // Empty when a write may go on.
+    static QString settle(const QString &projectFile);
 
     // The change makes file, outside the project, after the record is
     // written and before the first rename (the export's package): a change
@@ -83,12 +102,18 @@ public:
     // and any work file left.
     void close();
 
-    // Finishes or rolls back a change left by a run that ended inside it.
+    // Finishes or rolls back, under the project file's lock, a change whose
+    // writer has ended inside it: whoever else holds the project. Its writer
+    // has ended when it is not this process in the midst of the change, and
+    // is gone from this computer or no longer listed by the project's lock;
+    // a record of an earlier version names none, and counts as ended while
+    // no other program on this computer holds the project. Else Pending.
     static Recovery recover(const QString &projectFile);
     // Removes what runs that ended early left of their writes, known by
-    // name: work files and old contents beside the project file and in the
-    // project folder, pictures' copies in the language image folders. Only
-    // while no other run may still be writing them.
+    // name and held by no run (WorkFileLock): work files and old contents
+    // beside the project file and in the project folder, pictures' copies
+    // in the language image folders. Only while no record waits, whose old
+    // contents would go too.
     static void removeLeftovers(const QString &projectFile);
     // Removes what creations of projects in folder left that ended before
     // their project file was in place: for every project whose journal or
@@ -105,6 +130,7 @@ private:
     static bool read(const QString &projectFile, ChangeJournal &journal, QString *error);
     static bool removeNew(const QString &target);
     bool canFinish() const;
+    bool writerEnded() const;
     Made settleMade(Outcome outcome) const;
     // Checks that every path of the record stays where a change may write.
     bool valid() const;
@@ -114,4 +140,6 @@ private:
     QList<Entry> m_entries;
     QString m_made;
     QString m_madeWas; // which file stood at m_made when it was noted
+    ProjectLock::Holder m_writer; // pid 0: not named
+    bool m_written = false;       // by this object, in the midst of its change
 };

@@ -1,9 +1,9 @@
 #include "store/LoadedXmlFile.h"
 
-#include "platform/dialogs/Dialogs.h"
-#include "platform/fs/ExclusiveFileLock.h"
+#include "platform/dialogs/AfterLocks.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/xml/XmlDocument.h"
+#include "store/SingleFileWrite.h"
 #include "store/StagedRewrite.h"
 #include "store/StoreError.h"
 
@@ -26,23 +26,26 @@ std::unique_ptr<XmlDocument> LoadedXmlFile::parse(const QString &path, QString &
     return nullptr;
 }
 
-bool LoadedXmlFile::load(const QString &path)
+bool LoadedXmlFile::load(const QString &path, const QString &projectFile)
 {
     QString error;
     std::unique_ptr<XmlDocument> document = parse(path, error);
     if (!document) {
-        dialogs().msgBox(error, Dialogs::Critical);
+        AfterLocks::msgBox(error, Dialogs::Critical);
         return false;
     }
     m_document = std::move(document);
     m_path = path;
+    m_projectFile = projectFile;
     m_loaded = !m_document->documentElement().isNull();
     return m_loaded;
 }
 
 void LoadedXmlFile::change(const std::function<bool()> &apply)
 {
-    const ExclusiveFileLock lock(m_path);
+    const SingleFileWrite write(m_projectFile, m_path);
+    if (const QString refusal = write.refusal(); !refusal.isEmpty())
+        throw StoreError(StoreError::FileError, refusal);
     QString error;
     std::unique_ptr<XmlDocument> now = parse(StagedRewrite::currentOf(m_path), error);
     if (!now)

@@ -19,8 +19,9 @@ public:
     LoadedXmlFile &operator=(const LoadedXmlFile &) = delete;
 
     // A parse error is shown as "error on line ..." with a critical icon;
-    // the holder then stays as it was.
-    bool load(const QString &path);
+    // the holder then stays as it was. projectFile: the project the file
+    // belongs to, whose unfinished change its writes wait for; "" for none.
+    bool load(const QString &path, const QString &projectFile = {});
     bool loaded() const { return m_loaded; }
     QString path() const { return m_path; }
     XmlDocument &document() { return *m_document; }
@@ -31,7 +32,8 @@ public:
     // between processes the file is read again (through the change that
     // captures it, if any), apply changes the document, and it is saved
     // when apply says it changed something. Raises StoreError when the file
-    // cannot be read again or written; it keeps its content then.
+    // cannot be read again or written, or an unfinished change of its
+    // project waits (SingleFileWrite); it keeps its content then.
     void change(const std::function<bool()> &apply);
 
 private:
@@ -41,4 +43,5 @@ private:
     std::unique_ptr<XmlDocument> m_document;
     bool m_loaded = false;
     QString m_path;
+    QString m_projectFile;
 };

@@ -1,5 +1,7 @@
 #include "store/NewProject.h"
 
+#include "platform/fs/FileAttributes.h"
+#include "platform/fs/FileReplace.h"
 #include "platform/fs/FolderWriteLock.h"
 #include "store/ChangeJournal.h"
 #include "store/StagedRewrite.h"
@@ -50,6 +52,9 @@ void write(const cBook &book)
         makeFolder(folder + QStringLiteral("img/") + language);
     const QString bookFile = book.BookFile().replace(QLatin1Char(' '), QLatin1Char('_')).toLower();
     mTemplates::WriteNewFile(folder + bookFile, bookText);
+    // The project's files are made as its folder is, which the user's umask made.
+    for (const QString &file : {change.current(projectFile), folder + bookFile})
+        FileReplace::shareMode(file, folder, FileAttributes::writeBits(folder));
     check(change.commit(), change);
 }
 

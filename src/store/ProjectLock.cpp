@@ -1,6 +1,7 @@
 #include "store/ProjectLock.h"
 
 #include "platform/dialogs/MessageText.h"
+#include "platform/fs/ExclusiveFileLock.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/fs/FileMessage.h"
 #include "platform/fs/FileReplace.h"
@@ -36,6 +37,13 @@ QHash<QString, int> &bitsTaken()
 {
     static QHash<QString, int> bits;
     return bits;
+}
+
+// The program this process took each project as, by project file.
+QHash<QString, QString> &programs()
+{
+    static QHash<QString, QString> taken;
+    return taken;
 }
 
 QString key(const QString &projectFile)
@@ -121,6 +129,18 @@ ReplacedFileLock guardOf(const QString &projectFile)
     return ReplacedFileLock(pathFor(projectFile), ReplacedFileLock::Create, projectFile, writeBits(projectFile));
 }
 
+// Where only the owner may give the file its write bits back (another
+// user's write put a file of theirs in its place), a copy of it, made by
+// this user with those bits, takes its place.
+bool replaceWithWriteBits(const QString &projectFile, unsigned bits)
+{
+    QFile file(projectFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    return file.error() == QFileDevice::NoError && FileReplace::replaceAs(projectFile, bytes, projectFile, bits);
+}
+
 } // namespace
 
 QString pathFor(const QString &projectFile)
@@ -144,6 +164,11 @@ bool isGone(const Holder &holder)
 bool isThisProcess(const Holder &holder)
 {
     return holder.host == QSysInfo::machineHostName() && holder.pid == QCoreApplication::applicationPid();
+}
+
+Holder self(const QString &projectFile)
+{
+    return thisProcess(programs().value(key(projectFile), QCoreApplication::applicationName()));
 }
 
 QString describe(const Holder &holder)
@@ -183,6 +208,7 @@ bool take(const QString &projectFile, const QString &program, QString *error, QS
         return false;
     }
     bitsTaken().insert(key(projectFile), record.writeBits);
+    programs().insert(key(projectFile), program);
     if (!marked && !FileAttributes::setReadOnly(projectFile) && markNote)
         *markNote = QStringLiteral("The project file %1 can not be marked as in use: only its owner, user %2, can change it. "
                                    "Other programs that open the project are told that you are using it.")
@@ -201,6 +227,8 @@ QString notRegistered(const QString &projectFile, const QString &reason)
 
 QString release(const QString &projectFile)
 {
+    // First of the two, as every change of the project takes it.
+    const ExclusiveFileLock project(projectFile);
     const ReplacedFileLock guard = guardOf(projectFile);
     Record record = read(projectFile);
     // Its holders stay, and the marker with them.
@@ -209,13 +237,15 @@ QString release(const QString &projectFile)
     dropEnded(record);
     const unsigned bits = bitsToGiveBack(projectFile, record);
     bitsTaken().remove(key(projectFile));
+    programs().remove(key(projectFile));
     if (!record.holders.isEmpty()) {
         // Where this cannot be written, this process's entry stays until
         // the next open finds it gone; the marker stays for the others.
         write(projectFile, record);
         return {};
     }
-    if (!FileAttributes::isReadOnly(projectFile) || FileAttributes::setNormal(projectFile, bits)) {
+    if (!FileAttributes::isReadOnly(projectFile) || FileAttributes::setNormal(projectFile, bits)
+        || replaceWithWriteBits(projectFile, bits)) {
         QFile::remove(pathFor(projectFile));
         return {};
     }

@@ -31,6 +31,9 @@ QList<Holder> holdersOf(const QString &projectFile);
 bool isGone(const Holder &holder);
 // A holder that is this process.
 bool isThisProcess(const Holder &holder);
+// This process as the lock of projectFile lists it (or would: the program
+// it took the project as, or the application's name).
+Holder self(const QString &projectFile);
 // "Held by <program> (process <pid>) on computer <host>".
 QString describe(const Holder &holder);
 
@@ -50,10 +53,12 @@ unsigned writeBits(const QString &projectFile);
 bool take(const QString &projectFile, const QString &program, QString *error = nullptr, QString *markNote = nullptr);
 // The message of a program that could not take the project: it is not opened.
 QString notRegistered(const QString &projectFile, const QString &reason);
-// Removes this process's entry. When no live holder is left, gives the file
-// the write bits its marker took (the owner's when none are known) and
-// removes the lock file; else the marker stays for the others. Where this
-// user may not clear the mark, the lock stays, holding no one but the write
+// Removes this process's entry, under the project file's lock. When no live
+// holder is left, gives the file the write bits its marker took (the
+// owner's when none are known) and removes the lock file; else the marker
+// stays for the others. Where this user may not change the file's mode, a
+// copy of it made with the write bits takes its place; where that cannot
+// be made either, the lock stays, holding no one but the write
 // bits for the next one who can; what the user is to be told of that, or
 // of a lock file that cannot be read (left as it is), is returned, "" when
 // all went well.

@@ -4,11 +4,15 @@
 
 SingleFileWrite::SingleFileWrite(const QString &projectFile, const QString &file)
     : m_projectFile(projectFile)
+    , m_unsettled(projectFile.isEmpty() ? QString() : ChangeJournal::settle(projectFile))
     , m_lock(file)
 {
 }
 
 QString SingleFileWrite::refusal() const
 {
-    return m_projectFile.isEmpty() ? QString() : ChangeJournal::pendingError(m_projectFile);
+    // A record made while this write waited for its lock: a change that ended inside it.
+    if (!m_unsettled.isEmpty() || m_projectFile.isEmpty())
+        return m_unsettled;
+    return ChangeJournal::pendingError(m_projectFile);
 }

@@ -5,13 +5,16 @@
 #include <QString>
 
 // Held for one read-modify-write of a single file of a project (a chapter
-// file), from before the file is read until its new text has taken its
-// place: the file's lock between processes, so programs writing it take
-// turns and each reads what the one before wrote.
+// file, the book file, the project file), from before the file is read
+// until its new text has taken its place: the file's lock between
+// processes, so programs writing it take turns and each reads what the one
+// before wrote.
 //
 // No such write may run while an unfinished change of several files is
-// recorded beside the project: the next open would put that change's files
-// in place over what it wrote.
+// recorded beside the project: its recovery would put that change's files
+// in place over what it wrote. A record whose writer has ended is recovered
+// first (ChangeJournal::settle), before the file's lock is taken, as every
+// change takes the project file's lock before the others.
 class SingleFileWrite
 {
 public:
@@ -23,5 +26,6 @@ public:
 
 private:
     QString m_projectFile;
+    QString m_unsettled; // why a record found first stays
     ExclusiveFileLock m_lock;
 };

@@ -40,7 +40,9 @@ StagedRewrite::StagedRewrite(const QString &projectFile, const QString &change)
     , m_change(change)
 {
     // First of all files, so that two changes never wait for each other.
-    lock(projectFile);
+    hold(projectFile);
+    // A change another run left unfinished is settled before anything is read.
+    m_refusal = ChangeJournal::settle(projectFile);
 }
 
 StagedRewrite::~StagedRewrite()
@@ -55,17 +57,20 @@ template <typename Content>
 WorkFile::Result StagedRewrite::stageContent(const QString &file, Content &&content)
 {
     m_error.clear();
-    lock(file);
+    hold(file);
     // The work file has the write bits of the project's files, never the
     // in-use mark's; a new file of the project is made as they are.
     const bool existing = QFileInfo::exists(file);
     const unsigned writeBits = existing && !FileAttributes::isReadOnly(file) ? FileAttributes::writeBits(file)
                                                                              : ProjectLock::writeBits(m_projectFile);
-    const QString workPath = FileReplace::reserveBeside(file, existing ? file : m_projectFile, writeBits, &m_error);
-    if (workPath.isEmpty()) {
+    WorkFileLock reserved = FileReplace::reserveBeside(file, existing ? file : m_projectFile, writeBits, &m_error);
+    if (!reserved.held()) {
         discard();
         return WorkFile::Failed;
     }
+    const QString workPath = reserved.path();
+    // Held until the change ends: once renamed, it holds the file in place.
+    m_workLocks.push_back(std::move(reserved));
     WorkFile work(workPath);
     work.showAs(file);
     const WorkFile::Result result = content(work);
@@ -125,11 +130,11 @@ QString StagedRewrite::currentOf(const QString &file)
 
 void StagedRewrite::remove(const QString &file)
 {
-    lock(file);
+    hold(file);
     m_staged.push_back({file, QString()});
 }
 
-void StagedRewrite::lock(const QString &file)
+void StagedRewrite::hold(const QString &file)
 {
     m_locks.push_back(std::make_unique<ExclusiveFileLock>(file));
 }
@@ -149,13 +154,14 @@ QString StagedRewrite::stageFolder(const QString &folder)
         m_error = folderTaken(staged);
         return {};
     }
+    m_workLocks.emplace_back(staged);
     m_staged.push_back({folder, staged});
     return staged + QLatin1Char('/');
 }
 
 void StagedRewrite::capture(const QString &file, const std::function<void()> &undo)
 {
-    lock(file);
+    hold(file);
     capturing().insert(key(file), this);
     m_captured.push_back({key(file), undo});
 }
@@ -182,9 +188,9 @@ bool StagedRewrite::prepare(const QString &madeFile)
 
 bool StagedRewrite::writeJournal(const QString &madeFile)
 {
-    // An earlier change that could not be undone keeps its journal until
-    // the project is opened again.
-    m_error = ChangeJournal::pendingError(m_projectFile);
+    // An earlier change whose writer may still finish it, or that can be
+    // neither finished nor undone, keeps its journal.
+    m_error = m_refusal.isEmpty() ? ChangeJournal::pendingError(m_projectFile) : m_refusal;
     if (!m_error.isEmpty()) {
         discard();
         return false;
@@ -221,7 +227,7 @@ bool StagedRewrite::writeJournal(const QString &madeFile)
 bool StagedRewrite::commit()
 {
     // The files are in place, or back as they were, when it ends.
-    const auto unlock = qScopeGuard([this] { m_locks.clear(); });
+    const auto unlock = qScopeGuard([this] { unlockAll(); });
     if (!m_journal) {
         m_error.clear();
         releaseCaptures();
@@ -262,7 +268,13 @@ void StagedRewrite::discard()
         if (!entry.work.isEmpty())
             ChangeJournal::removeWork(entry.work);
     m_staged.clear();
+    unlockAll();
+}
+
+void StagedRewrite::unlockAll()
+{
     m_locks.clear();
+    m_workLocks.clear();
 }
 
 void StagedRewrite::undoCaptured()

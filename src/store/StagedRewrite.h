@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fs/WorkFileLock.h"
 #include "store/WorkFile.h"
 
 #include <QString>
@@ -21,6 +22,10 @@ class XmlDocument;
 // From its start until it is in place (or discarded) the change holds the
 // project file locked against other processes, and every file it captures,
 // stages or removes from then on: what it read of them stays what is there.
+// Its work files are held too, so the files they become at the commit stay
+// locked until the last is in place. A change another run left unfinished
+// is recovered when this one starts, if its writer has ended; else this
+// one is refused at its commit.
 //
 //   StagedRewrite change(projectFile, "Import of the language \"de\"");
 //   change.capture(projectFile, [&] { project.Reload(); }); // its saves join the change
@@ -50,6 +55,9 @@ public:
     WorkFile::Result stage(const QString &file, QStringView text);
     // The change removes file, after the files staged before.
     void remove(const QString &file);
+    // The change holds file locked from now on, as the files it changes:
+    // what a command reads of file to decide stays what is there.
+    void hold(const QString &file);
     // Makes an empty folder beside folder, which must not exist, to be
     // filled and put in place as folder by the commit, after the files
     // staged before. Its path ending in "/", or "" (see errorString).
@@ -79,7 +87,7 @@ public:
     bool prepare(const QString &madeFile);
     // Puts every staged file in place, in the order staged. On a failure
     // every file is taken back to what it was and false returned; when even
-    // that fails, the journal stays for the next open.
+    // that fails, the journal stays for the next write or open.
     bool commit();
     // Removes every work file (and the made file and journal of a prepared
     // change); no file of the project changes.
@@ -94,7 +102,7 @@ private:
     bool writeJournal(const QString &madeFile);
     void undoCaptured();
     void releaseCaptures();
-    void lock(const QString &file);
+    void unlockAll();
 
     struct Entry
     {
@@ -116,6 +124,9 @@ private:
     // Written by prepare, for the commit to go on from.
     std::unique_ptr<ChangeJournal> m_journal;
     std::vector<std::unique_ptr<ExclusiveFileLock>> m_locks;
+    std::vector<WorkFileLock> m_workLocks;
+    // Why an earlier change found at the start stays unfinished.
+    QString m_refusal;
     // A captured save went into the change: its holder differs from disk
     // until the change is committed.
     bool m_captureStaged = false;

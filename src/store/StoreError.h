@@ -13,7 +13,12 @@ public:
         // A project's file or folder name that would reach outside its folder.
         BadName = 1002,
         // A file that does not parse, whose parse error the user has been shown.
-        ParseErrorShown = 1003
+        ParseErrorShown = 1003,
+        // A command that found the project's files otherwise than its window
+        // showed them (what it acts on gone, retitled or no longer empty, a
+        // lock another program took): nothing has been changed, and the
+        // description says why, to be told as it is once no lock is held.
+        Refused = 1004
     };
 
     using VellumorError::VellumorError;

@@ -89,6 +89,16 @@ bool StoredTopic::update()
     return m_stamp.confirm(m_chapterFile) || cut();
 }
 
+void StoredTopic::moveTo(const QString &chapterFile)
+{
+    if (chapterFile == m_chapterFile)
+        return;
+    m_chapterFile = chapterFile;
+    m_stamp = FileStamp();
+    m_bytes.clear();
+    m_kept.reset();
+}
+
 QByteArray StoredTopic::currentBytes()
 {
     if (!m_bytes.isNull())

@@ -52,6 +52,10 @@ public:
     bool isCurrent() const;
     // Cuts again unless current, leaving the base; false after a parse error.
     bool update();
+    // The element is in chapterFile now (another program moved it there,
+    // when it is another file): the next update cuts it there; the base
+    // stays what the writer took.
+    void moveTo(const QString &chapterFile);
 
     // The save: xml takes the element's place in the chapter file through
     // work (spliced, or rewritten by cSAXFileChangeTopic), holding the

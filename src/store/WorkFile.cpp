@@ -2,6 +2,7 @@
 
 #include "platform/fs/FileReplace.h"
 #include "platform/fs/Utf16Writer.h"
+#include "platform/fs/WorkFileLock.h"
 #include "platform/xml/SaxReader.h"
 #include "store/SingleFileWrite.h"
 #include "store/cSAXBookHandler.h"
@@ -10,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 WorkFile::WorkFile(const QString &path)
     : m_path(path)
@@ -20,14 +20,15 @@ WorkFile::WorkFile(const QString &path)
 WorkFile WorkFile::freshBeside(const QString &file)
 {
     // Created empty to hold the name; the rewrite writes over it.
-    QTemporaryFile reserved(QFileInfo(file).absolutePath() + QStringLiteral("/vellumor-XXXXXX.xml"));
-    reserved.setAutoRemove(false);
-    const bool held = reserved.open();
-    WorkFile work(held ? reserved.fileName() : QString());
+    QString reason;
+    auto hold = std::make_shared<WorkFileLock>(
+        WorkFileLock::make(QFileInfo(file).absolutePath() + QStringLiteral("/vellumor-XXXXXX.xml"), &reason));
+    WorkFile work(hold->path());
+    work.m_hold = hold;
     work.showAs(file);
     // A folder that takes no new file: every write says so, naming the file.
-    if (!held)
-        work.m_refused = FileReplace::cannotWrite(file, reserved.errorString());
+    if (!hold->held())
+        work.m_refused = FileReplace::cannotWrite(file, reason);
     return work;
 }
 
@@ -115,8 +116,11 @@ bool WorkFile::open(Utf16Writer &output)
 bool WorkFile::commitTo(const QString &file)
 {
     FileReplace::keepMode(m_path, file);
-    if (FileReplace::putInPlace(m_path, file, &m_error))
+    if (FileReplace::putInPlace(m_path, file, &m_error)) {
+        // This process may lock the file now in place: it holds it no more.
+        release();
         return true;
+    }
     remove();
     return false;
 }
@@ -150,6 +154,13 @@ bool WorkFile::holds(std::initializer_list<QByteArrayView> pieces)
 void WorkFile::remove()
 {
     QFile::remove(m_path);
+    release();
+}
+
+void WorkFile::release()
+{
+    if (m_hold)
+        m_hold->release();
 }
 
 WorkFile::Result WorkFile::settle(bool parsed, bool changed, Utf16Writer &output)

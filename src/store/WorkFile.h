@@ -3,11 +3,13 @@
 #include <QByteArrayView>
 #include <QString>
 #include <initializer_list>
+#include <memory>
 
 class SingleFileWrite;
 class cSAXBookHandler;
 class cSAXChapterFilter;
 class Utf16Writer;
+class WorkFileLock;
 
 // The protocol of every streamed rewrite of a chapter or book file: the new
 // text goes into the work file, and the work file takes the file's place in
@@ -27,7 +29,8 @@ public:
 
     explicit WorkFile(const QString &path);
     // A work file of this write's own: a name no file has yet, in the folder
-    // of the file to rewrite (so the rename stays on one file system).
+    // of the file to rewrite (so the rename stays on one file system), held
+    // (WorkFileLock) until it has taken the file's place or is removed.
     static WorkFile freshBeside(const QString &file);
     // The same for a file of the project of projectFile, whose rewrites
     // of a chapter file (here and StoredTopic's) run as a SingleFileWrite of
@@ -82,10 +85,13 @@ private:
     // Opens the work file for output; false, with the reason, when it cannot be.
     bool open(Utf16Writer &output);
     Result settle(bool parsed, bool changed, Utf16Writer &output);
+    // Lets go of the hold of a fresh work file, for every copy of this object.
+    void release();
 
     QString m_path;
     QString m_projectFile;
     QString m_shown;
     QString m_error;
     QString m_refused; // why no work file could be made, for every write
+    std::shared_ptr<WorkFileLock> m_hold; // of a fresh work file
 };

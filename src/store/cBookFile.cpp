@@ -57,9 +57,9 @@ XmlNode entityReference(const XmlNode &root, const QString &name)
 
 } // namespace
 
-bool cBookFile::Load(const QString &path)
+bool cBookFile::Load(const QString &path, const QString &projectFile)
 {
-    return m_file.load(path);
+    return m_file.load(path, projectFile);
 }
 
 void cBookFile::getProperties(cBook &book, const QString &lang) const

@@ -15,7 +15,9 @@ class cBookFile
 {
 public:
     // True when the file parsed and has a root; a parse error is shown first.
-    bool Load(const QString &path);
+    // projectFile: the project of the book, whose unfinished change its
+    // changes wait for.
+    bool Load(const QString &path, const QString &projectFile = {});
     // lang "" stands for CurrentLanguage.
     void getProperties(cBook &book, const QString &lang) const;
     // Saves the values of book that differ from those read; raises

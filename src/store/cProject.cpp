@@ -1,11 +1,11 @@
 #include "store/cProject.h"
 
-#include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/AfterLocks.h"
 #include "platform/dialogs/MessageText.h"
-#include "platform/fs/ExclusiveFileLock.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/xml/ParseErrorText.h"
 #include "platform/xml/XmlDocument.h"
+#include "store/SingleFileWrite.h"
 #include "store/StagedRewrite.h"
 #include "store/StoreError.h"
 #include "store/cStack.h"
@@ -130,6 +130,18 @@ bool cProject::Load(const QString &path)
     return true;
 }
 
+bool cProject::Reload()
+{
+    if (!m_loaded)
+        return false;
+    try {
+        ReadAgain();
+    } catch (const StoreError &) {
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<XmlDocument> cProject::Read(const QString &path, const QString &name, QString &message, QString &reason)
 {
     auto document = std::make_unique<XmlDocument>();
@@ -160,7 +172,7 @@ std::unique_ptr<XmlDocument> cProject::Read(const QString &path, const QString &
 
 bool cProject::Refuse(const QString &message, const QString &reason)
 {
-    dialogs().msgBox(MessageText::withReason(message, reason), Dialogs::Exclamation);
+    AfterLocks::msgBox(MessageText::withReason(message, reason), Dialogs::Exclamation);
     return false;
 }
 
@@ -232,7 +244,7 @@ XmlNode cProject::FindChild(const XmlNode &node, const QString &name) const
 {
     const XmlNode found = child(node, name);
     if (found.isNull() && !node.isNull() && m_profile.reportsMissingProjectElements)
-        dialogs().msgBox(QStringLiteral("Child <") + name + QStringLiteral("> element not found!"), Dialogs::OKOnly);
+        AfterLocks::msgBox(QStringLiteral("Child <") + name + QStringLiteral("> element not found!"), Dialogs::OKOnly);
     return found;
 }
 
@@ -248,9 +260,9 @@ XmlNode cProject::chapterEntry(const QString &keyField, const QString &key, cons
     return found;
 }
 
-QString cProject::getChapterFile(const QString &titleOrID) const
+QString cProject::getChapterFile(const QString &id) const
 {
-    return GetProjectFolder() + value(chapterEntry(m_profile.chapterKey, titleOrID, QStringLiteral("file")));
+    return GetProjectFolder() + value(chapterEntry(QStringLiteral("id"), id, QStringLiteral("file")));
 }
 
 void cProject::getChapterFiles(cStack &list) const
@@ -260,11 +272,6 @@ void cProject::getChapterFiles(cStack &list) const
         if (!file.isNull())
             list.Push(GetProjectFolder() + value(file));
     }
-}
-
-QString cProject::getChapterID(const QString &title) const
-{
-    return value(chapterEntry(QStringLiteral("title"), title, QStringLiteral("id")));
 }
 
 void cProject::getChapterIDs(cStack &list) const
@@ -323,12 +330,12 @@ void cProject::getAllLanguageNames(cStack &list) const
     }
 }
 
-void cProject::RemoveChapter(const QString &title)
+void cProject::RemoveChapter(const QString &id)
 {
     Change([&] {
-        const QString key = QStringLiteral("title");
+        const QString key = QStringLiteral("id");
         bool removed = false;
-        for (XmlNode chapter = chapterEntry(key, title, QString()); !chapter.isNull(); chapter = chapterEntry(key, title, QString())) {
+        for (XmlNode chapter = chapterEntry(key, id, QString()); !chapter.isNull(); chapter = chapterEntry(key, id, QString())) {
             files().removeChild(chapter);
             removed = true;
         }
@@ -470,11 +477,11 @@ void cProject::SetLock(const QString &id, const QString &stamp, const QString &d
     });
 }
 
-void cProject::RemoveLock()
+void cProject::RemoveLock(const QString &id)
 {
     Change([&] {
         const XmlNode lock = FindChild(root(), QStringLiteral("lock"));
-        if (lock.isNull())
+        if (lock.isNull() || GetLockID() != id)
             return false;
         root().removeChild(lock);
         return true;
@@ -495,11 +502,8 @@ QString cProject::GetLockID() const { return lockField(QStringLiteral("id")); }
 QString cProject::GetLockStamp() const { return lockField(QStringLiteral("stamp")); }
 QString cProject::GetLockDescription() const { return lockField(QStringLiteral("description")); }
 
-void cProject::Change(const std::function<bool()> &apply)
+std::unique_ptr<XmlDocument> cProject::ReadNow() const
 {
-    if (!m_loaded)
-        return;
-    const ExclusiveFileLock lock(m_path);
     if (!QFileInfo::exists(m_path))
         throw StoreError(StoreError::FileError, QStringLiteral("File not found: ") + m_path);
     QString message;
@@ -507,8 +511,24 @@ void cProject::Change(const std::function<bool()> &apply)
     std::unique_ptr<XmlDocument> now = Read(StagedRewrite::currentOf(m_path), QFileInfo(m_path).fileName(), message, reason);
     if (!now)
         throw StoreError(StoreError::FileError, MessageText::withReason(message, reason));
+    return now;
+}
+
+void cProject::ReadAgain()
+{
+    if (m_loaded)
+        m_document = ReadNow();
+}
+
+void cProject::Change(const std::function<bool()> &apply)
+{
+    if (!m_loaded)
+        return;
+    const SingleFileWrite write(m_path, m_path);
+    if (const QString refusal = write.refusal(); !refusal.isEmpty())
+        throw StoreError(StoreError::FileError, refusal);
     // A change that fails leaves the project as it was before it.
-    std::unique_ptr<XmlDocument> before = std::exchange(m_document, std::move(now));
+    std::unique_ptr<XmlDocument> before = std::exchange(m_document, ReadNow());
     try {
         if (apply())
             Save();
@@ -530,4 +550,5 @@ void cProject::Save()
 void cProject::JoinChange(StagedRewrite &change)
 {
     change.capture(m_path, [this, path = m_path] { Load(path); });
+    ReadAgain();
 }

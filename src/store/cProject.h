@@ -27,34 +27,45 @@ public:
     // At most this many top-level chapters and languages: the lists are cStacks.
     static constexpr int MaxEntries = 20;
 
-    // The profile says how chapter files are found, whether a missing child
-    // element is reported, and which work files are reserved names.
+    // The profile says whether a missing child element is reported, and
+    // which work files are reserved names.
     explicit cProject(const ProgramProfile &profile = ProgramProfile::author());
     ~cProject();
     cProject(const cProject &) = delete;
     cProject &operator=(const cProject &) = delete;
 
     bool Load(const QString &path);
+    // Reads the loaded project file again, as another program left it,
+    // telling no one: false, with the object as it was, when it is not a
+    // sound project file now.
+    bool Reload();
     // The project file's saves go into change until it ends; a change that
-    // does not happen takes the project back to its file.
+    // does not happen takes the project back to its file. The project is
+    // read again under the change's lock: what a command decides on
+    // (chapters, languages, the export lock) is then the file as it is now.
+    // Raises StoreError, as ReadAgain.
     void JoinChange(StagedRewrite &change);
+    // The file as it is now (through the change that captures it, if any)
+    // takes the place of what was read. Raises StoreError, the object as
+    // before, when the file is not found or not valid.
+    void ReadAgain();
     QString GetProjectFile() const;
     QString GetProjectFolder() const;
     QString getBookFile() const;
     // Raises StoreError::BadName for a name that is not a single path component.
     void setBookFile(const QString &name);
-    // By the chapter entry's field the profile names: Author the chapter's
-    // main-language title, Translator its identifier.
-    QString getChapterFile(const QString &titleOrID) const;
+    // The file of the chapter entry with the identifier; the project folder
+    // alone when no entry has it.
+    QString getChapterFile(const QString &id) const;
     void getChapterFiles(cStack &list) const;
-    QString getChapterID(const QString &title) const;
     void getChapterIDs(cStack &list) const;
     void getLanguages(cStack &list) const;
     QString getLanguageName(const QString &abbreviation) const;
     QString getLanguageAbrev(const QString &name) const;
     QString GetMainLangAbbrev() const;
     void getAllLanguageNames(cStack &list) const;
-    void RemoveChapter(const QString &title);
+    // Removes the chapter entry with the identifier.
+    void RemoveChapter(const QString &id);
     // Raise StoreError::TooManyEntries, writing nothing, when the project
     // already has MaxEntries chapters or languages, and StoreError::BadName
     // for a file name or abbreviation that is not a single path component.
@@ -69,7 +80,9 @@ public:
     QString getNewTopicID();
     QString getNewSubchapterID();
     void SetLock(const QString &id, const QString &stamp, const QString &description);
-    void RemoveLock();
+    // Removes the export lock when it is the lock of the identifier: a lock
+    // another program took since stays.
+    void RemoveLock(const QString &id);
     QString GetLockID() const;
     QString GetLockStamp() const;
     QString GetLockDescription() const;
@@ -96,8 +109,11 @@ private:
     // Reads the file (through the change that captures it) under the lock,
     // applies, and saves when apply says it changed something. Raises
     // StoreError, the object as before, when the file is not found or not
-    // valid, or the save fails.
+    // valid, the save fails, or an unfinished change of the project waits
+    // (SingleFileWrite).
     void Change(const std::function<bool()> &apply);
+    // The file as it is now; raises StoreError when it is not found or not valid.
+    std::unique_ptr<XmlDocument> ReadNow() const;
     // The project file at path; null, with message and reason naming the
     // file as name, when it is no sound project file.
     static std::unique_ptr<XmlDocument> Read(const QString &path, const QString &name, QString &message, QString &reason);

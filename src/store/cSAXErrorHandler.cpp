@@ -1,6 +1,6 @@
 #include "store/cSAXErrorHandler.h"
 
-#include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/AfterLocks.h"
 
 #include <QFileInfo>
 
@@ -16,5 +16,5 @@ void cSAXErrorHandler::fatalError(const SaxLocator &locator, const QString &mess
                              .arg(locator.lineNumber)
                              .arg(locator.columnNumber)
                              .arg(file, message);
-    dialogs().msgBox(text, Dialogs::OKOnly | Dialogs::Critical, QStringLiteral("SAX parser error"));
+    AfterLocks::msgBox(text, Dialogs::OKOnly | Dialogs::Critical, QStringLiteral("SAX parser error"));
 }

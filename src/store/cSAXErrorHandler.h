@@ -3,7 +3,8 @@
 #include "platform/xml/SaxErrorHandler.h"
 
 // The error handler of every streamed read: a fatal error is shown to the
-// user, and the parse call then fails. Errors and warnings are let pass.
+// user (once no lock of the project is held), and the parse call then
+// fails. Errors and warnings are let pass.
 class cSAXErrorHandler : public SaxErrorHandler
 {
 public:

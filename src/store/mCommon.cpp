@@ -21,7 +21,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QSysInfo>
 #include <QTime>
 
 #include <algorithm>
@@ -283,11 +282,7 @@ bool MayOpenProject(const QString &path)
     });
     if ((marked || othersHold) && !MayTakeMarked(gone, live))
         return false;
-    // A holder that still runs on this computer may be writing: its work
-    // files, archives and journal are left to it.
-    for (const ProjectLock::Holder &holder : live)
-        if (!ProjectLock::isThisProcess(holder) && holder.host == QSysInfo::machineHostName())
-            return true;
+    // A holder still writing an archive holds its folder: what it writes stays.
     for (const ProjectLock::Holder &holder : holders)
         if (!holder.archive.isEmpty())
             FolderWriteLock(holder.archive).removePartials();
@@ -325,34 +320,27 @@ void ReleaseProject(const QString &path)
 bool RecoverInterruptedChange(const QString &path)
 {
     const ChangeJournal::Recovery recovery = ChangeJournal::recover(path);
-    if (recovery.outcome != ChangeJournal::Failed) {
-        ChangeJournal::removeLeftovers(path);
-        // Creations of other projects in the folder that were cut short.
-        const FolderWriteLock folder(path);
-        if (folder.held())
-            ChangeJournal::removeUnfinishedCreations(QFileInfo(path).absolutePath());
+    if (recovery.outcome == ChangeJournal::Failed) {
+        dialogs().msgBox(recovery.failure() + QStringLiteral("\r\n\r\nThe project is not opened."), Dialogs::Critical);
+        return false;
     }
-    const QString interrupted = QStringLiteral("The last change of the project (%1) was interrupted before it was complete.")
-                                    .arg(recovery.change);
-    switch (recovery.outcome) {
-    case ChangeJournal::NoChange:
+    // Its writer may still finish it: what is beside the project stays, and
+    // the project's writes are refused until then.
+    if (recovery.outcome == ChangeJournal::Pending)
         return true;
-    case ChangeJournal::Finished:
-        dialogs().msgBox(interrupted + QStringLiteral(" It has been finished now.") + madeNote(recovery),
+    ChangeJournal::removeLeftovers(path);
+    // Creations of other projects in the folder that were cut short.
+    const FolderWriteLock folder(path);
+    if (folder.held())
+        ChangeJournal::removeUnfinishedCreations(QFileInfo(path).absolutePath());
+    if (recovery.outcome == ChangeJournal::Finished)
+        dialogs().msgBox(recovery.interrupted() + QStringLiteral(" It has been finished now.") + madeNote(recovery),
                          Dialogs::Exclamation);
-        return true;
-    case ChangeJournal::RolledBack:
-        dialogs().msgBox(interrupted + madeNote(recovery)
+    else if (recovery.outcome == ChangeJournal::RolledBack)
+        dialogs().msgBox(recovery.interrupted() + madeNote(recovery)
                              + QStringLiteral(" It has been undone: the project is as it was before the change."),
                          Dialogs::Exclamation);
-        return true;
-    case ChangeJournal::Failed:
-        break;
-    }
-    dialogs().msgBox(interrupted + QStringLiteral(" It can be neither finished nor undone!\r\n\r\n") + recovery.error
-                         + QStringLiteral("\r\n\r\nThe project is not opened."),
-                     Dialogs::Critical);
-    return false;
+    return true;
 }
 
 QString CommandLineProject(const QStringList &commandLine)

@@ -38,7 +38,7 @@ bool CheckMarkupChars(const QString &text, const QString &label);
 // The second "\"-separated part of a book-tree path: the top-level chapter
 // title. A path without "\" raises StoreError::SubscriptOutOfRange.
 // A title holding "\" defeats the split: callers that hold the node ask
-// cTreeView::ChapterTitle(node) (store/tree), which walks up the tree.
+// cTreeView::ChapterID(node) (store/tree) for the chapter's identifier.
 QString GetPathPart2(const QString &path);
 // True when more than FreeSpaceThreshold bytes are free on the file system
 // holding path; a path that cannot be queried counts as full.
@@ -67,10 +67,12 @@ bool MayOpenProject(const QString &path);
 // itself to the lock: the project is not to be opened.
 bool TakeProject(const QString &path, const QString &program);
 void ReleaseProject(const QString &path);
-// Finishes or rolls back a change cut short in the project of path and
-// tells the user which, and what the change was, then removes the work
-// files earlier runs left; false, after a message, when the change could
-// be neither finished nor rolled back.
+// Finishes or rolls back a change cut short in the project of path, once
+// its writer has ended, whoever else holds the project, and tells the user
+// which, and what the change was, then removes the work files of runs that
+// ended early; false, after a message, when the change could be neither
+// finished nor rolled back. A change its writer may still finish is left
+// to it.
 bool RecoverInterruptedChange(const QString &path);
 // The project a program's command line names: its one argument, made absolute
 // against the folder the program started in (pages, captions and the recent

@@ -189,7 +189,7 @@ private slots:
                     .contains(QStringLiteral("<chapter><title>Basics</title><id>%1</id><file>%1.xml</file></chapter></files>").arg(id)));
         TreeNode *added = fixture.named(QStringLiteral("Basics"));
         QCOMPARE(fixture.tree()->currentItem(), added);
-        QCOMPARE(added->Key(), QString());
+        QCOMPARE(added->Key(), id);
         QCOMPARE(fixture.treeDump(), fixture.treeDumpFromDisk());
     }
 

@@ -3,6 +3,7 @@
 #include "common/TestSupport.h"
 #include "platform/ui/TreeView.h"
 #include "store/StoredTopic.h"
+#include "store/tree/cTreeView.h"
 #include "support/SharedMainWindow.h"
 
 #include <QDrag>
@@ -236,15 +237,17 @@ private slots:
         author::frmMain &window = fixture.open();
         TreeNode *dragged = find(fixture, source);
         const QString key = dragged->Key();
+        const bool chapter = cTreeView::TopLevelChapter(dragged) == dragged;
         const QString element = dragged->Tag == QLatin1String("topic") ? u"topic"_s : u"subchapter"_s;
-        const QString stored = key.isEmpty() ? QString() : storedElement(fixture, key, element);
+        const QString stored = chapter ? QString() : storedElement(fixture, key, element);
         const QStringList chapterFiles{fixture.projectText(ChapterFiles[0]), fixture.projectText(ChapterFiles[1]),
                                        fixture.projectText(ChapterFiles[2])};
         dragAndDrop(fixture, source, target);
         QCOMPARE(fixture.script().messages(), QStringList());
         QCOMPARE(MainWindowFixture::childTexts(fixture.named(parent)).join(QLatin1Char('|')), children);
         QCOMPARE(bookOrder(fixture).join(QLatin1Char('|')), book);
-        if (key.isEmpty()) {
+        QCOMPARE(fixture.node(key), find(fixture, source));
+        if (chapter) {
             // A chapter moves in the book file only.
             for (int i = 0; i < ChapterFiles.size(); ++i)
                 QCOMPARE(fixture.projectText(ChapterFiles[i]), chapterFiles[i]);
@@ -255,7 +258,7 @@ private slots:
             QCOMPARE(fixture.node(key)->Parent(), fixture.named(parent));
         }
         checkTreeMatchesDisk(fixture);
-        if (element == QLatin1String("topic") && !key.isEmpty()) {
+        if (element == QLatin1String("topic") && !chapter) {
             // The moved topic is shown and selected.
             QCOMPARE(window.CurrentTopic.TreeNode(), fixture.node(key));
             QCOMPARE(fixture.tree()->currentItem(), fixture.node(key));
@@ -439,10 +442,15 @@ private slots:
     void bookFileNotLoaded()
     {
         MainWindowFixture &fixture = m_shared.fresh();
-        fixture.open();
+        author::frmMain &window = fixture.open();
         const QString tree = fixture.treeDump();
         const QString book = fixture.projectFolder() + QStringLiteral("book.xml");
         QVERIFY(TestSupport::writeAll(book, "<book>\n<title lang=\"en\">A</titel>\n</book>\n"));
+        // The window looks at the file first, tells its parse error and keeps its tree.
+        window.FollowFiles();
+        QCOMPARE(fixture.script().messages().size(), 1);
+        QCOMPARE(fixture.treeDump(), tree);
+        fixture.script().clear();
         dragAndDrop(fixture, u"Reference"_s, u"Getting Started"_s);
         QCOMPARE(fixture.script().messages().size(), 1);
         QVERIFY(fixture.script().messages().first().startsWith(QLatin1String("error on line 2")));

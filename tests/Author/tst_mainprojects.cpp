@@ -272,11 +272,10 @@ private slots:
         author::frmMain &window = fixture.start({fixture.projectFile()});
         fixture.script().clear();
         QVERIFY(QFile::remove(fixture.projectFile()));
-        fixture.script().answer(Dialogs::Yes);
+        // The lock is read from the file before the question names it.
         fixture.item(QStringLiteral("mnuUnlock"))->trigger();
         QCOMPARE(fixture.script().messages(),
-                 (QStringList{UnlockQuestion,
-                              QStringLiteral("Run-time error '75':\r\n\r\nFile not found: ") + fixture.projectFile()}));
+                 QStringList{QStringLiteral("Run-time error '75':\r\n\r\nFile not found: ") + fixture.projectFile()});
         QCOMPARE(fixture.script().shown().last().style, int(Dialogs::OKOnly | Dialogs::Critical));
         QVERIFY(window.ProjectIsOpen());
     }

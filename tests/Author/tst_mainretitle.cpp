@@ -269,8 +269,12 @@ private slots:
     void bookFileNotLoading()
     {
         MainWindowFixture fixture;
-        fixture.open();
+        author::frmMain &window = fixture.open();
         QVERIFY(TestSupport::writeAll(fixture.projectFolder() + Book, QByteArray("<book>")));
+        // The window looks at the file first, and tells its parse error then.
+        window.FollowFiles();
+        QCOMPARE(fixture.script().messages().size(), 1);
+        fixture.script().clear();
         editBook(fixture, {QStringLiteral("Household Help")});
         QCOMPARE(fixture.script().messages().size(), 1);
         QCOMPARE(fixture.script().pending(), 1);

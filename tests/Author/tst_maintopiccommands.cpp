@@ -490,7 +490,9 @@ private slots:
                           QLatin1String("<image file=\"img\\en\\a.png\" format=\"PNG\">c</image><p transid=\"6trans\">"));
         text.replace(start, end - start, topic);
         writeChapter(fixture, Chapter2, damage == QLatin1String("cut") ? text.left(start + topic.size() / 2) : text);
-        fixture.press(fixture.node(QStringLiteral("topic5")));
+        // The file changed after the window last looked at it: the click is
+        // the first to find it so (a press would have the tree follow first).
+        window.clickOnTopic(fixture.node(QStringLiteral("topic5")));
         const QStringList shownTexts = fixture.script().messages();
         QCOMPARE(shownTexts.size(), messages.size());
         for (qsizetype i = 0; i < messages.size(); ++i)

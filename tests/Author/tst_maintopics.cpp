@@ -64,10 +64,10 @@ QString titleAttribute(const QString &topic, const QString &lang, const QString 
 QStringList otherTopics(const MainWindowFixture &fixture, const QString &file, const QString &key)
 {
     QStringList topics;
-    const QString chapter = cTreeView::ChapterTitle(fixture.node(key));
+    const QString chapter = cTreeView::ChapterID(fixture.node(key));
     for (QTreeWidgetItemIterator it(fixture.tree()); *it; ++it) {
         auto *node = static_cast<TreeNode *>(*it);
-        if (node->Tag == QLatin1String("topic") && node->Key() != key && cTreeView::ChapterTitle(node) == chapter)
+        if (node->Tag == QLatin1String("topic") && node->Key() != key && cTreeView::ChapterID(node) == chapter)
             topics << fixture.storedTopic(file, node->Key());
     }
     return topics;

@@ -11,6 +11,7 @@
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/TreeView.h"
 #include "store/ProjectLock.h"
+#include "store/cProject.h"
 #include "support/MainWindowFixture.h"
 
 #include <QComboBox>
@@ -186,24 +187,25 @@ QString inUseQuestion(qint64 holder)
         + ProjectLock::describe({holder, QSysInfo::machineHostName(), ProgramProfile::author().title, {}});
 }
 
-QString cannotMark(const QString &projectFile)
+// The message of a user who may not mark the project file of owner.
+QString cannotMarkOf(const QString &projectFile, const QString &owner)
 {
-    return u"The project file %1 can not be marked as in use: only its owner, user nobody, can change it. "
-           "Other programs that open the project are told that you are using it."_s.arg(projectFile);
+    return u"The project file %1 can not be marked as in use: only its owner, user %2, can change it. "
+           "Other programs that open the project are told that you are using it."_s.arg(projectFile, owner);
 }
 
-QString cannotClear(const QString &projectFile)
+QString cannotMark(const QString &projectFile)
 {
-    return u"The in-use mark of the project file %1 can not be cleared: only its owner, user nobody, can change it. "
-           "The project can still be opened; the mark is cleared when user nobody opens and closes it."_s.arg(projectFile);
+    return cannotMarkOf(projectFile, u"nobody"_s);
 }
+
 
 // One step of the two users: who, what, and what the program tells.
 struct Step
 {
     char user; // 'O' the owner, 'M' the other member of the group
     QString action; // "open" or "close"
-    enum Told { Nothing, AskedAboutOther, CannotMark, CannotClear } told;
+    enum Told { Nothing, AskedAboutOther, CannotMark } told;
 };
 
 unsigned modeOf(const QString &path)
@@ -262,8 +264,9 @@ class tst_ordinaryuser : public QObject
     }
 
     // In a child: opens the project a step "open <project file>" names,
-    // answering Yes to the in-use question, and closes it at "close"; each
-    // answer is what the program told.
+    // answering Yes to the in-use question, takes an identifier from its
+    // project file at "write" (the file is then this user's), and closes
+    // it at "close"; each answer is what the program told.
     static void serveOpenAndClose()
     {
         QVERIFY(::geteuid() != 0);
@@ -273,6 +276,10 @@ class tst_ordinaryuser : public QObject
             if (step.startsWith(u"open "_s)) {
                 fixture.script().answer(Dialogs::Yes);
                 window.OpenProject(step.mid(5));
+            } else if (step == u"write"_s) {
+                cProject project;
+                if (!project.Load(window.CurrentProject.GetProjectFile()) || project.getNewTopicID().isEmpty())
+                    return u"not written"_s;
             } else {
                 window.CloseProject();
             }
@@ -435,16 +442,24 @@ private slots:
 
     // Two users of one group open and close the owner's group-writable
     // project in turns: each is asked while the other holds it, a mark one
-    // cannot set or clear is told, and the file's write bits come back.
+    // cannot set is told, and the last to close clears the mark: where only
+    // the file's owner may change its mode (the owner's, or, after a write
+    // of the other, the other's), the file is replaced by a copy of this
+    // user's with the write bits, which is then this user's own.
     void sharedInUseMark_data()
     {
         QTest::addColumn<QList<Step>>("steps");
         QTest::newRow("owner leaves first") << QList<Step>{{'O', u"open"_s, Step::Nothing},
                                                            {'M', u"open"_s, Step::AskedAboutOther},
                                                            {'O', u"close"_s, Step::Nothing},
-                                                           {'M', u"close"_s, Step::CannotClear},
-                                                           {'O', u"open"_s, Step::Nothing},
+                                                           {'M', u"close"_s, Step::Nothing},
+                                                           {'O', u"open"_s, Step::CannotMark},
                                                            {'O', u"close"_s, Step::Nothing}};
+        QTest::newRow("member writes, owner leaves last") << QList<Step>{{'O', u"open"_s, Step::Nothing},
+                                                                        {'M', u"open"_s, Step::AskedAboutOther},
+                                                                        {'M', u"write"_s, Step::Nothing},
+                                                                        {'M', u"close"_s, Step::Nothing},
+                                                                        {'O', u"close"_s, Step::Nothing}};
         QTest::newRow("member opens first") << QList<Step>{{'M', u"open"_s, Step::CannotMark},
                                                            {'O', u"open"_s, Step::AskedAboutOther},
                                                            {'M', u"close"_s, Step::Nothing},
@@ -474,8 +489,7 @@ private slots:
             switch (step.told) {
             case Step::Nothing: break;
             case Step::AskedAboutOther: expected << inUseQuestion(other.processId()); break;
-            case Step::CannotMark: expected << cannotMark(projectFile); break;
-            case Step::CannotClear: expected << cannotClear(projectFile); break;
+            case Step::CannotMark: expected << cannotMarkOf(projectFile, step.user == 'O' ? u"65533"_s : u"nobody"_s); break;
             }
             QVERIFY2(split(answer) == expected,
                      qPrintable(u"%1 %2: %3\n%4"_s.arg(QChar::fromLatin1(step.user), step.action, answer, user.log())));

@@ -1,4 +1,5 @@
 #include "support/MainWindowFixture.h"
+#include "support/OtherProgram.h"
 #include "support/SharedPrograms.h"
 #include "common/ChildAsUser.h"
 #include "common/CountedRenames.h"
@@ -16,6 +17,7 @@
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/fs/ReplacedFileLock.h"
 #include "platform/ui/TreeView.h"
+#include "store/ChangeJournal.h"
 #include "store/StagedRewrite.h"
 
 #include <QApplication>
@@ -28,8 +30,6 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QtTest>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace SharedPrograms;
 
@@ -54,24 +54,9 @@ std::unique_ptr<author::frmMain> authorOn(MainWindowFixture &fixture)
 }
 
 
-// What the other program, in a process of its own, did.
-struct OtherRun
-{
-    int exitCode = -1;
-    QStringList messages;
-};
-
-// The fixture's project and a home of its own in it handed to nobody, who
-// can reach them; the home, empty when none.
-QString handToNobody(const MainWindowFixture &fixture)
-{
-    const QString folder = QFileInfo(fixture.projectFile()).absolutePath();
-    const QString home = folder + QStringLiteral("/home");
-    const ChildAsUser::User nobody = ChildAsUser::nobody();
-    const bool handed = ::chmod(QFile::encodeName(folder).constData(), 0755) == 0 && ChildAsUser::handTo(folder, nobody)
-        && ChildAsUser::makeHome(home, nobody);
-    return handed ? home : QString();
-}
+using OtherProgram::handToNobody;
+using OtherRun = OtherProgram::Run;
+using OtherProgram::finished;
 
 // Starts the other program (Author or Translator) on the fixture's project:
 // it types the paragraph of Topic starting with start over with text and
@@ -80,29 +65,11 @@ QString handToNobody(const MainWindowFixture &fixture)
 std::unique_ptr<QProcess> startOther(const MainWindowFixture &fixture, const QString &program, const QString &text,
                                      const QList<int> &answers = {}, const QString &home = {})
 {
-    QStringList arguments{QStringLiteral(OTHER_PROGRAM), program, fixture.projectFile(), Topic,
+    QStringList arguments{program, fixture.projectFile(), Topic,
                           program == QLatin1String("Author") ? EnglishStart : GermanStart, text};
     for (const int answer : answers)
         arguments << QString::number(answer);
-    auto process = std::make_unique<QProcess>();
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    if (!home.isEmpty()) {
-        process->setProcessEnvironment(ChildAsUser::environmentIn(home));
-        arguments = ChildAsUser::commandAs(ChildAsUser::nobody(), arguments);
-    }
-    process->start(arguments.takeFirst(), arguments);
-    return process;
-}
-
-// Waits for it with the event loop running, as the windows of this process do.
-OtherRun finished(QProcess &process)
-{
-    OtherRun run;
-    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, TestSupport::WaitLimit))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.messages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return run;
+    return OtherProgram::start(QStringLiteral(OTHER_PROGRAM), arguments, home);
 }
 
 OtherRun runOther(const MainWindowFixture &fixture, const QString &program, const QString &text, const QList<int> &answers = {})
@@ -485,39 +452,54 @@ private slots:
         QCOMPARE(ProjectFiles::workFiles(fixture.projectFolder()), QStringList());
     }
 
-    // While another program's change of several files is unfinished (its
-    // journal there), a topic save refuses and the chapter stays as it is.
-    void noSaveWhileAChangeIsUnfinished_data()
+    // Another program's change of the chapter file was cut short (the
+    // program killed between its renames), its journal left: the program
+    // opening the project while this one holds it, or this one at its next
+    // save, finishes that change first, and then saves; the chapter has
+    // both changes and nothing of the killed program is left.
+    void changeCutShortIsFinishedBeforeTheSave_data()
     {
-        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("program"); // the other program that opens and saves; "" this one saves
         QTest::addColumn<QString>("text");
-        QTest::newRow("Author") << QStringLiteral("Author") << QStringLiteral("Not saved in English.");
-        QTest::newRow("Translator") << QStringLiteral("Translator") << QStringLiteral("Nicht gespeichert.");
+        QTest::newRow("Author opening") << QStringLiteral("Author") << QStringLiteral("Saved in English.");
+        QTest::newRow("Translator opening") << QStringLiteral("Translator") << QStringLiteral("Gespeichert.");
+        QTest::newRow("next save of the holder") << QString() << QStringLiteral("Saved in English.");
     }
 
-    void noSaveWhileAChangeIsUnfinished()
+    void changeCutShortIsFinishedBeforeTheSave()
     {
         QFETCH(QString, program);
         QFETCH(QString, text);
         MainWindowFixture fixture;
-        // The project is open here, so the other program recovers nothing on opening.
-        fixture.start({fixture.projectFile()});
+        author::frmMain &window = fixture.start({fixture.projectFile()});
         const QString chapter = fixture.projectFolder() + Chapter;
-        const QByteArray before = TestSupport::readAll(chapter);
-        // The change's program ends at its first rename after its journal:
-        // the journal stays, its locks go with it.
-        QVERIFY(CountedRenames::killedAt(2, [&] {
+        const QString first = QStringLiteral("Every payment, deposit or transfer is a transaction.");
+        const QString changed = QStringLiteral("Changed by the program that was killed.");
+        // Its chapter file set aside, the new one not yet in place.
+        QVERIFY(CountedRenames::killedAt(3, [&] {
             StagedRewrite change(fixture.projectFile(), QStringLiteral("Move of a topic"));
-            if (change.stage(chapter, ProjectFiles::utf16Text(chapter)) == WorkFile::Staged && change.prepare(QString()))
+            if (change.stage(chapter, ProjectFiles::utf16Text(chapter).replace(first, changed)) == WorkFile::Staged
+                && change.prepare(QString()))
                 change.commit();
         }));
+        QVERIFY(QFileInfo::exists(ChangeJournal::pathFor(fixture.projectFile())));
 
-        const OtherRun run = runOther(fixture, program, text);
-
-        QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.messages.size(), 1);
-        QVERIFY(run.messages.first().contains(QStringLiteral("An earlier change of the project is not complete")));
-        QCOMPARE(TestSupport::readAll(chapter), before);
+        if (program.isEmpty()) {
+            QVERIFY(openTopic(window, Topic));
+            QVERIFY(write(window, EnglishStart, text));
+            QVERIFY(window.mnuSave_Click());
+            QCOMPARE(fixture.script().messages(), QStringList());
+        } else {
+            // What the opening told (the question, the change finished) is past before the save.
+            const OtherRun run = runOther(fixture, program, text);
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.messages, QStringList());
+        }
+        QVERIFY(fixture.storedTopic(Chapter, Topic).contains(QStringLiteral(">") + text + QStringLiteral("</p>")));
+        QVERIFY(fixture.storedTopic(Chapter, QStringLiteral("topic5")).contains(changed));
+        QVERIFY(!QFileInfo::exists(ChangeJournal::pathFor(fixture.projectFile())));
+        QCOMPARE(ProjectFiles::workFiles(fixture.projectFolder()), QStringList());
+        QCOMPARE(QDir(fixture.projectFolder()).entryList({QStringLiteral(".*.xml.*")}, QDir::Files | QDir::Hidden), QStringList());
     }
 };
 

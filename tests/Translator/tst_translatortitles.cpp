@@ -626,6 +626,9 @@ private slots:
             writeText(path, QString(text).replace(u"<author>"_s, u"<wrong></wrong><author>"_s));
         else if (failure == u"notext"_s)
             writeText(path, QString(text).replace(key.isEmpty() ? u">HomeLedger Help<"_s : u">Categories and Budgets<"_s, u"><"_s));
+        // The window shows the file as it is now (a parse error told) before the command.
+        window.FollowFiles();
+        fixture.script().clear();
         const QByteArray before = TestSupport::readAll(path);
         const QByteArray project = TestSupport::readAll(fixture.projectFile());
         const QStringList source = TranslatorFixture::dump(*fixture.tree(u"trvEnglish"_s));

@@ -29,7 +29,8 @@ bool CountedRenames::keep(const QString &from, const QString &to, QString *error
 
 bool CountedRenames::step(QString *error)
 {
-    if (++m_count != m_stopAt)
+    ++m_count;
+    if (m_stopAt == 0 || m_count < m_stopAt || (m_count > m_stopAt && m_at != At::FailFrom))
         return true;
     if (m_at == At::Kill)
         ::raise(SIGKILL);

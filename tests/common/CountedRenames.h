@@ -18,12 +18,13 @@ struct ChangeStates
 
 // The steps that put a file under a new name (renames, and the links that
 // keep old contents), counted while the object lives; at step number stopAt
-// the process is killed before it takes that step, or the step fails. 0
+// the process is killed before it takes that step, or the step fails, or
+// it and every later one fail (a disk that refuses them from then on). 0
 // stops at none.
 class CountedRenames : public ReplaceSteps
 {
 public:
-    enum class At { Kill, Fail };
+    enum class At { Kill, Fail, FailFrom };
     CountedRenames(int stopAt, At at);
     ~CountedRenames() override;
     CountedRenames(const CountedRenames &) = delete;

@@ -1,13 +1,30 @@
 #include "common/ScriptedDialogs.h"
 
+#include "platform/fs/ExclusiveFileLock.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QTest>
 
 ScriptedDialogs &ScriptedDialogs::push(Step step)
 {
     m_script.push_back(std::move(step));
     return *this;
+}
+
+void ScriptedDialogs::record(Kind kind, const QString &text, const QString &caption, int style, const QString &folder,
+                             const QStringList &items)
+{
+    Shown shown{kind, text, caption, style, folder, items};
+    shown.underLock = ExclusiveFileLock::anyHeld() && shown.kind != Kind::Form;
+    if (shown.underLock) {
+        const QByteArray failure = "Shown while a lock of a project's file is held: " + shown.text.toUtf8();
+        if (!QTest::currentTestFunction())
+            qFatal("%s", failure.constData());
+        QTest::qFail(failure.constData(), __FILE__, __LINE__);
+    }
+    m_shown.append(std::move(shown));
 }
 
 ScriptedDialogs &ScriptedDialogs::answer(int button)
@@ -25,9 +42,9 @@ ScriptedDialogs &ScriptedDialogs::chooseOpenFile(const QString &path)
     return push({Kind::OpenFile, 0, path, {}, {}});
 }
 
-ScriptedDialogs &ScriptedDialogs::chooseSaveFile(const QString &path)
+ScriptedDialogs &ScriptedDialogs::chooseSaveFile(const QString &path, std::function<void()> meanwhile)
 {
-    return push({Kind::SaveFile, 0, path, {}, {}});
+    return push({Kind::SaveFile, 0, path, {}, {}, std::move(meanwhile)});
 }
 
 ScriptedDialogs &ScriptedDialogs::chooseColor(std::optional<QColor> color)
@@ -69,7 +86,7 @@ QString ScriptedDialogs::takeText(Kind kind, const QString &what)
 
 int ScriptedDialogs::msgBox(const QString &text, int style, const QString &caption)
 {
-    m_shown.append({Kind::Message, text, caption.isEmpty() ? programTitle() : caption, style, {}});
+    record(Kind::Message, text, caption.isEmpty() ? programTitle() : caption, style);
     if ((style & 0x7) == OKOnly)
         return OK;
     const std::optional<Step> step = take(Kind::Message, text);
@@ -85,41 +102,44 @@ int ScriptedDialogs::msgBox(const QString &text, int style, const QString &capti
 QString ScriptedDialogs::inputBox(const QString &prompt, const QString &title, const QString &value)
 {
     Q_UNUSED(value);
-    m_shown.append({Kind::Input, prompt, title.isEmpty() ? programTitle() : title, 0, {}});
+    record(Kind::Input, prompt, title.isEmpty() ? programTitle() : title, 0);
     return takeText(Kind::Input, prompt);
 }
 
 QString ScriptedDialogs::openFile(const FileRequest &request)
 {
-    m_shown.append({Kind::OpenFile, request.filter, request.title, 0, request.folder});
+    record(Kind::OpenFile, request.filter, request.title, 0, request.folder);
     m_openRequests.append(request);
     return takeText(Kind::OpenFile, request.title);
 }
 
 QString ScriptedDialogs::saveFile(const FileRequest &request)
 {
-    m_shown.append({Kind::SaveFile, request.filter, request.title, 0, request.folder});
+    record(Kind::SaveFile, request.filter, request.title, 0, request.folder);
     m_saveRequests.append(request);
-    return takeText(Kind::SaveFile, request.title);
+    const std::optional<Step> step = take(Kind::SaveFile, request.title);
+    if (step && step->meanwhile)
+        step->meanwhile();
+    return step ? step->text : QString();
 }
 
 std::optional<QColor> ScriptedDialogs::pickColor(const QColor &initial)
 {
-    m_shown.append({Kind::Color, initial.name(), {}, 0, {}});
+    record(Kind::Color, initial.name(), {});
     const std::optional<Step> step = take(Kind::Color, initial.name());
     return step ? step->color : std::nullopt;
 }
 
 QString ScriptedDialogs::browseFolder(const QString &title, const QString &folder)
 {
-    m_shown.append({Kind::Folder, folder, title, 0, {}});
+    record(Kind::Folder, folder, title, 0);
     return takeText(Kind::Folder, title);
 }
 
 int ScriptedDialogs::showModal(QDialog &form)
 {
     const QString name = QString::fromLatin1(form.metaObject()->className());
-    m_shown.append({Kind::Form, name, form.windowTitle(), 0, {}});
+    record(Kind::Form, name, form.windowTitle(), 0);
     form.setResult(QDialog::Rejected);
     form.show();
     QCoreApplication::processEvents();
@@ -138,7 +158,7 @@ QAction *ScriptedDialogs::popupMenu(QMenu &menu, const QPoint &position)
     for (const QAction *item : menu.actions())
         if (item->isVisible())
             items << item->objectName();
-    m_shown.append({Kind::Popup, menu.objectName(), menu.title(), 0, {}, items});
+    record(Kind::Popup, menu.objectName(), menu.title(), 0, {}, items);
     const QString name = takeText(Kind::Popup, menu.objectName());
     if (name.isNull())
         return nullptr;

@@ -8,7 +8,8 @@
 #include <functional>
 
 // Answers every modal question from a script, in order, and records what was
-// shown. A message box with only an OK button needs no script: it is answered
+// shown. A message or question shown while a lock of a project's file is
+// held fails the running test (ends a program that is no test). A message box with only an OK button needs no script: it is answered
 // OK. A question the script does not answer gets its cancelling answer and is
 // listed in unanswered().
 class ScriptedDialogs : public Dialogs
@@ -26,6 +27,10 @@ public:
         QString folder;
         // A pop-up menu's visible items by name, separators among them.
         QStringList items;
+        // Shown while this process held a lock of a project's file, so that
+        // another program waited for the person too: every kind but a form
+        // (which may only show progress) fails the test that shows it.
+        bool underLock = false;
     };
 
     using FormScript = std::function<void(QDialog &)>;
@@ -33,7 +38,9 @@ public:
     ScriptedDialogs &answer(int button);
     ScriptedDialogs &type(const QString &text);
     ScriptedDialogs &chooseOpenFile(const QString &path);
-    ScriptedDialogs &chooseSaveFile(const QString &path);
+    // meanwhile runs while the dialog is shown, before it answers: what
+    // another program does while the user picks the name.
+    ScriptedDialogs &chooseSaveFile(const QString &path, std::function<void()> meanwhile = {});
     ScriptedDialogs &chooseColor(std::optional<QColor> color);
     ScriptedDialogs &chooseFolder(const QString &folder);
     ScriptedDialogs &onForm(FormScript script);
@@ -69,9 +76,12 @@ private:
         QString text;
         std::optional<QColor> color;
         FormScript form;
+        std::function<void()> meanwhile = {};
     };
 
     ScriptedDialogs &push(Step step);
+    void record(Kind kind, const QString &text, const QString &caption, int style = 0, const QString &folder = {},
+                const QStringList &items = {});
     // The next step when it answers a question of this kind.
     std::optional<Step> take(Kind kind, const QString &what);
     QString takeText(Kind kind, const QString &what);

@@ -200,8 +200,7 @@ private slots:
         QFETCH(QString, id);
         cProject project;
         QVERIFY(project.Load(m_projectFile));
-        QCOMPARE(project.getChapterID(title), id);
-        const QString file = project.getChapterFile(title);
+        const QString file = project.getChapterFile(id);
         QCOMPARE(file, m_folder + id + QStringLiteral(".xml"));
         QVERIFY(QFileInfo(file).isFile());
         QVERIFY(decoded(file).startsWith(QStringLiteral("<chapter><title lang=\"en\">") + title + QStringLiteral("</title>")));

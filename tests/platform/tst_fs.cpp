@@ -1,20 +1,25 @@
 #include "common/LockWaiters.h"
+#include "common/SyncCalls.h"
 #include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/fs/FileMessage.h"
 #include "platform/fs/FileReplace.h"
 #include "platform/fs/FileStamp.h"
 #include "platform/fs/FreeSpace.h"
+#include "platform/fs/ReplaceSteps.h"
 #include "platform/fs/ReplacedFileLock.h"
 #include "platform/fs/TempFolders.h"
 #include "platform/fs/Utf16Writer.h"
+#include "platform/fs/WorkFileLock.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <thread>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -94,6 +99,11 @@ private slots:
     void stampOnlyOfAnEarlierTickVouches();
     void lockFollowsTheFileItsHolderPutInPlace();
     void lockLeavesAMissingFileMissing();
+    void replaceSyncsFileThenFolder_data();
+    void replaceSyncsFileThenFolder();
+    void writeCutShortAndRefusedFails();
+    void makeAsLeavesAFileMadeMeanwhile();
+    void heldWorkFileIsNoLeftover();
 };
 
 void tst_Fs::readOnlyRoundTrips_data()
@@ -624,22 +634,35 @@ void tst_Fs::confirmedStampLetsTimesVouch()
 void tst_Fs::stampOfRenamedFile_data()
 {
     QTest::addColumn<bool>("replacedBetween");
-    QTest::newRow("ours") << false;
-    QTest::newRow("another writer's in between") << true;
+    QTest::addColumn<bool>("sameSizeAndTime");
+    QTest::newRow("ours") << false << false;
+    QTest::newRow("another writer's in between") << true << false;
+    QTest::newRow("another writer's of the same size and time in between") << true << true;
 }
 
 void tst_Fs::stampOfRenamedFile()
 {
     QFETCH(bool, replacedBetween);
+    QFETCH(bool, sameSizeAndTime);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
     const QString work = folder.filePath(QStringLiteral("work.xml"));
     QVERIFY(TestSupport::writeAll(path, "<a>0</a>"));
     QVERIFY(TestSupport::writeAll(work, "<a>1</a>"));
     const FileStamp written = FileStamp::timesOf(work);
+    struct stat times;
+    QCOMPARE(::stat(QFile::encodeName(work).constData(), &times), 0);
     QVERIFY(QFile::remove(path) && QFile::rename(work, path));
-    if (replacedBetween)
+    if (replacedBetween && sameSizeAndTime) {
+        // Only which file it is tells it from ours.
+        const QString other = folder.filePath(QStringLiteral("other.xml"));
+        QVERIFY(TestSupport::writeAll(other, "<a>2</a>"));
+        const timespec modified[2] = {times.st_atim, times.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(other).constData(), modified, 0), 0);
+        QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
+    } else if (replacedBetween) {
         QVERIFY(Utf16Writer::replace(path, QStringLiteral("<a/>")));
+    }
 
     const FileStamp stamp = FileStamp::of(path, written, "<a>1</a>");
 
@@ -749,6 +772,105 @@ void tst_Fs::lockLeavesAMissingFileMissing()
         const ReplacedFileLock lock(path);
     }
     QVERIFY(QFile::exists(path));
+}
+
+// A replace asks the system to make the new bytes durable before the
+// rename puts them in place (the work file synced under its own name), and
+// the new name after it (the folder synced): a power cut leaves the old
+// file or the whole new one, and a save reported done stays done.
+void tst_Fs::replaceSyncsFileThenFolder_data()
+{
+    QTest::addColumn<bool>("streamed");
+    QTest::newRow("bytes replaced at once") << false;
+    QTest::newRow("text streamed through a work file") << true;
+}
+
+void tst_Fs::replaceSyncsFileThenFolder()
+{
+    QFETCH(bool, streamed);
+    QTemporaryDir folder;
+    const QString canonical = QFileInfo(folder.path()).canonicalFilePath();
+    const QString target = folder.filePath(QStringLiteral("chapter1.xml"));
+    QVERIFY(TestSupport::writeAll(target, "old"));
+    QStringList paths;
+    {
+        SyncCalls syncs;
+        if (streamed) {
+            Utf16Writer out(folder.filePath(QStringLiteral("work.xml")));
+            QVERIFY(out.open() && out.write(u"<a/>") && out.commitTo(target));
+        } else {
+            QVERIFY(FileReplace::replace(target, "new"));
+        }
+        paths = syncs.paths();
+    }
+    const QString work = streamed ? QStringLiteral("work\\.xml") : QStringLiteral("\\.chapter1\\.xml\\.[A-Za-z0-9]{6}");
+    QCOMPARE(paths.size(), 2);
+    QVERIFY2(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(canonical + QLatin1Char('/')) + work + QLatin1Char('$'))
+                 .match(paths.first())
+                 .hasMatch(),
+             qPrintable(paths.join(QLatin1Char('\n'))));
+    QCOMPARE(paths.last(), canonical + QLatin1Char('/'));
+}
+
+// A write the disk cuts short, whose rest it then refuses (a file size
+// limit, a disk that fills), is no write: the caller hears of it with the
+// system's reason.
+void tst_Fs::writeCutShortAndRefusedFails()
+{
+    constexpr rlim_t Limit = 64 * 1024;
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("work.xml")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray bytes(4 * Limit, 'x');
+    struct rlimit before;
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit limited = before;
+    limited.rlim_cur = Limit;
+    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    ReplaceSteps steps;
+    const bool written = steps.write(file, bytes);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, signal);
+    QVERIFY(!written);
+    QVERIFY(!file.errorString().isEmpty());
+    QCOMPARE(QFileInfo(file.fileName()).size(), qint64(Limit));
+}
+
+// A file another program made at the name in the meantime (a lock file)
+// stays as it made it: a new file is put there by a link, which never
+// takes the place of one that is there.
+void tst_Fs::makeAsLeavesAFileMadeMeanwhile()
+{
+    QTemporaryDir folder;
+    const QString model = folder.filePath(QStringLiteral("Book.vlp"));
+    QVERIFY(TestSupport::writeAll(model, "<project/>"));
+    const QString target = folder.filePath(QStringLiteral(".Book.vlp.lock"));
+    const QByteArray theirs = "holder\t4242\thost\tTranslator\t\n";
+    QVERIFY(TestSupport::writeAll(target, theirs));
+    const QString made = FileStamp::identity(target);
+
+    QVERIFY(!FileReplace::makeAs(target, model, 0200));
+
+    QCOMPARE(TestSupport::readAll(target), theirs);
+    QCOMPARE(FileStamp::identity(target), made);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// A work file is its writer's while the writer holds it: a sweep for the
+// leftovers of writers that ended passes it by, and takes it once it is
+// let go.
+void tst_Fs::heldWorkFileIsNoLeftover()
+{
+    QTemporaryDir folder;
+    WorkFileLock work = WorkFileLock::make(folder.filePath(QStringLiteral(".chapter1.xml.XXXXXX")));
+    QVERIFY(work.held());
+    const auto remove = [](const QString &path) { return QFile::remove(path); };
+    QVERIFY(!WorkFileLock::removeLeftover(work.path(), remove));
+    QVERIFY(QFileInfo::exists(work.path()));
+    work.release();
+    QVERIFY(WorkFileLock::removeLeftover(work.path(), remove));
+    QVERIFY(!QFileInfo::exists(work.path()));
 }
 
 QTEST_GUILESS_MAIN(tst_Fs)

@@ -7,15 +7,11 @@
 #include "common/ProjectFiles.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"
-#include "platform/ui/TreeView.h"
 #include "platform/zip/ZipArchive.h"
 #include "services/frmExport.h"
-#include "store/BookElements.h"
 #include "store/ChangeJournal.h"
 #include "store/cProject.h"
 #include "store/mCommon.h"
-#include "store/tree/cSAXTreeBuilder.h"
-#include "store/tree/cTreeView.h"
 #include "support/SampleCopy.h"
 
 #include <QRegularExpression>
@@ -26,22 +22,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The sample without translation identifiers, open with its book tree.
+// The sample without translation identifiers, open.
 struct ExportCopy
 {
     SampleCopy sample;
     cProject project;
-    TreeView tree;
     bool ready = false;
 
     ExportCopy()
     {
-        cTreeView filler;
-        filler.SetTree(&tree, {});
-        cSAXTreeBuilder builder;
-        builder.SetTreeView(&filler);
-        ready = sample.copied() && ProjectFiles::removeTransIds(sample.projectFolder())
-             && project.Load(sample.projectFile()) && BookElements::readWholeBook(project.getBookFile(), builder);
+        ready = sample.copied() && ProjectFiles::removeTransIds(sample.projectFolder()) && project.Load(sample.projectFile());
     }
 
     QString package() const { return QFileInfo(sample.root() + u"/package.zip"_s).absoluteFilePath(); }
@@ -52,7 +42,6 @@ struct ExportCopy
     {
         frmExport form;
         form.SetProject(project);
-        form.SetTree(tree);
         return script.showModal(form);
     }
 
@@ -131,8 +120,9 @@ private slots:
             << u"^Error! Backup was not created!\r\n\r\n[^\r]*@ROOT@/missing/package\\.zip[^\r]*\r\n\r\nNothing has been changed\\.$"_s;
         QTest::newRow("unfinished change of the project")
             << u"@ROOT@/package.zip"_s << true
-            << u"^Error! Backup was not created!\r\n\r\nAn earlier change of the project is not complete \\([^\r]+\\)\\. "
-               "Open the project again first\\.\r\n\r\nNothing has been changed\\.$"_s;
+            << u"^Error! Export was not successfull!\r\n\r\nThe last change of the project was interrupted before it was "
+               "complete\\. It can be neither finished nor undone!\r\n\r\nThe journal [^\r]+ cannot be read\\.\r\n\r\n"
+               "Nothing has been changed\\.$"_s;
     }
     void packageNotWritten()
     {

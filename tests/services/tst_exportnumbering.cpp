@@ -228,7 +228,10 @@ private slots:
             // Shown already: the caller adds no message of its own.
             QCOMPARE(error.number(), int(StoreError::ParseErrorShown));
         }
-        QCOMPARE(script.messages().size(), 1); // the parse error, shown by the reader
+        // The parse error, shown by the reader once the change has let its locks go.
+        QCOMPARE(script.messages().size(), 0);
+        change.discard();
+        QCOMPARE(script.messages().size(), 1);
     }
 };
 

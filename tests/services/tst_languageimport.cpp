@@ -304,10 +304,9 @@ private slots:
         const QString text = ProjectFiles::utf16Text(exchange.open.file(u"chapter1.xml"_s));
         QVERIFY(text.startsWith(u"<chapter><title lang=\"en\">First Steps</title>"_s));
         QVERIFY(text.contains(u">Welcome &amp; hello</title>"_s));
-        cProject reopened;
-        QVERIFY(reopened.Load(exchange.open.projectFile()));
-        QCOMPARE(reopened.getChapterFile(u"First Steps"_s), exchange.open.file(u"chapter1.xml"_s));
-        QVERIFY(!reopened.getChapterFile(u"Getting Started"_s).endsWith(u"chapter1.xml"_s));
+        const QString project = TestSupport::readUtf16(exchange.open.projectFile());
+        QVERIFY(project.contains(u"<chapter><title>First Steps</title><id>chapter1</id><file>chapter1.xml</file></chapter>"_s));
+        QVERIFY(!project.contains(u"Getting Started"_s));
     }
 
     void refusedProject_data()
@@ -340,7 +339,7 @@ private slots:
         } else {
             cProject copy;
             QVERIFY(copy.Load(chosen));
-            copy.RemoveLock();
+            copy.RemoveLock(copy.GetLockID());
             if (change == QLatin1String("other lock"))
                 copy.SetLock(u"RADOTHER"_s, u"stamp"_s, {});
             FileAttributes::setNormal(chosen);
@@ -454,7 +453,7 @@ private slots:
         QCOMPARE(messageStyle(script, 0), int(Dialogs::OKOnly | Dialogs::Critical));
         QCOMPARE(ProjectFiles::snapshot(exchange.open.root()), before);
         // The open project's object reads as its file again.
-        QVERIFY(!exchange.project.getChapterFile(u"Getting Started"_s).isEmpty());
+        QCOMPARE(exchange.project.getChapterFile(u"chapter1"_s), exchange.open.file(u"chapter1.xml"_s));
     }
 
     // A run killed at any rename of the import: after the next open the

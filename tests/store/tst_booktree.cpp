@@ -181,37 +181,41 @@ private slots:
     }
 
     // The tree, not the text of the full path, names a node's top-level
-    // chapter: a chapter title holding "\" is found whole.
-    void chapterTitle_data()
+    // chapter, by the identifier its entity in the book file gives it.
+    void chapterID_data()
     {
+        QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("topic") << "topic1" << "Basics";
-        QTest::newRow("three levels down") << "topic4" << "Basics";
-        QTest::newRow("subchapter") << "sub2" << "Basics";
-        QTest::newRow("title with backslash") << "topic10" << "Last\\Part";
-        QTest::newRow("chapter titled like the book") << "topic8" << "Guide";
+        QTest::addColumn<QString>("chapter");
+        QTest::newRow("topic") << int(Build::Author) << "topic1" << "chapter1";
+        QTest::newRow("three levels down") << int(Build::Author) << "topic4" << "chapter1";
+        QTest::newRow("subchapter") << int(Build::Author) << "sub2" << "chapter1";
+        QTest::newRow("title with backslash") << int(Build::Author) << "topic10" << "chapter4";
+        QTest::newRow("chapter titled like the book") << int(Build::Author) << "topic8" << "chapter3";
+        QTest::newRow("Translator") << int(Build::Translator) << "topic10" << "chapter4";
     }
 
-    void chapterTitle()
+    void chapterID()
     {
+        QFETCH(int, kind);
         QFETCH(QString, key);
-        QFETCH(QString, title);
-        Build build(Build::Author, QStringLiteral("en"));
+        QFETCH(QString, chapter);
+        Build build(Build::Kind(kind), QStringLiteral("en"));
         build.parse(project(Fixture) + QStringLiteral("/book.xml"));
         TreeNode *node = build.tree.node(key);
         QVERIFY(node);
-        QCOMPARE(cTreeView::ChapterTitle(node), title);
+        QCOMPARE(cTreeView::ChapterID(node), chapter);
         QCOMPARE(cTreeView::TopLevelChapter(node)->Parent(), build.tree.topLevelNodes().first());
+        QCOMPARE(build.tree.node(chapter), cTreeView::TopLevelChapter(node));
     }
 
-    void chapterTitleOfBookAndChapter()
+    void chapterIDOfBookAndChapter()
     {
         Build build(Build::Author, QStringLiteral("en"));
         build.parse(project(Fixture) + QStringLiteral("/book.xml"));
         TreeNode *book = build.tree.topLevelNodes().first();
         QVERIFY(!cTreeView::TopLevelChapter(book));
-        QCOMPARE(cTreeView::ChapterTitle(book), QString());
+        QCOMPARE(cTreeView::ChapterID(book), QString());
         QCOMPARE(cTreeView::TopLevelChapter(book->Child(2)), book->Child(2));
         QVERIFY(!cTreeView::TopLevelChapter(nullptr));
     }
@@ -225,15 +229,17 @@ private slots:
         QTest::addColumn<QString>("chapter");
         QTest::addColumn<QString>("tree");
         const QString before = QStringLiteral("<chapter><title lang=\"en\">C</title>");
-        const QString built = QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\n");
+        const QString built = QStringLiteral("book - 1 Book\nchapter chapter1 1/2 Book\\C\n");
         QTest::newRow("topic without id") << int(Build::Author) << before + QStringLiteral("<topic><title lang=\"en\" state=\"\">T</title></topic></chapter>") << built;
         QTest::newRow("subchapter without id") << int(Build::Author) << before + QStringLiteral("<subchapter><title lang=\"en\">S</title></subchapter></chapter>") << built;
         QTest::newRow("title without lang") << int(Build::Author) << before + QStringLiteral("<topic id=\"topic1\"><title state=\"\">T</title></topic></chapter>") << built;
         QTest::newRow("topic title without state") << int(Build::Author) << before + QStringLiteral("<topic id=\"topic1\"><title lang=\"de\">T</title></topic></chapter>") << built;
+        // The link tree keys no chapter.
+        const QString linked = QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\ntopic topic1 5/6 Book\\C\\T\n");
         QTest::newRow("link: onelang without lang") << int(Build::Link) << before + QStringLiteral("<topic id=\"topic1\"><title lang=\"en\" state=\"\">T</title><onelang></onelang></topic></chapter>")
-                                                   << built + QStringLiteral("topic topic1 5/6 Book\\C\\T\n");
+                                                   << linked;
         QTest::newRow("link: anchor without name") << int(Build::Link) << before + QStringLiteral("<topic id=\"topic1\"><title lang=\"en\" state=\"\">T</title><onelang lang=\"en\"><p><anchor id=\"anchor1\"></anchor></p></onelang></topic></chapter>")
-                                                  << built + QStringLiteral("topic topic1 5/6 Book\\C\\T\n");
+                                                  << linked;
     }
 
     void missingAttribute()
@@ -345,7 +351,7 @@ private slots:
                                                    "</subchapter></chapter>")));
         QVERIFY(build.parsed);
         QCOMPARE(TreeDump::dump(build.tree), QStringLiteral("book - 1 Book untranslated\n"
-                                                               "chapter - 2/3 Book\\C untranslated\n"
+                                                               "chapter chapter1 2/3 Book\\C untranslated\n"
                                                                "subchapter sub1 2/3 Book\\C\\S\n"
                                                                "topic topic1 6/7 Book\\C\\S\\T untranslated\n"
                                                                "topic topic2 4/5 Book\\C\\S\\U\n"));
@@ -360,7 +366,7 @@ private slots:
                                     QStringLiteral("<chapter><title lang=\"en\">C</title><title lang=\"en\">again</title>"
                                                    "<topic id=\"topic1\"><title lang=\"en\" state=\"\">Split<!-- c -->Title</title></topic></chapter>")));
         QVERIFY(build.parsed);
-        QCOMPARE(TreeDump::dump(build.tree), QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\ntopic topic1 5/6 Book\\C\\SplitTitle\n"));
+        QCOMPARE(TreeDump::dump(build.tree), QStringLiteral("book - 1 Book\nchapter chapter1 1/2 Book\\C\ntopic topic1 5/6 Book\\C\\SplitTitle\n"));
     }
 
     // A chapter entity that points outside the project folder is refused as
@@ -416,7 +422,7 @@ private slots:
         QVERIFY(!build.parsed);
         QCOMPARE(dialogs.messages().size(), 1);
         QVERIFY(dialogs.messages().first().startsWith(QLatin1String("The SAX parser error!")));
-        QCOMPARE(TreeDump::dump(build.tree), QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\ntopic topic1 5/6 Book\\C\\T\n"));
+        QCOMPARE(TreeDump::dump(build.tree), QStringLiteral("book - 1 Book\nchapter chapter1 1/2 Book\\C\ntopic topic1 5/6 Book\\C\\T\n"));
     }
 
     // A parse error names the file it is in and the line and column in

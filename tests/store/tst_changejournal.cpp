@@ -1,15 +1,26 @@
 #include "common/CountedRenames.h"
+#include "common/LockWaiters.h"
+#include "common/OtherUsersProcess.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"
 #include "platform/fs/FileReplace.h"
+#include "platform/fs/LockWait.h"
 #include "store/ChangeJournal.h"
+#include "store/ProjectLock.h"
 #include "store/StagedRewrite.h"
 #include "store/cSAXAddLanguage.h"
 #include "store/mCommon.h"
 #include "support/FilterFixture.h"
 
+#include <QSysInfo>
 #include <QtTest>
+#include <atomic>
+#include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +84,61 @@ bool killedAt(const FilterFixture &fixture, int stopAt)
 {
     return CountedRenames::killedAt(stopAt, [&] { runChange(fixture); });
 }
+
+// The process a journal names as its writer; 0 for none.
+qint64 writerOf(const QString &projectFile)
+{
+    const QString journal = QString::fromUtf8(TestSupport::readAll(ChangeJournal::pathFor(projectFile)));
+    static const QRegularExpression writer(QStringLiteral("^writer\t(\\d+)\t"), QRegularExpression::MultilineOption);
+    return writer.match(journal).captured(1).toLongLong();
+}
+
+// The journal as a version that named no writer wrote it.
+void dropWriter(const QString &projectFile)
+{
+    const QString path = ChangeJournal::pathFor(projectFile);
+    QString journal = QString::fromUtf8(TestSupport::readAll(path));
+    journal.remove(QRegularExpression(QStringLiteral("^writer\t[^\n]*\n"), QRegularExpression::MultilineOption));
+    QVERIFY(TestSupport::writeAll(path, journal.toUtf8()));
+}
+
+// Renames and links of the change's files, each followed by a look at
+// whether the file that took a target's name is locked against others.
+class LockProbe : public ReplaceSteps
+{
+public:
+    explicit LockProbe(const QStringList &targets)
+        : m_targets(targets)
+    {
+        setReplaceSteps(this);
+    }
+    ~LockProbe() override { setReplaceSteps(nullptr); }
+    LockProbe(const LockProbe &) = delete;
+    LockProbe &operator=(const LockProbe &) = delete;
+
+    bool rename(const QString &from, const QString &to, QString *error) override
+    {
+        const bool renamed = ReplaceSteps::rename(from, to, error);
+        if (renamed && m_targets.contains(QDir::cleanPath(to))) {
+            const int file = ::open(QFile::encodeName(to).constData(), O_RDONLY | O_CLOEXEC);
+            if (file < 0 || LockWait::attempt(file) != LockWait::Attempt::HeldElsewhere)
+                m_open << QFileInfo(to).fileName();
+            else
+                m_held << QFileInfo(to).fileName();
+            ::close(file);
+        }
+        return renamed;
+    }
+
+    // The targets found held, and those found open to others, once put in place.
+    QStringList held() const { return m_held; }
+    QStringList open() const { return m_open; }
+
+private:
+    QStringList m_targets;
+    QStringList m_held;
+    QStringList m_open;
+};
 
 } // namespace
 
@@ -343,17 +409,119 @@ private slots:
         QVERIFY(!QFileInfo::exists(made));
     }
 
-    // While a journal waits for the next open, no other change starts.
-    void waitingJournalStopsTheNextChange()
+    // A journal whose writer has ended is finished by the next change, which
+    // then goes on; one whose writer may still finish it (running, and
+    // listed by the project's lock) stops it, naming the writer. A journal
+    // of an earlier version names no writer: it counts as ended while no
+    // other program on this computer holds the project.
+    void nextChangeAfterOneCutShort_data()
+    {
+        QTest::addColumn<bool>("named");   // the journal names its writer
+        QTest::addColumn<bool>("running"); // the writer's process answers as one of another user
+        QTest::addColumn<bool>("listed");  // the project's lock lists it
+        QTest::addColumn<bool>("goesOn");
+        QTest::newRow("writer ended") << true << false << false << true;
+        QTest::newRow("writer ended, still listed") << true << false << true << true;
+        QTest::newRow("writer runs and holds the project") << true << true << true << false;
+        QTest::newRow("writer runs, project closed there") << true << true << false << true;
+        QTest::newRow("earlier version, no other holder") << false << false << false << true;
+        QTest::newRow("earlier version, another program holds the project") << false << true << true << false;
+    }
+
+    void nextChangeAfterOneCutShort()
+    {
+        QFETCH(bool, named);
+        QFETCH(bool, running);
+        QFETCH(bool, listed);
+        QFETCH(bool, goesOn);
+        FilterFixture fixture;
+        makeProject(fixture);
+        const QString projectFile = fixture.projectFile();
+        QVERIFY(killedAt(fixture, 2));
+        const qint64 writer = writerOf(projectFile);
+        QVERIFY(writer > 0);
+        if (!named)
+            dropWriter(projectFile);
+        std::optional<OtherUsersProcess> alive;
+        if (running)
+            alive.emplace(writer);
+        if (listed)
+            QVERIFY(TestSupport::writeAll(ProjectLock::pathFor(projectFile),
+                                          QStringLiteral("holder\t%1\t%2\tTranslator\t\n")
+                                              .arg(writer)
+                                              .arg(QSysInfo::machineHostName())
+                                              .toUtf8()));
+        const Snapshot cut = fixture.snapshot();
+
+        StagedRewrite next(projectFile, QStringLiteral("Next"));
+        const bool committed = next.stage(projectFile, u"<project>next</project>") == WorkFile::Staged && next.commit();
+
+        QCOMPARE(committed, goesOn);
+        if (!goesOn) {
+            QCOMPARE(fixture.snapshot(), cut);
+            const QString error = next.errorString();
+            QVERIFY2(error.startsWith(QStringLiteral("An earlier change of the project (Adding French)")), qPrintable(error));
+            QCOMPARE(error.contains(QStringLiteral(" (process %1) on computer ").arg(writer)), named);
+            return;
+        }
+        QCOMPARE(FilterFixture::text(projectFile), QStringLiteral("<project>next</project>"));
+        Snapshot now = fixture.snapshot();
+        Snapshot finished = m_states.after;
+        for (Snapshot *files : {&now, &finished}) {
+            files->remove(QStringLiteral("Book.vlp"));
+            files->remove(QStringLiteral(".Book.vlp.lock"));
+        }
+        QCOMPARE(now, finished);
+    }
+
+    // The recovery takes the project file's lock: while another program
+    // holds it (a change of its own), the journal waits, and is finished
+    // once the lock is let go.
+    void recoveryHoldsTheProjectFilesLock()
     {
         FilterFixture fixture;
         makeProject(fixture);
-        QVERIFY(killedAt(fixture, 2));
+        const QString projectFile = fixture.projectFile();
+        QVERIFY(killedAt(fixture, 3));
         const Snapshot cut = fixture.snapshot();
-        ScopedScriptedDialogs script;
-        QVERIFY(!runChange(fixture));
+        const int held = ::open(QFile::encodeName(projectFile).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QCOMPARE(::flock(held, LOCK_EX), 0);
+        std::atomic<bool> done = false;
+        ChangeJournal::Recovery recovery;
+        std::thread recovering([&] {
+            recovery = ChangeJournal::recover(projectFile);
+            done = true;
+        });
+        const auto letGo = [&] {
+            ::close(held);
+            recovering.join();
+        };
+        auto atFailure = qScopeGuard(letGo);
+        QVERIFY(QTest::qWaitFor([&] { return done || LockWaiters::waitFor(projectFile); }, TestSupport::WaitLimit));
+        QVERIFY(!done);
         QCOMPARE(fixture.snapshot(), cut);
-        QVERIFY(script.messages().isEmpty());
+        atFailure.dismiss();
+        letGo();
+        QCOMPARE(recovery.outcome, ChangeJournal::Finished);
+        QCOMPARE(fixture.snapshot(), m_states.after);
+    }
+
+    // Each file the commit puts in place is locked against other programs
+    // from the moment it takes its name until the change is complete: the
+    // lock of the file replaced does not hold the one that replaced it.
+    void commitHoldsEachFileItPutsInPlace()
+    {
+        FilterFixture fixture;
+        makeProject(fixture);
+        const QStringList targets{QDir::cleanPath(fixture.file(QStringLiteral("chapter1.xml"))),
+                                  QDir::cleanPath(fixture.file(QStringLiteral("chapter9.xml"))),
+                                  QDir::cleanPath(fixture.projectFile())};
+        LockProbe probe(targets);
+        QVERIFY(runChange(fixture));
+        QCOMPARE(probe.open(), QStringList());
+        QCOMPARE(probe.held(), (QStringList{QStringLiteral("chapter1.xml"), QStringLiteral("chapter9.xml"),
+                                            QStringLiteral("Book.vlp")}));
     }
 };
 

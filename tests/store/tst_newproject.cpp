@@ -8,6 +8,7 @@
 #include "support/StoreFixture.h"
 
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -200,6 +201,36 @@ private slots:
         CountedRenames counted(stopAt, CountedRenames::At::Fail);
         QVERIFY_THROWS_EXCEPTION(StoreError, NewProject::write(newBook(folder)));
         QCOMPARE(snapshotWithFolders(folder.path()), Snapshot());
+    }
+
+    // The new project's files are made as its folders are, whatever mode
+    // the user's umask gives those: a private project is private all
+    // through, a project open to its group is open all through.
+    void filesMadeAsTheFolders_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<unsigned>("folderMode");
+        QTest::addColumn<unsigned>("fileMode");
+        QTest::newRow("umask 077") << 077 << 0700u << 0600u;
+        QTest::newRow("umask 022") << 022 << 0755u << 0644u;
+        QTest::newRow("umask 002") << 002 << 0775u << 0664u;
+    }
+    void filesMadeAsTheFolders()
+    {
+        QFETCH(int, mask);
+        QFETCH(unsigned, folderMode);
+        QFETCH(unsigned, fileMode);
+        QTemporaryDir folder;
+        {
+            const mode_t before = ::umask(mode_t(mask));
+            const auto restore = qScopeGuard([before] { ::umask(before); });
+            NewProject::write(newBook(folder));
+        }
+        const QMap<QString, unsigned> modes = ProjectFiles::modes(folder.path());
+        QCOMPARE(modes.keys(), m_created.keys());
+        for (auto made = modes.cbegin(); made != modes.cend(); ++made)
+            QVERIFY2(made.value() == (made.key().endsWith(QLatin1Char('/')) ? folderMode : fileMode),
+                     qPrintable(QStringLiteral("%1: %2").arg(made.key()).arg(made.value(), 0, 8)));
     }
 
     // Something in the project folder's place: refused, and it stays as it is.

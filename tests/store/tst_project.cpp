@@ -202,7 +202,7 @@ private slots:
         project.InsertChapter(QStringLiteral("T1"), QStringLiteral("chapter1"), QStringLiteral("chapter1.xml"));
         project.InsertChapter(QStringLiteral("T2"), QStringLiteral("chapter2"), QStringLiteral("chapter2.xml"));
         project.InsertChapter(QStringLiteral("T3"), QStringLiteral("chapter3"), QStringLiteral("chapter3.xml"));
-        project.RemoveChapter(QStringLiteral("T1"));
+        project.RemoveChapter(QStringLiteral("chapter1"));
         project.InsertChapter(QStringLiteral("T1"), QStringLiteral("chapter1"), QStringLiteral("chapter1.xml"));
 
         cStack files;
@@ -212,14 +212,13 @@ private slots:
         cStack ids;
         project.getChapterIDs(ids);
         QCOMPARE(ids.GetString(QStringLiteral(";")), QStringLiteral("chapter2;chapter3;chapter1"));
-        QCOMPARE(project.getChapterFile(QStringLiteral("T3")), folder + QStringLiteral("chapter3.xml"));
-        QCOMPARE(project.getChapterFile(QStringLiteral("t3")), folder);
-        QCOMPARE(project.getChapterID(QStringLiteral("T2")), QStringLiteral("chapter2"));
-        QCOMPARE(project.getChapterID(QStringLiteral("T9")), QString());
+        QCOMPARE(project.getChapterFile(QStringLiteral("chapter3")), folder + QStringLiteral("chapter3.xml"));
+        QCOMPARE(project.getChapterFile(QStringLiteral("Chapter3")), folder);
+        QCOMPARE(project.getChapterFile(QStringLiteral("T3")), folder);
 
         cProject reopened;
         QVERIFY(reopened.Load(fixture.projectFile()));
-        QCOMPARE(reopened.getChapterFile(QStringLiteral("T1")), folder + QStringLiteral("chapter1.xml"));
+        QCOMPARE(reopened.getChapterFile(QStringLiteral("chapter1")), folder + QStringLiteral("chapter1.xml"));
     }
 
     // Translator's retitle of a top-level chapter: the entry moves last under
@@ -275,12 +274,11 @@ private slots:
         StoreFixture fixture;
         fixture.replaceInProject(QStringLiteral("</book>"),
                                  QStringLiteral("</book><chapter><title>T</title><id>chapter1</id><file>a.xml</file></chapter>"
-                                                "<chapter><title>T</title><id>chapter2</id><file>b.xml</file></chapter>"));
+                                                "<chapter><title>U</title><id>chapter1</id><file>b.xml</file></chapter>"));
         cProject project;
         QVERIFY(project.Load(fixture.projectFile()));
-        QCOMPARE(project.getChapterFile(QStringLiteral("T")), fixture.projectFolder() + QStringLiteral("b.xml"));
-        QCOMPARE(project.getChapterID(QStringLiteral("T")), QStringLiteral("chapter2"));
-        project.RemoveChapter(QStringLiteral("T"));
+        QCOMPARE(project.getChapterFile(QStringLiteral("chapter1")), fixture.projectFolder() + QStringLiteral("b.xml"));
+        project.RemoveChapter(QStringLiteral("chapter1"));
         cStack ids;
         project.getChapterIDs(ids);
         QCOMPARE(int(ids.Count()), 0);
@@ -492,7 +490,9 @@ private slots:
         cProject reopened;
         QVERIFY(reopened.Load(fixture.projectFile()));
         QCOMPARE(reopened.GetLockID(), QStringLiteral("lock-42"));
-        reopened.RemoveLock();
+        reopened.RemoveLock(QStringLiteral("lock-9"));
+        QCOMPARE(reopened.GetLockID(), QStringLiteral("lock-42"));
+        reopened.RemoveLock(QStringLiteral("lock-42"));
         QCOMPARE(reopened.GetLockID(), QString());
         QCOMPARE(reopened.GetLockStamp(), QString());
         QCOMPARE(reopened.GetLockDescription(), QString());
@@ -506,9 +506,10 @@ private slots:
     {
         using Change = std::function<void(cProject &)>;
         QTest::addColumn<Change>("change");
-        QTest::newRow("RemoveLock without lock") << Change([](cProject &p) { p.RemoveLock(); });
-        QTest::newRow("RemoveChapter of no chapter") << Change([](cProject &p) { p.RemoveChapter(QStringLiteral("T")); });
-        QTest::newRow("RemoveChapter of title in other case") << Change([](cProject &p) { p.RemoveChapter(QStringLiteral("intro")); });
+        QTest::newRow("RemoveLock without lock") << Change([](cProject &p) { p.RemoveLock(QString()); });
+        QTest::newRow("RemoveChapter of no chapter") << Change([](cProject &p) { p.RemoveChapter(QStringLiteral("chapter2")); });
+        QTest::newRow("RemoveChapter of identifier in other case") << Change([](cProject &p) { p.RemoveChapter(QStringLiteral("Chapter1")); });
+        QTest::newRow("RemoveChapter by title") << Change([](cProject &p) { p.RemoveChapter(QStringLiteral("Intro")); });
     }
 
     void changesThatFindNothingSaveNothing()
@@ -534,7 +535,7 @@ private slots:
         QTest::newRow("InsertChapter") << Change([](cProject &p) { p.InsertChapter(QStringLiteral("T"), QStringLiteral("chapter1"), QStringLiteral("chapter1.xml")); });
         QTest::newRow("RemoveChapter") << Change([](cProject &p) {
             p.InsertChapter(QStringLiteral("T"), QStringLiteral("chapter1"), QStringLiteral("chapter1.xml"));
-            p.RemoveChapter(QStringLiteral("T"));
+            p.RemoveChapter(QStringLiteral("chapter1"));
         });
         QTest::newRow("InsertLanguage") << Change([](cProject &p) { p.InsertLanguage(QStringLiteral("German"), QStringLiteral("de")); });
         QTest::newRow("getNewTopicID") << Change([](cProject &p) { p.getNewTopicID(); });
@@ -544,7 +545,7 @@ private slots:
         QTest::newRow("SetLock") << Change([](cProject &p) { p.SetLock(QStringLiteral("id"), QStringLiteral("stamp"), QStringLiteral("text")); });
         QTest::newRow("RemoveLock") << Change([](cProject &p) {
             p.SetLock(QStringLiteral("id"), QStringLiteral("stamp"), QStringLiteral("text"));
-            p.RemoveLock();
+            p.RemoveLock(QStringLiteral("id"));
         });
     }
 
@@ -574,7 +575,7 @@ private slots:
         QVERIFY(!QFile::exists(fixture.projectFile()));
     }
 
-    void translatorFindsChapterFileByIdentifier()
+    void bothProgramsFindChapterFileByIdentifier()
     {
         StoreFixture fixture;
         cProject author;
@@ -584,7 +585,8 @@ private slots:
         QVERIFY(translator.Load(fixture.projectFile()));
         QCOMPARE(translator.getChapterFile(QStringLiteral("chapter4")), fixture.projectFolder() + QStringLiteral("chapter4.xml"));
         QCOMPARE(translator.getChapterFile(QStringLiteral("T")), fixture.projectFolder());
-        QCOMPARE(author.getChapterFile(QStringLiteral("chapter4")), fixture.projectFolder());
+        QCOMPARE(author.getChapterFile(QStringLiteral("chapter4")), fixture.projectFolder() + QStringLiteral("chapter4.xml"));
+        QCOMPARE(author.getChapterFile(QStringLiteral("T")), fixture.projectFolder());
         QVERIFY(author.isFileNameRestricted(fixture.projectFolder() + QStringLiteral("vellumor.xml")));
         QVERIFY(!translator.isFileNameRestricted(fixture.projectFolder() + QStringLiteral("vellumor.xml")));
         QVERIFY(translator.isFileNameRestricted(fixture.projectFolder() + QStringLiteral("helpcontextid.xml")));

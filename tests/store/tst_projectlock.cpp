@@ -163,11 +163,11 @@ private slots:
             QVERIFY2(QFile::exists(file), qPrintable(file));
     }
 
-    // A holder that may still run: the Part's question naming it; No leaves
-    // all as it is, Yes opens without touching the holder's work files. A
-    // holder that cannot be signalled runs under another user, and one on
-    // another computer is never judged from here: closing the project
-    // again keeps the marker for them.
+    // A holder that may still run: the question naming it; No leaves all as
+    // it is, Yes opens and removes the work files no run holds (a run holds
+    // those it writes). A holder that cannot be signalled runs under
+    // another user, and one on another computer is never judged from here:
+    // closing the project again keeps the marker for them.
     void markOfPossiblyRunningHolderAsks_data()
     {
         QTest::addColumn<qint64>("pid");
@@ -198,7 +198,7 @@ private slots:
             script.answer(answer);
             QCOMPARE(mCommon::MayOpenProject(fixture.projectFile()), answer == Dialogs::Yes);
             QCOMPARE(script.messages(), QStringList{pid > 0 ? inUseBy(QStringLiteral("Translator"), pid, host) : InUse});
-            QCOMPARE(anyExists(left), answer == Dialogs::No || (held && host == QSysInfo::machineHostName()));
+            QCOMPARE(anyExists(left), answer == Dialogs::No);
             if (answer == Dialogs::No)
                 continue;
             ProjectLock::take(fixture.projectFile(), QStringLiteral("Author"));

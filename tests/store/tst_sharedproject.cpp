@@ -1,14 +1,18 @@
+#include "common/CountedRenames.h"
 #include "common/FailingRename.h"
 #include "common/FullDisk.h"
+#include "common/ProjectFiles.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"
 #include "platform/error/VellumorError.h"
 #include "platform/fs/FileAttributes.h"
+#include "store/ChangeJournal.h"
 #include "store/ProjectLock.h"
 #include "store/StagedRewrite.h"
 #include "store/cBook.h"
 #include "store/cBookFile.h"
 #include "store/cProject.h"
+#include "store/cSAXAddLanguage.h"
 #include "store/mCommon.h"
 #include "store/mTemplates.h"
 #include "support/SecondProcess.h"
@@ -102,9 +106,9 @@ ProjectChange insertLanguage(const QString &name, const QString &abbreviation)
     return [=](cProject &project) { project.InsertLanguage(name, abbreviation); };
 }
 
-ProjectChange removeChapter(const QString &title)
+ProjectChange removeChapter(const QString &id)
 {
-    return [=](cProject &project) { project.RemoveChapter(title); };
+    return [=](cProject &project) { project.RemoveChapter(id); };
 }
 
 ProjectChange setLock(const QString &id)
@@ -129,6 +133,110 @@ QByteArray takeIdentifiers(const QString &projectFile, const Counter &counter, i
 Counter counter(QString (cProject::*getter)())
 {
     return [getter](cProject &project) { return (project.*getter)(); };
+}
+
+// Inserts the chapter "C" (chapter3) with its new file, one change of the
+// project file and the chapter file; true when it was committed, else the
+// reason in error.
+bool insertChapterC(const QString &projectFile, QString *error = nullptr)
+{
+    ScopedScriptedDialogs script;
+    cProject project;
+    if (!project.Load(projectFile))
+        return false;
+    StagedRewrite change(projectFile, QStringLiteral("Inserting the chapter \"C\""));
+    project.JoinChange(change);
+    try {
+        project.InsertChapter(QStringLiteral("C"), QStringLiteral("chapter3"), QStringLiteral("chapter3.xml"));
+    } catch (const VellumorError &failed) {
+        if (error)
+            *error = failed.description();
+        return false;
+    }
+    const QString chapter = cProject::ProjectFolderOf(projectFile) + QStringLiteral("chapter3.xml");
+    const bool committed = change.stage(chapter, u"<chapter/>") == WorkFile::Staged && change.commit();
+    if (error)
+        *error = change.errorString();
+    return committed;
+}
+
+// The work files, old contents and journals of changes beside the project
+// file and in the project folder.
+QStringList leftOf(const StoreFixture &fixture)
+{
+    static const QRegularExpression work(QStringLiteral("^(\\..+\\.[A-Za-z0-9]{6}|\\..+\\.journal|vellumor-[A-Za-z0-9]{6}\\.xml)$"));
+    QStringList left;
+    for (const QString &folder : {QFileInfo(fixture.projectFile()).absolutePath(), fixture.projectFolder()})
+        for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            if (work.match(name).hasMatch())
+                left << name;
+    return left;
+}
+
+// The process a change's journal names as its writer.
+qint64 writerOf(const QString &projectFile)
+{
+    static const QRegularExpression writer(QStringLiteral("^writer\t(\\d+)\t"), QRegularExpression::MultilineOption);
+    return writer.match(QString::fromUtf8(TestSupport::readAll(ChangeJournal::pathFor(projectFile)))).captured(1).toLongLong();
+}
+
+// A write of one file of the project by a program of its own; "done", or
+// why it was refused.
+using Write = std::function<QByteArray(const StoreFixture &)>;
+
+QByteArray described(const std::function<void()> &write)
+{
+    try {
+        write();
+    } catch (const VellumorError &error) {
+        return error.description().toUtf8();
+    }
+    return "done";
+}
+
+Write projectFileWrite()
+{
+    return [](const StoreFixture &fixture) {
+        ScopedScriptedDialogs script;
+        cProject project;
+        if (!project.Load(fixture.projectFile()))
+            return QByteArray("not loaded");
+        return described([&] { project.InsertLanguage(QStringLiteral("Deutsch"), QStringLiteral("de")); });
+    };
+}
+
+Write bookFileWrite()
+{
+    return [](const StoreFixture &fixture) {
+        ScopedScriptedDialogs script;
+        cBookFile book;
+        if (!book.Load(fixture.bookFile(), fixture.projectFile()))
+            return QByteArray("not loaded");
+        return described([&] { book.SetNewTitle(QStringLiteral("Handbuch"), QStringLiteral("de")); });
+    };
+}
+
+Write chapterFileWrite()
+{
+    return [](const StoreFixture &fixture) {
+        ScopedScriptedDialogs script;
+        const QString chapter = fixture.projectFolder() + QStringLiteral("chapter1.xml");
+        WorkFile work = WorkFile::ofProject(fixture.projectFile(), chapter);
+        cSAXAddLanguage filter;
+        filter.Lang(QStringLiteral("fr"));
+        return work.rewrite(chapter, filter) == WorkFile::Replaced ? QByteArray("done") : work.errorString().toUtf8();
+    };
+}
+
+// What the write wrote, once done.
+QByteArray writtenBy(const StoreFixture &fixture, const QString &file)
+{
+    if (file == QLatin1String("book"))
+        return texts(fixture.bookFile(), QStringLiteral("title")).join(QLatin1Char(' ')).toUtf8();
+    if (file == QLatin1String("chapter"))
+        return QByteArray::number(StoreFixture::text(fixture.projectFolder() + QStringLiteral("chapter1.xml"))
+                                      .count(QStringLiteral("lang=\"fr\"")) > 0);
+    return texts(fixture.projectFile(), QStringLiteral("abrev")).join(QLatin1Char(' ')).toUtf8();
 }
 
 } // namespace
@@ -164,7 +272,7 @@ private slots:
             << insertChapter(QStringLiteral("C"), 3) << insertChapter(QStringLiteral("D"), 4) << Root
             << words("A B C D") << english << QStringList{};
         QTest::newRow("a chapter removed beside one inserted")
-            << insertChapter(QStringLiteral("C"), 3) << removeChapter(QStringLiteral("B")) << Root
+            << insertChapter(QStringLiteral("C"), 3) << removeChapter(QStringLiteral("chapter2")) << Root
             << words("A C") << english << QStringList{};
         QTest::newRow("two languages added")
             << insertLanguage(QStringLiteral("German"), QStringLiteral("de"))
@@ -326,6 +434,8 @@ private slots:
         QTest::newRow("title changed, chapter moved")
             << germanTitle << moveLastFirst << words("en=Manual de=Handbuch") << words("Ann")
             << words("chapter3 chapter1 chapter2");
+        QTest::newRow("author changed there, main title here")
+            << newAuthor << englishTitle << words("en=Guide") << words("Bob") << chapters;
     }
 
     void bookFileChangesAddUp()
@@ -362,6 +472,206 @@ private slots:
         for (const QRegularExpressionMatch &match : reference.globalMatch(StoreFixture::text(bookFile)))
             references << match.captured(1);
         QCOMPARE(references, order);
+    }
+
+    // A program killed inside its change of several files leaves its
+    // journal and work files; another program holding the project all along
+    // finishes the change on its next write, or a program opening the
+    // project does while another holds it. Nothing of the killed program's
+    // work is left beside the project.
+    void changeCutShortIsFinishedByAnotherHolder_data()
+    {
+        QTest::addColumn<bool>("byOpening");
+        QTest::addColumn<ChildAsUser::User>("user");
+        QTest::newRow("next write of a holder") << false << Root;
+        QTest::newRow("opening while another holds it") << true << Root;
+        QTest::newRow("next write of a holder, ordinary user") << false << Nobody;
+        QTest::newRow("opening while another holds it, ordinary user") << true << Nobody;
+    }
+
+    void changeCutShortIsFinishedByAnotherHolder()
+    {
+        QFETCH(bool, byOpening);
+        QFETCH(ChildAsUser::User, user);
+        StoreFixture fixture;
+        addChapters(fixture);
+        if (user.uid != 0 && ::geteuid() != 0)
+            QSKIP("Runs as an ordinary user: needs root.");
+        giveTo(fixture, user);
+        const QString projectFile = fixture.projectFile();
+        SecondProcess holder(
+            [&](const SecondProcess::Ready &ready) {
+                if (!ProjectLock::take(projectFile, QStringLiteral("Author")))
+                    return QByteArray("not taken");
+                ready();
+                const QByteArray said = byOpening ? QByteArray("held") : projectFileWrite()(fixture);
+                ProjectLock::release(projectFile);
+                return said;
+            },
+            user);
+        holder.start();
+        holder.waitReady();
+        SecondProcess killed(
+            [&](const SecondProcess::Ready &) {
+                if (!ProjectLock::take(projectFile, QStringLiteral("Translator")))
+                    return QByteArray("not taken");
+                // Its project file set aside, not yet replaced.
+                CountedRenames counted(3, CountedRenames::At::Kill);
+                insertChapterC(projectFile);
+                return QByteArray("not killed");
+            },
+            user);
+        killed.start();
+        QCOMPARE(killed.answer(), QByteArray());
+        QVERIFY(QFileInfo::exists(ChangeJournal::pathFor(projectFile)));
+        if (byOpening) {
+            SecondProcess opening(
+                [&](const SecondProcess::Ready &) {
+                    ScopedScriptedDialogs script;
+                    script.answer(Dialogs::Yes);
+                    const bool opened = mCommon::MayOpenProject(projectFile);
+                    return (QStringList{opened ? QStringLiteral("opened") : QStringLiteral("refused")} + script.messages())
+                        .join(QLatin1Char('\n'))
+                        .toUtf8();
+                },
+                user);
+            opening.start();
+            const QByteArray said = opening.answer();
+            QVERIFY2(said.startsWith("opened\n") && said.endsWith("It has been finished now."), said.constData());
+        }
+        holder.letGo();
+        QCOMPARE(holder.answer(), byOpening ? QByteArray("held") : QByteArray("done"));
+        QCOMPARE(texts(projectFile, QStringLiteral("title")), words("A B C"));
+        QCOMPARE(texts(projectFile, QStringLiteral("abrev")), byOpening ? words("en") : words("en de"));
+        QVERIFY(QFileInfo::exists(fixture.projectFolder() + QStringLiteral("chapter3.xml")));
+        QCOMPARE(leftOf(fixture), QStringList());
+    }
+
+    // The work file of a program killed inside a single write goes with the
+    // next open, whoever else holds the project; the work file another
+    // program holds while it writes stays.
+    void workFilesOfEndedWritersGo_data()
+    {
+        QTest::addColumn<ChildAsUser::User>("user");
+        QTest::newRow("root") << Root;
+        QTest::newRow("ordinary user") << Nobody;
+    }
+
+    void workFilesOfEndedWritersGo()
+    {
+        QFETCH(ChildAsUser::User, user);
+        StoreFixture fixture;
+        if (user.uid != 0 && ::geteuid() != 0)
+            QSKIP("Runs as an ordinary user: needs root.");
+        giveTo(fixture, user);
+        const QString projectFile = fixture.projectFile();
+        SecondProcess killed(
+            [&](const SecondProcess::Ready &) {
+                if (!ProjectLock::take(projectFile, QStringLiteral("Translator")))
+                    return QByteArray("not taken");
+                CountedRenames counted(1, CountedRenames::At::Kill);
+                return projectFileWrite()(fixture);
+            },
+            user);
+        killed.start();
+        QCOMPARE(killed.answer(), QByteArray());
+        QCOMPARE(leftOf(fixture).size(), 1);
+        SecondProcess writing(
+            [&](const SecondProcess::Ready &ready) {
+                if (!ProjectLock::take(projectFile, QStringLiteral("Author")))
+                    return QByteArray("not taken");
+                const WorkFile work = WorkFile::ofProject(projectFile, fixture.bookFile());
+                ready();
+                return QFileInfo(work.path()).fileName().toUtf8();
+            },
+            user);
+        writing.start();
+        writing.waitReady();
+        SecondProcess opening(
+            [&](const SecondProcess::Ready &) {
+                ScopedScriptedDialogs script;
+                script.answer(Dialogs::Yes);
+                return QByteArray(mCommon::MayOpenProject(projectFile) ? "opened" : "refused");
+            },
+            user);
+        opening.start();
+        QCOMPARE(opening.answer(), QByteArray("opened"));
+        const QStringList left = leftOf(fixture);
+        writing.letGo();
+        QCOMPARE(left, QStringList{QString::fromUtf8(writing.answer())});
+    }
+
+    // A program whose change could be neither made nor undone keeps its
+    // journal while it runs and holds the project: another program's write
+    // of the project file, the book file or a chapter file is refused,
+    // naming it, and changes nothing. Once it has closed the project, the
+    // next write finishes its change and goes on.
+    void writesWaitForAChangeItsWriterMayFinish_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<ChildAsUser::User>("user");
+        QTest::newRow("project file") << "project" << projectFileWrite() << Root;
+        QTest::newRow("book file") << "book" << bookFileWrite() << Root;
+        QTest::newRow("chapter file") << "chapter" << chapterFileWrite() << Root;
+        QTest::newRow("project file, ordinary user") << "project" << projectFileWrite() << Nobody;
+    }
+
+    void writesWaitForAChangeItsWriterMayFinish()
+    {
+        QFETCH(QString, file);
+        QFETCH(Write, write);
+        QFETCH(ChildAsUser::User, user);
+        StoreFixture fixture;
+        addChapters(fixture);
+        QVERIFY(QFile::copy(TestSupport::fixture(QStringLiteral("filters/chapter1.xml")),
+                            fixture.projectFolder() + QStringLiteral("chapter1.xml")));
+        if (user.uid != 0 && ::geteuid() != 0)
+            QSKIP("Runs as an ordinary user: needs root.");
+        giveTo(fixture, user);
+        const QString projectFile = fixture.projectFile();
+        const QByteArray before = writtenBy(fixture, file);
+        SecondProcess writer(
+            [&](const SecondProcess::Ready &ready) {
+                if (!ProjectLock::take(projectFile, QStringLiteral("Translator")))
+                    return QByteArray("not taken");
+                QString error;
+                {
+                    // The new chapter file's rename refused, and the project file's way back.
+                    CountedRenames disk(4, CountedRenames::At::FailFrom);
+                    insertChapterC(projectFile, &error);
+                }
+                ready();
+                ProjectLock::release(projectFile);
+                ready();
+                return error.toUtf8();
+            },
+            user);
+        writer.start();
+        writer.waitReady();
+        const qint64 pid = writerOf(projectFile);
+        QVERIFY(pid > 0);
+        const QMap<QString, QByteArray> cut = ProjectFiles::snapshot(QFileInfo(projectFile).absolutePath());
+        SecondProcess refused([&](const SecondProcess::Ready &) { return write(fixture); }, user);
+        refused.start();
+        const QByteArray told = refused.answer();
+        QVERIFY2(told.startsWith(QStringLiteral("An earlier change of the project (Inserting the chapter \"C\") by Translator "
+                                                "(process %1) on computer ")
+                                     .arg(pid)
+                                     .toUtf8()),
+                 told.constData());
+        QCOMPARE(ProjectFiles::snapshot(QFileInfo(projectFile).absolutePath()), cut);
+
+        writer.letGo();
+        writer.waitReady();
+        SecondProcess next([&](const SecondProcess::Ready &) { return write(fixture); }, user);
+        next.start();
+        QCOMPARE(next.answer(), QByteArray("done"));
+        writer.letGo();
+        QVERIFY(writer.answer().contains("The disk refused the rename."));
+        QVERIFY(writtenBy(fixture, file) != before);
+        QCOMPARE(texts(projectFile, QStringLiteral("title")), words("A B C"));
+        QCOMPARE(leftOf(fixture), QStringList());
     }
 
     // A second program that cannot add itself to the lock file does not

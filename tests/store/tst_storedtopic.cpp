@@ -11,6 +11,7 @@
 #include "store/cSAXFileChangeTopic.h"
 
 #include <QtTest>
+#include <optional>
 
 using namespace ChapterEcho;
 
@@ -54,6 +55,22 @@ bool readSettled(StoredTopic &stored)
     }
     return stored.isCurrent();
 }
+
+// While the object lives, every work file holds two bytes more after the
+// end of what was written to it when it is synced.
+class TrailingBytes : public ReplaceSteps
+{
+public:
+    TrailingBytes() { setReplaceSteps(this); }
+    ~TrailingBytes() override { setReplaceSteps(nullptr); }
+    TrailingBytes(const TrailingBytes &) = delete;
+    TrailingBytes &operator=(const TrailingBytes &) = delete;
+
+    bool sync(QFile &file, QString *error) override
+    {
+        return file.write(QByteArray("\r\0", 2)) == 2 && ReplaceSteps::sync(file, error);
+    }
+};
 
 } // namespace
 
@@ -343,14 +360,16 @@ private slots:
 
     // The save reads its work file back before it takes the file's place: a
     // byte that reached the disk otherwise than meant, in the file's own
-    // bytes around the topic or in the topic, fails the save; the chapter
-    // file and the text held stay as they were, and no work file is left.
+    // bytes around the topic or in the topic, or bytes after the chapter's
+    // end, fail the save; the chapter file and the text held stay as they
+    // were, and no work file is left.
     void replaceKeepsNothingThatReadsBackOtherwise_data()
     {
-        QTest::addColumn<QString>("flipped"); // the text whose first byte is written changed
+        QTest::addColumn<QString>("flipped"); // the text whose first byte is written changed; "": bytes after the end
         QTest::newRow("before the topic") << QStringLiteral("Guide");
         QTest::newRow("after the topic") << QStringLiteral("</subchapter>");
         QTest::newRow("in the topic") << QStringLiteral("new");
+        QTest::newRow("bytes after the chapter") << QString();
     }
 
     void replaceKeepsNothingThatReadsBackOtherwise()
@@ -364,11 +383,17 @@ private slots:
         QVERIFY(readSettled(stored));
         const QString cut = stored.xml();
         const QString meant = QString(Written).replace(Topic2, Saved);
-        QCOMPARE(meant.count(flipped), 1);
         WorkFile work = WorkFile(fixture.workFile());
         {
-            // After the byte-order mark, two bytes a character.
-            FlippedByte disk(2 + 2 * meant.indexOf(flipped));
+            std::optional<FlippedByte> flippedOnDisk;
+            std::optional<TrailingBytes> trailingOnDisk;
+            if (flipped.isEmpty()) {
+                trailingOnDisk.emplace();
+            } else {
+                QCOMPARE(meant.count(flipped), 1);
+                // After the byte-order mark, two bytes a character.
+                flippedOnDisk.emplace(2 + 2 * meant.indexOf(flipped));
+            }
             QCOMPARE(stored.replace(work, Saved), WorkFile::Failed);
         }
         QVERIFY2(work.errorString().contains(QStringLiteral("read back")), qPrintable(work.errorString()));

@@ -12,5 +12,9 @@ QString withReason(const QString &text, const QString &reason);
 QString unchanged(const QString &text, const QString &reason);
 // "File does not exist!" with the path on the next line.
 QString fileDoesNotExist(const QString &path);
+// The shown topic titled title is gone from its file: another program
+// deleted it. With changed, the user's changes still shown can not be
+// saved, and are to be copied.
+QString topicDeleted(const QString &title, bool changed);
 
 } // namespace MessageText

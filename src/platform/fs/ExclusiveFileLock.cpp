@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,23 @@ QHash<QString, Hold> &holds()
 {
     static QHash<QString, Hold> held;
     return held;
+}
+
+// What waits until this process holds no lock.
+std::vector<std::function<void()>> &waiting()
+{
+    static std::vector<std::function<void()>> tasks;
+    return tasks;
+}
+
+// A task may lock and let go again: it finds the list empty and runs its own at once.
+void runWaiting()
+{
+    while (holds().isEmpty() && !waiting().empty()) {
+        const std::vector<std::function<void()>> tasks = std::exchange(waiting(), {});
+        for (const std::function<void()> &task : tasks)
+            task();
+    }
 }
 
 } // namespace
@@ -48,4 +67,16 @@ ExclusiveFileLock::~ExclusiveFileLock()
     auto hold = holds().find(m_key);
     if (--hold->users == 0)
         holds().erase(hold);
+    runWaiting();
+}
+
+bool ExclusiveFileLock::anyHeld()
+{
+    return !holds().isEmpty();
+}
+
+void ExclusiveFileLock::whenNoneHeld(std::function<void()> task)
+{
+    waiting().push_back(std::move(task));
+    runWaiting();
 }

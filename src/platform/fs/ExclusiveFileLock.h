@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // An exclusive lock between processes on a file of a project that is
 // rewritten by replacing it, held for one read-modify-write of the file or
@@ -16,6 +17,13 @@ public:
     ~ExclusiveFileLock();
     ExclusiveFileLock(const ExclusiveFileLock &) = delete;
     ExclusiveFileLock &operator=(const ExclusiveFileLock &) = delete;
+
+    // Whether this process holds a lock of any file.
+    static bool anyHeld();
+    // Runs task once this process holds no lock any more, at once when it
+    // holds none: what waits for a person (a message) waits until no other
+    // program has to wait for this one. Tasks run in the order given.
+    static void whenNoneHeld(std::function<void()> task);
 
 private:
     QString m_key; // "" while nothing is held

@@ -3,6 +3,7 @@
 #include "platform/fs/FileAttributes.h"
 #include "platform/fs/ReplaceSteps.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <sys/stat.h>
@@ -17,31 +18,43 @@ QString workTemplate(const QString &target)
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX");
 }
 
+// A new file made as model is (see reserveBeside).
+void madeAs(const QString &file, const QString &model, unsigned writeBits)
+{
+    if (!FileReplace::shareMode(file, model, writeBits))
+        FileReplace::keepMode(file, model);
+}
+
 } // namespace
 
 namespace FileReplace {
 
 bool replace(const QString &target, const QByteArray &bytes, QString *error)
 {
-    QTemporaryFile work(workTemplate(target));
-    QString message;
+    return replaceAs(target, bytes, target, FileAttributes::writeBits(target), error);
+}
+
+bool replaceAs(const QString &target, const QByteArray &bytes, const QString &model, unsigned writeBits, QString *error)
+{
     QString reason;
-    if (!work.open()) {
-        message = cannotWrite(target, work.errorString());
+    const WorkFileLock work = WorkFileLock::make(workTemplate(target), &reason);
+    QFile file(work.path());
+    // Opened before it takes its mode: a model marked read-only gives no write bit.
+    const bool opened = work.held() && file.open(QIODevice::WriteOnly);
+    if (opened)
+        madeAs(work.path(), model, writeBits);
+    QString message;
+    if (!opened || !replaceSteps().write(file, bytes)) {
+        message = cannotWrite(target, work.held() ? file.errorString() : reason);
+    } else if (!replaceSteps().sync(file, &reason)) {
+        message = cannotWrite(target, reason);
     } else {
-        keepMode(work.fileName(), target);
-        if (!replaceSteps().write(work, bytes)) {
-            message = cannotWrite(target, work.errorString());
-        } else if (!replaceSteps().sync(work, &reason)) {
-            message = cannotWrite(target, reason);
-        } else {
-            work.close();
-            if (putInPlace(work.fileName(), target, &message)) {
-                work.setAutoRemove(false);
-                return true;
-            }
-        }
+        file.close();
+        if (putInPlace(work.path(), target, &message))
+            return true;
     }
+    if (work.held())
+        QFile::remove(work.path());
     if (error)
         *error = message;
     return false;
@@ -52,28 +65,27 @@ QString cannotWrite(const QString &file, const QString &reason)
     return QStringLiteral("Cannot write %1: %2").arg(file, reason);
 }
 
-QString reserveBeside(const QString &target, const QString &model, unsigned writeBits, QString *error)
+WorkFileLock reserveBeside(const QString &target, const QString &model, unsigned writeBits, QString *error)
 {
-    QTemporaryFile work(workTemplate(target));
-    if (!work.open()) {
+    QString reason;
+    WorkFileLock work = WorkFileLock::make(workTemplate(target), &reason);
+    if (!work.held()) {
         if (error)
-            *error = cannotWrite(target, work.errorString());
-        return QString();
+            *error = cannotWrite(target, reason);
+        return work;
     }
-    if (!shareMode(work.fileName(), model, writeBits))
-        keepMode(work.fileName(), model);
-    work.setAutoRemove(false);
-    return work.fileName();
+    madeAs(work.path(), model, writeBits);
+    return work;
 }
 
 bool makeAs(const QString &target, const QString &model, unsigned writeBits)
 {
-    const QString work = reserveBeside(target, model, writeBits, nullptr);
-    if (work.isEmpty())
+    const WorkFileLock work = reserveBeside(target, model, writeBits, nullptr);
+    if (!work.held())
         return false;
     // A link, unlike a rename, never takes the place of a file made meanwhile.
-    const bool made = ::link(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) == 0;
-    QFile::remove(work);
+    const bool made = ::link(QFile::encodeName(work.path()).constData(), QFile::encodeName(target).constData()) == 0;
+    QFile::remove(work.path());
     return made;
 }
 
@@ -107,8 +119,10 @@ void giveMode(const QString &file, const struct stat &model, mode_t writeBits)
     // in the writer's group hands that group no more than everyone has: the
     // members of the model's group among them keep what they had as others.
     struct stat own;
-    const bool grouped = (::stat(name.constData(), &own) == 0 && own.st_gid == model.st_gid)
-        || ::chown(name.constData(), uid_t(-1), model.st_gid) == 0;
+    const bool made = ::stat(name.constData(), &own) == 0;
+    if (made && S_ISDIR(model.st_mode) && !S_ISDIR(own.st_mode))
+        mode &= 0666;
+    const bool grouped = (made && own.st_gid == model.st_gid) || ::chown(name.constData(), uid_t(-1), model.st_gid) == 0;
     if (!grouped)
         mode = (mode & ~mode_t(0070)) | (mode & (mode << 3) & 0070);
     ::chmod(name.constData(), mode);

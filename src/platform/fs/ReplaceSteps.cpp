@@ -1,9 +1,13 @@
 #include "platform/fs/ReplaceSteps.h"
 
+#include "platform/fs/OwnWrites.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -13,6 +17,18 @@ ReplaceSteps *installed = nullptr;
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// A new name is durable once its folder is synced too. The name is in
+// place already: a folder that cannot be synced fails no step.
+void syncFolderOf(const QString &path)
+{
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    ::fsync(folder);
+    ::close(folder);
 }
 
 } // namespace
@@ -44,16 +60,24 @@ bool ReplaceSteps::sync(QFile &file, QString *error)
 
 bool ReplaceSteps::rename(const QString &from, const QString &to, QString *error)
 {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    *error = systemError();
-    return false;
+    // Taken while the writer holds the target's lock: no one else replaces it meanwhile.
+    const QString before = OwnWrites::version(to);
+    const QString after = OwnWrites::version(from);
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        *error = systemError();
+        return false;
+    }
+    OwnWrites::replaced(before, after);
+    syncFolderOf(to);
+    return true;
 }
 
 bool ReplaceSteps::keep(const QString &from, const QString &to, QString *error)
 {
-    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
+        syncFolderOf(to);
         return true;
+    }
     if (errno != EPERM && errno != EXDEV && errno != EOPNOTSUPP && errno != EMLINK) {
         *error = systemError();
         return false;

@@ -21,12 +21,14 @@ public:
     // Flushes the open file and syncs it to disk (fsync); false with the
     // system's reason alone in error (the caller names the file).
     virtual bool sync(QFile &file, QString *error);
-    // Renames from over to in one step (rename(2)), a read-only target too;
-    // false with the system's reason alone in error.
+    // Renames from over to in one step (rename(2)), a read-only target too,
+    // noting the replace as this process's own (OwnWrites), and syncs the
+    // folder, so the new name outlives a power cut; false with the system's
+    // reason alone in error.
     virtual bool rename(const QString &from, const QString &to, QString *error);
     // Keeps from's content under the new name to as well (a hard link; on a
-    // file system without links, from is renamed to to); false with the
-    // system's reason alone in error.
+    // file system without links, from is renamed to to), the folder synced;
+    // false with the system's reason alone in error.
     virtual bool keep(const QString &from, const QString &to, QString *error);
 };
 

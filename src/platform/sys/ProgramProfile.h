@@ -51,8 +51,6 @@ public:
     // Names in the project folder the program keeps for itself, beside the
     // project's own files.
     QStringList reservedProjectFiles;
-    // The field of a project file's chapter entry by which chapter files are found.
-    QString chapterKey;
     // Whether a missing element of the project file is reported to the user.
     bool reportsMissingProjectElements;
     TreePictures treePictures;

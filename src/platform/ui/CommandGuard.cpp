@@ -1,10 +1,13 @@
 #include "platform/ui/CommandGuard.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/CommandCheck.h"
 #include "platform/error/VellumorError.h"
 #include "platform/sys/EventWait.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include <new>
@@ -14,16 +17,42 @@ namespace {
 constexpr int OutOfMemory = 7;
 constexpr int InternalError = 51;
 
+// Commands under way, one inside another.
+int running = 0;
+
 } // namespace
 
 void CommandGuard::run(QObject *owner, std::function<void()> command)
 {
-    EventWait::whenIdle(owner, [command = std::move(command)] { attempt(command); });
+    EventWait::whenIdle(owner, [owner, command = std::move(command)] {
+        auto *check = dynamic_cast<CommandCheck *>(owner);
+        attempt([check, outermost = running == 0, &command] {
+            if (check && outermost)
+                check->beforeCommand();
+            command();
+        });
+    });
+}
+
+bool CommandGuard::isIdle()
+{
+    return running == 0 && !EventWait::isWaiting() && !QApplication::activePopupWidget()
+        && !QApplication::activeModalWidget() && QApplication::mouseButtons() == Qt::NoButton;
+}
+
+bool CommandGuard::runIfIdle(const std::function<void()> &command)
+{
+    if (!isIdle())
+        return false;
+    attempt(command);
+    return true;
 }
 
 // No error of a command reaches the event loop, which would end the program.
 bool CommandGuard::attempt(const std::function<void()> &command)
 {
+    ++running;
+    const auto done = qScopeGuard([] { --running; });
     try {
         command();
         return true;

@@ -12,7 +12,9 @@ class VellumorError;
 
 // The boundary of the user's commands: a command that comes while the
 // program waits (EventWait) runs once the wait has ended, never inside it,
-// and an error it raises is shown to the user through dialogs().
+// and an error it raises is shown to the user through dialogs(). An owner
+// that is a CommandCheck is checked before each of its commands that runs
+// inside no other.
 class CommandGuard
 {
 public:
@@ -21,6 +23,11 @@ public:
     // Runs the command now, where its caller must know at once how it went
     // (a key decided inside an event filter); false after an error, shown.
     static bool attempt(const std::function<void()> &command);
+    // True while no command runs or waits and no menu, dialog or mouse
+    // button is held: the window may change what it shows under the user.
+    static bool isIdle();
+    // Runs the command (as attempt) when idle; false, with nothing run, when not.
+    static bool runIfIdle(const std::function<void()> &command);
     // Shows an error that reached a command's or slot's boundary.
     static void report(const VellumorError &error);
     static void report(const std::exception &error);

@@ -202,10 +202,18 @@ void TreeView::forgetKeys(TreeNode *node)
 
 void TreeView::Remove(TreeNode *node)
 {
-    if (!node)
-        return;
+    if (node)
+        delete Take(node);
+}
+
+TreeNode *TreeView::Take(TreeNode *node)
+{
     forgetKeys(node);
-    delete node;
+    if (QTreeWidgetItem *owner = node->parent())
+        owner->removeChild(node);
+    else
+        takeTopLevelItem(indexOfTopLevelItem(node));
+    return node;
 }
 
 void TreeView::Clear()

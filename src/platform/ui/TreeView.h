@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -85,8 +86,19 @@ public:
     TreeNode *node(const QString &key) const { return m_keys.value(key); }
     // Removes the node with its whole subtree.
     void Remove(TreeNode *node);
+    // Takes the node with its whole subtree out of the tree, their keys
+    // freed; the caller owns it.
+    TreeNode *Take(TreeNode *node);
     void Clear();
     TreeNode *selectedNode() const { return static_cast<TreeNode *>(currentItem()); }
+    // Where node stands, followed through changes of the tree around it;
+    // invalid once the node is taken out or moved.
+    QPersistentModelIndex placeOf(TreeNode *node) const { return indexFromItem(node); }
+    // The node at a place; null for an invalid one.
+    TreeNode *nodeAt(const QPersistentModelIndex &place) const
+    {
+        return place.isValid() ? static_cast<TreeNode *>(itemFromIndex(place)) : nullptr;
+    }
     QList<TreeNode *> topLevelNodes() const;
     // Scrolls while a drag that the window handles itself hovers near an
     // edge, as the view does for the drags it takes.

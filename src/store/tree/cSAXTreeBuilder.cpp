@@ -4,6 +4,7 @@
 #include "platform/xml/XmlEcho.h"
 #include "store/BookElements.h"
 #include "store/mCommon.h"
+#include "store/tree/BookTreePictures.h"
 #include "store/tree/cTreeView.h"
 
 namespace {
@@ -12,6 +13,21 @@ const QString OneLang = QStringLiteral("onelang");
 const QString Topic = QStringLiteral("topic");
 
 } // namespace
+
+bool cSAXTreeBuilder::BuildMainTree(TreeView &tree, const QString &bookFile, cSAXTreeBuilder &builder)
+{
+    cTreeView filler;
+    filler.SetTree(&tree, BookTreePictures::mainTree());
+    filler.ClearTree();
+    builder.SetTreeView(&filler);
+    return BookElements::readWholeBook(bookFile, builder);
+}
+
+bool cSAXTreeBuilder::BuildMainTree(TreeView &tree, const QString &bookFile)
+{
+    cSAXTreeBuilder builder;
+    return BuildMainTree(tree, bookFile, builder);
+}
 
 QString cSAXTreeBuilder::language() const
 {
@@ -51,12 +67,24 @@ void cSAXTreeBuilder::startElement(const QString &, const QString &localName, co
     }
 }
 
+void cSAXTreeBuilder::startEntity(const QString &name)
+{
+    m_entity = name;
+}
+
+void cSAXTreeBuilder::endEntity(const QString &)
+{
+    m_entity.clear();
+}
+
 void cSAXTreeBuilder::startContainer(const QString &localName, const SaxAttributes &attributes)
 {
     m_container = localName;
     m_ids.note(localName, attributes);
     if (readsIdentifier(localName))
         m_identifier = BookElements::required(attributes, u"id").toString();
+    else if (localName == QLatin1String("chapter") && m_open.size() == 1)
+        m_identifier = m_entity;
     if (localName != OneLang)
         m_open.append({localName, m_identifier, m_open.isEmpty() || (m_open.last().node && m_open.last().reachable)});
 }
@@ -139,7 +167,7 @@ bool cSAXTreeBuilder::readsIdentifier(const QString &element) const
 
 TreeNode *cSAXTreeBuilder::addChapter(const QString &title, bool subchapter)
 {
-    return subchapter ? m_treeView->AddSubChapter(title, m_identifier) : m_treeView->AddChapter(title);
+    return subchapter ? m_treeView->AddSubChapter(title, m_identifier) : m_treeView->AddChapter(title, false, m_identifier);
 }
 
 TreeNode *cSAXTreeBuilder::addTopic(const QString &title, bool complete)

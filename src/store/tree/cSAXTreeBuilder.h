@@ -2,6 +2,7 @@
 
 #include "platform/xml/SaxContentHandler.h"
 #include "store/BookIds.h"
+#include "platform/xml/SaxLexicalHandler.h"
 
 #include <QList>
 #include <QString>
@@ -9,6 +10,7 @@
 
 class cTreeView;
 class TreeNode;
+class TreeView;
 
 // Reads the book file with its chapters expanded and adds a node to a
 // cTreeView for every book, chapter, subchapter and topic titled in the
@@ -22,9 +24,20 @@ class TreeNode;
 // element's titles have been read, before anything inside it. A missing
 // attribute that a node needs, or an identifier given twice (BookIds),
 // raises StoreError, which ends the parse and leaves the nodes added so far.
-class cSAXTreeBuilder : public SaxContentHandler
+//
+// A top-level chapter's node is keyed by the chapter's identifier: the name
+// of the book file's entity that holds the chapter, which is the identifier
+// of its entry in the project file (cProject::getChapterFile finds its file
+// by it). Subchapters and topics are keyed by their id attributes.
+class cSAXTreeBuilder : public SaxContentHandler, public SaxLexicalHandler
 {
 public:
+    // The book of bookFile as Author's book tree shows it (CurrentLanguage,
+    // the main tree's pictures), built into tree by builder: false after a
+    // parse error, which the user is shown (once no lock is held).
+    static bool BuildMainTree(TreeView &tree, const QString &bookFile, cSAXTreeBuilder &builder);
+    static bool BuildMainTree(TreeView &tree, const QString &bookFile);
+
     // The filler (not owned); must be set before the parse.
     void SetTreeView(cTreeView *treeView) { m_treeView = treeView; }
     void Language(const QString &language) { m_language = language; }
@@ -35,6 +48,8 @@ public:
     void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
     void characters(QStringView chars) override;
     bool wantsText() const override { return m_inTitle; }
+    void startEntity(const QString &name) override;
+    void endEntity(const QString &name) override;
 
 protected:
     QString language() const;
@@ -80,6 +95,8 @@ private:
     void addNode();
 
     cTreeView *m_treeView = nullptr;
+    // The entity being read, which names the chapter it holds.
+    QString m_entity;
     std::optional<QString> m_language;
     std::optional<QString> m_fallback;
     bool m_inTitle = false;

@@ -149,8 +149,13 @@ TreeNode *cTreeView::TopLevelChapter(TreeNode *node)
     return node && node->Parent() ? node : nullptr;
 }
 
-QString cTreeView::ChapterTitle(TreeNode *node)
+QString cTreeView::ChapterID(TreeNode *node)
 {
     const TreeNode *chapter = TopLevelChapter(node);
-    return chapter ? chapter->text() : QString();
+    return chapter ? chapter->Key() : QString();
+}
+
+QString cTreeView::ElementID(TreeNode *node)
+{
+    return TopLevelChapter(node) == node ? QString() : node->Key();
 }

@@ -53,9 +53,12 @@ public:
     // The top-level chapter holding node (node itself when it is one);
     // null for the book node.
     static TreeNode *TopLevelChapter(TreeNode *node);
-    // The title of that chapter, "" for the book node: the tree's own answer
-    // to which chapter file holds a node, right also for titles with "\".
-    static QString ChapterTitle(TreeNode *node);
+    // The identifier of that chapter (its Key), "" for the book node: which
+    // chapter file holds a node, whatever the chapter's title is now.
+    static QString ChapterID(TreeNode *node);
+    // The id attribute of node's element in its chapter file: its Key, but
+    // "" for a top-level chapter, whose element carries none.
+    static QString ElementID(TreeNode *node);
 
 private:
     // Null parent: a node not yet in the view.

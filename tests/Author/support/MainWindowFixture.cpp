@@ -1,5 +1,7 @@
 #include "support/MainWindowFixture.h"
 
+#include "support/SharedPrograms.h"
+
 #include "common/TestSupport.h"
 #include "common/TreeDump.h"
 #include "platform/fs/FileAttributes.h"
@@ -18,7 +20,6 @@
 
 #include <QDialog>
 #include <QFile>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -216,10 +217,7 @@ QStringList MainWindowFixture::childTexts(const TreeNode *node)
 
 void MainWindowFixture::typeTitle(const QString &title)
 {
-    m_script.onForm([title](QDialog &form) {
-        form.findChild<QLineEdit *>(QStringLiteral("txtTitle"))->setText(title);
-        form.findChild<QPushButton *>(QStringLiteral("cmdInsert"))->click();
-    });
+    SharedPrograms::typeTitle(m_script, title);
 }
 
 void MainWindowFixture::cancelTitle()

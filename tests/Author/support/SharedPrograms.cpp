@@ -10,6 +10,9 @@
 #include "platform/ui/TreeView.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace SharedPrograms {
@@ -91,6 +94,26 @@ bool translate(translator::frmMain &window, const QString &start, const QString 
         return false;
     target->setPlainText(text);
     return window.TopicChanged;
+}
+
+void typeTitle(ScriptedDialogs &script, const QString &title)
+{
+    script.onForm([title](QDialog &form) {
+        form.findChild<QLineEdit *>(QStringLiteral("txtTitle"))->setText(title);
+        form.findChild<QPushButton *>(QStringLiteral("cmdInsert"))->click();
+    });
+}
+
+void addLanguage(ScriptedDialogs &script, const QString &name)
+{
+    script.onForm([&script, name](QDialog &form) {
+        auto *languages = form.findChild<QComboBox *>(QStringLiteral("cmbLangs"));
+        const int index = languages->findText(name);
+        languages->setCurrentIndex(index);
+        emit languages->activated(index);
+        script.answer(Dialogs::Yes);
+        form.findChild<QPushButton *>(QStringLiteral("cmdAdd"))->click();
+    });
 }
 
 HtmlNode *paragraph(author::frmMain &window, const QString &start)

@@ -37,6 +37,11 @@ TextBox *sourceBox(translator::frmMain &window, const QString &start);
 // The German paragraph starting with start typed over in its box.
 bool translate(translator::frmMain &window, const QString &start, const QString &text);
 
+// The next title dialog gets title typed and confirmed.
+void typeTitle(ScriptedDialogs &script, const QString &title);
+// The next new-language dialog adds the language of name, its question answered Yes.
+void addLanguage(ScriptedDialogs &script, const QString &name);
+
 // The English paragraph starting with start on the page.
 HtmlNode *paragraph(author::frmMain &window, const QString &start);
 // That paragraph typed over.

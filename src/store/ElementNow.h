@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/xml/SaxContentHandler.h"
+#include "store/ElementMatch.h"
+
+#include <QString>
+#include <QStringList>
+
+// What a chapter file holds now of one top-level chapter, subchapter or
+// topic: whether it is there, its title in one language, and the titles of
+// the subchapters and topics right inside it. A command reads it under the
+// lock of its change, so that it decides from the file, not from what its
+// window shows. One reading serves one parse.
+class ElementNow : public SaxContentHandler
+{
+public:
+    // element: "chapter" (the file's top-level chapter: id ""),
+    // "subchapter" or "topic"; titles in language.
+    ElementNow(const QString &element, const QString &id, const QString &language);
+
+    // Reads chapterFile; false after a parse error, which the user is shown.
+    bool read(const QString &chapterFile);
+    bool found() const { return m_found; }
+    // The element's first title in the language, as text.
+    QString title() const { return m_title; }
+    // The first title in the language of each subchapter and topic right
+    // inside it, in the file's order.
+    QStringList contents() const { return m_contents; }
+
+    void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
+                      const SaxAttributes &attributes) override;
+    void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
+    void characters(QStringView chars) override;
+    bool wantsText() const override { return m_inTitle; }
+
+private:
+    ElementMatch m_match;
+    QString m_language;
+    bool m_found = false;
+    QString m_title;
+    QStringList m_contents;
+    int m_level = 0;         // open elements of the match, itself included; 0 outside it
+    bool m_inChild = false;  // inside a subchapter or topic right inside the match
+    bool m_inTitle = false;  // in a title of the language that is taken
+    bool m_titled = false;   // the match, or the child at hand, has its title
+    QString m_text;
+};
