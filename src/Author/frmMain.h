@@ -196,6 +196,8 @@ public:
     // After a command: back to the state kept before it, and the user told
     // why, when the page would not save.
     void KeepSaveable(int State);
+    // The same for the keys the page took since it was last checked.
+    void CheckKeys();
     // The message Save would refuse the shown page with; empty when it saves.
     QString SaveRefusal();
     // The page converted into xmlDoc as Save converts it; why it could not

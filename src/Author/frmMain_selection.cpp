@@ -69,6 +69,7 @@ void frmMain::dEdit_DisplayChanged()
         SelectionAnalysis(*dEdit).run(states);
         ShowElementStates(states);
         TopicNormaliser(*dEdit).run(AfterUndo);
+        CheckKeys();
     } catch (const HtmlDomError &) {
         // The pass ends quietly; what it decided so far is shown.
         ShowElementStates(states);

@@ -601,9 +601,19 @@ int HtmlEditControl::keepState()
     return call(QStringLiteral("keepState")).value(QStringLiteral("kept")).toInt();
 }
 
-void HtmlEditControl::returnToState(int state)
+int HtmlEditControl::returnToState(int state)
 {
-    call(QStringLiteral("returnToState"), {state});
+    return call(QStringLiteral("returnToState"), {state}).value(QStringLiteral("kept")).toInt();
+}
+
+int HtmlEditControl::keysToCheck()
+{
+    return currentStates().keys;
+}
+
+void HtmlEditControl::keysChecked(int state)
+{
+    call(QStringLiteral("keysChecked"), {state});
 }
 
 // The page selects the next match itself. The browser's own search is not
