@@ -40,5 +40,10 @@ QPoint selectionPoint(author::frmMain &window);
 void drag(author::frmMain &window, const QString &selector, int offset, bool ctrl);
 // The value of a script expression in the page itself, as text.
 QString evaluate(author::frmMain &window, const QString &expression);
+// Presses the keys in the page as the user does, the window active and the
+// page focused, and returns once the page and the program have taken each
+// one. Keys are separated by blanks: "Return", "Shift+Return", "Backspace",
+// "Delete", "Left", "Right", "Home", "End", or "'text'" typed (no blank in it).
+void press(author::frmMain &window, const QString &keys);
 
 } // namespace EditorPage
