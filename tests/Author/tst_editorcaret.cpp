@@ -1,4 +1,5 @@
 #include "common/TestSupport.h"
+#include "editor/cXMLDoc.h"
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QtTest>
@@ -97,14 +99,14 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, stored);
         author::frmMain &window = m_fixture.window();
-        show(topic);
+        m_fixture.showTopic(topic);
         EditorPage::caretAt(window, paragraph, -1);
         EditorPage::press(window, QStringLiteral("Return"));
         click(key);
         EditorPage::press(window, keys);
         QAction *button = m_fixture.button(QStringLiteral("tlbElements"), key);
         QCOMPARE(button->isChecked(), button->isCheckable());
-        savedAsShown(chapterOf(topic), topic, stored);
+        savedAsShown(topic, stored);
     }
 
     // The first minute in a new topic: its title, Return, a list of two items.
@@ -120,7 +122,7 @@ private slots:
         EditorPage::press(window, QStringLiteral("Return 'Before' Return"));
         click(QStringLiteral("Bulleted List"));
         EditorPage::press(window, QStringLiteral("'ItemA' Return 'ItemB'"));
-        savedAsShown(QStringLiteral("chapter3.xml"), topic,
+        savedAsShown(topic,
                      QStringLiteral("<onelang lang=\"en\"><p>Before</p><list format=\"bullet\"><item>ItemA</item><item>ItemB</item>"
                                     "</list>"));
     }
@@ -136,7 +138,7 @@ private slots:
     {
         QFETCH(bool, afterReturn);
         author::frmMain &window = m_fixture.window();
-        show(QStringLiteral("topic13"));
+        m_fixture.showTopic(QStringLiteral("topic13"));
         EditorPage::caretAt(window, QStringLiteral("p"), -1);
         if (afterReturn)
             EditorPage::press(window, QStringLiteral("Return"));
@@ -145,8 +147,10 @@ private slots:
         click(QStringLiteral("Table"));
         QCOMPARE(shown, QStringLiteral("table"));
         EditorPage::press(window, QStringLiteral("'Cell'"));
-        QCOMPARE(m_fixture.button(QStringLiteral("tlbAlign"), QStringLiteral("Insert Row"))->isEnabled(), false);
-        savedAsShown(QStringLiteral("chapter3.xml"), QStringLiteral("topic13"),
+        // The caret is in the header row.
+        QVERIFY(m_fixture.button(QStringLiteral("tlbAlign"), QStringLiteral("Delete Row"))->isEnabled());
+        QVERIFY(!m_fixture.button(QStringLiteral("tlbAlign"), QStringLiteral("Insert Row"))->isEnabled());
+        savedAsShown(QStringLiteral("topic13"),
                      QStringLiteral("frequently asked questions.</p><table border=\"all\" colnumber=\"2\"><header><cell>Cell</cell>"
                                     "<cell></cell></header><row><cell></cell><cell></cell></row><col width=\"2*\"></col>"
                                     "<col width=\"2*\"></col><title>Cap</title></table><p><title>Conventions</title></p>"));
@@ -164,7 +168,7 @@ private slots:
     {
         QFETCH(QString, gesture);
         author::frmMain &window = m_fixture.window();
-        show(QStringLiteral("topic12"));
+        m_fixture.showTopic(QStringLiteral("topic12"));
         const QString paragraph = QStringLiteral("p:nth-of-type(4)");
         if (gesture == QLatin1String("triple"))
             EditorPage::tripleClick(window, paragraph);
@@ -176,7 +180,7 @@ private slots:
         if (gesture == QLatin1String("caret"))
             return;
         click(QStringLiteral("ParaHeader"));
-        savedAsShown(QStringLiteral("chapter3.xml"), QStringLiteral("topic12"),
+        savedAsShown(QStringLiteral("topic12"),
                      QStringLiteral("<p><title>Copy the ledger file to a USB stick or to your cloud storage while HomeLedger "
                                     "is closed. To restore it, copy it back.</title></p>"));
     }
@@ -200,7 +204,7 @@ private slots:
         QFETCH(QString, html);
         QFETCH(QString, stored);
         author::frmMain &window = m_fixture.window();
-        show(QStringLiteral("topic5"));
+        m_fixture.showTopic(QStringLiteral("topic5"));
         EditorPage::caretAt(window, QStringLiteral("p[transid=\"4trans\"]"), 52);
         QApplication::clipboard()->clear();
         QTRY_VERIFY_WITH_TIMEOUT(!m_fixture.available(QStringLiteral("mnuPaste")), TestSupport::WaitLimit);
@@ -214,22 +218,10 @@ private slots:
         QTest::keyClick(window.dEdit->inputTarget(), Qt::Key_V, Qt::ControlModifier);
         QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
         QCOMPARE(m_fixture.script().messages(), QStringList());
-        savedAsShown(QStringLiteral("chapter2.xml"), QStringLiteral("topic5"), stored);
+        savedAsShown(QStringLiteral("topic5"), stored);
     }
 
 private:
-    void show(const QString &topic)
-    {
-        m_fixture.press(m_fixture.node(topic));
-        QCOMPARE(m_fixture.window().CurrentTopic.ID(), topic);
-    }
-
-    static QString chapterOf(const QString &topic)
-    {
-        const int number = topic.mid(5).toInt();
-        return QStringLiteral("chapter%1.xml").arg(number <= 3 ? 1 : number <= 9 ? 2 : 3);
-    }
-
     // A click on the element toolbar's button, which the page's state has
     // switched on.
     void click(const QString &key)
@@ -240,9 +232,20 @@ private:
         m_fixture.window().dEdit_DisplayChanged();
     }
 
+    QString storedAnywhere(const QString &topic) const
+    {
+        for (const QString &chapter : QDir(m_fixture.projectFolder()).entryList({QStringLiteral("chapter*.xml")})) {
+            const QString stored = m_fixture.storedTopic(chapter, topic);
+            if (!stored.isEmpty())
+                return stored;
+        }
+        return {};
+    }
+
     // Nothing was refused; saved, the topic holds the fragment in its main
-    // language and, shown again, reads as the page did.
-    void savedAsShown(const QString &chapter, const QString &topic, const QString &fragment)
+    // language and, shown again, reads as the page did and converts to what
+    // was saved.
+    void savedAsShown(const QString &topic, const QString &fragment)
     {
         author::frmMain &window = m_fixture.window();
         QCOMPARE(m_fixture.script().messages(), QStringList());
@@ -250,10 +253,13 @@ private:
         const QString page = shownBlocks(window);
         QVERIFY(window.mnuSave_Click());
         QCOMPARE(m_fixture.script().messages(), QStringList());
-        const QString stored = english(m_fixture.storedTopic(chapter, topic));
+        const QString stored = english(storedAnywhere(topic));
         QVERIFY2(stored.contains(fragment), qPrintable(stored));
         window.ShowTopic(window.CurrentTopic.TreeNode());
         QCOMPARE(shownBlocks(window), page);
+        cXMLDoc converted;
+        QCOMPARE(window.ConvertPage(converted), QString());
+        QCOMPARE(english(converted.xmlOutput()), stored);
     }
 
     MainWindowFixture m_fixture;
