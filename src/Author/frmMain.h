@@ -257,6 +257,8 @@ public:
     // The node last pressed with the left button.
     TreeNode *DragNode = nullptr;
     bool AfterUndo = false;
+    // The editing set is switched on.
+    bool EditingOn = false;
     QString CopiedText;
     QString CopiedHTML;
     // The shown topic had elements that could not be shown: it is read-only
@@ -535,6 +537,8 @@ private:
     void ShowElementStates(const ElementButtonStates &States);
     // Undo and Redo as the page's undo stack holds steps.
     void ShowUndoStates();
+    // Paste, while editing is on, as the clipboard holds something to paste.
+    void ShowPasteState();
     // Rules of the keyboard handler for image and table paragraphs.
     void GuardElementKeys(int KeyCode, bool &Cancel);
 

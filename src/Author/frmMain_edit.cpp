@@ -4,23 +4,11 @@
 
 #include "Author/PageCommand.h"
 #include "editor/ClipboardPaste.h"
+#include "platform/htmledit/ClipboardText.h"
 #include "platform/htmledit/HtmlEditCommand.h"
 #include "platform/htmledit/HtmlEditControl.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QMimeData>
-
 namespace author {
-
-namespace {
-
-QString clipboardText()
-{
-    return QApplication::clipboard()->text();
-}
-
-} // namespace
 
 void frmMain::mnuCopy_Click()
 {
@@ -28,7 +16,7 @@ void frmMain::mnuCopy_Click()
         return;
     onPage([this] {
         dEdit->execCommand(HtmlEditCommand::Copy);
-        CopiedText = clipboardText();
+        CopiedText = ClipboardText::text();
         CopiedHTML = dEdit->selection().createRange().htmlText();
     });
 }
@@ -41,7 +29,7 @@ void frmMain::mnuCut_Click()
         EditChecked([this] {
             CopiedHTML = dEdit->selection().createRange().htmlText();
             dEdit->execCommand(HtmlEditCommand::Cut);
-            CopiedText = clipboardText();
+            CopiedText = ClipboardText::text();
         });
     });
 }
@@ -89,12 +77,11 @@ void frmMain::ToggleBold()
 
 void frmMain::PasteClipboard()
 {
-    const QMimeData *clipboard = QApplication::clipboard()->mimeData();
-    if (!mnuPaste->isEnabled() || !clipboard || !clipboard->hasText())
+    if (!mnuPaste->isEnabled() || !ClipboardText::available())
         return;
     onPage([this] {
         EditChecked([this] {
-            ClipboardPaste(*dEdit, [this] { return CurrentProject.getNewAnchorID(); }).paste(clipboardText(), CopiedText, CopiedHTML);
+            ClipboardPaste(*dEdit, [this] { return CurrentProject.getNewAnchorID(); }).paste(ClipboardText::text(), CopiedText, CopiedHTML);
         });
     });
 }

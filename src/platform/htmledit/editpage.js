@@ -678,8 +678,10 @@
         return node;
     }
 
+    // A line break alone is what holds an empty block open.
     function isEmptyBlock(element) {
-        return !element.textContent.length && !element.querySelector('img,table,br,hr');
+        return !element.textContent.length && !element.querySelector('img,table,hr')
+            && element.querySelectorAll('br').length <= 1;
     }
 
     // Nothing goes into the text of a link within the book: what would, goes
@@ -1048,7 +1050,7 @@
         return function () {
             const selection = document.getSelection();
             const saved = selection.rangeCount
-                ? [textOffset(selection.anchorNode, selection.anchorOffset), textOffset(selection.focusNode, selection.focusOffset)]
+                ? [textPlace(selection.anchorNode, selection.anchorOffset), textPlace(selection.focusNode, selection.focusOffset)]
                 : null;
             const lifted = [];
             for (const block of selectedBlocks(BLOCK_HOSTS)) {
@@ -1061,11 +1063,38 @@
             tidyLists();
             if (!saved)
                 return;
-            const anchor = pointAtTextOffset(saved[0]);
-            const focus = pointAtTextOffset(saved[1]);
+            const anchor = pointAtTextPlace(saved[0]);
+            const focus = pointAtTextPlace(saved[1]);
             if (anchor && focus)
                 selection.setBaseAndExtent(anchor[0], anchor[1], focus[0], focus[1]);
         };
+    }
+
+    // A point as the page's text places it: the characters before it and,
+    // where it stands at the start of a block, which of the blocks that start
+    // after those characters holds it. Blocks without text (the paragraph
+    // Return just made) and the block after them all start there.
+    function textPlace(node, offset) {
+        const place = {count: textOffset(node, offset)};
+        const block = textBlockOf(node);
+        if (block && textOffset(block, 0) === place.count)
+            place.block = blocksStartingAt(place.count).indexOf(block);
+        return place;
+    }
+
+    function blocksStartingAt(count) {
+        return Array.from(document.body.querySelectorAll(Array.from(TEXT_BLOCKS).join(',')))
+            .filter(block => textOffset(block, 0) === count);
+    }
+
+    // The point of a place, in the block it named when that is still there.
+    function pointAtTextPlace(place) {
+        const block = place.block === undefined ? null : blocksStartingAt(place.count)[place.block];
+        if (!block)
+            return pointAtTextOffset(place.count);
+        const walker = document.createTreeWalker(block, NodeFilter.SHOW_TEXT);
+        const text = walker.nextNode();
+        return text ? [text, 0] : [block, 0];
     }
 
     // The number of characters of the page's text before the point.

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -145,11 +146,6 @@ void drag(author::frmMain &window, const QString &selector, int offset, bool ctr
                     .arg(ctrl ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
-QString evaluate(author::frmMain &window, const QString &expression)
-{
-    return run(window, expression).toString();
-}
-
 namespace {
 
 void focus(author::frmMain &window)
@@ -159,7 +155,7 @@ void focus(author::frmMain &window)
     QApplication::setActiveWindow(&window);
     target->setFocus();
     QTRY_VERIFY_WITH_TIMEOUT(target->hasFocus(), TestSupport::WaitLimit);
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(window, QStringLiteral("String(document.hasFocus())")), QStringLiteral("true"),
+    QTRY_COMPARE_WITH_TIMEOUT(run(window, QStringLiteral("String(document.hasFocus())")).toString(), QStringLiteral("true"),
                               TestSupport::WaitLimit);
 }
 
@@ -167,7 +163,7 @@ void focus(author::frmMain &window)
 // on every page written.
 int keysUp(author::frmMain &window)
 {
-    return evaluate(window, QStringLiteral(
+    return run(window, QStringLiteral(
         "(function () { window.keysUp = window.keysUp || new WeakMap();"
         " if (!keysUp.has(document.body)) { keysUp.set(document.body, 0); const body = document.body;"
         "   document.addEventListener('keyup', event => { if (!['Shift', 'Control', 'Alt', 'Meta'].includes(event.key))"
@@ -214,6 +210,55 @@ void press(author::frmMain &window, const QString &keys)
         QVERIFY2(named.contains(key), qPrintable(key));
         click(window, named.value(key), modifiers);
     }
+}
+
+void caretAt(author::frmMain &window, const QString &selector, int offset)
+{
+    run(window, QStringLiteral("(function () { const element = document.querySelector('%1');"
+                               " const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);"
+                               " let count = %2; let text = walker.nextNode(); let last = text;"
+                               " while (text && (count < 0 || count > text.data.length)) {"
+                               "   if (count >= 0) count -= text.data.length; last = text; text = walker.nextNode(); }"
+                               " if (!text) { text = last; count = last.data.length; }"
+                               " getSelection().collapse(text, count); })()")
+                    .arg(selector)
+                    .arg(offset));
+    window.dEdit->document().markStale();
+    window.dEdit_DisplayChanged();
+}
+
+// Clicks close together in time and place count as one gesture; the test
+// library's own clicks are kept apart on purpose.
+void tripleClick(author::frmMain &window, const QString &selector)
+{
+    focus(window);
+    const QPoint point = middle(window, QStringLiteral("(function () { const element = document.querySelector('%1');"
+                                                       " element.scrollIntoView(); const character = document.createRange();"
+                                                       " character.setStart(element.firstChild, 0); character.setEnd(element.firstChild, 1);"
+                                                       " return character.getBoundingClientRect(); })()")
+                                            .arg(selector));
+    QWidget *target = window.dEdit->inputTarget();
+    const QPoint global = target->mapToGlobal(point);
+    ulong time = ulong(QTest::lastMouseTimestamp) + 1000;
+    for (int click = 0; click < 3; ++click) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, point, global, Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            event.setTimestamp(time += 20);
+            QApplication::sendEvent(target, &event);
+        }
+    }
+    QTest::lastMouseTimestamp = int(time) + 1000;
+    QTRY_VERIFY_WITH_TIMEOUT(run(window, QStringLiteral("getSelection().toString().trim() === document.querySelector('%1')"
+                                                        ".textContent.trim()").arg(selector)).toBool(),
+                             TestSupport::WaitLimit);
+    window.dEdit->document().markStale();
+    window.dEdit_DisplayChanged();
+}
+
+QString evaluate(author::frmMain &window, const QString &expression)
+{
+    return run(window, expression).toString();
 }
 
 } // namespace EditorPage
