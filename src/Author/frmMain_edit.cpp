@@ -87,9 +87,10 @@ void frmMain::PasteClipboard()
 }
 
 // From another program only the dropped text comes in.
+// A drop needs no clipboard: only editing on.
 void frmMain::DropText(const QString &Text, const QString &Html, HtmlEditControl::Drop Drop)
 {
-    if (!mnuPaste->isEnabled())
+    if (!EditingOn)
         return;
     onPage([this, &Text, &Html, Drop] {
         EditChecked([this, &Text, &Html, Drop] {
