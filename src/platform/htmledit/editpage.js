@@ -1319,19 +1319,17 @@
                 length: element.textContent.length}));
         const result = change();
         const present = new Set(Array.from(document.body.querySelectorAll('[transid]'), element => element.getAttribute('transid')));
-        // Blocks made one list or note together: it takes the first one's id.
-        const given = new Set();
+        // Blocks made one list or note together: each block's items that
+        // another's id took go into a list or note of their own with its id.
         for (const lost of before.filter(block => !present.has(block.id))) {
             const point = pointAtTextOffset(lost.offset + 1);
             let carrier = point && transIdCarrier(point[0]);
-            if (carrier && carrier.hasAttribute('transid') && carrier.tagName !== 'P' && !given.has(carrier)) {
+            if (carrier && carrier.hasAttribute('transid') && carrier.tagName !== 'P') {
                 const joined = carrier;
                 keepSelection(() => { carrier = splitOut(joined, lost.offset, lost.offset + lost.length); });
             }
-            if (carrier && !carrier.hasAttribute('transid')) {
+            if (carrier && !carrier.hasAttribute('transid'))
                 carrier.setAttribute('transid', lost.id);
-                given.add(carrier);
-            }
         }
         return result;
     }
@@ -1674,7 +1672,8 @@
 
     // A selection that ends at the very start of a block (as a triple click
     // selects) holds nothing of that block, nor one that starts at a block's
-    // very end: their ends move back into the blocks whose text they hold.
+    // very end: their ends move back into the blocks whose text they hold,
+    // past the line breaks that hold an empty block open.
     function trimToUnits(range) {
         for (;;) {
             const first = unitOf(range.startContainer);
@@ -1682,7 +1681,7 @@
             if (!last || last === first || range.collapsed || !atEdge(last, range.endContainer, range.endOffset, true))
                 break;
             let node = nodeBefore(range.endContainer, range.endOffset);
-            while (node && node !== document.body && !isLeaf(node))
+            while (node && node !== document.body && (!isLeaf(node) || last.contains(node)))
                 node = previousInOrder(node);
             if (!node || node === document.body)
                 break;
@@ -1699,7 +1698,7 @@
             if (!first || last === first || range.collapsed || !atEdge(first, range.startContainer, range.startOffset, false))
                 break;
             let node = nodeAfter(range.startContainer, range.startOffset);
-            while (node && !isLeaf(node))
+            while (node && (!isLeaf(node) || first.contains(node)))
                 node = nextInOrder(node, true);
             if (!node)
                 break;
