@@ -310,8 +310,9 @@ private slots:
         const QString caret = Title + QStringLiteral("<p>One acc|ount</p>");
         QTest::newRow("image inside a paragraph, then anchor")
             << caret << QStringList{QStringLiteral("image"), QStringLiteral("button Anchor")} << QStringLiteral("anchor");
+        // The caret goes into the new table's first cell, where an anchor may stand.
         QTest::newRow("table inside a paragraph, then anchor")
-            << caret << QStringList{QStringLiteral("table"), QStringLiteral("button Anchor")} << QStringLiteral("anchor");
+            << caret << QStringList{QStringLiteral("table"), QStringLiteral("button Anchor")} << QString();
         QTest::newRow("header from a paragraph into a list item")
             << paragraphIntoItem << QStringList{QStringLiteral("button ParaHeader")} << QStringLiteral("list");
         QTest::newRow("bold from a paragraph into a list item")
@@ -598,6 +599,21 @@ private slots:
         m_fixture.script().clear();
         QVERIFY(window.mnuSave_Click());
         QCOMPARE(m_fixture.script().messages(), QStringList());
+    }
+
+    // Blocks that pair with translations, made into one list with the list
+    // before them: each keeps its id on a list of its own.
+    void listOverPairedBlocksKeepsEachId()
+    {
+        author::frmMain &window = m_fixture.window();
+        EditorPage::showPage(window, Title + QStringLiteral(
+            "<ul transid=\"3trans\"><li>An</li><li>On</li></ul><ol><li><strong>[cout</strong></li></ol>"
+            "<p><strong><br></strong></p><p transid=\"4trans\"><strong>Type a</strong> the d]ay</p><p>.</p>"));
+        window.dEdit_DisplayChanged();
+        window.tlbElements_ButtonClick(elementButton(m_fixture, QStringLiteral("Bulleted List")));
+        QCOMPARE(m_fixture.script().messages(), QStringList());
+        QCOMPARE(outline(window), QStringLiteral("title:Creating an Account | ul#3trans(An/On/cout/) | ul#4trans(Type a the day) | p:."));
+        checkSavedAsShown(m_fixture, {}, outline);
     }
 
 private:
