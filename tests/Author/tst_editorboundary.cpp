@@ -307,6 +307,9 @@ private slots:
             << QStringList{QStringLiteral("menu copy"), QStringLiteral("paste dd+dd 4")} << QString();
         QTest::newRow("word dragged into the note")
             << Title + QStringLiteral("<p>One [word] here</p>") + Note << QStringList{QStringLiteral("drag dd+dd 4")} << QString();
+        QTest::newRow("list items pasted into a paragraph")
+            << Title + QStringLiteral("<p>Select</p><ul><li>[item</li><li>two]</li></ul><p>After</p>")
+            << QStringList{QStringLiteral("menu copy"), QStringLiteral("paste p 0")} << QString();
         const QString caret = Title + QStringLiteral("<p>One acc|ount</p>");
         QTest::newRow("image inside a paragraph, then anchor")
             << caret << QStringList{QStringLiteral("image"), QStringLiteral("button Anchor")} << QStringLiteral("anchor");

@@ -710,6 +710,8 @@
             range = currentRange();
         }
         const fragment = range.createContextualFragment(html);
+        if (!closest(range.startContainer, ['UL', 'OL']))
+            wrapLooseItems(fragment);
         const hasBlocks = Array.prototype.some.call(fragment.childNodes, isBlock);
         const last = fragment.lastChild;
         const block = blockOf(range.startContainer);
@@ -734,6 +736,22 @@
             caretAfter(last);
         const caret = currentRange();
         return caret ? boundaries(caret) : null;
+    }
+
+    // Items copied out of a list stand in a list of their own.
+    function wrapLooseItems(fragment) {
+        let list = null;
+        for (const node of Array.from(fragment.childNodes)) {
+            if (node.nodeType === Node.ELEMENT_NODE && node.tagName === 'LI') {
+                if (!list) {
+                    list = document.createElement('ul');
+                    node.before(list);
+                }
+                list.appendChild(node);
+            } else if (node.nodeType !== Node.TEXT_NODE || node.data.trim()) {
+                list = null;
+            }
+        }
     }
 
     function setRangeText(range, text) {
