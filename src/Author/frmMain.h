@@ -214,6 +214,8 @@ public:
     // After a command: back to the state kept before it, and the user told
     // why, when the page would not save.
     void KeepSaveable(int State);
+    // The same for the keys the page took since it was last checked.
+    void CheckKeys();
     // The message Save would refuse the shown page with; empty when it saves.
     QString SaveRefusal();
     // The page converted into xmlDoc as Save converts it; why it could not
@@ -273,6 +275,8 @@ public:
     // The node last pressed with the left button.
     TreeNode *DragNode = nullptr;
     bool AfterUndo = false;
+    // The editing set is switched on.
+    bool EditingOn = false;
     QString CopiedText;
     QString CopiedHTML;
     // The shown topic had elements that could not be shown: it is read-only
@@ -584,6 +588,8 @@ private:
     void ShowElementStates(const ElementButtonStates &States);
     // Undo and Redo as the page's undo stack holds steps.
     void ShowUndoStates();
+    // Paste, while editing is on, as the clipboard holds something to paste.
+    void ShowPasteState();
     // Rules of the keyboard handler for image and table paragraphs.
     void GuardElementKeys(int KeyCode, bool &Cancel);
 

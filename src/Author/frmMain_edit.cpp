@@ -4,23 +4,11 @@
 
 #include "Author/PageCommand.h"
 #include "editor/ClipboardPaste.h"
+#include "platform/htmledit/ClipboardText.h"
 #include "platform/htmledit/HtmlEditCommand.h"
 #include "platform/htmledit/HtmlEditControl.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QMimeData>
-
 namespace author {
-
-namespace {
-
-QString clipboardText()
-{
-    return QApplication::clipboard()->text();
-}
-
-} // namespace
 
 void frmMain::mnuCopy_Click()
 {
@@ -28,7 +16,7 @@ void frmMain::mnuCopy_Click()
         return;
     onPage([this] {
         dEdit->execCommand(HtmlEditCommand::Copy);
-        CopiedText = clipboardText();
+        CopiedText = ClipboardText::text();
         CopiedHTML = dEdit->selection().createRange().htmlText();
     });
 }
@@ -41,7 +29,7 @@ void frmMain::mnuCut_Click()
         EditChecked([this] {
             CopiedHTML = dEdit->selection().createRange().htmlText();
             dEdit->execCommand(HtmlEditCommand::Cut);
-            CopiedText = clipboardText();
+            CopiedText = ClipboardText::text();
         });
     });
 }
@@ -89,20 +77,20 @@ void frmMain::ToggleBold()
 
 void frmMain::PasteClipboard()
 {
-    const QMimeData *clipboard = QApplication::clipboard()->mimeData();
-    if (!mnuPaste->isEnabled() || !clipboard || !clipboard->hasText())
+    if (!mnuPaste->isEnabled() || !ClipboardText::available())
         return;
     onPage([this] {
         EditChecked([this] {
-            ClipboardPaste(*dEdit, [this] { return CurrentProject.getNewAnchorID(); }).paste(clipboardText(), CopiedText, CopiedHTML);
+            ClipboardPaste(*dEdit, [this] { return CurrentProject.getNewAnchorID(); }).paste(ClipboardText::text(), CopiedText, CopiedHTML);
         });
     });
 }
 
 // From another program only the dropped text comes in.
+// A drop needs no clipboard: only editing on.
 void frmMain::DropText(const QString &Text, const QString &Html, HtmlEditControl::Drop Drop)
 {
-    if (!mnuPaste->isEnabled())
+    if (!EditingOn)
         return;
     onPage([this, &Text, &Html, Drop] {
         EditChecked([this, &Text, &Html, Drop] {

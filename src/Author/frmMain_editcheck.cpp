@@ -71,6 +71,28 @@ void frmMain::EditChecked(const std::function<void()> &Edit)
     KeepSaveable(state);
 }
 
+// Keys that change the page's blocks are checked in the display-changed pass
+// after them, their repairs made: what Save would refuse goes back to the page
+// before the first of them. A page that Save refused before them as well is
+// left as the keys made it: the writer is repairing it.
+void frmMain::CheckKeys()
+{
+    const int state = dEdit->keysToCheck();
+    if (!state)
+        return;
+    const QString refusal = TopicShownPartly ? QString() : SaveRefusal();
+    if (refusal.isEmpty()) {
+        dEdit->keysChecked(state);
+        return;
+    }
+    const int after = dEdit->returnToState(state);
+    if (!SaveRefusal().isEmpty()) {
+        dEdit->returnToState(after);
+        return;
+    }
+    dialogs().msgBox(ChangeUndone + refusal, Dialogs::Exclamation);
+}
+
 // The repairs of the next display-changed pass count as the command's own.
 void frmMain::KeepSaveable(int State)
 {

@@ -3,6 +3,7 @@
 #include "Author/frmMain.h"
 
 #include "Author/ShortcutKeys.h"
+#include "platform/htmledit/ClipboardText.h"
 #include "platform/htmledit/HtmlEditCommand.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/sys/ProgramProfile.h"
@@ -160,6 +161,7 @@ void frmMain::DisableEditing()
                 ToolbarButtons::find(*tlbCommon, QStringLiteral("Open"))},
                true);
     switchItems(EditingItems(), false);
+    EditingOn = false;
     switchItems(tlbElements->actions(), false);
     // A switched-off button shows no state.
     for (QAction *button : tlbElements->actions())
@@ -172,6 +174,8 @@ void frmMain::EnableEditing()
         return;
     switchItems(tlbCommon->actions(), true);
     switchItems(EditingItems(), true);
+    EditingOn = true;
+    ShowPasteState();
     // Undo, Redo and the element buttons follow the page's passes: a page
     // just shown has nothing to undo and no caret.
     switchItems({mnuUndo, mnuRedo, ToolbarButtons::find(*tlbCommon, QStringLiteral("Undo")),
@@ -186,6 +190,11 @@ void frmMain::ShowUndoStates()
     const auto available = [this](int command) { return dEdit->queryStatus(command) == HtmlEditCommand::Available; };
     switchItems({mnuUndo, ToolbarButtons::find(*tlbCommon, QStringLiteral("Undo"))}, available(HtmlEditCommand::Undo));
     switchItems({mnuRedo, ToolbarButtons::find(*tlbCommon, QStringLiteral("Redo"))}, available(HtmlEditCommand::Redo));
+}
+
+void frmMain::ShowPasteState()
+{
+    switchItems({mnuPaste, ToolbarButtons::find(*tlbCommon, QStringLiteral("Paste"))}, EditingOn && ClipboardText::available());
 }
 
 void frmMain::EnableSave()

@@ -12,6 +12,8 @@
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/ui/ToolbarButtons.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 
 namespace author {
@@ -37,6 +39,7 @@ void frmMain::ConnectEditor()
     connect(dEdit, &HtmlEditControl::showContextMenu, this, &frmMain::dEdit_ShowContextMenu);
     connect(dEdit, &HtmlEditControl::contextMenuAction, this, &frmMain::dEdit_ContextMenuAction);
     connect(dEdit, &HtmlEditControl::dropRequested, this, &frmMain::DropText);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &frmMain::ShowPasteState);
 }
 
 void frmMain::GetSelectedElement(HtmlNode *&Element)
@@ -69,6 +72,7 @@ void frmMain::dEdit_DisplayChanged()
         SelectionAnalysis(*dEdit).run(states);
         ShowElementStates(states);
         TopicNormaliser(*dEdit).run(AfterUndo);
+        CheckKeys();
     } catch (const HtmlDomError &) {
         // The pass ends quietly; what it decided so far is shown.
         ShowElementStates(states);

@@ -28,12 +28,13 @@ HtmlNode *EditorSelection::requireElement() const
     return require(element());
 }
 
-void EditorSelection::pasteHtml(const QString &html) const
+HtmlTextRange EditorSelection::pasteHtml(const QString &html) const
 {
     HtmlTextRange range = m_control.selection().createRange();
     if (range.isNull())
         throw HtmlDomError(QStringLiteral("The page has no selection."));
     range.pasteHTML(html);
+    return range;
 }
 
 HtmlNode *EditorSelection::climb(HtmlNode *element, const QStringList &tags)

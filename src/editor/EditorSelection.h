@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/htmledit/HtmlTextRange.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +25,9 @@ public:
     // The same, throwing HtmlDomError where there is none: a rule that reads
     // the element ends its pass there.
     HtmlNode *requireElement() const;
-    // Pastes the HTML text over the selection.
-    void pasteHtml(const QString &html) const;
+    // Pastes the HTML text over the selection; the range collapsed after
+    // what was pasted, where the caret then stands.
+    HtmlTextRange pasteHtml(const QString &html) const;
 
     // Climbs from the element to its parents until the tag name is one of the
     // tags or "BODY"; throws HtmlDomError when the top is passed.

@@ -94,6 +94,16 @@ void readImage(const HtmlNode *paragraph, cImage &image)
         image.setDescription(paragraph->childAt(2)->innerText());
 }
 
+// The first cell of a table paragraph; nullptr for anything else.
+HtmlNode *firstCell(HtmlNode *node)
+{
+    if (!EditorSelection::is(node, QStringLiteral("P"), QStringLiteral("table")))
+        return nullptr;
+    while (node && node->nodeName() != QLatin1String("TD"))
+        node = node->firstChild();
+    return node;
+}
+
 } // namespace
 
 ElementToolbar::ElementToolbar(HtmlEditControl &control, cProject &project, QWidget *owner)
@@ -287,6 +297,14 @@ void ElementToolbar::Table()
     form.Element(table);
     form.OKorCancel(answer);
     dialogs().showModal(form);
-    if (answer.Change() && table.RowNum() >= 1 && table.ColumnNum() >= 1)
-        EditorSelection(m_control).pasteHtml(ElementHtml::Table(table));
+    if (!answer.Change() || table.RowNum() < 1 || table.ColumnNum() < 1)
+        return;
+    const HtmlTextRange after = EditorSelection(m_control).pasteHtml(ElementHtml::Table(table));
+    // Typing goes on in the table's first cell. The caret stands after the
+    // empty paragraph that follows the table's paragraph.
+    const HtmlTextRange::Point caret = after.start();
+    const HtmlNode *below = caret.offset > 0 ? caret.node->childAt(caret.offset - 1) : nullptr;
+    HtmlNode *cell = firstCell(below ? below->previousSibling() : nullptr);
+    if (cell)
+        HtmlTextRange(&m_control, {cell, 0}, {cell, 0}).select();
 }

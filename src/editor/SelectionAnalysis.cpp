@@ -139,7 +139,9 @@ void SelectionAnalysis::header()
 }
 
 // Underlining that runs from one block into another heads neither: a
-// selection that ends in another block than it begins gets no header.
+// selection that ends in another block than it begins gets no header. One
+// that ends at the very start of a block (as a triple click selects a
+// paragraph) ends with the text before it.
 void SelectionAnalysis::headerInOneBlock()
 {
     if (m_control.selection().type() != QLatin1String("Text"))
@@ -147,6 +149,7 @@ void SelectionAnalysis::headerInOneBlock()
     HtmlTextRange end = m_control.selection().createRange();
     if (end.isNull() || end.isCollapsed())
         return;
+    end.moveEnd(0);
     end.collapse(false);
     const QStringList blocks{QStringLiteral("P"), QStringLiteral("H1"), QStringLiteral("LI"), QStringLiteral("DD"),
                              QStringLiteral("TD")};

@@ -23,6 +23,8 @@ const QString Picture = QStringLiteral(
     "<p title=\"image\"><img src=\"img/en/account_dialog.png\" alt=\"PNG\" scale=\"100\"><br><em title=\"image\">The dialog</em></p>");
 const QString Note = QStringLiteral("<dl><dd><strong>Important</strong></dd><dd>Note text</dd></dl>");
 const QString Undone = QStringLiteral("The change was undone: the topic could not have been saved after it.");
+const QStringList Keys{QStringLiteral("Return"), QStringLiteral("Shift+Return"), QStringLiteral("Backspace"),
+                       QStringLiteral("Delete")};
 
 void show(MainWindowFixture &fixture, const QString &key)
 {
@@ -90,6 +92,161 @@ QList<HtmlNode *> textNodes(HtmlNode *node)
     return nodes;
 }
 
+QList<HtmlNode *> cells(HtmlNode *node)
+{
+    QList<HtmlNode *> found;
+    for (HtmlNode *child = node ? node->firstChild() : nullptr; child; child = child->nextSibling()) {
+        if (child->tagName() == QLatin1String("TD"))
+            found.append(child);
+        else
+            found.append(cells(child));
+    }
+    return found;
+}
+
+QString identifier(const HtmlNode *element)
+{
+    const QString id = element ? element->getAttribute(QStringLiteral("transid")) : QString();
+    return id.isEmpty() ? QString() : QLatin1Char('#') + id;
+}
+
+QString textOf(const HtmlNode *node)
+{
+    return node ? node->innerText().simplified() : QString();
+}
+
+// The page's blocks as a writer reads them, with their translation ids:
+// "title:...", "p#3trans:...", "ul#4trans(one/two)", "note#7trans(title/text)",
+// "picture#5trans:caption", "table#6trans(cell/cell):caption".
+QString outline(author::frmMain &window)
+{
+    QStringList blocks;
+    for (HtmlNode *block = window.dEdit->document().body()->firstChild(); block; block = block->nextSibling()) {
+        const QString tag = block->tagName();
+        const QString title = block->getAttribute(QStringLiteral("title"));
+        QStringList parts;
+        HtmlNode *caption = nullptr;
+        for (HtmlNode *child = block->firstChild(); child; child = child->nextSibling()) {
+            if (child->tagName() == QLatin1String("EM"))
+                caption = child;
+        }
+        if (tag == QLatin1String("H1")) {
+            blocks << QStringLiteral("title:") + textOf(block);
+        } else if (tag == QLatin1String("P") && title == QLatin1String("image")) {
+            blocks << QStringLiteral("picture") + identifier(block->firstChild()) + QLatin1Char(':') + textOf(caption);
+        } else if (tag == QLatin1String("P") && title == QLatin1String("table")) {
+            HtmlNode *table = block->firstChild();
+            for (const HtmlNode *cell : cells(table))
+                parts << textOf(cell);
+            blocks << QStringLiteral("table%1(%2):%3").arg(identifier(table), parts.join(QLatin1Char('/')), textOf(caption));
+        } else if (tag == QLatin1String("UL") || tag == QLatin1String("OL") || tag == QLatin1String("DL")) {
+            for (HtmlNode *item = block->firstChild(); item; item = item->nextSibling())
+                parts << textOf(item);
+            blocks << QStringLiteral("%1%2(%3)").arg(tag == QLatin1String("DL") ? QStringLiteral("note") : tag.toLower(),
+                                                     identifier(block), parts.join(QLatin1Char('/')));
+        } else {
+            blocks << tag.toLower() + identifier(block) + QLatin1Char(':') + textOf(block);
+        }
+    }
+    return blocks.join(QStringLiteral(" | "));
+}
+
+int edgeOrAnywhere(QRandomGenerator &random, const HtmlNode *text)
+{
+    const int length = int(text->nodeValue().size());
+    switch (random.bounded(4)) {
+    case 0: return 0;
+    case 1: return length;
+    default: return int(random.bounded(length + 1));
+    }
+}
+
+void carriers(HtmlNode *node, QList<HtmlNode *> &found)
+{
+    for (HtmlNode *child = node->firstChild(); child; child = child->nextSibling()) {
+        if (!child->getAttribute(QStringLiteral("transid")).isEmpty())
+            found.append(child);
+        carriers(child, found);
+    }
+}
+
+QStringList identifiers(author::frmMain &window)
+{
+    QList<HtmlNode *> found;
+    carriers(window.dEdit->document().body(), found);
+    QStringList ids;
+    for (const HtmlNode *carrier : found)
+        ids << carrier->getAttribute(QStringLiteral("transid"));
+    return ids;
+}
+
+// The translation ids that a step on the selection from text first, offset
+// start to text last, offset end must leave on the page: those of blocks with
+// text outside the selection (a picture's or a table's is in its paragraph).
+QStringList keptIdentifiers(author::frmMain &window, qsizetype first, int start, qsizetype last, int end)
+{
+    const QList<HtmlNode *> texts = textNodes(window.dEdit->document().body());
+    QList<HtmlNode *> found;
+    carriers(window.dEdit->document().body(), found);
+    QStringList kept;
+    for (HtmlNode *carrier : found) {
+        const QString tag = carrier->tagName();
+        const QList<HtmlNode *> own = textNodes(tag == QLatin1String("IMG") || tag == QLatin1String("TABLE")
+                                                    ? carrier->parentNode() : carrier);
+        if (own.isEmpty())
+            continue;
+        const qsizetype from = texts.indexOf(own.first());
+        const qsizetype to = texts.indexOf(own.last());
+        const bool selected = (from > first || (from == first && start == 0))
+                              && (to < last || (to == last && end == int(own.last()->nodeValue().size())))
+                              && (first != last || start != end);
+        if (!selected)
+            kept << carrier->getAttribute(QStringLiteral("transid"));
+    }
+    return kept;
+}
+
+// A step of a random session: a button of the element toolbar (when it is
+// on), an Edit command, or keys.
+void take(MainWindowFixture &fixture, const QString &step)
+{
+    author::frmMain &window = fixture.window();
+    if (step == QLatin1String("undo"))
+        window.mnuUndo_Click();
+    else if (step == QLatin1String("cut"))
+        window.mnuCut_Click();
+    else if (step == QLatin1String("copy"))
+        window.mnuCopy_Click();
+    else if (step == QLatin1String("paste"))
+        window.mnuPaste_Click();
+    else if (step.startsWith(QLatin1Char('\'')) || Keys.contains(step))
+        EditorPage::press(window, step);
+    else if (QAction *button = elementButton(fixture, step); button->isEnabled())
+        window.tlbElements_ButtonClick(button);
+}
+
+// A step refused for the part: one message says why, and the page is as
+// it was before the step.
+void checkRefused(author::frmMain &window, const QStringList &messages, const QString &refusedFor, const QString &before)
+{
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().startsWith(Undone), qPrintable(messages.first()));
+    QVERIFY2(messages.first().contains(QStringLiteral("\r\n\r\nProblem part: ") + refusedFor), qPrintable(messages.first()));
+    QCOMPARE(EditorPage::body(window), before);
+}
+
+// What the page shows is what the topic holds once saved and shown again;
+// the save adds no message to those given.
+void checkSavedAsShown(MainWindowFixture &fixture, const QStringList &messages, QString (*shown)(author::frmMain &))
+{
+    author::frmMain &window = fixture.window();
+    const QString text = shown(window);
+    QVERIFY(window.mnuSave_Click());
+    QCOMPARE(fixture.script().messages(), messages);
+    window.ShowTopic(window.CurrentTopic.TreeNode());
+    QCOMPARE(shown(window), text);
+}
+
 // Types the text at the end of the page's last paragraph once the page has
 // run the page function, past its answer.
 void typeAfter(author::frmMain &window, const QString &function)
@@ -150,11 +307,15 @@ private slots:
             << QStringList{QStringLiteral("menu copy"), QStringLiteral("paste dd+dd 4")} << QString();
         QTest::newRow("word dragged into the note")
             << Title + QStringLiteral("<p>One [word] here</p>") + Note << QStringList{QStringLiteral("drag dd+dd 4")} << QString();
+        QTest::newRow("list items pasted into a paragraph")
+            << Title + QStringLiteral("<p>Select</p><ul><li>[item</li><li>two]</li></ul><p>After</p>")
+            << QStringList{QStringLiteral("menu copy"), QStringLiteral("paste p 0")} << QString();
         const QString caret = Title + QStringLiteral("<p>One acc|ount</p>");
         QTest::newRow("image inside a paragraph, then anchor")
             << caret << QStringList{QStringLiteral("image"), QStringLiteral("button Anchor")} << QStringLiteral("anchor");
+        // The caret goes into the new table's first cell, where an anchor may stand.
         QTest::newRow("table inside a paragraph, then anchor")
-            << caret << QStringList{QStringLiteral("table"), QStringLiteral("button Anchor")} << QStringLiteral("anchor");
+            << caret << QStringList{QStringLiteral("table"), QStringLiteral("button Anchor")} << QString();
         QTest::newRow("header from a paragraph into a list item")
             << paragraphIntoItem << QStringList{QStringLiteral("button ParaHeader")} << QStringLiteral("list");
         QTest::newRow("bold from a paragraph into a list item")
@@ -178,20 +339,142 @@ private slots:
 
         step(m_fixture, last);
         const QStringList messages = m_fixture.script().messages();
+        if (refusedFor.isEmpty())
+            QCOMPARE(messages, QStringList());
+        else
+            checkRefused(window, messages, refusedFor, before);
+        if (!QTest::currentTestFailed())
+            checkSavedAsShown(m_fixture, messages, shownText);
+    }
+
+    // Keys as the user presses them. Each row ends in a topic saved as the
+    // page shows it (its outline, with the blocks the keys changed given as
+    // "before => after"; a text typed last shows where typing goes on), or in
+    // a refusal that left the page as it was before the keys.
+    void keysLeaveASaveableTopic_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QString>("refusedFor");
+        const QString first = QStringLiteral("<p transid=\"3trans\">An account.</p>");
+        const QString list = QStringLiteral("<ul transid=\"4trans\"><li>One</li><li>Two</li></ul>");
+        const QString picture = QStringLiteral(
+            "<p title=\"image\"><img src=\"img/en/account_dialog.png\" alt=\"PNG\" scale=\"100\" transid=\"5trans\"><br>"
+            "<em title=\"image\">The dialog</em></p>");
+        const QString table = QStringLiteral(
+            "<p title=\"table\"><table cellspacing=\"0\" cellpadding=\"5\" border=\"1\" transid=\"6trans\"><tbody>"
+            "<tr class=\"header\"><td>Field</td><td>Meaning</td></tr><tr><td>Name</td><td>The name</td></tr></tbody></table>"
+            "<em title=\"table\">Fields</em></p>");
+        const QString note = QStringLiteral("<dl transid=\"7trans\"><dd><strong>Important</strong></dd><dd>Note text</dd></dl>");
+        const QString last = QStringLiteral("<p transid=\"8trans\">The end.</p>");
+        const QString topic = Title + first + list + picture + table + note + last;
+        // The topic with the text marked ("|" caret, "[" "]" selection).
+        const auto at = [&topic](std::initializer_list<std::pair<const char *, const char *>> marks) {
+            QString page = topic;
+            for (const auto &[text, marked] : marks)
+                page.replace(QString::fromUtf8(text), QString::fromUtf8(marked));
+            return page;
+        };
+        const auto row = [](const char *name, const QString &page, const char *keys, QStringList changes = {},
+                            const char *refusedFor = "") {
+            QTest::newRow(name) << page << QString::fromUtf8(keys) << changes << QString::fromUtf8(refusedFor);
+        };
+        const QString titleAndFirst = QStringLiteral("title:Creating an Account | p#3trans:An account.");
+
+        row("title: Return inside splits off the first paragraph", at({{"Creating an", "Creating| an"}}), "Return 'x'",
+            {titleAndFirst + QStringLiteral(" => title:Creating | p:xan Account | p#3trans:An account.")});
+        row("title: Shift+Return inside splits off the first paragraph", at({{"Creating an", "Creating| an"}}),
+            "Shift+Return 'x'", {titleAndFirst + QStringLiteral(" => title:Creating | p:xan Account | p#3trans:An account.")});
+        row("title: Return at its start leaves it whole", at({{"Creating", "|Creating"}}), "Return 'x'",
+            {titleAndFirst + QStringLiteral(" => title:Creating an Account | p:x | p#3trans:An account.")});
+        row("title: Return at its end", at({{"Account<", "Account|<"}}), "Return 'x'",
+            {titleAndFirst + QStringLiteral(" => title:Creating an Account | p:x | p#3trans:An account.")});
+        row("title: its text selected by a triple click, Delete", at({{"Creating", "[Creating"}, {">An account", ">]An account"}}),
+            "Delete 'x'", {QStringLiteral("title:Creating an Account => title:x")});
+        row("title: its text selected by a triple click, Backspace",
+            at({{"Creating", "[Creating"}, {">An account", ">]An account"}}), "Backspace",
+            {QStringLiteral("title:Creating an Account => title:")});
+        row("title: typing over a selection into the first paragraph",
+            at({{"an Account", "[an Account"}, {"An account", "An ac]count"}}), "'x'",
+            {titleAndFirst + QStringLiteral(" => title:Creating x | p#3trans:count.")});
+        row("title: Delete at its end", at({{"Account<", "Account|<"}}), "Delete 'x'",
+            {QStringLiteral("title:Creating an Account => title:Creating an Accountx")});
+        row("title: Backspace at the first paragraph's start", at({{">An account", ">|An account"}}), "Backspace 'x'",
+            {QStringLiteral("p#3trans:An account. => p#3trans:xAn account.")});
+
+        const QString link = QStringLiteral("<p transid=\"3trans\">See <a href=\"topic6\" target=\"local\">link to topic6</a> now.</p>");
+        row("link: the caret passes over it", Title + QString(link).replace(QStringLiteral("See "), QStringLiteral("See |")),
+            "'x' Right 'y'", {QStringLiteral("See link to topic6 now. => See xlink to topic6y now.")});
+        row("link: its text selected, typing",
+            Title + QString(link).replace(QStringLiteral("link to topic6"), QStringLiteral("link [to top]ic6")), "'x'");
+
+        row("list: Backspace at its first item", at({{"One", "|One"}}), "Backspace");
+        row("list: Backspace at its second item", at({{"Two", "|Two"}}), "Backspace 'x'",
+            {QStringLiteral("ul#4trans(One/Two) => ul#4trans(OnexTwo)")});
+        row("list: Delete at the end of the paragraph before it", at({{"account.", "account.|"}}), "Delete");
+        row("list: Delete at its end before the picture", at({{"Two", "Two|"}}), "Delete");
+        row("list: Return twice at its end", at({{"Two", "Two|"}}), "Return Return 'x'",
+            {QStringLiteral("ul#4trans(One/Two) => ul#4trans(One/Two) | p:x")});
+
+        row("picture: Backspace at its caption's start", at({{"The dialog", "|The dialog"}}), "Backspace");
+        row("picture: Delete at its caption's end", at({{"The dialog", "The dialog|"}}), "Delete");
+        row("picture: Return in its caption", at({{"The dialog", "The| dialog"}}), "Return 'x'",
+            {QStringLiteral("picture#5trans:The dialog => picture#5trans:The | p:xdialog")});
+
+        row("table: Backspace at the first cell's start", at({{"Field<", "|Field<"}}), "Backspace");
+        row("table: Backspace at a cell's start", at({{"The name", "|The name"}}), "Backspace");
+        row("table: Delete at a cell's end", at({{"Name<", "Name|<"}}), "Delete");
+        row("table: Delete at its caption's end", at({{"Fields", "Fields|"}}), "Delete");
+        row("table: typing over a selection from the list into a cell", at({{"Two", "T[wo"}, {"Name<", "Na]me<"}}), "'x'",
+            {QStringLiteral("ul#4trans(One/Two) | picture#5trans:The dialog | table#6trans(Field/Meaning/Name/The name)"
+                            " => ul#4trans(One/Tx) | table#6trans(//me/The name)")});
+
+        row("note: Return in its title", at({{"Important", "Impor|tant"}}), "Return 'x'",
+            {QStringLiteral("note#7trans(Important/Note text) => note#7trans(Impor/xtant/Note text)")});
+        row("note: Backspace at its paragraph's start", at({{"Note text", "|Note text"}}), "Backspace");
+        row("note: Delete at its title's end", at({{"Important", "Important|"}}), "Delete");
+        row("note: Delete at its end", at({{"Note text", "Note text|"}}), "Delete");
+        row("note: Backspace at the paragraph after it", at({{"The end", "|The end"}}), "Backspace");
+
+        const QString paragraphs = QStringLiteral("<p transid=\"3trans\">One</p><p>Two</p><p transid=\"4trans\">Three</p>");
+        row("paragraphs: Backspace joins a new one to a paired one",
+            Title + QString(paragraphs).replace(QStringLiteral("Two"), QStringLiteral("|Two")), "Backspace 'x'",
+            {QStringLiteral("p#3trans:One | p:Two => p#3trans:OnexTwo")});
+        row("paragraphs: Delete joins a paired one to a new one",
+            Title + QString(paragraphs).replace(QStringLiteral("Two"), QStringLiteral("Two|")), "Delete 'x'",
+            {QStringLiteral("p:Two | p#4trans:Three => p#4trans:TwoxThree")});
+        row("paragraphs: two paired ones stay two",
+            Title + QStringLiteral("<p transid=\"3trans\">One|</p><p transid=\"4trans\">Two</p>"), "Delete Right Backspace");
+        row("paragraphs: Backspace in an empty one after the title", Title + QStringLiteral("<p>a|</p>") + first,
+            "Backspace Backspace 'x'", {QStringLiteral("title:Creating an Account | p:a => title:Creating an Accountx")});
+    }
+    void keysLeaveASaveableTopic()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, changes);
+        QFETCH(QString, refusedFor);
+        author::frmMain &window = m_fixture.window();
+        EditorPage::showPage(window, page);
+        const QString before = EditorPage::body(window);
+        QString blocks = outline(window);
+        for (const QString &change : changes) {
+            const QStringList parts = change.split(QStringLiteral(" => "));
+            QVERIFY2(blocks.contains(parts.first()), qPrintable(blocks));
+            blocks.replace(parts.first(), parts.last());
+        }
+
+        EditorPage::press(window, keys);
+        const QStringList messages = m_fixture.script().messages();
         if (refusedFor.isEmpty()) {
             QCOMPARE(messages, QStringList());
+            QCOMPARE(outline(window), blocks);
         } else {
-            QCOMPARE(messages.size(), 1);
-            QVERIFY2(messages.first().startsWith(Undone), qPrintable(messages.first()));
-            QVERIFY2(messages.first().contains(QStringLiteral("\r\n\r\nProblem part: ") + refusedFor), qPrintable(messages.first()));
-            QCOMPARE(EditorPage::body(window), before);
+            checkRefused(window, messages, refusedFor, before);
         }
-        // What the page shows is what the topic holds once saved and shown again.
-        const QString text = shownText(window);
-        QVERIFY(window.mnuSave_Click());
-        QCOMPARE(m_fixture.script().messages(), messages);
-        window.ShowTopic(window.CurrentTopic.TreeNode());
-        QCOMPARE(shownText(window), text);
+        if (!QTest::currentTestFailed())
+            checkSavedAsShown(m_fixture, messages, outline);
     }
 
     // A paragraph made into a list or a note, or back, keeps the id that
@@ -277,44 +560,63 @@ private slots:
             QVERIFY2(!button->isEnabled() && !button->isChecked(), qPrintable(button->text()));
     }
 
-    // A session of a few hundred clicks at random places, as a writer might
-    // give them: the topic can be saved after every one.
+    // A session of a few hundred clicks and keys at random places, as a
+    // writer might give them: the topic can be saved after every one, and
+    // every translation id stays on the page unless all of its block's text
+    // was selected, or the block was empty.
     void randomSessionAlwaysSaves()
     {
         author::frmMain &window = m_fixture.window();
-        const QStringList keys{QStringLiteral("Sign"),      QStringLiteral("Bulleted List"), QStringLiteral("Ordered List"),
-                               QStringLiteral("Note"),      QStringLiteral("Paragraph"),     QStringLiteral("ParaHeader"),
-                               QStringLiteral("Anchor"),    QStringLiteral("Topic Title")};
+        const QStringList steps{QStringLiteral("Sign"),         QStringLiteral("Bulleted List"), QStringLiteral("Ordered List"),
+                                QStringLiteral("Note"),         QStringLiteral("Paragraph"),     QStringLiteral("ParaHeader"),
+                                QStringLiteral("Anchor"),       QStringLiteral("Topic Title"),   QStringLiteral("undo"),
+                                QStringLiteral("cut"),          QStringLiteral("copy"),          QStringLiteral("paste"),
+                                QStringLiteral("Return"),       QStringLiteral("Shift+Return"),  QStringLiteral("Backspace"),
+                                QStringLiteral("Delete"),       QStringLiteral("'k'")};
         QRandomGenerator random(57);
         for (int round = 0; round < 300; ++round) {
             const QList<HtmlNode *> texts = textNodes(window.dEdit->document().body());
             QVERIFY(!texts.isEmpty());
-            qsizetype first = random.bounded(texts.size());
-            qsizetype last = qMin(texts.size() - 1, first + random.bounded(3));
-            HtmlNode *start = texts.at(first);
-            HtmlNode *end = texts.at(last);
-            const int startOffset = int(random.bounded(start->nodeValue().size() + 1));
-            const int endOffset = first == last ? int(startOffset + random.bounded(end->nodeValue().size() - startOffset + 1))
-                                                : int(random.bounded(end->nodeValue().size() + 1));
-            HtmlTextRange(window.dEdit, {start, startOffset}, {end, endOffset}).select();
+            const qsizetype first = random.bounded(texts.size());
+            // Half the steps at a caret, many of them at a block's edge.
+            const qsizetype last = random.bounded(2) ? first : qMin(texts.size() - 1, first + random.bounded(3));
+            HtmlTextRange::Point start{texts.at(first), edgeOrAnywhere(random, texts.at(first))};
+            HtmlTextRange::Point end{texts.at(last), first == last ? start.offset : edgeOrAnywhere(random, texts.at(last))};
+            if (first == last && random.bounded(2))
+                end.offset = int(start.offset + random.bounded(end.node->nodeValue().size() - start.offset + 1));
+            HtmlTextRange(window.dEdit, start, end).select();
             window.dEdit_DisplayChanged();
-            const int choice = int(random.bounded(keys.size() + 1));
+            const QString step = steps.at(random.bounded(steps.size()));
             const QString before = EditorPage::body(window);
-            if (choice == keys.size()) {
-                window.mnuUndo_Click();
-            } else if (QAction *button = elementButton(m_fixture, keys.at(choice)); button->isEnabled()) {
-                window.tlbElements_ButtonClick(button);
-            }
+            const QStringList kept = keptIdentifiers(window, texts.indexOf(start.node), start.offset, texts.indexOf(end.node),
+                                                     end.offset);
+            take(m_fixture, step);
             window.dEdit_DisplayChanged();
             const QString refusal = window.SaveRefusal();
-            QVERIFY2(refusal.isEmpty(), qPrintable(QStringLiteral("round %1, %2: %3\n%4\n%5")
-                                                       .arg(round)
-                                                       .arg(choice == keys.size() ? QStringLiteral("Undo") : keys.at(choice),
-                                                            refusal, before, EditorPage::body(window))));
+            const QString where = QStringLiteral("round %1, %2: %3\n%4\n%5").arg(round).arg(step, refusal, before, EditorPage::body(window));
+            QVERIFY2(refusal.isEmpty(), qPrintable(where));
+            const QStringList present = identifiers(window);
+            for (const QString &id : kept)
+                QVERIFY2(present.contains(id), qPrintable(id + QStringLiteral(" lost in ") + where));
         }
         m_fixture.script().clear();
         QVERIFY(window.mnuSave_Click());
         QCOMPARE(m_fixture.script().messages(), QStringList());
+    }
+
+    // Blocks that pair with translations, made into one list with the list
+    // before them: each keeps its id on a list of its own.
+    void listOverPairedBlocksKeepsEachId()
+    {
+        author::frmMain &window = m_fixture.window();
+        EditorPage::showPage(window, Title + QStringLiteral(
+            "<ul transid=\"3trans\"><li>An</li><li>On</li></ul><ol><li><strong>[cout</strong></li></ol>"
+            "<p><strong><br></strong></p><p transid=\"4trans\"><strong>Type a</strong> the d]ay</p><p>.</p>"));
+        window.dEdit_DisplayChanged();
+        window.tlbElements_ButtonClick(elementButton(m_fixture, QStringLiteral("Bulleted List")));
+        QCOMPARE(m_fixture.script().messages(), QStringList());
+        QCOMPARE(outline(window), QStringLiteral("title:Creating an Account | ul#3trans(An/On/cout/) | ul#4trans(Type a the day) | p:."));
+        checkSavedAsShown(m_fixture, {}, outline);
     }
 
 private:

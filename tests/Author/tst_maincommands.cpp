@@ -6,6 +6,8 @@
 #include "store/mCommon.h"
 #include "support/MainWindowFixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -83,6 +85,8 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         Dialogs::setProgramTitle(QStringLiteral("Author"));
+        // Paste is on where editing is while the clipboard holds something.
+        QApplication::clipboard()->setText(QStringLiteral("clipboard text"));
     }
 
     void menuItems_data()

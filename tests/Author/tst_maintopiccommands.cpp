@@ -7,6 +7,8 @@
 #include "platform/ui/TreeView.h"
 #include "support/SharedMainWindow.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +54,8 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         Dialogs::setProgramTitle(QStringLiteral("Author"));
+        // Paste is on where editing is while the clipboard holds something.
+        QApplication::clipboard()->setText(QStringLiteral("clipboard text"));
     }
 
     // The pop-up of a right press, by the node's Tag and the export lock.

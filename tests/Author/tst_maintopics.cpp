@@ -9,6 +9,8 @@
 #include "store/tree/cTreeView.h"
 #include "support/MainWindowFixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
@@ -111,6 +113,8 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         Dialogs::setProgramTitle(QStringLiteral("Author"));
+        // Paste is on where editing is while the clipboard holds something.
+        QApplication::clipboard()->setText(QStringLiteral("clipboard text"));
     }
 
     void treeOfTheSample()

@@ -125,9 +125,10 @@ void tst_HtmlEditCommands::execute_data()
                                                     << "<p>x</p><ol transid=\"7trans\"><li>ab</li></ol>";
     QTest::newRow("bullets off give the id back") << "<ul transid=\"7trans\"><li>a|b</li></ul>" << int(BulletedList) << QVariant()
                                                  << "<p transid=\"7trans\">ab</p>";
-    QTest::newRow("two paragraphs to a list: the first id")
+    // One list can pair with one translation only.
+    QTest::newRow("two paired paragraphs to lists: each keeps its id")
         << "<p transid=\"1trans\">[a</p><p transid=\"2trans\">b]</p>" << int(BulletedList) << QVariant()
-        << "<ul transid=\"1trans\"><li>a</li><li>b</li></ul>";
+        << "<ul transid=\"1trans\"><li>a</li></ul><ul transid=\"2trans\"><li>b</li></ul>";
     QTest::newRow("a whole list to paragraphs: the first takes the id")
         << "<ol transid=\"7trans\"><li>[a</li><li>b]</li></ol>" << int(SetBlockFormat) << QVariant(QStringLiteral("Normal"))
         << "<p transid=\"7trans\">a</p><p>b</p>";

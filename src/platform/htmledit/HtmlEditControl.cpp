@@ -1,6 +1,7 @@
 #include "platform/htmledit/HtmlEditControl.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/htmledit/ClipboardText.h"
 #include "platform/htmledit/HtmlDomError.h"
 #include "platform/htmledit/HtmlDisplayPass.h"
 #include "platform/htmledit/HtmlEditBridge.h"
@@ -535,7 +536,7 @@ QVariant HtmlEditControl::execCommand(int command, int, const QVariant &value)
     case HtmlEditCommand::Paste:
         if (queryStatus(command) != HtmlEditCommand::Available)
             throw HtmlDomError(QStringLiteral("Nothing to paste here."));
-        pastePlainText(QApplication::clipboard()->text());
+        pastePlainText(ClipboardText::text());
         return {};
     default:
         return call(QStringLiteral("execute"), {command, QJsonValue::fromVariant(value)}).value(QStringLiteral("value")).toVariant();
@@ -547,10 +548,7 @@ int HtmlEditControl::queryStatus(int command)
     if (command == HtmlEditCommand::Find)
         return HtmlEditCommand::Available;
     const int status = currentStates().status.value(command, HtmlEditCommand::NotSupported);
-    // An empty clipboard may have no data at all.
-    const QMimeData *clipboard = QApplication::clipboard()->mimeData();
-    if (command == HtmlEditCommand::Paste && status == HtmlEditCommand::Available
-        && (!clipboard || !clipboard->hasText()))
+    if (command == HtmlEditCommand::Paste && status == HtmlEditCommand::Available && !ClipboardText::available())
         return HtmlEditCommand::Disabled;
     return status;
 }
@@ -574,7 +572,7 @@ void HtmlEditControl::pasteFromPage()
     if (isSignalConnected(QMetaMethod::fromSignal(&HtmlEditControl::pasteRequested)))
         emit pasteRequested();
     else
-        pastePlainText(QApplication::clipboard()->text());
+        pastePlainText(ClipboardText::text());
 }
 
 // The page put its selection at the drop point after its last reply: the
@@ -601,9 +599,19 @@ int HtmlEditControl::keepState()
     return call(QStringLiteral("keepState")).value(QStringLiteral("kept")).toInt();
 }
 
-void HtmlEditControl::returnToState(int state)
+int HtmlEditControl::returnToState(int state)
 {
-    call(QStringLiteral("returnToState"), {state});
+    return call(QStringLiteral("returnToState"), {state}).value(QStringLiteral("kept")).toInt();
+}
+
+int HtmlEditControl::keysToCheck()
+{
+    return currentStates().keys;
+}
+
+void HtmlEditControl::keysChecked(int state)
+{
+    call(QStringLiteral("keysChecked"), {state});
 }
 
 // The page selects the next match itself. The browser's own search is not

@@ -115,9 +115,16 @@ public:
     // The page as it is now, with its undo history, to go back to when the
     // program refuses what a command made of it. One state is kept at a time.
     int keepState();
-    // Puts the page back as the state kept it. Throws HtmlDomError when
-    // another state was kept since.
-    void returnToState(int state);
+    // Puts the page back as the state kept it, and keeps the state it left
+    // in its place: returns that one. Throws HtmlDomError when another state
+    // was kept since.
+    int returnToState(int state);
+    // The keys that change the page's blocks are checked as commands are:
+    // the page keeps its state before the first of them until the program
+    // has checked what they made. That state, or 0 when none waits.
+    int keysToCheck();
+    // What the keys made stands.
+    void keysChecked(int state);
 
     // The items of the next context menu; an empty caption is a separator.
     // States: 0 normal, 1 checked, 2 greyed.

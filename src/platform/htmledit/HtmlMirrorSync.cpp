@@ -162,6 +162,7 @@ void HtmlMirrorSync::readCommandStates(const QJsonObject &reply)
         m_commands.status.insert(state.key().toInt(), state.value().toInt());
     m_commands.blockFormat = commands.value(QStringLiteral("blockFormat")).toString();
     m_commands.changed = commands.value(QStringLiteral("changed")).toBool();
+    m_commands.keys = commands.value(QStringLiteral("keys")).toInt();
 }
 
 // --- notices -----------------------------------------------------------------

@@ -45,6 +45,8 @@ public:
         QHash<int, int> status;
         QString blockFormat;
         bool changed = false;
+        // The page state kept before keys the program has not checked yet; 0 for none.
+        int keys = 0;
     };
 
     HtmlMirrorSync(HtmlDocument &document, HtmlPageScripts &scripts, HtmlSyncHost &host);

@@ -45,6 +45,9 @@ public:
     void collapse(bool toStart = true);
     // Moves an end by count characters of text (negative: backwards); the
     // other end follows when passed. Returns the number of characters moved.
+    // A moved end stands at the end of a text rather than at the start of the
+    // next one: moved by 0, an end at the start of a block goes back to the
+    // end of the text before it.
     int moveStart(int count);
     int moveEnd(int count);
     // The range becomes the text of the element.

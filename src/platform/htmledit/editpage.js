@@ -546,7 +546,14 @@
             event.inputType === 'historyUndo' ? undo.undo() : undo.redo();
             return;
         }
+        if (keyEdit(event)) {
+            event.preventDefault();
+            return;
+        }
         undo.beforeUserEdit(event.inputType);
+    }, true);
+    listenTo('compositionstart', function () {
+        beforeComposition();
     }, true);
     // Typed text brings no element: the formats typed and the identifiers of
     // copied blocks are looked at, over the whole page, only after an edit
@@ -671,20 +678,40 @@
         return node;
     }
 
+    // A line break alone is what holds an empty block open.
     function isEmptyBlock(element) {
-        return !element.textContent.length && !element.querySelector('img,table,br,hr');
+        return !element.textContent.length && !element.querySelector('img,table,hr')
+            && element.querySelectorAll('br').length <= 1;
+    }
+
+    // Nothing goes into the text of a link within the book: what would, goes
+    // beside it.
+    function outsideLocalLinks(range) {
+        const startLink = closest(range.startContainer, ['A']);
+        const endLink = closest(range.endContainer, ['A']);
+        if (startLink && isLocalLink(startLink))
+            range.setStartAfter(startLink);
+        if (endLink && isLocalLink(endLink)) {
+            if (endLink === startLink)
+                range.collapse(true);
+            else
+                range.setEndBefore(endLink);
+        }
     }
 
     // Puts the HTML text in place of the range, as the user would paste it:
     // blocks split the paragraph or heading they land in; the caret ends up
     // after what was pasted.
     function pasteHtml(range, html) {
+        outsideLocalLinks(range);
         if (!range.collapsed) {
             select(range);
             document.execCommand('delete');
             range = currentRange();
         }
         const fragment = range.createContextualFragment(html);
+        if (!closest(range.startContainer, ['UL', 'OL']))
+            wrapLooseItems(fragment);
         const hasBlocks = Array.prototype.some.call(fragment.childNodes, isBlock);
         const last = fragment.lastChild;
         const block = blockOf(range.startContainer);
@@ -711,7 +738,24 @@
         return caret ? boundaries(caret) : null;
     }
 
+    // Items copied out of a list stand in a list of their own.
+    function wrapLooseItems(fragment) {
+        let list = null;
+        for (const node of Array.from(fragment.childNodes)) {
+            if (node.nodeType === Node.ELEMENT_NODE && node.tagName === 'LI') {
+                if (!list) {
+                    list = document.createElement('ul');
+                    node.before(list);
+                }
+                list.appendChild(node);
+            } else if (node.nodeType !== Node.TEXT_NODE || node.data.trim()) {
+                list = null;
+            }
+        }
+    }
+
     function setRangeText(range, text) {
+        outsideLocalLinks(range);
         range.deleteContents();
         const node = document.createTextNode(text);
         range.insertNode(node);
@@ -1024,7 +1068,7 @@
         return function () {
             const selection = document.getSelection();
             const saved = selection.rangeCount
-                ? [textOffset(selection.anchorNode, selection.anchorOffset), textOffset(selection.focusNode, selection.focusOffset)]
+                ? [textPlace(selection.anchorNode, selection.anchorOffset), textPlace(selection.focusNode, selection.focusOffset)]
                 : null;
             const lifted = [];
             for (const block of selectedBlocks(BLOCK_HOSTS)) {
@@ -1037,11 +1081,38 @@
             tidyLists();
             if (!saved)
                 return;
-            const anchor = pointAtTextOffset(saved[0]);
-            const focus = pointAtTextOffset(saved[1]);
+            const anchor = pointAtTextPlace(saved[0]);
+            const focus = pointAtTextPlace(saved[1]);
             if (anchor && focus)
                 selection.setBaseAndExtent(anchor[0], anchor[1], focus[0], focus[1]);
         };
+    }
+
+    // A point as the page's text places it: the characters before it and,
+    // where it stands at the start of a block, which of the blocks that start
+    // after those characters holds it. Blocks without text (the paragraph
+    // Return just made) and the block after them all start there.
+    function textPlace(node, offset) {
+        const place = {count: textOffset(node, offset)};
+        const block = textBlockOf(node);
+        if (block && textOffset(block, 0) === place.count)
+            place.block = blocksStartingAt(place.count).indexOf(block);
+        return place;
+    }
+
+    function blocksStartingAt(count) {
+        return Array.from(document.body.querySelectorAll(Array.from(TEXT_BLOCKS).join(',')))
+            .filter(block => textOffset(block, 0) === count);
+    }
+
+    // The point of a place, in the block it named when that is still there.
+    function pointAtTextPlace(place) {
+        const block = place.block === undefined ? null : blocksStartingAt(place.count)[place.block];
+        if (!block)
+            return pointAtTextOffset(place.count);
+        const walker = document.createTreeWalker(block, NodeFilter.SHOW_TEXT);
+        const text = walker.nextNode();
+        return text ? [text, 0] : [block, 0];
     }
 
     // The number of characters of the page's text before the point.
@@ -1191,7 +1262,7 @@
         }
         // Undo and redo follow every step.
         const states = Object.assign({}, kept.states, {5049: status(5049), 5033: status(5033)});
-        return {states: states, blockFormat: kept.blockFormat, changed: changed};
+        return {states: states, blockFormat: kept.blockFormat, changed: changed, keys: keysToCheck};
     }
 
     function execute(number, value) {
@@ -1266,19 +1337,17 @@
                 length: element.textContent.length}));
         const result = change();
         const present = new Set(Array.from(document.body.querySelectorAll('[transid]'), element => element.getAttribute('transid')));
-        // Blocks made one list or note together: it takes the first one's id.
-        const given = new Set();
+        // Blocks made one list or note together: each block's items that
+        // another's id took go into a list or note of their own with its id.
         for (const lost of before.filter(block => !present.has(block.id))) {
             const point = pointAtTextOffset(lost.offset + 1);
             let carrier = point && transIdCarrier(point[0]);
-            if (carrier && carrier.hasAttribute('transid') && carrier.tagName !== 'P' && !given.has(carrier)) {
+            if (carrier && carrier.hasAttribute('transid') && carrier.tagName !== 'P') {
                 const joined = carrier;
                 keepSelection(() => { carrier = splitOut(joined, lost.offset, lost.offset + lost.length); });
             }
-            if (carrier && !carrier.hasAttribute('transid')) {
+            if (carrier && !carrier.hasAttribute('transid'))
                 carrier.setAttribute('transid', lost.id);
-                given.add(carrier);
-            }
         }
         return result;
     }
@@ -1321,19 +1390,25 @@
     // undo history included, when it refuses what the command made.
     let keptState = null;
     let keptNumber = 0;
+    // The state kept before keys the program has not checked yet (see keyEdit).
+    let keysToCheck = 0;
 
+    // A command's state takes the place of one kept before keys.
     function keepState() {
+        keysToCheck = 0;
         settle();
         keptState = {number: ++keptNumber, page: undo.state(), done: undo.done.slice(), undone: undo.undone.slice(),
             changed: changed};
         return {kept: keptState.number};
     }
 
+    // The state left is kept in its place, so that the program can come
+    // back to it.
     function returnToState(number) {
         const state = keptState;
         if (!state || state.number !== number)
             throw new Error('The page state to go back to is gone.');
-        keptState = null;
+        const left = keepState();
         settle();
         undo.restore(state.page);
         undo.done.splice(0, undo.done.length, ...state.done);
@@ -1342,6 +1417,494 @@
         settle();
         changed = state.changed;
         forgetStates();
+        return left;
+    }
+
+    // --- keys that change the blocks -------------------------------------------
+    // Return, Backspace and Delete at a block's edge, and text typed over a
+    // selection that reaches into another block, are done here on the nodes,
+    // so that the topic keeps its shapes: the title stays one title, and a
+    // title, note, list, table or picture never takes in the block beside it,
+    // nor do two blocks that pair with translations become one. The browser
+    // is left the rest of Return; what is done here and there, the program
+    // checks as it checks a command: the page before the first such key is
+    // kept until the program has seen the page after it.
+    function awaitCheck() {
+        if (!keysToCheck || !keptState || keptState.number !== keysToCheck)
+            keysToCheck = keepState().kept;
+    }
+
+    function keysChecked(number) {
+        if (keysToCheck !== number)
+            return;
+        keysToCheck = 0;
+        keptState = null;
+    }
+
+    // Where text is typed: the title, a paragraph, an item of a list or a
+    // note, a cell, a caption; a picture or table paragraph itself.
+    const UNIT_TAGS = new Set(['H1', 'P', 'LI', 'DD', 'DT', 'TD', 'TH']);
+    const LIST_TAGS = new Set(['UL', 'OL', 'DL']);
+
+    function isCaption(node) {
+        return node.nodeType === Node.ELEMENT_NODE && node.tagName === 'EM' && !!node.getAttribute('title');
+    }
+
+    function isLocalLink(node) {
+        return node.nodeType === Node.ELEMENT_NODE && node.tagName === 'A' && node.getAttribute('target') === 'local';
+    }
+
+    function unitOf(node) {
+        for (; node && node !== document.body; node = node.parentNode) {
+            if (node.nodeType === Node.ELEMENT_NODE && (UNIT_TAGS.has(node.tagName) || isCaption(node)))
+                return node;
+        }
+        return null;
+    }
+
+    // A note's first item made of bold text alone is its title.
+    function isNoteTitle(item) {
+        return item.tagName === 'DD' && item.parentNode.tagName === 'DL' && item === item.parentNode.firstElementChild
+            && item.childNodes.length === 1 && item.firstChild.nodeType === Node.ELEMENT_NODE
+            && item.firstChild.tagName === 'STRONG';
+    }
+
+    function kindOf(unit) {
+        if (!unit)
+            return 'none';
+        if (isCaption(unit))
+            return 'caption';
+        switch (unit.tagName) {
+        case 'H1': return 'title';
+        case 'TD': case 'TH': return 'cell';
+        case 'P': return unit.getAttribute('title') ? 'object' : 'paragraph';
+        case 'DD': return isNoteTitle(unit) ? 'noteTitle' : 'item';
+        case 'LI': return 'item';
+        default: return 'other';
+        }
+    }
+
+    function isEmptyUnit(unit) {
+        return !unit.textContent.length && !unit.querySelector('img,table');
+    }
+
+    // Whether nothing shown lies between the point and the unit's start (end).
+    function atEdge(unit, node, offset, start) {
+        const range = document.createRange();
+        if (start) {
+            range.setStart(unit, 0);
+            range.setEnd(node, offset);
+        } else {
+            range.setStart(node, offset);
+            range.setEnd(unit, unit.childNodes.length);
+        }
+        return !range.toString().length && !range.cloneContents().querySelector('img,table');
+    }
+
+    // The unit before (after) the unit in its list, note or page: the
+    // title, a paragraph, a list's or note's last (first) item, a picture or
+    // a table. None beside a cell's or a caption's edge, nor past a page's.
+    function neighbour(unit, before) {
+        if (['cell', 'caption', 'none'].includes(kindOf(unit)))
+            return null;
+        for (let node = unit; node && node !== document.body; node = node.parentNode) {
+            let sibling = before ? node.previousSibling : node.nextSibling;
+            while (sibling && sibling.nodeType !== Node.ELEMENT_NODE && !sibling.textContent.trim())
+                sibling = before ? sibling.previousSibling : sibling.nextSibling;
+            if (sibling) {
+                if (sibling.nodeType !== Node.ELEMENT_NODE)
+                    return null;
+                if (LIST_TAGS.has(sibling.tagName))
+                    return (before ? sibling.lastElementChild : sibling.firstElementChild) || sibling;
+                return sibling;
+            }
+            if (!node.parentNode || !LIST_TAGS.has(node.parentNode.tagName))
+                return null;
+        }
+        return null;
+    }
+
+    // Blocks of one kind side by side in one list, note or page may become
+    // one; two paragraphs that both pair with a translation may not.
+    function joinable(first, second) {
+        const kind = kindOf(first);
+        if (kind !== kindOf(second) || first.parentNode !== second.parentNode)
+            return false;
+        if (kind === 'paragraph')
+            return !(first.getAttribute('transid') && second.getAttribute('transid'));
+        return kind === 'item';
+    }
+
+    // A note keeps a paragraph under its title.
+    function removable(unit) {
+        const kind = kindOf(unit);
+        if (kind === 'paragraph')
+            return true;
+        if (kind !== 'item')
+            return false;
+        const items = Array.from(unit.parentNode.children);
+        return !(unit.tagName === 'DD' && items.length === 2 && isNoteTitle(items[0]));
+    }
+
+    function removeUnit(unit) {
+        const parent = unit.parentNode;
+        unit.remove();
+        if (LIST_TAGS.has(parent.tagName) && !parent.firstElementChild)
+            parent.remove();
+    }
+
+    // The caret's place at the start (end) of what is typed in the unit: in
+    // a picture its caption, in a table its first (last) cell.
+    function edgePoint(unit, start) {
+        let node = unit;
+        if (kindOf(unit) === 'object') {
+            const cells = unit.querySelectorAll('td,th');
+            const caption = Array.from(unit.children).find(isCaption);
+            node = start ? cells[0] || caption : caption || cells[cells.length - 1];
+            if (!node)
+                return null;
+        }
+        for (;;) {
+            const child = start ? node.firstChild : node.lastChild;
+            if (!child)
+                return [node, 0];
+            if (child.nodeType === Node.TEXT_NODE)
+                return [child, start ? 0 : child.data.length];
+            const index = Array.prototype.indexOf.call(node.childNodes, child);
+            if (child.tagName === 'BR')
+                return [node, index];
+            if (['IMG', 'TABLE'].includes(child.tagName) || isLocalLink(child) || !child.firstChild)
+                return [node, start ? index : index + 1];
+            node = child;
+        }
+    }
+
+    function caretAt(point) {
+        const range = document.createRange();
+        range.setStart(point[0], point[1]);
+        range.collapse(true);
+        select(range);
+    }
+
+    // An empty unit holds a line break, so that it keeps its line and the caret.
+    function holdLine(unit) {
+        if (!unit || !unit.isConnected)
+            return;
+        const title = kindOf(unit) === 'noteTitle' ? unit.firstChild : null;
+        for (const element of Array.from(unit.querySelectorAll('strong,u,b,i,span,font,em:not([title])'))) {
+            if (element !== title && !element.textContent.length && !element.querySelector('img,table,br'))
+                element.remove();
+        }
+        if (isEmptyUnit(unit) && !unit.querySelector('br'))
+            (title || unit).appendChild(document.createElement('br'));
+    }
+
+    function dropLineHolder(unit) {
+        const holder = unit.lastChild;
+        if (holder && holder.nodeType === Node.ELEMENT_NODE && holder.tagName === 'BR')
+            holder.remove();
+    }
+
+    function join(first, second) {
+        dropLineHolder(first);
+        dropLineHolder(second);
+        const point = edgePoint(first, false);
+        while (second.firstChild)
+            first.appendChild(second.firstChild);
+        if (!first.getAttribute('transid') && second.getAttribute('transid'))
+            first.setAttribute('transid', second.getAttribute('transid'));
+        removeUnit(second);
+        holdLine(first);
+        caretAt(point);
+    }
+
+    // Backspace (Delete) at the unit's start (end). An empty block goes;
+    // blocks that may be one become one; else nothing happens. False when
+    // nothing changed.
+    function deleteAtEdge(unit, backward) {
+        const kind = kindOf(unit);
+        const heading = kind === 'title' || kind === 'noteTitle';
+        if (!(heading || kind === 'paragraph' || kind === 'item') || (heading && backward))
+            return false;
+        const other = neighbour(unit, backward);
+        if (isEmptyUnit(unit) && removable(unit)) {
+            const point = other && edgePoint(other, !backward);
+            if (!point)
+                return false;
+            awaitCheck();
+            removeUnit(unit);
+            caretAt(point);
+            return true;
+        }
+        if (!other)
+            return false;
+        if (isEmptyUnit(other) && removable(other)) {
+            awaitCheck();
+            removeUnit(other);
+            return true;
+        }
+        if (!joinable(backward ? other : unit, backward ? unit : other))
+            return false;
+        awaitCheck();
+        join(backward ? other : unit, backward ? unit : other);
+        return true;
+    }
+
+    // --- walking the page's leaves ---
+    function lastDescendant(node) {
+        while (node.lastChild)
+            node = node.lastChild;
+        return node;
+    }
+
+    function isLeaf(node) {
+        return node.nodeType === Node.TEXT_NODE ? node.data.length > 0
+            : node.nodeType === Node.ELEMENT_NODE && ['IMG', 'BR'].includes(node.tagName);
+    }
+
+    function nodeBefore(container, offset) {
+        if (container.nodeType === Node.ELEMENT_NODE && offset > 0)
+            return lastDescendant(container.childNodes[offset - 1]);
+        return previousInOrder(container);
+    }
+
+    function previousInOrder(node) {
+        return node.previousSibling ? lastDescendant(node.previousSibling) : node.parentNode;
+    }
+
+    function nextInOrder(node, deeper) {
+        if (deeper && node.firstChild)
+            return node.firstChild;
+        for (; node && node !== document.body; node = node.parentNode) {
+            if (node.nextSibling)
+                return node.nextSibling;
+        }
+        return null;
+    }
+
+    function nodeAfter(container, offset) {
+        if (container.nodeType === Node.ELEMENT_NODE && offset < container.childNodes.length)
+            return container.childNodes[offset];
+        return nextInOrder(container, false);
+    }
+
+    // A selection that ends at the very start of a block (as a triple click
+    // selects) holds nothing of that block, nor one that starts at a block's
+    // very end: their ends move back into the blocks whose text they hold,
+    // past the line breaks that hold an empty block open.
+    function trimToUnits(range) {
+        for (;;) {
+            const first = unitOf(range.startContainer);
+            const last = unitOf(range.endContainer);
+            if (!last || last === first || range.collapsed || !atEdge(last, range.endContainer, range.endOffset, true))
+                break;
+            let node = nodeBefore(range.endContainer, range.endOffset);
+            while (node && node !== document.body && (!isLeaf(node) || last.contains(node)))
+                node = previousInOrder(node);
+            if (!node || node === document.body)
+                break;
+            if (node.nodeType === Node.TEXT_NODE)
+                range.setEnd(node, node.data.length);
+            else if (node.tagName === 'BR')
+                range.setEndBefore(node);
+            else
+                range.setEndAfter(node);
+        }
+        for (;;) {
+            const first = unitOf(range.startContainer);
+            const last = unitOf(range.endContainer);
+            if (!first || last === first || range.collapsed || !atEdge(first, range.startContainer, range.startOffset, false))
+                break;
+            let node = nodeAfter(range.startContainer, range.startOffset);
+            while (node && (!isLeaf(node) || first.contains(node)))
+                node = nextInOrder(node, true);
+            if (!node)
+                break;
+            range.setStartBefore(node);
+        }
+    }
+
+    // Tables and pictures the range holds in part stay whole: the text it
+    // holds of their cells and captions goes, and the range ends beside them.
+    function keepObjectsWhole(range) {
+        for (const start of [true, false]) {
+            const container = start ? range.startContainer : range.endContainer;
+            const table = closest(container, ['TABLE']);
+            const caption = closest(container, ['EM']);
+            const holder = table || (caption && isCaption(caption) ? caption : null)
+                || closest(container, ['P']);
+            if (!holder || (holder.tagName === 'P' && !holder.getAttribute('title')))
+                continue;
+            const parts = table ? Array.from(table.querySelectorAll('td,th')) : holder.tagName === 'EM' ? [holder] : [];
+            for (const part of parts) {
+                if (!range.intersectsNode(part))
+                    continue;
+                const inside = document.createRange();
+                inside.selectNodeContents(part);
+                if (range.compareBoundaryPoints(Range.START_TO_START, inside) > 0)
+                    inside.setStart(range.startContainer, range.startOffset);
+                if (range.compareBoundaryPoints(Range.END_TO_END, inside) < 0)
+                    inside.setEnd(range.endContainer, range.endOffset);
+                inside.deleteContents();
+                holdLine(part);
+            }
+            // Selected from before it, a picture or table goes whole.
+            const paragraph = holder.tagName === 'P' ? holder : closest(holder, ['P']) || holder;
+            if (start && holder === paragraph)
+                range.setStartBefore(paragraph);
+            else if (start)
+                range.setStartAfter(paragraph);
+            else
+                range.setEndBefore(paragraph);
+        }
+    }
+
+    // Deletes what the range holds; the blocks at its ends become one only
+    // where they may. Returns where typing goes on.
+    function deleteAcross(range) {
+        trimToUnits(range);
+        const caret = range.cloneRange();
+        caret.collapse(true);
+        const end = range.cloneRange();
+        end.collapse(false);
+        if (unitOf(range.startContainer) !== unitOf(range.endContainer))
+            keepObjectsWhole(range);
+        if (!range.collapsed)
+            range.deleteContents();
+        const first = unitOf(caret.startContainer);
+        const last = unitOf(end.startContainer);
+        for (const list of Array.from(document.body.querySelectorAll('ul,ol,dl'))) {
+            if (!list.firstElementChild)
+                list.remove();
+        }
+        if (first && last && first !== last && first.isConnected && last.isConnected) {
+            if (isEmptyUnit(last) && removable(last)) {
+                removeUnit(last);
+            } else if (isEmptyUnit(first) && removable(first)) {
+                const point = edgePoint(last, true);
+                removeUnit(first);
+                caret.setStart(point[0], point[1]);
+            } else if (joinable(first, last)) {
+                join(first, last);
+                return currentRange();
+            }
+        }
+        for (const unit of [first, last])
+            holdLine(unit);
+        caret.collapse(true);
+        return caret;
+    }
+
+    function insertTextAt(range, text) {
+        const node = range.startContainer;
+        if (node.nodeType === Node.TEXT_NODE) {
+            node.insertData(range.startOffset, text);
+            caretAt([node, range.startOffset + text.length]);
+            return;
+        }
+        const created = document.createTextNode(text);
+        const next = node.childNodes[range.startOffset] || null;
+        node.insertBefore(created, next);
+        if (next && next.nodeType === Node.ELEMENT_NODE && next.tagName === 'BR' && !next.nextSibling)
+            next.remove();
+        caretAt([created, text.length]);
+    }
+
+    // Return in the title, a note's title or a caption: the text after the
+    // caret goes into a new block after it (after the picture or table for
+    // a caption), where the caret goes. A title is never left empty.
+    function breakOut(unit, range) {
+        const kind = kindOf(unit);
+        const block = kind === 'caption' ? closest(unit, ['P']) : unit;
+        const created = document.createElement(kind === 'noteTitle' ? 'dd' : 'p');
+        if (kind === 'caption' || !atEdge(unit, range.startContainer, range.startOffset, true)) {
+            const tail = document.createRange();
+            tail.setStart(range.startContainer, range.startOffset);
+            tail.setEnd(unit, unit.childNodes.length);
+            const moved = tail.extractContents();
+            if (kind === 'noteTitle')
+                moved.querySelectorAll('strong').forEach(unwrap);
+            created.appendChild(moved);
+        }
+        for (const holder of Array.from(created.querySelectorAll('br')))
+            holder.remove();
+        block.after(created);
+        holdLine(unit);
+        holdLine(created);
+        caretAt(edgePoint(created, true));
+    }
+
+    function breakBlock(range) {
+        const unit = unitOf(range.startContainer);
+        if (['title', 'noteTitle', 'caption'].includes(kindOf(unit)))
+            breakOut(unit, range);
+        else
+            document.execCommand('insertParagraph');
+    }
+
+    const BACKWARD = new Set(['deleteContentBackward', 'deleteWordBackward', 'deleteSoftLineBackward',
+        'deleteHardLineBackward']);
+    const FORWARD = new Set(['deleteContentForward', 'deleteWordForward', 'deleteSoftLineForward',
+        'deleteHardLineForward']);
+
+    // The user's edit, before the browser makes it: true when it was made
+    // here (or, at a block's edge, left undone) instead.
+    function keyEdit(event) {
+        const type = event.inputType;
+        const range = currentRange();
+        if (!range || !editable())
+            return false;
+        const breaks = type === 'insertParagraph' || type === 'insertLineBreak';
+        if (range.collapsed && !breaks) {
+            if (!BACKWARD.has(type) && !FORWARD.has(type))
+                return false;
+            const unit = unitOf(range.startContainer);
+            const backward = BACKWARD.has(type);
+            if (!unit || !atEdge(unit, range.startContainer, range.startOffset, backward))
+                return false;
+            if (undo.step(() => deleteAtEdge(unit, backward)))
+                undo.userEdits = true;
+            return true;
+        }
+        const across = !range.collapsed && unitOf(range.startContainer) !== unitOf(range.endContainer);
+        const unit = unitOf(range.startContainer);
+        const typed = type === 'insertText' && event.data !== null;
+        if (!across && !breaks)
+            return false;
+        if (!breaks && !typed && !BACKWARD.has(type) && !FORWARD.has(type) && type !== 'deleteContent') {
+            awaitCheck();
+            return false;
+        }
+        if (breaks && range.collapsed && !['title', 'noteTitle', 'caption'].includes(kindOf(unit))
+            && type === 'insertParagraph') {
+            awaitCheck();
+            return false;
+        }
+        awaitCheck();
+        undo.step(function () {
+            const caret = range.collapsed ? range : deleteAcross(range.cloneRange());
+            caretAt([caret.startContainer, caret.startOffset]);
+            if (typed)
+                insertTextAt(currentRange(), event.data);
+            else if (breaks)
+                breakBlock(currentRange());
+        });
+        undo.userEdits = true;
+        return true;
+    }
+
+    // An input method's text replaces a selection that reaches into another
+    // block: what it holds goes first, as for a typed key.
+    function beforeComposition() {
+        const range = currentRange();
+        if (!range || range.collapsed || !editable() || unitOf(range.startContainer) === unitOf(range.endContainer))
+            return;
+        awaitCheck();
+        undo.step(function () {
+            const caret = deleteAcross(range.cloneRange());
+            caretAt([caret.startContainer, caret.startOffset]);
+        });
+        undo.userEdits = true;
     }
 
     // --- focus ---------------------------------------------------------------
@@ -1426,14 +1989,21 @@
         });
     }
 
-    // A click on an image selects it as an object.
+    // A click on an image selects it as an object; one on a link within the
+    // book selects its text, which only the link dialog changes.
     listenTo('mousedown', function (event) {
-        if (editable() && event.target.tagName === 'IMG') {
-            event.preventDefault();
-            const range = document.createRange();
+        if (!editable())
+            return;
+        const link = event.target.closest && event.target.closest('a[target="local"]');
+        if (event.target.tagName !== 'IMG' && !link)
+            return;
+        event.preventDefault();
+        const range = document.createRange();
+        if (link)
+            range.selectNodeContents(link);
+        else
             range.selectNode(event.target);
-            select(range);
-        }
+        select(range);
     }, true);
 
     function setEditing(editing) {
@@ -1448,7 +2018,7 @@
             meta.remove();
         document.execCommand('defaultParagraphSeparator', false, 'p');
         setEditing(editing);
-        document.adoptedStyleSheets = [emptyBlocks];
+        document.adoptedStyleSheets = [editingStyles];
         settle();
         journal.reset();
         holders = new WeakSet();
@@ -1460,8 +2030,11 @@
     }
 
     // Empty paragraphs keep a line's height, so that the caret can go there.
-    const emptyBlocks = new CSSStyleSheet();
-    emptyBlocks.replaceSync('p:empty, h1:empty, dd:empty, li:empty { min-height: 1.2em; }');
+    // The text of a link within the book is made from its target: the caret
+    // passes over it, and nothing is typed into it.
+    const editingStyles = new CSSStyleSheet();
+    editingStyles.replaceSync('p:empty, h1:empty, dd:empty, li:empty { min-height: 1.2em; } '
+        + 'a[target="local"] { -webkit-user-modify: read-only; }');
 
     // --- entry points ---------------------------------------------------------
     // JSON text that a reply carries as it is.
@@ -1549,6 +2122,9 @@
         },
         returnToState(number) {
             return reply(() => returnToState(number));
+        },
+        keysChecked(number) {
+            return reply(() => { keysChecked(number); });
         },
         // The selection a click at the point makes, unless the click lies
         // inside the selected text: an image is selected whole, elsewhere

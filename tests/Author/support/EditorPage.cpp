@@ -7,6 +7,9 @@
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/htmledit/HtmlTextRange.h"
 
+#include <QApplication>
+#include <QHash>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -141,6 +144,116 @@ void drag(author::frmMain &window, const QString &selector, int offset, bool ctr
                     .arg(selector)
                     .arg(offset)
                     .arg(ctrl ? QStringLiteral("true") : QStringLiteral("false")));
+}
+
+namespace {
+
+void focus(author::frmMain &window)
+{
+    QWidget *target = window.dEdit->inputTarget();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    target->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(target->hasFocus(), TestSupport::WaitLimit);
+    QTRY_COMPARE_WITH_TIMEOUT(run(window, QStringLiteral("String(document.hasFocus())")).toString(), QStringLiteral("true"),
+                              TestSupport::WaitLimit);
+}
+
+// The keys the page has seen released, modifiers left out; counted afresh
+// on every page written.
+int keysUp(author::frmMain &window)
+{
+    return run(window, QStringLiteral(
+        "(function () { window.keysUp = window.keysUp || new WeakMap();"
+        " if (!keysUp.has(document.body)) { keysUp.set(document.body, 0); const body = document.body;"
+        "   document.addEventListener('keyup', event => { if (!['Shift', 'Control', 'Alt', 'Meta'].includes(event.key))"
+        "     keysUp.set(body, keysUp.get(body) + 1); }, true); }"
+        " return String(keysUp.get(document.body)); })()")).toInt();
+}
+
+// Once the page has taken the key, its display-changed pass runs, and the
+// program has checked what the key made.
+void click(author::frmMain &window, Qt::Key key, Qt::KeyboardModifiers modifiers, QChar typed = {})
+{
+    const int before = keysUp(window);
+    if (typed.isNull())
+        QTest::keyClick(window.dEdit->inputTarget(), key, modifiers);
+    else
+        QTest::keyClick(window.dEdit->inputTarget(), typed.toLatin1());
+    QTRY_COMPARE_WITH_TIMEOUT(keysUp(window), before + 1, TestSupport::WaitLimit);
+    window.dEdit->document().markStale();
+    window.dEdit_DisplayChanged();
+    QCOMPARE(window.dEdit->keysToCheck(), 0);
+}
+
+} // namespace
+
+void press(author::frmMain &window, const QString &keys)
+{
+    static const QHash<QString, Qt::Key> named{
+        {QStringLiteral("Return"), Qt::Key_Return}, {QStringLiteral("Backspace"), Qt::Key_Backspace},
+        {QStringLiteral("Delete"), Qt::Key_Delete}, {QStringLiteral("Left"), Qt::Key_Left},
+        {QStringLiteral("Right"), Qt::Key_Right},   {QStringLiteral("Home"), Qt::Key_Home},
+        {QStringLiteral("End"), Qt::Key_End}};
+    focus(window);
+    for (QString key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (key.startsWith(QLatin1Char('\'')) && key.endsWith(QLatin1Char('\''))) {
+            for (const QChar typed : key.mid(1, key.size() - 2))
+                click(window, Qt::Key_unknown, Qt::NoModifier, typed);
+            continue;
+        }
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        if (key.startsWith(QLatin1String("Shift+"))) {
+            modifiers = Qt::ShiftModifier;
+            key = key.mid(6);
+        }
+        QVERIFY2(named.contains(key), qPrintable(key));
+        click(window, named.value(key), modifiers);
+    }
+}
+
+void caretAt(author::frmMain &window, const QString &selector, int offset)
+{
+    run(window, QStringLiteral("(function () { const element = document.querySelector('%1');"
+                               " const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);"
+                               " let count = %2; let text = walker.nextNode(); let last = text;"
+                               " while (text && (count < 0 || count > text.data.length)) {"
+                               "   if (count >= 0) count -= text.data.length; last = text; text = walker.nextNode(); }"
+                               " if (!text) { text = last; count = last.data.length; }"
+                               " getSelection().collapse(text, count); })()")
+                    .arg(selector)
+                    .arg(offset));
+    window.dEdit->document().markStale();
+    window.dEdit_DisplayChanged();
+}
+
+// Clicks close together in time and place count as one gesture; the test
+// library's own clicks are kept apart on purpose.
+void tripleClick(author::frmMain &window, const QString &selector)
+{
+    focus(window);
+    const QPoint point = middle(window, QStringLiteral("(function () { const element = document.querySelector('%1');"
+                                                       " element.scrollIntoView(); const character = document.createRange();"
+                                                       " character.setStart(element.firstChild, 0); character.setEnd(element.firstChild, 1);"
+                                                       " return character.getBoundingClientRect(); })()")
+                                            .arg(selector));
+    QWidget *target = window.dEdit->inputTarget();
+    const QPoint global = target->mapToGlobal(point);
+    ulong time = ulong(QTest::lastMouseTimestamp) + 1000;
+    for (int click = 0; click < 3; ++click) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, point, global, Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            event.setTimestamp(time += 20);
+            QApplication::sendEvent(target, &event);
+        }
+    }
+    QTest::lastMouseTimestamp = int(time) + 1000;
+    QTRY_VERIFY_WITH_TIMEOUT(run(window, QStringLiteral("getSelection().toString().trim() === document.querySelector('%1')"
+                                                        ".textContent.trim()").arg(selector)).toBool(),
+                             TestSupport::WaitLimit);
+    window.dEdit->document().markStale();
+    window.dEdit_DisplayChanged();
 }
 
 QString evaluate(author::frmMain &window, const QString &expression)

@@ -38,6 +38,17 @@ QPoint selectionPoint(author::frmMain &window);
 // or the element's middle when offset is -1. The browser's own HTML for the
 // drag carries styles.
 void drag(author::frmMain &window, const QString &selector, int offset, bool ctrl);
+// Presses the keys in the page as the user does, the window active and the
+// page focused, and returns once the page and the program have taken each
+// one. Keys are separated by blanks: "Return", "Shift+Return", "Backspace",
+// "Delete", "Left", "Right", "Home", "End", or "'text'" typed (no blank in it).
+void press(author::frmMain &window, const QString &keys);
+// The caret put before the character at offset in the text of the element
+// the selector finds (counted over all its text; -1 its end), as a click there.
+void caretAt(author::frmMain &window, const QString &selector, int offset);
+// Three clicks in a row on the first character of the element the selector
+// finds: the browser selects its whole paragraph.
+void tripleClick(author::frmMain &window, const QString &selector);
 // The value of a script expression in the page itself, as text.
 QString evaluate(author::frmMain &window, const QString &expression);
 

@@ -171,6 +171,12 @@ void MainWindowFixture::press(TreeNode *node, Qt::MouseButton button) const
     QTest::mouseRelease(tree()->viewport(), button, {}, position);
 }
 
+void MainWindowFixture::showTopic(const QString &key)
+{
+    press(node(key));
+    QCOMPARE(m_window->CurrentTopic.ID(), key);
+}
+
 QString MainWindowFixture::treeDump() const
 {
     return TreeDump::dump(*tree());

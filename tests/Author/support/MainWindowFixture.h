@@ -61,6 +61,8 @@ public:
     // The next title dialog gets title typed and confirmed, or is cancelled.
     void typeTitle(const QString &title);
     void cancelTitle();
+    // The topic shown by a click on its node.
+    void showTopic(const QString &key);
     // A mouse press on node in the book tree, as the user gives it.
     void press(TreeNode *node, Qt::MouseButton button = Qt::LeftButton) const;
     // The book tree as it is, and as the project's files on disk build it.
