@@ -275,20 +275,22 @@ private slots:
         const QString first = QStringLiteral("<chapter><title lang=\"en\">C</title><topic id=\"topic1\"><title lang=\"en\" state=\"\">T</title>"
                                              "<onelang lang=\"en\"><p><anchor id=\"topic9\" name=\"A\"></anchor></p></onelang></topic>");
         const QString second = QStringLiteral("<topic id=\"topic1\"><title lang=\"en\" state=\"\">U</title></topic>");
-        const QString built = QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\ntopic topic1 5/6 Book\\C\\T\n");
-        const QString builtForTranslator = QStringLiteral("book - 1 Book\nchapter - 2/3 Book\\C\ntopic topic1 6/7 Book\\C\\T\n");
+        // The programs' trees key a chapter by its identifier; the link tree does not.
+        const QString built = QStringLiteral("book - 1 Book\nchapter chapter1 1/2 Book\\C\ntopic topic1 5/6 Book\\C\\T\n");
+        const QString builtForTranslator = QStringLiteral("book - 1 Book\nchapter chapter1 2/3 Book\\C\ntopic topic1 6/7 Book\\C\\T\n");
+        const QString linked = QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\ntopic topic1 5/6 Book\\C\\T\n");
         const QString inChapter1 = QStringLiteral("\"chapter1\\.xml\", line 1, column \\d+: Duplicate identifier \"topic1\" in element \"topic\"");
         QTest::newRow("two topics of a chapter") << int(Build::Author) << QStringList{first + second + QStringLiteral("</chapter>")}
                                                  << inChapter1 << built;
         QTest::newRow("Translator's tree") << int(Build::Translator) << QStringList{first + second + QStringLiteral("</chapter>")}
                                            << inChapter1 << builtForTranslator;
         QTest::newRow("link tree") << int(Build::Link) << QStringList{first + second + QStringLiteral("</chapter>")} << inChapter1
-                                   << built + QStringLiteral("anchor topic9 7/8 Book\\C\\T\\A\n");
+                                   << linked + QStringLiteral("anchor topic9 7/8 Book\\C\\T\\A\n");
         QTest::newRow("topic of another chapter")
             << int(Build::Author)
             << QStringList{first + QStringLiteral("</chapter>"), QStringLiteral("<chapter><title lang=\"en\">D</title>") + second + QStringLiteral("</chapter>")}
             << QString(inChapter1).replace(QStringLiteral("chapter1"), QStringLiteral("chapter2"))
-            << built + QStringLiteral("chapter - 1/2 Book\\D\n");
+            << built + QStringLiteral("chapter chapter2 1/2 Book\\D\n");
         QTest::newRow("subchapter with a topic's identifier")
             << int(Build::Author)
             << QStringList{first + QStringLiteral("<subchapter id=\"topic1\"><title lang=\"en\">S</title></subchapter></chapter>")}
