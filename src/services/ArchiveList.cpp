@@ -117,4 +117,12 @@ QList<ZipInput> files(const QString &list)
     return inputs;
 }
 
+QString missingFile(const QString &list)
+{
+    for (const QString &item : list.split(Separator, Qt::SkipEmptyParts))
+        if (!item.endsWith(QLatin1Char('/')) && !item.endsWith(QLatin1Char('\\')) && !QFileInfo(item).isFile())
+            return item;
+    return {};
+}
+
 } // namespace ArchiveList

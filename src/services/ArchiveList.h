@@ -28,4 +28,9 @@ QString projectFileOf(const QString &list);
 // or a path that is neither file nor folder adds nothing.
 QList<ZipInput> files(const QString &list);
 
+// The first file item of list (one not ending with a folder's "/") that is
+// not a file; "" when there is none. An archive without it would stand as
+// a backup that is not whole.
+QString missingFile(const QString &list);
+
 } // namespace ArchiveList

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
+#include "platform/fs/FileMessage.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/UserState.h"
 #include "platform/zip/ZipArchive.h"
@@ -9,6 +10,7 @@
 #include "store/ProjectLock.h"
 #include "store/StagedRewrite.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 frmBackup::frmBackup(const ProgramProfile &profile, QWidget *owner)
@@ -75,6 +77,12 @@ void frmBackup::Form_Activate()
 bool frmBackup::CreateZip(const QString &path)
 {
     const ProgramProfile::BackupTexts &texts = m_profile.backupTexts;
+    if (const QString missing = ArchiveList::missingFile(m_files); !missing.isEmpty()) {
+        QFile file(missing);
+        (void)file.open(QIODevice::ReadOnly); // fails: its error is the system's reason
+        TellFailure(FileMessage::cannotRead(file));
+        return false;
+    }
     QList<ZipInput> inputs = ArchiveList::files(m_files);
     if (m_change) {
         for (ZipInput &input : inputs)

@@ -182,6 +182,39 @@ private slots:
         QCOMPARE(TestSupport::readAll(sample.file(u"book.xml"_s)), book);
     }
 
+    // A listed file that is not there (a chapter file another program
+    // deleted) fails the run, naming it: an archive without it would stand
+    // as a whole backup. No archive of that name is made.
+    void missingFileFails_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("failed");
+        QTest::newRow("Author") << u"Author"_s << u"Error! Backup was not created!"_s;
+        QTest::newRow("Translator") << u"Translator"_s << u"Error! Backup / Export was not successfull!"_s;
+    }
+
+    void missingFileFails()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, failed);
+        SampleCopy sample;
+        QVERIFY(sample.copied());
+        const QString chapter = sample.file(u"chapter2.xml"_s);
+        QVERIFY(QFile::remove(chapter));
+        const QString archive = sample.root() + u"/backup.zip"_s;
+        ScopedScriptedDialogs script;
+        script.chooseSaveFile(archive);
+        frmBackup form(profileNamed(program));
+        form.Files(sample.file(u"chapter1.xml"_s) + u";"_s + chapter + u";"_s + sample.file(u"img/"_s) + u";"_s
+                   + sample.projectFile());
+        QCOMPARE(script.showModal(form), int(QDialog::Rejected));
+        QCOMPARE(script.messages().size(), 1);
+        QCOMPARE(script.messages().first(),
+                 failed + u"\r\n\r\nCannot read "_s + chapter + u": No such file or directory\r\n\r\nNothing has been changed."_s);
+        QCOMPARE(messageStyle(script, 0), int(Dialogs::Critical));
+        QVERIFY(!QFile::exists(archive));
+    }
+
     // An empty list writes no archive and still counts as done.
     void emptyList()
     {
