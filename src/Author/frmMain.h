@@ -551,6 +551,9 @@ private:
     void CreateBook();
     // The files of the empty book that was open: book file and project file.
     void DeleteBook();
+    // Removes the book and project files once the project file shows no
+    // chapter; false, removing nothing, while it lists one.
+    bool RemoveEmptyBook(const QString &projectFile, const QString &bookFile);
 
     // frmMain_retitle.cpp
     void RenameSubchapter();

@@ -9,7 +9,9 @@
 #include "platform/fs/FileAttributes.h"
 #include "store/NewProject.h"
 #include "store/cBook.h"
+#include "store/StagedRewrite.h"
 #include "store/cOKorCancel.h"
+#include "store/cProject.h"
 #include "store/cStack.h"
 #include "store/mCommon.h"
 #include "store/tree/BookTreePictures.h"
@@ -90,9 +92,31 @@ void frmMain::DeleteBook()
     Form_Load({});
     if (ProjectIsOpen())
         return;
+    try {
+        if (!RemoveEmptyBook(projectFile, bookFile))
+            dialogs().msgBox(QStringLiteral("Book is not empty and may be not deleted!"), Dialogs::Exclamation);
+    } catch (const VellumorError &error) {
+        ShowCommandError(error);
+    }
+}
+
+// Another program may have given the book a chapter while the question was
+// open: the project file as it is now decides, under its lock.
+bool frmMain::RemoveEmptyBook(const QString &projectFile, const QString &bookFile)
+{
+    cProject project;
+    if (!project.Load(projectFile))
+        return true;
+    StagedRewrite change(projectFile, QStringLiteral("Deleting the book"));
+    project.JoinChange(change);
+    cStack chapters;
+    project.getChapterFiles(chapters);
+    if (chapters.Count() > 0)
+        return false;
     RemoveProjectFile(bookFile);
     FileAttributes::setNormal(projectFile);
     QFile::remove(projectFile);
+    return true;
 }
 
 } // namespace author

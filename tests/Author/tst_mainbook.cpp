@@ -93,6 +93,28 @@ private slots:
         QCOMPARE(fixture.treeNodes(), deleted ? 0 : 1);
         QVERIFY(!fixture.available(QStringLiteral("mnuOutput")) || !deleted);
     }
+
+    // Another program gives the book a chapter while the question is open:
+    // the project file decides, and nothing is deleted.
+    void chapterAddedWhileAsked()
+    {
+        MainWindowFixture fixture;
+        const QByteArray project = TestSupport::readAll(fixture.projectFile());
+        const QByteArray book = TestSupport::readAll(fixture.projectFolder() + QStringLiteral("book.xml"));
+        emptyTheBook(fixture, false);
+        author::frmMain &window = fixture.open();
+        QCOMPARE(fixture.treeNodes(), 1);
+        fixture.script().choosePopupItem(QStringLiteral("mnuDeleteBook")).answer(Dialogs::Yes, [&] {
+            QVERIFY(TestSupport::writeAll(fixture.projectFile(), project));
+            QVERIFY(TestSupport::writeAll(fixture.projectFolder() + QStringLiteral("book.xml"), book));
+        });
+        fixture.press(static_cast<TreeNode *>(fixture.tree()->topLevelItem(0)), Qt::RightButton);
+        QCOMPARE(fixture.script().messages(),
+                 (QStringList{QStringLiteral("Delete book?"), QStringLiteral("Book is not empty and may be not deleted!")}));
+        QVERIFY(!window.ProjectIsOpen());
+        QCOMPARE(TestSupport::readAll(fixture.projectFile()), project);
+        QCOMPARE(TestSupport::readAll(fixture.projectFolder() + QStringLiteral("book.xml")), book);
+    }
 };
 
 QTEST_MAIN(tst_mainbook)

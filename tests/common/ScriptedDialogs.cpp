@@ -27,9 +27,9 @@ void ScriptedDialogs::record(Kind kind, const QString &text, const QString &capt
     m_shown.append(std::move(shown));
 }
 
-ScriptedDialogs &ScriptedDialogs::answer(int button)
+ScriptedDialogs &ScriptedDialogs::answer(int button, std::function<void()> meanwhile)
 {
-    return push({Kind::Message, button, {}, {}, {}});
+    return push({Kind::Message, button, {}, {}, {}, std::move(meanwhile)});
 }
 
 ScriptedDialogs &ScriptedDialogs::type(const QString &text)
@@ -90,6 +90,8 @@ int ScriptedDialogs::msgBox(const QString &text, int style, const QString &capti
     if ((style & 0x7) == OKOnly)
         return OK;
     const std::optional<Step> step = take(Kind::Message, text);
+    if (step && step->meanwhile)
+        step->meanwhile();
     if (step)
         return step->button;
     switch (style & 0x7) {

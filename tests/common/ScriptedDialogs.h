@@ -35,11 +35,12 @@ public:
 
     using FormScript = std::function<void(QDialog &)>;
 
-    ScriptedDialogs &answer(int button);
+    // meanwhile (here and for a save dialog) runs while the question or
+    // dialog is shown, before it answers: what another program does while
+    // the user reads or picks.
+    ScriptedDialogs &answer(int button, std::function<void()> meanwhile = {});
     ScriptedDialogs &type(const QString &text);
     ScriptedDialogs &chooseOpenFile(const QString &path);
-    // meanwhile runs while the dialog is shown, before it answers: what
-    // another program does while the user picks the name.
     ScriptedDialogs &chooseSaveFile(const QString &path, std::function<void()> meanwhile = {});
     ScriptedDialogs &chooseColor(std::optional<QColor> color);
     ScriptedDialogs &chooseFolder(const QString &folder);
