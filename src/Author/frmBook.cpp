@@ -195,7 +195,7 @@ void frmBook::cmdInsert_Click()
 QString frmBook::Refusal() const
 {
     const QStringList fields{txtTitle->text(), txtAuthor->text(), txtVersion->text(), txtDate->text(), txtTime->text()};
-    if (fields.contains(QString()))
+    if (fields.contains(QString()) || mCommon::IsEmptyTitle(txtTitle->text()))
         return QStringLiteral("All fields have to be filled!");
     const QString mainName = cmbMainLang->currentText();
     const QString mainAbbreviation = txtMainAbbrev->text();

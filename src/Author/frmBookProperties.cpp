@@ -78,7 +78,7 @@ void frmBookProperties::cmdCancel_Click()
 void frmBookProperties::cmdInsert_Click()
 {
     const QStringList texts{txtTitle->text(), txtAuthor->text(), txtVersion->text(), txtDate->text(), txtTime->text()};
-    if (texts.contains(QString())) {
+    if (texts.contains(QString()) || mCommon::IsEmptyTitle(texts[0])) {
         if (m_answer)
             m_answer->setChange(false);
         dialogs().msgBox(QStringLiteral("All fields have to be filled!"), Dialogs::OKOnly);

@@ -71,7 +71,7 @@ void frmTopicTitle::cmdCancel_Click()
 void frmTopicTitle::cmdInsert_Click()
 {
     const QString title = txtTitle->text();
-    if (title.isEmpty())
+    if (mCommon::IsEmptyTitle(title))
         return cmdCancel_Click();
     // The label is the dialog's own, whatever the caller asks for.
     if (!mCommon::CheckMarkupChars(title, QStringLiteral("Chapter title")))

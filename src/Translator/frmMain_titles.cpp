@@ -79,7 +79,7 @@ bool frmMain::AskTitle(const QString &otherTitles, QString &title)
     form.OldTitle(box);
     dialogs().showModal(form);
     title = box.Value();
-    return choice.Value() == QLatin1String("ok") && !title.isEmpty();
+    return choice.Value() == QLatin1String("ok") && !mCommon::IsEmptyTitle(title);
 }
 
 XmlDocument frmMain::CollectTitles(const QString &file, const QString &element, const QString &id)

@@ -40,22 +40,45 @@ constexpr Face Faces[] = {
 // Faces with wide coverage after them in every family FOP is given: FOP
 // takes each character from the first face that has it, and shows "#"
 // only where none has it. DejaVu Sans covers the Latin, Greek, Cyrillic,
-// Hebrew and Arabic scripts and most symbols; IPA Gothic Japanese.
-constexpr Face FallbackFaces[] = {
-    {"DejaVu Sans (TrueType)", "DejaVu Sans", "normal", "normal"},
-    {"DejaVu Sans Bold (TrueType)", "DejaVu Sans", "normal", "bold"},
-    {"DejaVu Sans Italic (TrueType)", "DejaVu Sans", "italic", "normal"},
-    {"DejaVu Sans Bold Italic (TrueType)", "DejaVu Sans", "italic", "bold"},
-    {"IPAGothic (TrueType)", "IPAGothic", "normal", "normal"},
+// Hebrew and Arabic scripts and most symbols, but its slanted faces have no
+// Arabic: its upright faces stand in for them as a family of their own.
+// IPA Gothic, for Japanese and Chinese, has one face for every style.
+struct Triplet
+{
+    const char *family; // nullptr ends a face's list
+    const char *style;
+    const char *weight;
 };
+
+struct FallbackFace
+{
+    const char *valueName;
+    Triplet triplets[4];
+};
+
+constexpr const char *Upright = "DejaVu Sans Upright";
+constexpr FallbackFace FallbackFaces[] = {
+    {"DejaVu Sans (TrueType)",
+     {{"DejaVu Sans", "normal", "normal"}, {Upright, "normal", "normal"}, {Upright, "italic", "normal"}, {}}},
+    {"DejaVu Sans Bold (TrueType)", {{"DejaVu Sans", "normal", "bold"}, {Upright, "normal", "bold"}, {Upright, "italic", "bold"}, {}}},
+    {"DejaVu Sans Italic (TrueType)", {{"DejaVu Sans", "italic", "normal"}, {}, {}, {}}},
+    {"DejaVu Sans Bold Italic (TrueType)", {{"DejaVu Sans", "italic", "bold"}, {}, {}, {}}},
+    {"IPAGothic (TrueType)",
+     {{"IPAGothic", "normal", "normal"}, {"IPAGothic", "normal", "bold"}, {"IPAGothic", "italic", "normal"},
+      {"IPAGothic", "italic", "bold"}}},
+};
+
+// Written into every configuration this set-up makes: one without it was
+// made by an earlier one, whose fallbacks were fewer.
+const QString Marker = QStringLiteral("<!-- Vellumor font set-up 2 -->");
 
 const QString CrLf = QStringLiteral("\r\n");
 const QString ProgressMark = QStringLiteral("\u007F\u007F");
 
-QString triplet(const QString &name, const Face &face)
+QString triplet(const QString &name, const char *style, const char *weight)
 {
     return QStringLiteral("<font-triplet name=\"%1\" style=\"%2\" weight=\"%3\"/>")
-               .arg(name, QLatin1String(face.style), QLatin1String(face.weight))
+               .arg(name, QLatin1String(style), QLatin1String(weight))
         + CrLf;
 }
 
@@ -66,20 +89,32 @@ QString fontEntry(const QString &fontFile, const QString &triplets)
         + QStringLiteral("</font>") + CrLf;
 }
 
-// Each face is known under two names.
-QString fontEntry(const Face &face, const QString &fontFile)
+// FOP stops at an entry without a readable file, so a missing face is left out.
+QString foundFile(const FontMetrics::FaceFinder &getFontFile, const char *valueName)
 {
-    const QString name = QLatin1String(face.name);
-    return fontEntry(fontFile, triplet(name, face) + triplet(name + QStringLiteral("MT"), face));
+    const QString fontFile = getFontFile(QLatin1String(valueName));
+    return fontFile.isEmpty() || !FontMetrics::RunTTFReader(fontFile) ? QString() : fontFile;
 }
 
-// FOP stops at an entry without a readable file, so a missing face is left out.
-QString foundEntry(const FontMetrics::FaceFinder &getFontFile, const Face &face, bool named)
+// Each face is known under two names.
+QString faceEntry(const FontMetrics::FaceFinder &getFontFile, const Face &face)
 {
-    const QString fontFile = getFontFile(QLatin1String(face.valueName));
-    if (fontFile.isEmpty() || !FontMetrics::RunTTFReader(fontFile))
-        return QString();
-    return named ? fontEntry(face, fontFile) : fontEntry(fontFile, triplet(QLatin1String(face.name), face));
+    const QString fontFile = foundFile(getFontFile, face.valueName);
+    const QString name = QLatin1String(face.name);
+    return fontFile.isEmpty() ? QString()
+                              : fontEntry(fontFile, triplet(name, face.style, face.weight)
+                                                        + triplet(name + QStringLiteral("MT"), face.style, face.weight));
+}
+
+// A fallback face, known under the families and styles it serves.
+QString fallbackEntry(const FontMetrics::FaceFinder &getFontFile, const FallbackFace &face)
+{
+    const QString fontFile = foundFile(getFontFile, face.valueName);
+    QString triplets;
+    for (const Triplet &served : face.triplets)
+        if (served.family)
+            triplets += triplet(QLatin1String(served.family), served.style, served.weight);
+    return fontFile.isEmpty() ? QString() : fontEntry(fontFile, triplets);
 }
 
 void writeConfiguration(const QString &configurationFile, const QString &text)
@@ -104,15 +139,16 @@ QString FontMetrics::ConfigurationFile()
 void FontMetrics::CreateFontMetrics(const RunLog &addMessage, const QString &configurationFile,
                                     const FaceFinder &getFontFile)
 {
-    QString text = QStringLiteral("<fop version=\"1.0\"><renderers><renderer mime=\"application/pdf\"><fonts>") + CrLf;
+    QString text = QStringLiteral("<fop version=\"1.0\"><renderers><renderer mime=\"application/pdf\"><fonts>") + CrLf
+                   + Marker + CrLf;
     const qsizetype last = std::size(Faces) - 1;
     for (qsizetype i = 0; i <= last; ++i) {
-        text += foundEntry(getFontFile, Faces[i], true);
+        text += faceEntry(getFontFile, Faces[i]);
         if (i < last)
             addMessage(ProgressMark, false, i == 0);
     }
-    for (const Face &face : FallbackFaces)
-        text += foundEntry(getFontFile, face, false);
+    for (const FallbackFace &face : FallbackFaces)
+        text += fallbackEntry(getFontFile, face);
     text += QStringLiteral("</fonts></renderer></renderers></fop>") + CrLf;
     // Written whole at the end: a set-up cut short leaves no configuration behind.
     writeConfiguration(configurationFile, text);
@@ -120,12 +156,22 @@ void FontMetrics::CreateFontMetrics(const RunLog &addMessage, const QString &con
     addMessage(QString(), false, true);
 }
 
+bool FontMetrics::isCurrent(const QString &configurationFile)
+{
+    QFile file(configurationFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    return Utf16Writer::writtenText(bytes).contains(Marker);
+}
+
 QString FontMetrics::fallbackFamilies()
 {
     QStringList families;
-    for (const Face &face : FallbackFaces)
-        if (!families.contains(QLatin1String(face.name)))
-            families << QLatin1String(face.name);
+    for (const FallbackFace &face : FallbackFaces)
+        for (const Triplet &served : face.triplets)
+            if (served.family && !families.contains(QLatin1String(served.family)))
+                families << QLatin1String(served.family);
     return families.join(QLatin1Char(','));
 }
 

@@ -7,8 +7,8 @@
 
 // The FOP font set-up: a configuration that lets FOP embed the TrueType
 // faces of Arial, Times New Roman and Courier New (or the Liberation faces
-// with the same metrics), and fallback faces for the characters those lack,
-// written once, on the first PDF run. FOP reads the TrueType files itself,
+// with the same metrics), and fallback faces for the characters those lack
+// in every style, written once, on the first PDF run. FOP reads the TrueType files itself,
 // so no metrics files are made.
 class FontMetrics
 {
@@ -28,6 +28,9 @@ public:
     static void CreateFontMetrics(const RunLog &addMessage, const QString &configurationFile = ConfigurationFile(),
                                   const FaceFinder &getFontFile = GetFontFile);
     static QString GetFontFile(const QString &valueName);
+    // Whether the configuration was made by this set-up: one an earlier
+    // set-up made has fewer fallbacks, and is made again.
+    static bool isCurrent(const QString &configurationFile);
     // The families of the fallback faces, comma-separated, to follow each
     // family a PDF names: FOP takes a character from the first that has it.
     static QString fallbackFamilies();

@@ -46,22 +46,63 @@ QString declaredIn(const QString &markup, const QByteArray &codePage)
     return QString(markup).replace(at, utf8.size(), QStringLiteral("charset=") + QString::fromLatin1(codePage));
 }
 
+// The text of a line of the help project or a header: the book title of
+// its Title option, else the line.
+QString lineText(const QString &line)
+{
+    return line.startsWith(TitleOption) ? line.mid(TitleOption.size()).trimmed() : line.trimmed();
+}
+
+// A line of a text without character references, as messages name it.
+QString lineNamed(const QString &line, const QString &file)
+{
+    return line.startsWith(TitleOption) ? QStringLiteral("Book title \"") + lineText(line) + QLatin1Char('"')
+                                        : QStringLiteral("Line \"") + lineText(line) + QStringLiteral("\" of \"") + file
+                                              + QLatin1Char('"');
+}
+
+QString codePageOf(const HelpLocale &locale)
+{
+    return QString::fromLatin1(locale.codePage().name()) + QStringLiteral(", the code page of ") + locale.name()
+           + QStringLiteral(" HTML Help,");
+}
+
 // Why a text without character references cannot be written in the code
 // page: its first line with a character the code page lacks; "" when none has.
 QString missingIn(const QString &text, const QString &file, const HelpLocale &locale)
 {
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         const char32_t character = locale.codePage().missing(line);
-        if (character == 0)
-            continue;
-        const QString what = line.startsWith(TitleOption)
-                                 ? QStringLiteral("Book title \"") + line.mid(TitleOption.size()).trimmed() + QLatin1Char('"')
-                                 : QStringLiteral("Line \"") + line.trimmed() + QStringLiteral("\" of \"") + file + QLatin1Char('"');
-        return what + QStringLiteral(" includes character ") + CodePage::shown(character) + QStringLiteral(", which ")
-               + QString::fromLatin1(locale.codePage().name()) + QStringLiteral(", the code page of ") + locale.name()
-               + QStringLiteral(" HTML Help, does not have! Output can not be created!");
+        if (character != 0)
+            return lineNamed(line, file) + QStringLiteral(" includes character ") + CodePage::shown(character)
+                   + QStringLiteral(", which ") + codePageOf(locale) + QStringLiteral(" does not have! Output can not be created!");
     }
     return {};
+}
+
+// The text with the letters the code page holds in another form so, and
+// for each line that changed a sentence that names the letters.
+QString withStandIns(const QString &text, const QString &file, const HelpLocale &locale, QStringList *changed)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        const QString written = locale.codePage().withStandIns(line);
+        if (written == line)
+            continue;
+        QStringList letters;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QString pair = CodePage::shown(line.at(i).unicode()) + QStringLiteral(" as ")
+                                 + CodePage::shown(written.at(i).unicode());
+            if (line.at(i) != written.at(i) && !letters.contains(pair))
+                letters << pair;
+        }
+        if (changed)
+            changed->append(lineNamed(line, file) + QStringLiteral(" is written \"") + lineText(written) + QStringLiteral("\": ")
+                            + codePageOf(locale) + QStringLiteral(" has ") + letters.join(QStringLiteral(", "))
+                            + QLatin1Char('.'));
+        line = written;
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -150,7 +191,7 @@ QString projectOptions(const QString &project, const HelpLocale &locale)
     return lines.join(QLatin1Char('\n'));
 }
 
-QString writeInCodePage(const QString &folder, const HelpLocale &locale)
+QString writeInCodePage(const QString &folder, const HelpLocale &locale, QStringList *changed)
 {
     const CodePage &codePage = locale.codePage();
     // Without a converter every letter would be lost, not only those the code page lacks.
@@ -163,7 +204,7 @@ QString writeInCodePage(const QString &folder, const HelpLocale &locale)
         const QString suffix = QFileInfo(path).suffix();
         QString text;
         if (suffix == QLatin1String("hhp") || suffix == QLatin1String("h")) {
-            text = codePage.withStandIns(QString::fromUtf8(source));
+            text = withStandIns(QString::fromUtf8(source), QFileInfo(path).fileName(), locale, changed);
             if (suffix == QLatin1String("hhp"))
                 text = projectOptions(text, locale);
             const QString unwritable = missingIn(text, QFileInfo(path).fileName(), locale);

@@ -43,11 +43,12 @@ QString projectOptions(const QString &project, const HelpLocale &locale);
 // the code page lacks as a character reference and their character set
 // declared so; the help project (projectOptions) and the context-help
 // headers, which have no references, as they are, but for the letters the
-// code page holds in another form (CodePage::withStandIns). "" when every source
-// was written; else why one cannot be (the book title or another text of
-// them has a character the code page lacks), naming the text and the
-// character. A file that cannot be read or written, or a code page Qt has
-// no converter for, raises VellumorError.
-QString writeInCodePage(const QString &folder, const HelpLocale &locale);
+// code page holds in another form (CodePage::withStandIns), each line so
+// changed named in changed (when given) with its letters. "" when every
+// source was written; else why one cannot be (the book title or another
+// text of them has a character the code page lacks), naming the text and
+// the character. A file that cannot be read or written, or a code page Qt
+// has no converter for, raises VellumorError.
+QString writeInCodePage(const QString &folder, const HelpLocale &locale, QStringList *changed = nullptr);
 
 } // namespace HtmlHelpSources

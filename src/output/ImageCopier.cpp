@@ -1,6 +1,7 @@
 #include "output/ImageCopier.h"
 
 #include "output/OutputFolder.h"
+#include "output/PictureFile.h"
 #include "output/cSAXImageLister.h"
 #include "platform/error/VellumorError.h"
 #include "store/BookElements.h"
@@ -19,15 +20,6 @@ struct Failure
     QString message;
 };
 
-// The cover's types, as the cover's browse dialog offers them.
-bool isImageType(const QFileInfo &file)
-{
-    static const QStringList types{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
-                                   QStringLiteral("png"), QStringLiteral("bmp"),  QStringLiteral("tif"),
-                                   QStringLiteral("tiff")};
-    return types.contains(file.suffix().toLower());
-}
-
 class Copier
 {
 public:
@@ -44,25 +36,22 @@ public:
     // used twice is copied once.
     void planImage(const QString &item)
     {
-        const QString reference = item.mid(m_projectFolder.size()).replace(QLatin1Char('\\'), QLatin1Char('/'));
-        const QString source = QDir::cleanPath(m_projectFolder + reference);
-        const QFileInfo info(source);
-        const bool present = info.exists() || info.isSymLink();
-        if (QDir::isAbsolutePath(reference) || (present && !isImageFile(info, source)))
-            refuse(reference, QStringLiteral("not a file of ") + m_images);
-        else if (present)
+        const QString reference = item.mid(m_projectFolder.size());
+        QString source;
+        const PictureFile::Verdict verdict = PictureFile::ofTopic(reference, m_projectFolder, m_images, &source);
+        if (verdict == PictureFile::Refused)
+            refuse(QString(reference).replace(QLatin1Char('\\'), QLatin1Char('/')), PictureFile::refusal(m_images));
+        else if (verdict == PictureFile::Usable)
             plan(source, m_target + source.mid(m_images.size()));
     }
 
     void planCover(const QString &cover)
     {
-        const QFileInfo info(cover);
-        if (cover.isEmpty() || (!info.exists() && !info.isSymLink()))
-            return;
-        if (!info.isFile() || !isImageType(info))
-            refuse(cover, QStringLiteral("not a picture file"));
-        else
-            plan(cover, m_target + QLatin1Char('/') + info.fileName());
+        const PictureFile::Verdict verdict = cover.isEmpty() ? PictureFile::Missing : PictureFile::ofCover(cover);
+        if (verdict == PictureFile::Refused)
+            refuse(cover, PictureFile::coverRefusal());
+        else if (verdict == PictureFile::Usable)
+            plan(cover, m_target + QLatin1Char('/') + QFileInfo(cover).fileName());
     }
 
     // Empties (or makes) the language's folder, then copies what is
@@ -102,14 +91,6 @@ private:
         QString source;
         QString target;
     };
-
-    // A regular file inside the project's image folder of the language,
-    // not reached through a link.
-    bool isImageFile(const QFileInfo &info, const QString &source) const
-    {
-        return source.startsWith(m_images + QLatin1Char('/')) && !info.isSymLink() && info.isFile()
-            && OutputFolder::isInside(source, m_images);
-    }
 
     void plan(const QString &source, const QString &target)
     {

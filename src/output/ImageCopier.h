@@ -8,7 +8,8 @@
 // output: into outSubfolder "/img/<language>", emptied first. Only regular
 // files inside the project's "img/<language>" folder are copied (keeping
 // their subfolders), never through a link and never outside the project's
-// "output" folder; an image that does not exist is skipped without a word.
+// "output" folder (PictureFile); an image that does not exist is skipped
+// without a word (DocBookPictures has named it and taken it out).
 class ImageCopier
 {
 public:

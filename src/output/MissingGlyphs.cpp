@@ -1,12 +1,16 @@
 #include "output/MissingGlyphs.h"
 
+#include "output/FontCoverage.h"
 #include "platform/xml/SaxContentHandler.h"
 #include "platform/xml/SaxReader.h"
 
-#include <QMap>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
+
+// How many places a line names before it counts the others.
+constexpr qsizetype NamedPlaces = 3;
 
 // Does FOP's code stand for the character c?
 bool standsFor(char32_t code, char32_t c)
@@ -14,13 +18,20 @@ bool standsFor(char32_t code, char32_t c)
     return c == code || (c > 0xFFFF && (c & 0xFFFF) == code);
 }
 
-// Finds, for each code, the first character of the document it stands
-// for and the book, chapter or topic (section) whose text holds it.
+QString hex(char32_t code)
+{
+    return QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// Finds the characters FOP could not show and the book, chapter or topic
+// (section) whose text holds each. Serves the DocBook document, then the
+// formatting-objects file, whose elements name no place.
 class Finder : public SaxContentHandler
 {
 public:
-    explicit Finder(const QList<char32_t> &codes)
-        : m_codes(codes)
+    Finder(const FontCoverage &coverage, const QList<char32_t> &codes)
+        : m_coverage(coverage)
+        , m_codes(codes)
     {
     }
 
@@ -51,24 +62,27 @@ public:
     {
         if (m_titleOf >= 0)
             m_places[m_titleOf].title += chars;
-        for (const uint c : chars.toUcs4())
-            for (const char32_t code : std::as_const(m_codes))
-                if (standsFor(code, c) && !m_found.contains(code))
-                    m_found.insert(code, {c, m_open.isEmpty() ? -1 : m_open.last()});
+        for (const char32_t c : chars.toUcs4())
+            if (unshown(c))
+                found(c);
     }
 
-    QString line(char32_t code) const
+    // The next text read names no place: the formatting-objects file's.
+    void placeNothing() { m_placed = false; }
+
+    QStringList lines() const
     {
-        const auto found = m_found.constFind(code);
-        if (found == m_found.cend())
-            return QStringLiteral("Character U+%1 is in no configured font: it shows as \"#\".").arg(hex(code));
-        QString where;
-        if (found->place >= 0) {
-            const Place &place = m_places.at(found->place);
-            where = QStringLiteral(" of ") + place.kind + QStringLiteral(" \"") + place.title.simplified() + u'"';
+        QStringList lines;
+        for (const Found &found : m_found)
+            lines << QStringLiteral("Character \"%1\" (U+%2)%3 is in no configured font: it shows as \"#\".")
+                         .arg(QString::fromUcs4(&found.character, 1), hex(found.character), where(found.places));
+        for (const char32_t code : m_codes) {
+            const bool shown = std::any_of(m_found.cbegin(), m_found.cend(),
+                                           [code](const Found &found) { return standsFor(code, found.character); });
+            if (!shown)
+                lines << QStringLiteral("Character U+%1 is in no configured font: it shows as \"#\".").arg(hex(code));
         }
-        return QStringLiteral("Character \"%1\" (U+%2)%3 is in no configured font: it shows as \"#\".")
-            .arg(QString::fromUcs4(&found->character, 1), hex(found->character), where);
+        return lines;
     }
 
 private:
@@ -80,7 +94,7 @@ private:
     struct Found
     {
         char32_t character;
-        qsizetype place;
+        QList<qsizetype> places; // none: a word the stylesheets add
     };
 
     static bool isPlace(const QString &name)
@@ -88,15 +102,55 @@ private:
         return name == u"book" || name == u"chapter" || name == u"section";
     }
 
-    static QString hex(char32_t code) { return QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper(); }
+    // Asked once per character.
+    bool unshown(char32_t c)
+    {
+        const auto known = m_unshown.constFind(c);
+        if (known != m_unshown.cend())
+            return *known;
+        const bool named = std::any_of(m_codes.cbegin(), m_codes.cend(), [c](char32_t code) { return standsFor(code, c); });
+        return *m_unshown.insert(c, !FontCoverage::needsNoGlyph(c) && (named || !m_coverage.has(c)));
+    }
 
+    void found(char32_t c)
+    {
+        auto at = m_index.constFind(c);
+        if (at == m_index.cend()) {
+            m_found.append(Found{c, {}});
+            at = m_index.insert(c, m_found.size() - 1);
+        }
+        if (!m_placed || m_open.isEmpty())
+            return;
+        QList<qsizetype> &places = m_found[*at].places;
+        if (!places.contains(m_open.last()))
+            places.append(m_open.last());
+    }
+
+    QString where(const QList<qsizetype> &places) const
+    {
+        if (places.isEmpty())
+            return QStringLiteral(" of the text the stylesheets add");
+        QStringList named;
+        for (const qsizetype place : places.mid(0, NamedPlaces))
+            named << m_places.at(place).kind + QStringLiteral(" \"") + m_places.at(place).title.simplified() + u'"';
+        const qsizetype others = places.size() - named.size();
+        if (others > 0)
+            return QStringLiteral(" of ") + named.join(QStringLiteral(", ")) + QStringLiteral(" and %1 more").arg(others);
+        const QString last = named.takeLast();
+        return QStringLiteral(" of ") + (named.isEmpty() ? last : named.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
+    }
+
+    const FontCoverage &m_coverage;
     QList<char32_t> m_codes;
+    QHash<char32_t, bool> m_unshown;
     QList<Place> m_places;
     QList<qsizetype> m_open; // the places the text is in, innermost last
     QStringList m_parents{QString()};
     qsizetype m_titleOf = -1; // the place whose title the text is
     qsizetype m_titleDepth = 0;
-    QMap<char32_t, Found> m_found;
+    QList<Found> m_found;
+    QHash<char32_t, qsizetype> m_index;
+    bool m_placed = true;
 };
 
 } // namespace
@@ -115,18 +169,17 @@ QList<char32_t> reported(const QString &fopLog)
     return codes;
 }
 
-QStringList describe(const QString &docBookFile, const QList<char32_t> &codes)
+QStringList describe(const QString &docBookFile, const QString &foFile, const FontCoverage &coverage,
+                     const QList<char32_t> &reportedCodes)
 {
-    Finder finder(codes);
-    if (!codes.isEmpty()) {
+    Finder finder(coverage, reportedCodes);
+    for (const QString &file : {docBookFile, foFile}) {
         SaxReader reader;
         reader.setContentHandler(&finder);
-        reader.parseURL(docBookFile);
+        reader.parseURL(file);
+        finder.placeNothing();
     }
-    QStringList lines;
-    for (const char32_t code : codes)
-        lines << finder.line(code);
-    return lines;
+    return finder.lines();
 }
 
 } // namespace MissingGlyphs

@@ -364,6 +364,28 @@ QString OutputLayer::foFamilies(const QString &font) const
     return m_fontMetrics ? family + QLatin1Char(',') + FontMetrics::fallbackFamilies() : family;
 }
 
+// A line of the contents as DocBook's own, but for two things FOP needs
+// to lay out a title with right-to-left words as it lays out the heading:
+// the title keeps its words in an embedding of its own, so the page number
+// after it is not drawn into their run, and the dots are text, since FOP
+// loses a pattern leader when it reorders such a line.
+QString OutputLayer::tocLine()
+{
+    return QStringLiteral(
+        "<xsl:template xmlns:fo=\"http://www.w3.org/1999/XSL/Format\" name=\"toc.line\">"
+        "<xsl:param name=\"toc-context\" select=\"NOTANODE\"/>"
+        "<xsl:variable name=\"id\"><xsl:call-template name=\"object.id\"/></xsl:variable>"
+        "<xsl:variable name=\"label\"><xsl:apply-templates select=\".\" mode=\"label.markup\"/></xsl:variable>"
+        "<fo:block xsl:use-attribute-sets=\"toc.line.properties\"><fo:inline keep-with-next.within-line=\"always\">"
+        "<fo:basic-link internal-destination=\"{$id}\"><fo:bidi-override unicode-bidi=\"embed\" direction=\"ltr\">"
+        "<xsl:if test=\"$label != ''\"><xsl:copy-of select=\"$label\"/><xsl:value-of select=\"$autotoc.label.separator\"/>"
+        "</xsl:if><xsl:apply-templates select=\".\" mode=\"titleabbrev.markup\"/></fo:bidi-override></fo:basic-link>"
+        "</fo:inline><fo:inline keep-together.within-line=\"always\"><fo:leader leader-pattern=\"use-content\" "
+        "leader-alignment=\"reference-area\" padding-left=\"3pt\" padding-right=\"3pt\">.</fo:leader>"
+        "<fo:basic-link internal-destination=\"{$id}\"><fo:page-number-citation ref-id=\"{$id}\"/></fo:basic-link>"
+        "</fo:inline></fo:block></xsl:template>");
+}
+
 QString OutputLayer::attributeSet(const QString &name, const QString &attributes)
 {
     return QStringLiteral("<xsl:attribute-set name=\"") + name + QStringLiteral("\">") + attributes
@@ -444,7 +466,7 @@ QString OutputLayer::GetPDFStylesheet() const
                             "</xsl:attribute-set>")
            + attributeSet(QStringLiteral("table.header.properties"), foAttributes(Header, true))
            + attributeSet(QStringLiteral("section.title.properties"), foAttributes(ChapterTitle, false))
-           + tail();
+           + tocLine() + tail();
 }
 
 QString OutputLayer::GetHTMLStylesheet() const

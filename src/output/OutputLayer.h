@@ -50,6 +50,7 @@ private:
     QString foAttributes(const StyleGroup &group, bool background) const;
     QString fontFamilies() const;
     QString foFamilies(const QString &font) const;
+    static QString tocLine();
     static QString attributeSet(const QString &name, const QString &attributes);
     QString colour(Control control, int index = OutputSettings::Single) const;
     static QString tail();

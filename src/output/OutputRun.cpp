@@ -18,7 +18,12 @@ OutputRun::OutputRun(const ProgramProfile &profile, cProject &project, frmOutput
     : m_profile(profile)
     , m_project(project)
     , m_properties(properties)
-    , m_log(std::move(log))
+    , m_log([this, log = std::move(log)](const QString &message, bool red, bool newLine) {
+        // Every red line passes here: a run that wrote one ends "with warnings" when it ends at all.
+        if (red)
+            ++m_redLines;
+        log(message, red, newLine);
+    })
     , m_clock(std::move(clock))
 {
 }

@@ -94,10 +94,14 @@ private:
     bool buildDocBook(const QString &language, const QString &out, const QString &cover, bool keepDocBook,
                       QString (frmOutputProperties::*layer)() const);
     void publish(const QString &from, const QString &result);
-    void logUnshownCharacters();
+    qint64 fopHeap() const;
+    QString heapAdvice(qint64 heap) const;
+    QStringList unshownCharacters(const QString &configuration) const;
+    void logUnshownCharacters(const QStringList &unshown);
     void logResult(const QString &path);
     void finishRun(Clock::time_point start);
     QString htmlCoverReference(const QString &language, const QString &cover) const;
+    void checkPictures(const QString &language, const QString &cover, const QString &standIns = {});
     void CopyImages(const QString &outSubfolder, const QString &language, const QString &cover);
 
     const ProgramProfile &m_profile;
@@ -113,7 +117,9 @@ private:
     QString m_toolOutput;
     QStringList m_toolLines;
     QStringList m_toolErrors;
-    // What the run's last line says is not whole in its result.
+    // What the run's last line says is not whole in its result, and how
+    // many red lines the log has.
     QStringList m_warnings;
+    int m_redLines = 0;
     Clock::duration m_toolTime{};
 };

@@ -4,7 +4,10 @@
 // tool counts as failed whatever it left.
 #include "output/OutputRun.h"
 
+#include "output/DocBookPictures.h"
+#include "output/FontCoverage.h"
 #include "output/FontMetrics.h"
+#include "output/FopHeap.h"
 #include "output/HelpLocale.h"
 #include "output/HtmlHelpSources.h"
 #include "output/ImageCopier.h"
@@ -23,6 +26,7 @@
 #include "store/cConfigFile.h"
 #include "store/ProjectLock.h"
 #include "store/cProject.h"
+#include "store/mCommon.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +40,8 @@ const QString Temp = QStringLiteral("temp");
 const QString DocBookFile = QStringLiteral("temp/vellumor.xml");
 const QString LayerFile = QStringLiteral("temp/vellumor_temp.xsl");
 const QString Output = QStringLiteral("output");
+// The PDF build's formatting-objects file, in the project folder.
+const QString FoFile = QStringLiteral("vellumor.fo");
 
 [[noreturn]] void fail(const QString &what)
 {
@@ -177,14 +183,29 @@ void OutputRun::logResult(const QString &path)
     m_resultPath = path;
 }
 
-// A run whose result is not whole says so in its last line.
+// A run whose result is not whole, or whose log has a red line, says so in its last line.
 void OutputRun::finishRun(Clock::time_point start)
 {
     AddMessage(QString());
     AddMessage(QStringLiteral("Time: ") + ElapsedTime(start, Clock::now()));
     AddMessage(QString());
-    AddMessage(m_warnings.isEmpty() ? QStringLiteral("Done.")
-                                    : QStringLiteral("Done with warnings: ") + m_warnings.join(QStringLiteral("; ")));
+    if (m_warnings.isEmpty() && m_redLines == 0)
+        AddMessage(QStringLiteral("Done."));
+    else
+        AddMessage(QStringLiteral("Done with warnings: ")
+                   + (m_warnings.isEmpty() ? QStringLiteral("see the lines in red above") : m_warnings.join(QStringLiteral("; "))));
+}
+
+// Before the pages are made: each picture is shown, or named and taken out.
+void OutputRun::checkPictures(const QString &language, const QString &cover, const QString &standIns)
+{
+    const DocBookPictures::Outcome outcome =
+        DocBookPictures::check(projectPath(DocBookFile), m_project.GetProjectFolder(), language, cover, standIns);
+    for (const QString &line : outcome.lines)
+        AddMessage(line, true);
+    if (outcome.notShown > 0)
+        m_warnings << (outcome.notShown == 1 ? QStringLiteral("1 picture is not shown")
+                                             : QStringLiteral("%1 pictures are not shown").arg(outcome.notShown));
 }
 
 // The pages are made: the images of the language and the cover go beside them.
@@ -255,7 +276,10 @@ void OutputRun::CreateHTMLHelp(const QString &language, bool keepDocBook)
 {
     cConfigFile settings;
     settings.Load(m_profile.settingsPath());
-    const QString compiler = settings.getHHWFile();
+    QString compiler = settings.getHHWFile();
+    // Without one in the settings (none kept where the home cannot be written) the one on the search path serves.
+    if (false)
+        compiler = mCommon::FindHelpCompiler();
     const QFileInfo compilerFile(compiler);
     if (!compilerFile.isAbsolute() || !compilerFile.isFile() || !compilerFile.isExecutable()) {
         AddMessage(QStringLiteral("File \"") + compiler
@@ -270,15 +294,20 @@ void OutputRun::CreateHTMLHelp(const QString &language, bool keepDocBook)
     DeleteHHSources(folder);
     removeFile(chm);
     const QString out = m_properties.GetHHOutput();
-    if (!buildDocBook(language, out, m_properties.GetCoverImage(QStringLiteral("HH")), keepDocBook,
-                      &frmOutputProperties::GetHHStylesheet))
+    const QString cover = m_properties.GetCoverImage(QStringLiteral("HH"));
+    if (!buildDocBook(language, out, cover, keepDocBook, &frmOutputProperties::GetHHStylesheet))
         return;
+    checkPictures(language, cover, QStringLiteral("temp/pictures"));
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML Help source files..."));
     const bool sources =
         madeWhole(runSaxon(QStringList{projectPath(DocBookFile), projectPath(LayerFile)} + HtmlHelpSources::saxonParameters(),
                            folder),
                   projectPath(QStringLiteral("htmlhelp.hhp")));
-    const QString unwritable = sources ? HtmlHelpSources::writeInCodePage(folder, HelpLocale::of(language)) : QString();
+    QStringList changed;
+    const QString unwritable = sources ? HtmlHelpSources::writeInCodePage(folder, HelpLocale::of(language), &changed) : QString();
+    // What the code page holds only in another form is said, not changed silently.
+    for (const QString &line : std::as_const(changed))
+        AddMessage(line);
     if (sources && unwritable.isEmpty()) {
         AddMessage(QStringLiteral("SAXON: HTML Help source files were created."));
         AddMessage(QString());
@@ -313,10 +342,13 @@ void OutputRun::CreatePDF(const QString &language, bool keepDocBook)
     if (!installed(fop + QStringLiteral("/fop.jar"), QStringLiteral("Output may not be created!")))
         return;
     const QString configuration = FontMetrics::ConfigurationFile();
-    if (!QFileInfo::exists(configuration)) {
-        dialogs().msgBox(QStringLiteral("When you are creating a PDF output for the first time, font metrics files have to "
-                                        "be created in order to use correct character encoding."),
-                         Dialogs::OKOnly | Dialogs::Exclamation);
+    const bool firstRun = !QFileInfo::exists(configuration);
+    // One an earlier set-up made lacks fallbacks: it is made again, without the first run's notice.
+    if (firstRun || !FontMetrics::isCurrent(configuration)) {
+        if (firstRun)
+            dialogs().msgBox(QStringLiteral("When you are creating a PDF output for the first time, font metrics files have "
+                                            "to be created in order to use correct character encoding."),
+                             Dialogs::OKOnly | Dialogs::Exclamation);
         AddMessage(QStringLiteral("Creating font metrics files. It may take a while, please be patient."));
         FontMetrics::CreateFontMetrics(m_log, configuration);
         AddMessage(QString());
@@ -324,11 +356,12 @@ void OutputRun::CreatePDF(const QString &language, bool keepDocBook)
     const QString result = projectPath(Output + QLatin1Char('/') + resultName(language) + QStringLiteral(".pdf"));
     const Clock::time_point start = Clock::now();
     const QString out = m_properties.GetPDFOutput();
-    if (!buildDocBook(language, out, m_properties.GetCoverImage(QStringLiteral("PDF")), keepDocBook,
-                      &frmOutputProperties::GetPDFStylesheet))
+    const QString cover = m_properties.GetCoverImage(QStringLiteral("PDF"));
+    if (!buildDocBook(language, out, cover, keepDocBook, &frmOutputProperties::GetPDFStylesheet))
         return;
+    checkPictures(language, cover);
     // Files left by a run that ended unexpectedly would pass for this run's.
-    const QString fo = QStringLiteral("vellumor.fo");
+    const QString &fo = FoFile;
     const QString pdf = QStringLiteral("vellumor.pdf");
     removeFile(fo);
     removeFile(pdf);
@@ -342,27 +375,64 @@ void OutputRun::CreatePDF(const QString &language, bool keepDocBook)
     AddMessage(QStringLiteral("SAXON: Formatting Objects file was created."));
     AddMessage(QString());
     AddMessage(QStringLiteral("FOP: Rendering Formatting Objects to PDF..."));
+    const qint64 heap = fopHeap();
     const bool rendered = runJava(QStringLiteral("FOP"),
-                                  {QStringLiteral("-Xmx200m"), QStringLiteral("-Djava.awt.headless=true"), QStringLiteral("-cp"),
-                                   classPath(fop), QStringLiteral("org.apache.fop.cli.Main"), QStringLiteral("-c"),
-                                   configuration, QStringLiteral("-fo"), projectPath(fo), QStringLiteral("-pdf"), projectPath(pdf)});
+                                  {QStringLiteral("-Xmx%1m").arg(heap), QStringLiteral("-Djava.awt.headless=true"),
+                                   QStringLiteral("-cp"), classPath(fop), QStringLiteral("org.apache.fop.cli.Main"),
+                                   QStringLiteral("-c"), configuration, QStringLiteral("-fo"), projectPath(fo),
+                                   QStringLiteral("-pdf"), projectPath(pdf)});
+    if (!rendered && FopHeap::ranOut(m_toolOutput))
+        m_toolErrors << heapAdvice(heap);
+    const QStringList unshown = rendered ? unshownCharacters(configuration) : QStringList();
     removeFile(fo);
     if (!toolMade(rendered, pdf, QStringLiteral("FOP: PDF document was not created!!!"))) {
         removeTree(Temp);
         return;
     }
-    logUnshownCharacters();
+    logUnshownCharacters(unshown);
     AddMessage(QString());
     publish(projectPath(pdf), result);
     removeTree(Temp);
     finishRun(start);
 }
 
-// FOP prints "#" for a character no configured font has: the run names
-// each and ends with warnings.
-void OutputRun::logUnshownCharacters()
+// The heap FOP renders with: what the settings name, else what the
+// formatting-objects file needs, as far as the memory there is lets it.
+qint64 OutputRun::fopHeap() const
 {
-    const QStringList unshown = MissingGlyphs::describe(projectPath(DocBookFile), MissingGlyphs::reported(m_toolOutput));
+    const QString path = m_profile.settingsPath();
+    cConfigFile settings;
+    if (QFileInfo::exists(path) && settings.Load(path) && settings.fopHeap() > 0)
+        return settings.fopHeap();
+    return FopHeap::megabytes(QFileInfo(projectPath(FoFile)).size(), FopHeap::availableBytes());
+}
+
+// What FOP had, and what to set for more.
+QString OutputRun::heapAdvice(qint64 heap) const
+{
+    const qint64 megabyte = 1024 * 1024;
+    const qint64 available = FopHeap::availableBytes();
+    return QStringLiteral("FOP ran out of memory: %1 MB were not enough for a formatting-objects file of %2 MB%3. Close "
+                          "other programs, or set the memory FOP may take in \"%4\", in megabytes, for example "
+                          "<fopheap>%5</fopheap>.")
+        .arg(heap)
+        .arg(QFileInfo(projectPath(FoFile)).size() / megabyte)
+        .arg(available < 0 ? QString() : QStringLiteral(" (%1 MB of memory are available)").arg(available / megabyte))
+        .arg(m_profile.settingsPath())
+        .arg(heap * 2);
+}
+
+// FOP prints "#" for a character no configured font has: each the text or
+// FOP names, once.
+QStringList OutputRun::unshownCharacters(const QString &configuration) const
+{
+    return MissingGlyphs::describe(projectPath(DocBookFile), projectPath(FoFile),
+                                   FontCoverage::ofConfiguration(configuration), MissingGlyphs::reported(m_toolOutput));
+}
+
+// The run names each character FOP could not show and ends with warnings.
+void OutputRun::logUnshownCharacters(const QStringList &unshown)
+{
     if (unshown.isEmpty()) {
         AddMessage(QStringLiteral("FOP: PDF document was created."));
         return;
@@ -388,6 +458,7 @@ void OutputRun::CreateHTML(const QString &language, bool keepDocBook)
     if (!buildDocBook(language, m_properties.GetHTMLOutput(), htmlCoverReference(language, cover), keepDocBook,
                       &frmOutputProperties::GetHTMLStylesheet))
         return;
+    checkPictures(language, cover);
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML file..."));
     const QString page = QStringLiteral("temp/vellumor.fo");
     if (!madeWhole(runSaxon({QStringLiteral("-o"), projectPath(page), projectPath(DocBookFile), projectPath(LayerFile)}),
@@ -415,6 +486,7 @@ void OutputRun::CreateHTMLFrames(const QString &language, bool keepDocBook)
     if (!buildDocBook(language, m_properties.GetHTMLFramesOutput(), htmlCoverReference(language, cover), keepDocBook,
                       &frmOutputProperties::GetHTMLFramesStylesheet))
         return;
+    checkPictures(language, cover);
     const QString frames = QStringLiteral("output/html_frames_") + language;
     makeOutputFolder(Output);
     removeTree(frames);

@@ -2,6 +2,8 @@
 
 #include "platform/xml/XmlDocument.h"
 
+#include <algorithm>
+
 bool cConfigFile::Load(const QString &path)
 {
     return m_file.load(path);
@@ -15,6 +17,7 @@ QString cConfigFile::getPrintColor() const { return value(QStringLiteral("printc
 void cConfigFile::setPrintColor(const QString &value) { setValue(QStringLiteral("printcolor"), value); }
 QString cConfigFile::getAnchorColor() const { return value(QStringLiteral("anchorcolor")); }
 bool cConfigFile::compiledHelpPreferred() const { return value(QStringLiteral("helpformat")) == QStringLiteral("chm"); }
+qint64 cConfigFile::fopHeap() const { return std::max<qint64>(value(QStringLiteral("fopheap")).trimmed().toLongLong(), 0); }
 void cConfigFile::setAnchorColor(const QString &value) { setValue(QStringLiteral("anchorcolor"), value); }
 
 // The later element of the name with content wins.

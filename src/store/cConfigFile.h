@@ -23,6 +23,9 @@ public:
     // desktop can show one ("helpformat" holding "chm"); the framed HTML
     // in the program's help window otherwise.
     bool compiledHelpPreferred() const;
+    // The Java heap, in megabytes, that FOP is to render with ("fopheap"),
+    // in place of one that follows the book; 0 when not set.
+    qint64 fopHeap() const;
 
 private:
     QString value(const QString &element) const;

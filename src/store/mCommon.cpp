@@ -153,6 +153,11 @@ bool CheckMarkupChars(const QString &text, const QString &label)
     return false;
 }
 
+bool IsEmptyTitle(const QString &title)
+{
+    return title.trimmed().isEmpty();
+}
+
 QString GetPathPart2(const QString &path)
 {
     const qsizetype first = path.indexOf(QLatin1Char('\\'));

@@ -35,6 +35,9 @@ void ShowHelp(quintptr windowHandle, qint32 contextId = 0);
 QString GetShortPath(const QString &path);
 // False, after telling the user, when text holds "&", "<" or ">".
 bool CheckMarkupChars(const QString &text, const QString &label);
+// A title of nothing but blanks is no title: it would show as nothing in
+// the tree, the contents, the index and the help's window.
+bool IsEmptyTitle(const QString &title);
 // The second "\"-separated part of a book-tree path: the top-level chapter
 // title. A path without "\" raises StoreError::SubscriptOutOfRange.
 // A title holding "\" defeats the split: callers that hold the node ask

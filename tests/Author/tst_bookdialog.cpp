@@ -386,8 +386,10 @@ private slots:
                                                     << QStringList{TitleMarkup, ImproperTitle} << false;
         QTest::newRow("ampersand in the author passes") << title << u"Smith & Sons"_s << version << english
                                                         << QStringList() << QStringList() << true;
-        QTest::newRow("blanks fill a box") << u"  "_s << author << u" "_s << english << QStringList() << QStringList()
+        QTest::newRow("blanks fill a box") << title << author << u" "_s << english << QStringList() << QStringList()
                                            << true;
+        QTest::newRow("blanks alone are no title") << u" \u00A0 "_s << author << version << english << QStringList()
+                                                   << QStringList{AllFields} << false;
     }
     void insertRefusals()
     {

@@ -243,6 +243,8 @@ private slots:
         QTest::newRow("unchanged") << QStringList() << "" << 0;
         QTest::newRow("empty version") << QStringList{QString(), QString(), QStringLiteral("")}
                                        << "All fields have to be filled!" << int(Dialogs::OKOnly);
+        QTest::newRow("blanks alone as the title") << QStringList{QStringLiteral(" \u00A0 ")}
+                                                   << "All fields have to be filled!" << int(Dialogs::OKOnly);
         QTest::newRow("markup in the title") << QStringList{QStringLiteral("A < B")}
                                              << "Book title may not include \"&\", \"<\", \">\" characters!"
                                              << int(Dialogs::Exclamation);

@@ -78,7 +78,9 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("Insert") << "" << "New topic" << "cmdInsert" << true << "New topic";
         QTest::newRow("Enter") << "" << "New topic" << "Enter" << true << "New topic";
-        QTest::newRow("blanks kept") << "" << "  " << "cmdInsert" << true << "  ";
+        QTest::newRow("blanks around a title kept") << "" << " New " << "cmdInsert" << true << " New ";
+        QTest::newRow("blanks alone are Cancel") << "" << "  " << "cmdInsert" << false << "";
+        QTest::newRow("tab and no-break space alone are Cancel") << "" << "\t\u00A0" << "Enter" << false << "";
         QTest::newRow("empty box is Cancel") << "" << "" << "cmdInsert" << false << "";
         QTest::newRow("Cancel") << "" << "New topic" << "cmdCancel" << false << "";
         QTest::newRow("Escape") << "" << "New topic" << "Escape" << false << "";

@@ -510,6 +510,7 @@ private slots:
             QTest::addRow("%s, Escape", name.constData()) << key << item << u"Neu"_s << int(Leave::Escape) << QString();
             QTest::addRow("%s, closed", name.constData()) << key << item << u"Neu"_s << int(Leave::Frame) << QString();
             QTest::addRow("%s, empty", name.constData()) << key << item << QString() << enter << QString();
+            QTest::addRow("%s, blanks alone", name.constData()) << key << item << u" \u00A0\t"_s << enter << QString();
         }
         QTest::newRow("book title unchanged writes nothing") << QString() << u"mnuBookProperties"_s << u"HomeLedger-Hilfe"_s << enter
                                                              << QString();

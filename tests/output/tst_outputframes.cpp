@@ -120,7 +120,8 @@ void tst_OutputFrames::iconsAndImagesCopied()
     QCOMPARE(OutputChecks::entries(m_frames + u"img/en"_s), SampleProject::imageFiles(m_folder, u"en"_s));
 }
 
-// One red line naming the missing icon; the others are copied and the run is done.
+// One red line naming the missing icon; the others are copied, and the red
+// line ends the run with warnings.
 void tst_OutputFrames::missingIcon()
 {
     const QString program = m_dir.filePath(u"program"_s);
@@ -131,7 +132,8 @@ void tst_OutputFrames::missingIcon()
     OutputDialogRun run(m_dir.filePath(u"Sample.vlp"_s));
     run.run(u"English"_s, OutputKind::HTMLFrames);
     const QStringList log = run.log();
-    QVERIFY2(OutputChecks::endsAsDone(log, m_frames + u"index.html"_s), qPrintable(log.join(u'\n')));
+    QVERIFY2(OutputChecks::endsAs(log, m_frames + u"index.html"_s, u"Done with warnings: see the lines in red above"_s),
+             qPrintable(log.join(u'\n')));
     QCOMPARE(log.filter(u"missing"_s),
              QStringList{u"Image \""_s + program + u"/xsl/docbook/webhelp/topic.gif\" is missing! Incorrect installation."_s});
     QVERIFY(run.logIsRed());

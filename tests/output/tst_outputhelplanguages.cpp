@@ -57,6 +57,7 @@ private slots:
     void wholeHelp();
     void titleBeyondTheCodePage_data();
     void titleBeyondTheCodePage();
+    void titleLettersChangedAreNamed();
 
 private:
     QTemporaryDir m_home;
@@ -180,6 +181,26 @@ void tst_OutputHelpLanguages::titleBeyondTheCodePage()
              qPrintable(log.join(u'\n')));
     QCOMPARE(leftOver(run.folder()), (QStringList{u"book.xml"_s, u"chapter1.xml"_s, u"img"_s}));
     QCOMPARE(OutputChecks::entries(run.folder() + u"output"_s), QStringList());
+}
+
+// Romanian's S and T with comma below: the code page has them with a
+// cedilla, as the help's window title shows them; the log names the change.
+void tst_OutputHelpLanguages::titleLettersChangedAreNamed()
+{
+    const LanguageBook book{u"Romanian"_s, u"ro"_s, u"Ajutor – Șase țări"_s, u"Capitol"_s, {{u"Temă"_s, u"cheie"_s, u"Text."_s}}};
+    QTemporaryDir dir;
+    const QString projectFile = book.write(dir.path());
+    QVERIFY(!projectFile.isEmpty());
+    ScopedScriptedDialogs dialogs;
+    OutputDialogRun run(projectFile);
+    run.run(book.languageName, OutputKind::HTMLHelp);
+    const QStringList log = run.log();
+    const QString chm = run.folder() + u"output/book_ro.chm"_s;
+    QVERIFY2(OutputChecks::endsAsDone(log, chm), qPrintable(log.join(u'\n')));
+    QVERIFY(log.contains(u"Book title \"Ajutor – Șase țări\" is written \"Ajutor – Şase ţări\": windows-1250, the code page "
+                         "of Romanian HTML Help, has \"Ș\" (U+0218) as \"Ş\" (U+015E), \"ț\" (U+021B) as \"ţ\" (U+0163)."_s));
+    QStringDecoder decoder("windows-1250");
+    QCOMPARE(QString(decoder.decode(OutputChecks::chmSystem(chm, dir.path()).title)), u"Ajutor – Şase ţări"_s);
 }
 
 QTEST_MAIN(tst_OutputHelpLanguages)

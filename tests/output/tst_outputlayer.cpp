@@ -240,20 +240,20 @@ void tst_OutputLayer::changes_data()
         "</xsl:attribute><xsl:attribute name=\"color\">#FF0000</xsl:attribute></xsl:attribute-set>"_s);
     // With fonts, each family is followed by the fallback families.
     add("PDF Times with fonts", pdf, [](OutputSettings &) {},
-        u"<xsl:attribute-set name=\"root.properties\"><xsl:attribute name=\"font-family\">Times,DejaVu Sans,IPAGothic</xsl:attribute>"
-        "<xsl:attribute name=\"font-size\">10pt</xsl:attribute><xsl:attribute name=\"font-weight\">normal</xsl:attribute>"
+        u"<xsl:attribute-set name=\"root.properties\"><xsl:attribute name=\"font-family\">"
+        "Times,DejaVu Sans,DejaVu Sans Upright,IPAGothic</xsl:attribute><xsl:attribute name=\"font-size\">10pt</xsl:attribute><xsl:attribute name=\"font-weight\">normal</xsl:attribute>"
         "<xsl:attribute name=\"color\">#000000</xsl:attribute></xsl:attribute-set>"_s, true);
     add("PDF Arial with fonts", pdf, [](OutputSettings &) {},
         u"<xsl:attribute-set name=\"admonition.title.properties\"><xsl:attribute name=\"font-family\">Arial"_s, true);
     // The families outside the attribute sets follow the body and title fonts too.
     add("PDF families with fonts", pdf, setCombo(Control::cmbBodyFont, pdf, u"Arial"_s),
-        u"<xsl:param name=\"body.font.family\" select=\"'Arial,DejaVu Sans,IPAGothic'\"/>"
-        "<xsl:param name=\"title.font.family\" select=\"'Arial,DejaVu Sans,IPAGothic'\"/>"
-        "<xsl:param name=\"sans.font.family\" select=\"'Arial,DejaVu Sans,IPAGothic'\"/>"
-        "<xsl:param name=\"monospace.font.family\" select=\"'Courier,DejaVu Sans,IPAGothic'\"/>"
-        "<xsl:param name=\"dingbat.font.family\" select=\"'Arial,DejaVu Sans,IPAGothic'\"/>"_s, true);
+        u"<xsl:param name=\"body.font.family\" select=\"'Arial,DejaVu Sans,DejaVu Sans Upright,IPAGothic'\"/>"
+        "<xsl:param name=\"title.font.family\" select=\"'Arial,DejaVu Sans,DejaVu Sans Upright,IPAGothic'\"/>"
+        "<xsl:param name=\"sans.font.family\" select=\"'Arial,DejaVu Sans,DejaVu Sans Upright,IPAGothic'\"/>"
+        "<xsl:param name=\"monospace.font.family\" select=\"'Courier,DejaVu Sans,DejaVu Sans Upright,IPAGothic'\"/>"
+        "<xsl:param name=\"dingbat.font.family\" select=\"'Arial,DejaVu Sans,DejaVu Sans Upright,IPAGothic'\"/>"_s, true);
     add("PDF title family", pdf, setCombo(Control::cmbChapterTitleFont, pdf, u"Courier"_s),
-        u"<xsl:param name=\"title.font.family\" select=\"'Courier,DejaVu Sans,IPAGothic'\"/>"_s, true);
+        u"<xsl:param name=\"title.font.family\" select=\"'Courier,DejaVu Sans,DejaVu Sans Upright,IPAGothic'\"/>"_s, true);
     add("PDF families without fonts", pdf, setCombo(Control::cmbBodyFont, pdf, u"Arial"_s),
         u"<xsl:param name=\"body.font.family\" select=\"'sans-serif'\"/>"_s);
     add("PDF Courier with fonts", pdf, setCombo(Control::cmbHeaderFont, pdf, u"Courier"_s),

@@ -7,8 +7,10 @@
 
 #include "common/ScriptedDialogs.h"
 #include "output/OutputKind.h"
+#include "output/FopHeap.h"
 #include "output/OutputRun.h"
 #include "platform/sys/ProgramProfile.h"
+#include "platform/xml/XmlDocument.h"
 #include "store/cConfigFile.h"
 #include "support/OutputChecks.h"
 #include "support/OutputDialogRun.h"
@@ -50,10 +52,21 @@ bool useSlowTalkingCompiler(const QString &folder)
     return useCompiler(folder, text);
 }
 
+// What the fake java does in place of the run it takes.
+const QMap<QString, QByteArray> FakeRuns{
+    // Says all went well and leaves its file empty, or none, or a folder in its place.
+    {u"empty"_s, ": > \"$target\"; exit 0"},
+    {u"none"_s, "rm -f \"$target\"; exit 0"},
+    {u"folder"_s, "rm -f \"$target\"; mkdir \"$target\"; exit 0"},
+    // Java's last words when the heap is full.
+    {u"out of memory"_s, "echo 'Exception in thread \"main\" java.lang.OutOfMemoryError: Java heap space' >&2; exit 1"},
+};
+
 // A java in front of the real one: the run whose output file ("-o" or
-// "-pdf") ends in suffix says all went well and leaves that file empty, or
-// none; every other run is the real java's. The folder holding it.
-QString fakeJava(const QString &folder, const QString &suffix, bool empty)
+// "-pdf") ends in suffix does as FakeRuns says for run, and leaves its
+// arguments in the file "arguments" beside it; every other run is the real
+// java's. The folder holding it.
+QString fakeJava(const QString &folder, const QString &suffix, const QString &run)
 {
     const QString real = QStandardPaths::findExecutable(u"java"_s);
     const QByteArray script = "#!/bin/sh\n"
@@ -62,8 +75,8 @@ QString fakeJava(const QString &folder, const QString &suffix, bool empty)
                               "  case \"$previous\" in -o|-pdf) target=\"$argument\" ;; esac\n"
                               "  previous=\"$argument\"\n"
                               "done\n"
-                              "case \"$target\" in *'" + suffix.toUtf8() + "') "
-                              + (empty ? ": > \"$target\"" : "rm -f \"$target\"") + "; exit 0 ;; esac\n"
+                              "case \"$target\" in *'" + suffix.toUtf8() + "') printf '%s\\n' \"$@\" > '"
+                              + QFile::encodeName(folder) + "/arguments'; " + FakeRuns.value(run) + " ;; esac\n"
                               "exec '" + QFile::encodeName(real) + "' \"$@\"\n";
     const QString java = folder + u"/java"_s;
     if (real.isEmpty() || !QDir().mkpath(folder) || !TestSupport::writeAll(java, script)
@@ -91,6 +104,10 @@ private slots:
     void overflowNamesItsField();
     void wholeFilesOnly_data();
     void wholeFilesOnly();
+    void fopHeap_data();
+    void fopHeap();
+    void fopOutOfMemory_data();
+    void fopOutOfMemory();
 
 private:
     QTemporaryDir m_home;
@@ -282,17 +299,19 @@ void tst_OutputRun::wholeFilesOnly_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("fake"); // the fake java's file suffix; "" the help compiler
-    QTest::addColumn<bool>("empty");
+    QTest::addColumn<QString>("made"); // what the fake run leaves (FakeRuns)
     QTest::addColumn<QString>("file"); // relative to the project folder
     QTest::addColumn<QString>("line");
     QTest::newRow("Saxon, no DocBook document")
-        << int(OutputKind::HTML) << u"temp/vellumor.xml"_s << false << u"temp/vellumor.xml: No such file or directory"_s
+        << int(OutputKind::HTML) << u"temp/vellumor.xml"_s << u"none"_s << u"temp/vellumor.xml: No such file or directory"_s
         << u"SAXON: DocBook XML document was not created !!!"_s;
-    QTest::newRow("Saxon, an empty page") << int(OutputKind::HTML) << u"temp/vellumor.fo"_s << true
+    QTest::newRow("Saxon, an empty page") << int(OutputKind::HTML) << u"temp/vellumor.fo"_s << u"empty"_s
                                           << u"temp/vellumor.fo: the file is empty"_s << u"SAXON: HTML file was not created!!!"_s;
-    QTest::newRow("FOP, an empty PDF") << int(OutputKind::PDF) << u"/vellumor.pdf"_s << true
+    QTest::newRow("FOP, an empty PDF") << int(OutputKind::PDF) << u"/vellumor.pdf"_s << u"empty"_s
                                        << u"vellumor.pdf: the file is empty"_s << u"FOP: PDF document was not created!!!"_s;
-    QTest::newRow("help compiler, no help file") << int(OutputKind::HTMLHelp) << QString() << false
+    QTest::newRow("FOP, a folder for the PDF") << int(OutputKind::PDF) << u"/vellumor.pdf"_s << u"folder"_s
+                                               << u"vellumor.pdf: not a file"_s << u"FOP: PDF document was not created!!!"_s;
+    QTest::newRow("help compiler, no help file") << int(OutputKind::HTMLHelp) << QString() << u"none"_s
                                                  << u"htmlhelp.chm: No such file or directory"_s
                                                  << u"HH WORKSHOP: HTML Help was not created!!!"_s;
 }
@@ -301,7 +320,7 @@ void tst_OutputRun::wholeFilesOnly()
 {
     QFETCH(int, kind);
     QFETCH(QString, fake);
-    QFETCH(bool, empty);
+    QFETCH(QString, made);
     QFETCH(QString, file);
     QFETCH(QString, line);
     const QByteArray path = qgetenv("PATH");
@@ -310,7 +329,7 @@ void tst_OutputRun::wholeFilesOnly()
         // A help compiler that says all went well and makes no help file.
         QVERIFY(useCompiler(m_dir->path(), "#!/bin/sh\nexit 0\n"));
     } else {
-        const QString tools = fakeJava(m_dir->filePath(u"tools"_s), fake, empty);
+        const QString tools = fakeJava(m_dir->filePath(u"tools"_s), fake, made);
         QVERIFY(!tools.isEmpty());
         qputenv("PATH", QFile::encodeName(tools) + ':' + path);
     }
@@ -326,6 +345,82 @@ void tst_OutputRun::wholeFilesOnly()
         QVERIFY2(!QFileInfo::exists(run.folder() + scratch), qPrintable(scratch));
     QVERIFY(!QFileInfo::exists(run.folder() + u"output/book_en.pdf"_s));
     QVERIFY(!QFileInfo::exists(run.folder() + u"output/html/book_en.html"_s));
+}
+
+// The heap follows the formatting-objects file, as far as the memory
+// there is lets it, and is never below what FOP needs anyway.
+void tst_OutputRun::fopHeap_data()
+{
+    constexpr qint64 MB = 1024 * 1024;
+    QTest::addColumn<qint64>("file");
+    QTest::addColumn<qint64>("available");
+    QTest::addColumn<qint64>("heap");
+    QTest::newRow("a small book") << 300 * 1024LL << 16 * 1024 * MB << FopHeap::Floor + 28;
+    QTest::newRow("1,000 topics in a chapter") << 5 * MB << 16 * 1024 * MB << FopHeap::Floor + 5 * 96;
+    QTest::newRow("2,000 topics in a chapter") << 11 * MB << 16 * 1024 * MB << FopHeap::Floor + 11 * 96;
+    QTest::newRow("memory not said") << 11 * MB << qint64(-1) << FopHeap::Floor + 11 * 96;
+    QTest::newRow("bounded by the memory there is") << 11 * MB << 1024 * MB << qint64(768);
+    QTest::newRow("never below the floor") << 11 * MB << 200 * MB << FopHeap::Floor;
+}
+
+void tst_OutputRun::fopHeap()
+{
+    QFETCH(qint64, file);
+    QFETCH(qint64, available);
+    QFETCH(qint64, heap);
+    QCOMPARE(FopHeap::megabytes(file, available), heap);
+    QVERIFY(FopHeap::availableBytes() > 0);
+}
+
+// FOP runs out of heap: the log says how much it had, for how large a
+// file, and what to set for more. The heap follows the formatting-objects
+// file unless the settings name one.
+void tst_OutputRun::fopOutOfMemory_data()
+{
+    QTest::addColumn<qint64>("set"); // "fopheap" in the settings; 0 none
+    QTest::newRow("following the book") << qint64(0);
+    QTest::newRow("as the settings say") << qint64(333);
+}
+
+void tst_OutputRun::fopOutOfMemory()
+{
+    QFETCH(qint64, set);
+    const QString settingsFile = ProgramProfile::author().settingsPath();
+    const QByteArray settings = TestSupport::readAll(settingsFile);
+    const auto restoreSettings = qScopeGuard([&] { TestSupport::writeAll(settingsFile, settings); });
+    if (set > 0) {
+        XmlDocument document;
+        QVERIFY(document.load(settingsFile));
+        XmlNode heap = document.createElement(u"fopheap"_s);
+        heap.setText(QString::number(set));
+        document.documentElement().appendChild(heap);
+        QVERIFY(document.save(settingsFile));
+    }
+    const QByteArray path = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+    const QString tools = fakeJava(m_dir->filePath(u"tools"_s), u"/vellumor.pdf"_s, u"out of memory"_s);
+    QVERIFY(!tools.isEmpty());
+    qputenv("PATH", QFile::encodeName(tools) + ':' + path);
+    ScopedScriptedDialogs dialogs;
+    dialogs.answer(Dialogs::Yes);
+    OutputDialogRun run(m_projectFile);
+    run.run(u"English"_s, OutputKind::PDF);
+
+    static const QRegularExpression heapArgument(u"^-Xmx(\\d+)m$"_s, QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch given = heapArgument.match(QString::fromUtf8(TestSupport::readAll(tools + u"/arguments"_s)));
+    QVERIFY(given.hasMatch());
+    const qint64 heap = given.captured(1).toLongLong();
+    QVERIFY(set > 0 ? heap == set : heap >= FopHeap::Floor);
+    const QStringList log = run.log();
+    QCOMPARE(log.last(), u"FOP: PDF document was not created!!!"_s);
+    const QString advice = log.at(log.size() - 2);
+    QVERIFY2(advice.startsWith(u"    FOP ran out of memory: %1 MB were not enough for a formatting-objects file of "_s.arg(heap)),
+             qPrintable(log.join(u'\n')));
+    QVERIFY2(advice.endsWith(u"Close other programs, or set the memory FOP may take in \"%1\", in megabytes, for example "
+                             "<fopheap>%2</fopheap>."_s.arg(settingsFile).arg(heap * 2)),
+             qPrintable(advice));
+    QVERIFY(run.logIsRed());
+    QVERIFY(!QFileInfo::exists(run.folder() + u"output/book_en.pdf"_s));
 }
 
 QTEST_MAIN(tst_OutputRun)

@@ -10,9 +10,16 @@ namespace ProgramFolder {
 QString path();
 // A read-only installation file of the program folder.
 QString file(const QString &name);
-// A writable file of the user's configuration folder; on first use the
-// program folder's default, when there is one, is copied there.
+// The folder of the user's writable files: the user's configuration folder;
+// where that cannot be written (no home, a home that is not the user's) a
+// private temporary folder of the user's, whose files do not outlive it.
+QString userFolder();
+// A writable file of userFolder(); on first use it is seeded from the
+// user's configuration folder, else from the program folder's default.
 QString userFile(const QString &name);
+// Once per process, while userFolder() is the private folder: the sentence
+// that says the settings will not be kept; "" otherwise.
+QString notKeptNotice();
 // Names the user configuration folder "vellumor" for both programs.
 void setUpApplication();
 

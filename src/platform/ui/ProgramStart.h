@@ -10,7 +10,7 @@
 
 // The start of either program: its allocator's policy, the application, the real dialogs titled with
 // the program's name, its help window, waits for other programs' locks that keep the windows
-// painting, and its main window, given the arguments after the program's name, until the window
+// painting, a word when the user's settings cannot be kept, and its main window, given the arguments after the program's name, until the window
 // closes.
 template<class MainWindow>
 int runProgram(int argc, char *argv[], const QString &title)
@@ -25,6 +25,9 @@ int runProgram(int argc, char *argv[], const QString &title)
     setDefaultHelpViewer(&helpViewerImplementation);
     PaintingLockWait lockWaitImplementation;
     setLockWait(&lockWaitImplementation);
+    // Said once, before anything is read or kept there.
+    if (const QString notice = ProgramFolder::notKeptNotice(); !notice.isEmpty())
+        dialogs().msgBox(notice, Dialogs::OKOnly | Dialogs::Exclamation);
     MainWindow window(QCoreApplication::arguments().mid(1));
     window.show();
     return app.exec();

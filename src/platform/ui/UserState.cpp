@@ -1,10 +1,11 @@
 #include "platform/ui/UserState.h"
 
+#include "platform/sys/ProgramFolder.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QWidget>
 
 namespace UserState {
@@ -35,7 +36,7 @@ QString folderKey(const QString &dialog)
 
 QString filePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/state.ini");
+    return ProgramFolder::userFolder() + QStringLiteral("/state.ini");
 }
 
 void saveWindow(const QWidget &window)

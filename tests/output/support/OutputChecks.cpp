@@ -172,10 +172,14 @@ QString titleMismatch(const QString &text, const QString &projectFolder, const Q
 
 bool endsAsDone(const QStringList &log, const QString &result)
 {
+    return endsAs(log, result, QStringLiteral("Done."));
+}
+
+bool endsAs(const QStringList &log, const QString &result, const QString &last)
+{
     static const QRegularExpression time(QStringLiteral("^Time: \\d\\d+:\\d\\d$"));
     return log.size() >= 5 && log.at(log.size() - 5) == QStringLiteral("OUTPUT: ") + result && log.at(log.size() - 4).isEmpty()
-        && time.match(log.at(log.size() - 3)).hasMatch() && log.at(log.size() - 2).isEmpty()
-        && log.last() == QStringLiteral("Done.");
+        && time.match(log.at(log.size() - 3)).hasMatch() && log.at(log.size() - 2).isEmpty() && log.last() == last;
 }
 
 } // namespace OutputChecks

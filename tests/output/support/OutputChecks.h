@@ -48,5 +48,7 @@ QString titleMismatch(const QString &text, const QString &projectFolder, const Q
 // The log's last lines after "OUTPUT: ": true when they are the path, the
 // time and "Done." as a finished run writes them.
 bool endsAsDone(const QStringList &log, const QString &result);
+// The same with the last line given ("Done with warnings: ...").
+bool endsAs(const QStringList &log, const QString &result, const QString &last);
 
 } // namespace OutputChecks

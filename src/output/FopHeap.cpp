@@ -1,0 +1,43 @@
+#include "output/FopHeap.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 MiB = 1024 * 1024;
+// Heap per byte of the file: above what FOP needed for books of one
+// chapter (2,000 topics in a file of 11 MB rendered in 800 MB), so the
+// collector does not run all the time.
+constexpr qint64 PerByte = 96;
+
+} // namespace
+
+namespace FopHeap {
+
+qint64 megabytes(qint64 foBytes, qint64 availableBytes)
+{
+    qint64 wanted = Floor + foBytes * PerByte / MiB;
+    if (availableBytes >= 0)
+        wanted = std::min(wanted, availableBytes / MiB * 3 / 4);
+    return std::max(wanted, Floor);
+}
+
+qint64 availableBytes()
+{
+    QFile info(QStringLiteral("/proc/meminfo"));
+    if (!info.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression available(QStringLiteral("^MemAvailable:\\s+(\\d+) kB"),
+                                              QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = available.match(QString::fromLatin1(info.readAll()));
+    return match.hasMatch() ? match.captured(1).toLongLong() * 1024 : -1;
+}
+
+bool ranOut(const QString &fopOutput)
+{
+    return fopOutput.contains(QLatin1String("java.lang.OutOfMemoryError"));
+}
+
+} // namespace FopHeap
