@@ -403,7 +403,7 @@ bool ChangeJournal::read(const QString &projectFile, ChangeJournal &journal, QSt
 
 bool ChangeJournal::unreadable(const QString &path, const QString &reason, QString *error)
 {
-    *error = QStringLiteral("The journal %1 cannot be read: %2. Nothing was changed by it. Once no program is changing "
+    *error = QStringLiteral("The journal %1 cannot be read: %2. Once no program is changing "
                             "the project, move the journal aside (out of the project's folder) and open the project "
                             "again: the files of the change it records then stay as they are.")
                  .arg(path, reason);

@@ -342,7 +342,7 @@ private slots:
         QCOMPARE(script.messages().size(), 1);
         const QString message = script.messages().first();
         QVERIFY2(message.contains(QStringLiteral("The journal %1 cannot be read: ").arg(journal)), qPrintable(message));
-        QVERIFY2(message.contains(reason + QStringLiteral(". Nothing was changed by it.")), qPrintable(message));
+        QVERIFY2(message.contains(reason + QStringLiteral(". Once no program is changing the project")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("move the journal aside (out of the project's folder) and open the project "
                                                  "again")),
                  qPrintable(message));
