@@ -27,6 +27,8 @@ LockWaitNotice::LockWaitNotice(int file, const QString &path, bool cancellable, 
         text += QStringLiteral(" Cancel ends the command; nothing is changed.");
     m_text->setText(text);
     m_text->setWordWrap(true);
+    // Wide enough for a path and a holder's line to read whole.
+    m_text->setMinimumWidth(480);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(m_cancel, QDialogButtonBox::RejectRole);
