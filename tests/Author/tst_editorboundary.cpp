@@ -306,7 +306,11 @@ void gesture(MainWindowFixture &fixture, const QString &line)
     } else if (kind == QLatin1String("caret")) {
         EditorPage::caretAt(window, words.at(0), words.at(1).toInt());
     } else if (kind == QLatin1String("keys")) {
+        // The page hands the browser's own cut key over its channel.
+        QSignalSpy cut(window.dEdit, &HtmlEditControl::cutRequested);
         EditorPage::press(window, rest);
+        if (rest.contains(QLatin1String("Shift+Delete")))
+            QTRY_COMPARE_WITH_TIMEOUT(cut.size(), 1, TestSupport::WaitLimit);
     } else if (kind == QLatin1String("button")) {
         window.tlbCommon_ButtonClick(fixture.button(QStringLiteral("tlbCommon"), rest));
     } else if (kind == QLatin1String("text") || kind == QLatin1String("html")) {
@@ -328,11 +332,9 @@ void gesture(MainWindowFixture &fixture, const QString &line)
     }
 }
 
-// The page's outline once the page has taken what was handed over its
-// channel.
+// The page's outline as the page has it now.
 QString outlineAfter(author::frmMain &window)
 {
-    EditorPage::evaluate(window, QStringLiteral("0"));
     window.dEdit->document().markStale();
     return outline(window);
 }
@@ -839,7 +841,7 @@ private slots:
         author::frmMain &window = m_fixture.window();
         const QString blocks = afterGestures(gestures, changes);
         QVERIFY(!QTest::currentTestFailed());
-        QTRY_COMPARE_WITH_TIMEOUT(outlineAfter(window), blocks, TestSupport::WaitLimit);
+        QCOMPARE(outlineAfter(window), blocks);
         QCOMPARE(m_fixture.script().messages(), QStringList());
         savedWithEveryId(QStringLiteral("chapter3.xml"), QStringLiteral("topic10"), stored);
         QCOMPARE(outline(window), blocks);
@@ -876,8 +878,8 @@ private slots:
         const QString typed = mirrored(window);
         for (const QString &line : gestures)
             gesture(m_fixture, line);
-        QTRY_VERIFY_WITH_TIMEOUT(mirrored(window) != typed, TestSupport::WaitLimit);
         const QString done = mirrored(window);
+        QVERIFY(done != typed);
         QCOMPARE(m_fixture.script().messages(), QStringList());
         QVERIFY(m_fixture.available(QStringLiteral("mnuUndo")));
         EditorPage::press(window, QStringLiteral("Ctrl+Z"));
@@ -906,7 +908,7 @@ private:
     QString mirrored(author::frmMain &window)
     {
         const QString page = EditorPage::evaluate(window, QStringLiteral("document.body.innerHTML"));
-        [&] { QTRY_COMPARE_WITH_TIMEOUT(EditorPage::body(window), page, TestSupport::WaitLimit); }();
+        [&] { QCOMPARE(EditorPage::body(window), page); }();
         return page;
     }
 
