@@ -229,6 +229,17 @@ void take(MainWindowFixture &fixture, const QString &step)
         window.tlbElements_ButtonClick(button);
 }
 
+// Another program puts the text, or HTML alone, on the clipboard.
+void copiedElsewhere(bool html, const QString &content)
+{
+    auto *data = new QMimeData;
+    if (html)
+        data->setHtml(content);
+    else
+        data->setText(content);
+    QApplication::clipboard()->setMimeData(data);
+}
+
 // A step of a random session with another program's clipboard ("paste
 // text", "paste lines", "paste html") or the mouse: the selection dragged
 // to a random place ("drag", copied with Ctrl held: "drag copy"). False for
@@ -237,12 +248,11 @@ bool takeFromOutside(MainWindowFixture &fixture, const QString &step, QRandomGen
 {
     author::frmMain &window = fixture.window();
     if (step.startsWith(QLatin1String("paste "))) {
-        auto *data = new QMimeData;
         if (step == QLatin1String("paste html"))
-            data->setHtml(QStringLiteral("<p><b>bold</b> text</p>"));
+            copiedElsewhere(true, QStringLiteral("<p><b>bold</b> text</p>"));
         else
-            data->setText(step == QLatin1String("paste text") ? QStringLiteral("pasted words") : QStringLiteral("first line\nsecond line"));
-        QApplication::clipboard()->setMimeData(data);
+            copiedElsewhere(false, step == QLatin1String("paste text") ? QStringLiteral("pasted words")
+                                                                       : QStringLiteral("first line\nsecond line"));
         window.mnuPaste_Click();
         return true;
     }
@@ -314,12 +324,7 @@ void gesture(MainWindowFixture &fixture, const QString &line)
     } else if (kind == QLatin1String("button")) {
         window.tlbCommon_ButtonClick(fixture.button(QStringLiteral("tlbCommon"), rest));
     } else if (kind == QLatin1String("text") || kind == QLatin1String("html")) {
-        auto *data = new QMimeData;
-        if (kind == QLatin1String("text"))
-            data->setText(rest);
-        else
-            data->setHtml(rest);
-        QApplication::clipboard()->setMimeData(data);
+        copiedElsewhere(kind == QLatin1String("html"), rest);
         QTRY_VERIFY_WITH_TIMEOUT(fixture.available(QStringLiteral("mnuPaste")), TestSupport::WaitLimit);
         EditorPage::press(window, QStringLiteral("Ctrl+V"));
     } else {
@@ -333,7 +338,7 @@ void gesture(MainWindowFixture &fixture, const QString &line)
 }
 
 // The page's outline as the page has it now.
-QString outlineAfter(author::frmMain &window)
+QString outlineNow(author::frmMain &window)
 {
     window.dEdit->document().markStale();
     return outline(window);
@@ -841,7 +846,7 @@ private slots:
         author::frmMain &window = m_fixture.window();
         const QString blocks = afterGestures(gestures, changes);
         QVERIFY(!QTest::currentTestFailed());
-        QCOMPARE(outlineAfter(window), blocks);
+        QCOMPARE(outlineNow(window), blocks);
         QCOMPARE(m_fixture.script().messages(), QStringList());
         savedWithEveryId(QStringLiteral("chapter3.xml"), QStringLiteral("topic10"), stored);
         QCOMPARE(outline(window), blocks);
