@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <sys/resource.h>
@@ -101,13 +102,16 @@ Figure measure(const BookGenerator::Book &book, int kind, const QString &scratch
 {
     Figure figure;
     {
+        // Yes to the uncompleted topics and to FOP's first font set-up.
         ScopedScriptedDialogs dialogs;
-        dialogs.answer(Dialogs::Yes);
+        dialogs.answer(Dialogs::Yes).answer(Dialogs::Yes);
         OutputDialogRun run(book.projectFile);
         figure.run = cpuOf([&] { run.run(QStringLiteral("English"), kind); });
         figure.made = !run.form().resultPath().isEmpty();
         if (!figure.made)
-            QTextStream(stderr) << OutputKind::runKind(kind) << ": the run made nothing:\n"
+            QTextStream(stderr) << OutputKind::runKind(kind) << ": the run made nothing (project "
+                                << (run.loaded() ? "loaded" : "not loaded") << ", languages "
+                                << run.languages().join(QLatin1Char(',')) << "):\n"
                                 << run.log().mid(run.log().size() - 6).join(QLatin1Char('\n')) << '\n';
     }
     const QString docBook = DocBookRun::transform(book.bookFile, QStringLiteral("en"), outputOf(kind), QString());
@@ -117,6 +121,15 @@ Figure measure(const BookGenerator::Book &book, int kind, const QString &scratch
         QTextStream(stderr) << OutputKind::runKind(kind) << ": the plain library failed: " << failure << '\n';
     QDir(scratch + QStringLiteral("/plain")).removeRecursively();
     return figure;
+}
+
+// The pictures the generated book names, for the language made, so every kind finds them.
+void drawPictures(const BookGenerator::Book &book)
+{
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    for (const QString &topic : book.topicIds)
+        picture.save(book.projectFolder + QStringLiteral("img/en/picture") + topic.mid(5) + QStringLiteral(".png"));
 }
 
 QList<int> topicCounts(const QStringList &arguments)
@@ -150,6 +163,7 @@ int main(int argc, char **argv)
            "running the installed DocBook stylesheets on the same DocBook document without our layers\n";
     for (const int topics : counts) {
         const BookGenerator::Book book = BookGenerator::withTopics(scratch.path(), topics);
+        drawPictures(book);
         for (int kind = 0; kind < OutputKind::Count; ++kind) {
             const Figure figure = measure(book, kind, scratch.path());
             figures[kind] << figure;
