@@ -388,6 +388,11 @@ private:
     QString ReadTitles(const XmlNode &container, QString &targetTitle) const;
     // The title dialog over title; true when the user chose OK with a title.
     bool AskTitle(const QString &otherTitles, QString &title);
+    // Raises StoreError::Refused, saying what another program changed,
+    // when chapterFile no longer holds node's chapter or subchapter, or a
+    // sibling there bears title in the target language (taken, with the
+    // reason); the title dialog's check made again under the change's locks.
+    void CheckChapterNow(const TreeNode *node, const QString &chapterFile, const QString &title, const QString &taken);
     // The titles of the element of file as a document under "root"; raises
     // VellumorError when the file does not parse (the user has been shown
     // why) or the titles do not load.
