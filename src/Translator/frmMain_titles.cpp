@@ -42,6 +42,8 @@ bool isTitle(const XmlNode &node)
 
 } // namespace
 
+const QString frmMain::TopicTitleTaken = QStringLiteral("Topic with same name already exists! Title was not changed!");
+
 bool frmMain::SiblingTitleExists(const QString &title, const TreeNode *node)
 {
     if (!node)
@@ -167,7 +169,7 @@ void frmMain::TranslateTopicTitle()
         // An untitled topic's node shows another language's title: that one
         // may become its own.
         if ((titled || title != node->text()) && SiblingTitleExists(title, node)) {
-            dialogs().msgBox(QStringLiteral("Topic with same name already exists! Title was not changed!"), Dialogs::Exclamation);
+            dialogs().msgBox(TopicTitleTaken, Dialogs::Exclamation);
             return;
         }
         for (const XmlNode &child : std::as_const(changed))
@@ -238,6 +240,13 @@ void frmMain::CheckChapterNow(const TreeNode *node, const QString &chapterFile, 
                          MessageText::withReason(NotChanged, ElementGone::said(QStringLiteral("Chapter \"%1\"").arg(node->text()),
                                                                                ElementGone::whereNow(*CurrentProject, element,
                                                                                                      node->Key(), language))));
+    CheckTitleFreeNow(node, chapterFile, title, taken);
+}
+
+void frmMain::CheckTitleFreeNow(const TreeNode *node, const QString &chapterFile, const QString &title,
+                                const QString &taken)
+{
+    const QString language = GetTargetLang();
     const TreeNode *parent = node->Parent();
     const QList<TitlesNow::Title> titles =
         parent->Tag == QLatin1String("book")

@@ -13,6 +13,9 @@
 
 #include "Author/frmMain.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/htmledit/HtmlDocument.h"
+#include "platform/htmledit/HtmlEditControl.h"
+#include "platform/htmledit/HtmlNode.h"
 #include "platform/ui/CommandGuard.h"
 #include "platform/ui/TreeView.h"
 #include "platform/zip/ZipArchive.h"
@@ -20,6 +23,7 @@
 #include "store/tree/cSAXTreeBuilder.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -631,6 +635,54 @@ private slots:
                              "meanwhile."_s
                              + Unchanged});
         QVERIFY(lockOf(shared.fixture.projectFile()).isEmpty());
+    }
+
+    // A topic's new title is checked again against its siblings as the
+    // chapter file has them at the save: Author's title from the page,
+    // Translator's from its title dialog. Another program inserted a topic
+    // of that title meanwhile; the save is refused, saying so.
+    void savedTitleCheckedAgain_data()
+    {
+        QTest::addColumn<bool>("translator");
+        QTest::newRow("Author") << false;
+        QTest::newRow("Translator") << true;
+    }
+    void savedTitleCheckedAgain()
+    {
+        QFETCH(bool, translator);
+        Shared shared(m_shared.fresh(), false);
+        ScriptedDialogs &script = shared.fixture.script();
+        std::unique_ptr<translator::frmMain> other;
+        if (translator) {
+            other = SharedPrograms::translatorOn(script, shared.fixture.projectFile());
+            QVERIFY(other);
+            other->EnsureTargetToC();
+            QVERIFY(SharedPrograms::openTopic(*other, u"topic10"_s));
+            script.onForm([](QDialog &form) {
+                form.findChild<QLineEdit *>(u"txtTitle"_s)->setText(u"Theirs"_s);
+                form.findChild<QPushButton *>(u"cmdOK"_s)->click();
+            });
+            other->mnuTopicProperties_Click();
+        } else {
+            QVERIFY(SharedPrograms::openTopic(shared.window, u"topic10"_s));
+            HtmlNode *heading = shared.window.dEdit->document().body()->firstChild();
+            heading->firstChild()->setNodeValue(u"Theirs"_s);
+            QVERIFY(QTest::qWaitFor([&shared] { return shared.window.dEdit->isChanged(); }, TestSupport::WaitLimit));
+        }
+        const OtherProgram::Run inserted = shared.command(u"insert-topic"_s, u"topic10"_s, u"Theirs"_s);
+        QCOMPARE(inserted.exitCode, 0);
+        const auto before = shared.state();
+        script.clear();
+
+        bool saved = true;
+        CommandGuard::attempt([&] { saved = other ? other->SaveTopic({}) : shared.window.mnuSave_Click(); });
+
+        QVERIFY(!saved);
+        const QString taken = translator ? u"Topic with same name already exists! Title was not changed!"_s
+                                         : u"Topic with same name already exists! Topic may not be saved!"_s;
+        QCOMPARE(script.messages(),
+                 QStringList{taken + u"\r\nAnother program has added \"Theirs\" there meanwhile."_s + Unchanged});
+        QCOMPARE(shared.state(), before);
     }
 
     // Another program exports while this window asks where its package
