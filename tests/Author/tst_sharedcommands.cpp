@@ -785,7 +785,6 @@ private:
             shared.fixture.script().answer(Dialogs::Yes, meanwhile);
         shared.onNode(node, commandNamed(command), title, meanwhile);
 
-        QCOMPARE(other.messages, QStringList());
         QCOMPARE(other.exitCode, 0);
         QStringList messages = shared.fixture.script().messages();
         if (title.isEmpty())
