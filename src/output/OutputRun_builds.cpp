@@ -278,7 +278,7 @@ void OutputRun::CreateHTMLHelp(const QString &language, bool keepDocBook)
     settings.Load(m_profile.settingsPath());
     QString compiler = settings.getHHWFile();
     // Without one in the settings (none kept where the home cannot be written) the one on the search path serves.
-    if (false)
+    if (compiler.isEmpty())
         compiler = mCommon::FindHelpCompiler();
     const QFileInfo compilerFile(compiler);
     if (!compilerFile.isAbsolute() || !compilerFile.isFile() || !compilerFile.isExecutable()) {

@@ -43,13 +43,10 @@ void tst_OutputBigPDF::thousandTopics()
                           "real manual has it: a few sentences that say what the window does and how. "_s;
     for (int topic = 1; topic <= Topics; ++topic)
         book.topics.append({topicTitle(topic), u"keyword %1"_s.arg(topic % 97), words.repeated(16)});
-    const QString projectFile = book.write(dir.path());
-    QVERIFY(!projectFile.isEmpty());
-
     ScopedScriptedDialogs dialogs;
-    OutputDialogRun run(projectFile);
-    run.run(u"English"_s, OutputKind::PDF);
-    const QStringList log = run.log();
+    const std::unique_ptr<OutputDialogRun> run = OutputDialogRun::ofBook(book, dir.path(), OutputKind::PDF);
+    QVERIFY(run);
+    const QStringList log = run->log();
     const QString pdf = dir.filePath(u"Book/output/book_en.pdf"_s);
     QVERIFY2(OutputChecks::endsAsDone(log, pdf), qPrintable(log.mid(log.size() - 12).join(u'\n')));
 

@@ -102,11 +102,10 @@ void tst_OutputHelpLanguages::wholeHelp()
     QFETCH(quint32, lcid);
     QFETCH(QByteArray, codePage);
     QTemporaryDir dir;
-    const QString projectFile = book.write(dir.path());
-    QVERIFY(!projectFile.isEmpty());
     ScopedScriptedDialogs dialogs;
-    OutputDialogRun run(projectFile);
-    run.run(book.languageName, OutputKind::HTMLHelp);
+    const std::unique_ptr<OutputDialogRun> ran = OutputDialogRun::ofBook(book, dir.path(), OutputKind::HTMLHelp);
+    QVERIFY(ran);
+    OutputDialogRun &run = *ran;
     const QString chm = run.folder() + u"output/book_"_s + book.language + u".chm"_s;
     QVERIFY2(OutputChecks::endsAsDone(run.log(), chm), qPrintable(run.log().join(u'\n')));
     QVERIFY(!run.logIsRed());
@@ -167,11 +166,10 @@ void tst_OutputHelpLanguages::titleBeyondTheCodePage()
     QFETCH(LanguageBook, book);
     QFETCH(QString, line);
     QTemporaryDir dir;
-    const QString projectFile = book.write(dir.path());
-    QVERIFY(!projectFile.isEmpty());
     ScopedScriptedDialogs dialogs;
-    OutputDialogRun run(projectFile);
-    run.run(book.languageName, OutputKind::HTMLHelp);
+    const std::unique_ptr<OutputDialogRun> ran = OutputDialogRun::ofBook(book, dir.path(), OutputKind::HTMLHelp);
+    QVERIFY(ran);
+    OutputDialogRun &run = *ran;
     const QStringList log = run.log();
     QCOMPARE(log.last(), line);
     QVERIFY(run.logIsRed());
@@ -189,11 +187,10 @@ void tst_OutputHelpLanguages::titleLettersChangedAreNamed()
 {
     const LanguageBook book{u"Romanian"_s, u"ro"_s, u"Ajutor – Șase țări"_s, u"Capitol"_s, {{u"Temă"_s, u"cheie"_s, u"Text."_s}}};
     QTemporaryDir dir;
-    const QString projectFile = book.write(dir.path());
-    QVERIFY(!projectFile.isEmpty());
     ScopedScriptedDialogs dialogs;
-    OutputDialogRun run(projectFile);
-    run.run(book.languageName, OutputKind::HTMLHelp);
+    const std::unique_ptr<OutputDialogRun> ran = OutputDialogRun::ofBook(book, dir.path(), OutputKind::HTMLHelp);
+    QVERIFY(ran);
+    OutputDialogRun &run = *ran;
     const QStringList log = run.log();
     const QString chm = run.folder() + u"output/book_ro.chm"_s;
     QVERIFY2(OutputChecks::endsAsDone(log, chm), qPrintable(log.join(u'\n')));

@@ -161,13 +161,10 @@ void tst_OutputScripts::thaiBook()
                             {{u"การติดตั้งโปรแกรม"_s, u"ติดตั้ง"_s, u"การเขียนภาษาไทยไม่ยากอย่างที่คิดเลยครับ"_s},
                              {u"บัญชีของฉัน"_s, u"บัญชี"_s, u"ฝากเงินและถอนเงินได้ทุกวันตลอดปี"_s},
                              {u"รายงานประจำเดือน"_s, u"รายงาน"_s, u"พิมพ์รายงานฉบับเต็มหรือฉบับย่อ"_s}}};
-    const QString projectFile = book.write(dir.path());
-    QVERIFY(!projectFile.isEmpty());
-
     ScopedScriptedDialogs dialogs;
-    OutputDialogRun run(projectFile);
-    run.run(u"English"_s, OutputKind::PDF);
-    const QStringList log = run.log();
+    const std::unique_ptr<OutputDialogRun> run = OutputDialogRun::ofBook(book, dir.path(), OutputKind::PDF);
+    QVERIFY(run);
+    const QStringList log = run->log();
 
     QStringList texts{book.title, book.chapter};
     for (const LanguageBook::Topic &topic : book.topics)

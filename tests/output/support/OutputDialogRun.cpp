@@ -4,6 +4,7 @@
 #include "output/OutputSettings.h"
 #include "output/frmOutputProperties.h"
 #include "platform/sys/ProgramProfile.h"
+#include "support/LanguageBook.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,16 @@ OutputDialogRun::OutputDialogRun(const QString &projectFile)
     m_form->SetProject(m_project);
     m_form->show();
     m_watch.setInterval(10);
+}
+
+std::unique_ptr<OutputDialogRun> OutputDialogRun::ofBook(const LanguageBook &book, const QString &folder, int kind)
+{
+    const QString projectFile = book.write(folder);
+    if (projectFile.isEmpty())
+        return nullptr;
+    auto run = std::make_unique<OutputDialogRun>(projectFile);
+    run->run(book.languageName, kind);
+    return run;
 }
 
 void OutputDialogRun::useHome(const QString &home)

@@ -12,10 +12,15 @@
 
 // The output dialog over a project copy, driven through its controls as a
 // user drives it. Questions go to the dialog seam the test installed.
+struct LanguageBook;
+
 class OutputDialogRun
 {
 public:
     explicit OutputDialogRun(const QString &projectFile);
+    // Writes book into folder and runs the kind in its language; null
+    // when the book could not be written.
+    static std::unique_ptr<OutputDialogRun> ofBook(const LanguageBook &book, const QString &folder, int kind);
 
     // The user's files (settings, last.vop, FOP's fonts) in a home of the
     // test's own, and the build's program folder.
