@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -294,7 +295,8 @@ void tst_frmOutput::installationFailures_data()
     QTest::newRow("compiler a folder") << int(OutputKind::HTMLHelp) << QString() << u"<mirror>/fop"_s
                                        << u"File \"<mirror>/fop\" doesn't exist! Specify HTML Help Workshop placement "
                                           "correctly! Output may not be created!"_s;
-    QTest::newRow("compiler not set") << int(OutputKind::HTMLHelp) << QString() << u"-"_s
+    // Without one in the settings, the search path's serves (tst_outputhome): here it has none.
+    QTest::newRow("compiler not set, none on the search path") << int(OutputKind::HTMLHelp) << QString() << u"-"_s
                                       << u"File \"\" doesn't exist! Specify HTML Help Workshop placement correctly! Output "
                                          "may not be created!"_s;
 }
@@ -313,6 +315,10 @@ void tst_frmOutput::installationFailures()
         QVERIFY(settings.Load(ProgramProfile::author().settingsPath()));
         settings.setHHWFile(compiler == u"-" ? QString() : QString(compiler).replace(u"<mirror>"_s, mirror));
     }
+    const QByteArray path = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+    if (compiler == u"-")
+        qputenv("PATH", QFile::encodeName(m_dir->filePath(u"no tools"_s)));
 
     ScopedScriptedDialogs dialogs;
     dialogs.answer(Dialogs::Yes);
