@@ -201,18 +201,6 @@ QStringList contextRecords(const QString &projectFolder)
     return lines;
 }
 
-// Clicks the node of the tree named tree that has key or text as the user does.
-void click(QDialog &form, const char *tree, const QString &keyOrText)
-{
-    auto *view = form.findChild<TreeView *>(QLatin1String(tree));
-    TreeNode *node = view->node(keyOrText);
-    if (!node)
-        node = static_cast<TreeNode *>(view->findItems(keyOrText, Qt::MatchExactly | Qt::MatchRecursive).value(0));
-    QVERIFY(node);
-    view->setCurrentItem(node);
-    emit view->itemClicked(node, 0);
-}
-
 // The names of an archive's entries.
 QStringList entryNames(const QString &archive)
 {
@@ -529,8 +517,8 @@ private slots:
         ScriptedDialogs &script = shared.fixture.script();
         OtherProgram::Run other;
         script.onForm([&](QDialog &form) {
-            click(form, "trvForms", u"frmOptions"_s);
-            click(form, "trvTopics", u"Keyboard Shortcuts"_s);
+            QVERIFY(SharedPrograms::clickNode(form, "trvForms", u"frmOptions"_s));
+            QVERIFY(SharedPrograms::clickNode(form, "trvTopics", u"Keyboard Shortcuts"_s));
             form.findChild<QPushButton *>(u"cmdAdd"_s)->click();
             other = shared.other(QStringList{u"--do"_s} + theirs);
             form.findChild<QPushButton *>(u"cmdOK"_s)->click();

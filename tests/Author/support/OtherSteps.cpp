@@ -27,13 +27,7 @@ namespace OtherSteps {
 
 namespace {
 
-TreeNode *named(const TreeView &tree, const QString &keyOrTitle)
-{
-    if (TreeNode *node = tree.node(keyOrTitle))
-        return node;
-    const QList<QTreeWidgetItem *> found = tree.findItems(keyOrTitle, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : static_cast<TreeNode *>(found.first());
-}
+using SharedPrograms::named;
 
 // The item of node's pop-up chosen, title typed into the title dialog it
 // opens, or else the question it asks answered Yes.
@@ -145,19 +139,11 @@ bool inContextHelp(ScriptedDialogs &script, author::frmMain &window, const std::
 // The form and then the topic clicked, and the button pressed.
 bool pressOnPair(QDialog &form, const QString &name, const QString &topic, const char *button)
 {
-    TreeView &forms = *form.findChild<TreeView *>(QStringLiteral("trvForms"));
-    TreeView &topics = *form.findChild<TreeView *>(QStringLiteral("trvTopics"));
-    TreeNode *formNode = forms.node(name);
-    if (!formNode)
+    if (!SharedPrograms::clickNode(form, "trvForms", name)
+        || (!topic.isEmpty() && !SharedPrograms::clickNode(form, "trvTopics", topic)))
         return false;
-    pressOn(forms, formNode);
-    if (!topic.isEmpty()) {
-        TreeNode *topicNode = named(topics, topic);
-        if (!topicNode)
-            return false;
-        pressOn(topics, topicNode);
-    }
     form.findChild<QPushButton *>(QLatin1String(button))->click();
+    const TreeNode *formNode = form.findChild<TreeView *>(QStringLiteral("trvForms"))->node(name);
     return ContextHelpTree::isAssigned(formNode) == (QLatin1String(button) == QLatin1String("cmdAdd"));
 }
 
