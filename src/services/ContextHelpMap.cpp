@@ -2,7 +2,6 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
-#include "platform/xml/SaxReader.h"
 #include "services/ContextHelpForms.h"
 #include "services/cSAXHelpContext.h"
 #include "store/StoreError.h"
@@ -47,11 +46,7 @@ bool parse(const QString &path, ContextHelpForms &forms, QStringList &duplicates
         return true;
     cSAXHelpContext reader;
     reader.SetForms(forms);
-    cSAXErrorHandler errors;
-    SaxReader parser;
-    parser.setContentHandler(&reader);
-    parser.setErrorHandler(&errors);
-    const bool parsed = parser.parseURL(path);
+    const bool parsed = cSAXErrorHandler::parse(path, reader);
     duplicates = reader.Duplicates();
     forms.markRead();
     return parsed;

@@ -1,16 +1,8 @@
 #include "services/cSAXHelpContextTopic.h"
 
 #include "platform/ui/TreeView.h"
-#include "platform/xml/XmlEcho.h"
 #include "services/ContextHelpTree.h"
 #include "store/tree/cTreeView.h"
-
-namespace {
-
-const QString Context = QStringLiteral("context");
-const QString Topic = QStringLiteral("topic");
-
-} // namespace
 
 bool cSAXHelpContextTopic::readsIdentifier(const QString &) const
 {
@@ -24,56 +16,43 @@ TreeNode *cSAXHelpContextTopic::addChapter(const QString &title, bool)
 
 TreeNode *cSAXHelpContextTopic::addTopic(const QString &title, bool)
 {
-    return treeView()->AddTopic(title, true, {});
+    TreeNode *node = treeView()->AddTopic(title, true, {});
+    if (m_topicIds)
+        m_topicIds->insert(node, m_records.topic());
+    return node;
 }
 
-void cSAXHelpContextTopic::elementStarted(const QString &element, const SaxAttributes &)
+void cSAXHelpContextTopic::elementStarted(const QString &element, const SaxAttributes &attributes)
 {
-    if (element == Topic) {
-        m_inTopic = true;
-    } else if (element == Context) {
-        m_inRecord = true;
-        m_name.clear();
-    } else if (m_inRecord && (element == QLatin1String("id") || element == QLatin1String("name"))) {
-        m_role = element;
-    }
+    m_records.startElement({}, element, {}, attributes);
 }
 
 void cSAXHelpContextTopic::characters(QStringView chars)
 {
     cSAXTreeBuilder::characters(chars);
-    if (m_role == QLatin1String("name")) {
-        const QString text = XmlEcho::trimmedText(chars);
-        if (!text.isEmpty())
-            m_name = text;
-    }
+    m_records.characters(chars);
 }
 
 bool cSAXHelpContextTopic::wantsText() const
 {
-    return cSAXTreeBuilder::wantsText() || m_role == QLatin1String("name");
+    return cSAXTreeBuilder::wantsText() || m_records.wantsText();
 }
 
 void cSAXHelpContextTopic::endElement(const QString &namespaceURI, const QString &localName, const QString &qName)
 {
     cSAXTreeBuilder::endElement(namespaceURI, localName, qName);
-    if (localName == Topic) {
-        m_inTopic = false;
-    } else if (localName == Context) {
-        tieRecord();
-        m_inRecord = false;
-        m_role.clear();
-    } else if (localName == QLatin1String("id") || localName == QLatin1String("name")) {
-        m_role.clear();
-    }
+    const qsizetype read = m_records.records().size();
+    m_records.endElement(namespaceURI, localName, qName);
+    if (m_records.records().size() > read)
+        tieRecord(m_records.records().constLast().name);
 }
 
 // Inside a topic that has its node, that node is the last child of the
 // current node: topics hold no chapters.
-void cSAXHelpContextTopic::tieRecord()
+void cSAXHelpContextTopic::tieRecord(const QString &name)
 {
-    TreeNode *form = m_forms ? m_forms->node(m_name) : nullptr;
-    if (!form || !m_inTopic || !insideNode())
+    TreeNode *form = m_forms ? m_forms->node(name) : nullptr;
+    if (!form || !insideNode())
         return;
     TreeNode *parent = treeView()->CurrentNode();
     TreeNode *topic = parent->Child(parent->Children() - 1);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "services/ContextRecords.h"
 #include "services/cPair.h"
 #include "store/tree/cSAXTreeBuilder.h"
 
+#include <QHash>
 #include <QList>
 
 class TreeView;
@@ -12,12 +14,18 @@ class TreeView;
 // and turns the context records of its topics into pairs: a record names
 // its form by name, a key of the forms tree; its number is not consulted.
 // A record is tied to the topic it stands in, and only when that topic has
-// a node; a record naming no form of the tree is passed over.
+// a node; a record naming no form of the tree is passed over. Every record
+// read, and the identifier of each topic node, are kept for the window's
+// OK, which changes only the records of the forms it changed.
 class cSAXHelpContextTopic : public cSAXTreeBuilder
 {
 public:
     void SetMatches(QList<cPair> &pairs) { m_pairs = &pairs; }
     void SetFormsTreeView(TreeView *forms) { m_forms = forms; }
+    // Receives the identifier of each topic node.
+    void SetTopicIds(QHash<const TreeNode *, QString> &ids) { m_topicIds = &ids; }
+    // Every record of the book, tied or not.
+    const QList<ContextRecords::Record> &Records() const { return m_records.records(); }
 
     void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
     void characters(QStringView chars) override;
@@ -30,12 +38,10 @@ protected:
     void elementStarted(const QString &element, const SaxAttributes &attributes) override;
 
 private:
-    void tieRecord();
+    void tieRecord(const QString &name);
 
     QList<cPair> *m_pairs = nullptr;
     TreeView *m_forms = nullptr;
-    bool m_inTopic = false;
-    bool m_inRecord = false;
-    QString m_role;
-    QString m_name;
+    QHash<const TreeNode *, QString> *m_topicIds = nullptr;
+    ContextRecords m_records;
 };

@@ -4,88 +4,84 @@
 #include "platform/xml/XmlEcho.h"
 #include "store/mCommon.h"
 
-namespace {
-
-bool isOwner(QStringView name)
-{
-    return name == u"chapter" || name == u"subchapter" || name == u"topic";
-}
-
-} // namespace
-
 // A file whose parse failed must not leave anything for the next one.
 void cSAXHelpContextUpdate::startDocument()
 {
-    m_owners.clear();
-    m_elements.clear();
-    m_dropping = 0;
-    m_title.reset();
+    m_changed = false;
+    m_topic.clear();
+    m_record.reset();
 }
 
 void cSAXHelpContextUpdate::startElement(const QString &, const QString &localName, const QString &,
                                          const SaxAttributes &attributes)
 {
-    const QString parent = m_elements.isEmpty() ? QString() : m_elements.last();
-    m_elements.append(localName);
-    if (m_dropping || localName == QLatin1String("context")) {
-        ++m_dropping;
+    if (!m_record && localName == QLatin1String("context"))
+        m_record.emplace();
+    if (m_record) {
+        XmlEcho::appendStartTag(m_record->text, localName, attributes);
+        ++m_record->depth;
+        if (m_record->depth == 2 && localName == QLatin1String("name"))
+            m_record->name.emplace();
         return;
     }
-    if (isOwner(localName))
-        m_owners.append({localName, std::nullopt, false});
-    else if (localName == QLatin1String("title") && isOwner(parent)
-             && attributes.value(u"lang") == mCommon::CurrentLanguage)
-        m_title.emplace();
-    else if (localName == QLatin1String("onelang") && parent == QLatin1String("topic")
-             && attributes.value(u"lang") == mCommon::CurrentLanguage)
+    if (localName == QLatin1String("topic")) {
+        m_topic = attributes.value(u"id").toString();
+        m_recordsWritten = false;
+    } else if (localName == QLatin1String("onelang") && !m_topic.isEmpty()
+               && attributes.value(u"lang") == mCommon::CurrentLanguage) {
         writeRecords();
+    }
     echoStartTag(localName, attributes);
 }
 
 void cSAXHelpContextUpdate::endElement(const QString &, const QString &localName, const QString &)
 {
-    m_elements.removeLast();
-    if (m_dropping) {
-        --m_dropping;
+    if (m_record) {
+        XmlEcho::appendEndTag(m_record->text, localName);
+        if (m_record->name && m_record->depth == 2) {
+            m_record->named = XmlEcho::trimmedText(*m_record->name);
+            m_record->name.reset();
+        }
+        if (--m_record->depth == 0)
+            endRecord();
         return;
     }
-    if (m_title && localName == QLatin1String("title")) {
-        // The same text the topics tree shows: the whole title, trimmed.
-        const QString text = XmlEcho::trimmedText(*m_title);
-        if (!text.isEmpty() && !m_owners.last().title)
-            m_owners.last().title = text;
-        m_title.reset();
-    } else if (isOwner(localName)) {
-        m_owners.removeLast();
-    }
+    if (localName == QLatin1String("topic"))
+        m_topic.clear();
     echoEndTag(localName);
 }
 
 void cSAXHelpContextUpdate::characters(QStringView chars)
 {
-    if (m_dropping)
+    if (!m_record) {
+        echoText(chars);
         return;
-    if (m_title)
-        *m_title += chars;
-    echoText(chars);
+    }
+    XmlEcho::appendText(m_record->text, chars);
+    if (m_record->name)
+        *m_record->name += chars;
+}
+
+void cSAXHelpContextUpdate::endRecord()
+{
+    if (m_change.isDropped(m_record->named))
+        m_changed = true;
+    else
+        write(m_record->text);
+    m_record.reset();
 }
 
 // Once per topic, before its first current-language block.
 void cSAXHelpContextUpdate::writeRecords()
 {
-    Owner &topic = m_owners.last();
-    if (topic.recordsWritten)
+    if (m_recordsWritten)
         return;
-    topic.recordsWritten = true;
-    QStringList path;
-    for (const Owner &owner : std::as_const(m_owners)) {
-        if (!owner.title)
-            return;
-        path << *owner.title;
+    m_recordsWritten = true;
+    for (const ContextRecords::Record &record : std::as_const(m_change.added)) {
+        if (record.topic != m_topic)
+            continue;
+        write(QStringLiteral("<context><id>") + mCommon::EscapeXml(record.number) + QStringLiteral("</id><name>")
+              + mCommon::EscapeXml(record.name) + QStringLiteral("</name></context>"));
+        m_changed = true;
     }
-    const QString titlePath = path.join(QLatin1Char('\\'));
-    for (const cContextHelp &record : std::as_const(m_records))
-        if (record.Caption() == titlePath)
-            write(QStringLiteral("<context><id>") + mCommon::EscapeXml(record.ID()) + QStringLiteral("</id><name>")
-                  + mCommon::EscapeXml(record.Tag()) + QStringLiteral("</name></context>"));
 }

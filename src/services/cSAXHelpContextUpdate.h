@@ -1,25 +1,23 @@
 #pragma once
 
-#include "services/cContextHelp.h"
+#include "services/ContextRecordMerge.h"
 #include "store/cSAXChapterFilter.h"
 
-#include <QList>
 #include <optional>
 
-// Rewrites a chapter file with new context records: every old record is
-// dropped, and each topic gets, before its current-language block, one
-// record per entry of DataIn whose Caption is the topic's title path (the
-// current-language titles of its chapter, subchapters and itself, joined
-// with "\"), in list order. A topic lacking a current-language title, or
-// inside an element lacking one, has no title path and gets no record.
-// One filter serves every chapter file in turn.
+// Rewrites a chapter file with the context records of a change: the
+// records of the forms it drops go, wherever they stand in a topic, and
+// each topic it adds records to gets them before its first block in the
+// current language, after the records it keeps there, in the change's
+// order. Every other record stays as it is. One filter serves every
+// chapter file in turn.
 class cSAXHelpContextUpdate : public cSAXChapterFilter
 {
 public:
-    void DataIn(const QList<cContextHelp> &records) { m_records = records; }
+    void DataIn(const ContextRecordMerge::Change &change) { m_change = change; }
 
-    // Every parse that succeeds rewrites the file.
-    bool Changed() const override { return true; }
+    // Whether the last parse dropped or added a record.
+    bool Changed() const override { return m_changed; }
 
     void startDocument() override;
     void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
@@ -28,19 +26,21 @@ public:
     void characters(QStringView chars) override;
 
 private:
-    // A chapter, subchapter or topic around the present point of the file.
-    struct Owner
+    // A record being read: held back until its name tells whether it goes.
+    struct Held
     {
-        QString name;
-        std::optional<QString> title; // its first non-empty current-language title
-        bool recordsWritten = false;
+        QString text;
+        int depth = 0;
+        std::optional<QString> name; // while its name is read
+        QString named;
     };
 
     void writeRecords();
+    void endRecord();
 
-    QList<cContextHelp> m_records;
-    QList<Owner> m_owners;
-    QList<QString> m_elements; // every open element, outermost first
-    int m_dropping = 0;        // depth inside an old record
-    std::optional<QString> m_title; // the text of a title being read
+    ContextRecordMerge::Change m_change;
+    bool m_changed = false;
+    QString m_topic;            // the identifier of the topic being read
+    bool m_recordsWritten = false;
+    std::optional<Held> m_record;
 };

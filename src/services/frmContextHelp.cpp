@@ -10,6 +10,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "services/ContextHelpMap.h"
 #include "services/ContextHelpTree.h"
+#include "services/ContextRecordMerge.h"
 #include "services/cSAXHelpContextTopic.h"
 #include "services/cSAXHelpContextUpdate.h"
 #include "services/frmContextHelpRecord.h"
@@ -49,15 +50,6 @@ void tell(const QString &text, int icon = Dialogs::Exclamation)
 void refuse(const QString &reason)
 {
     tell(MessageText::unchanged(reason, QString()), Dialogs::Critical);
-}
-
-// The topic's titles below the book's, joined with "\".
-QString titlePath(const TreeNode *topic)
-{
-    QStringList titles;
-    for (const TreeNode *node = topic; node->Parent(); node = node->Parent())
-        titles.prepend(node->text());
-    return titles.join(QLatin1Char('\\'));
 }
 
 } // namespace
@@ -148,6 +140,9 @@ void frmContextHelp::Form_Unload()
     while (!m_pairs.isEmpty())
         m_pairs.removeLast();
     m_forms.clear();
+    m_topicIds.clear();
+    m_recordsRead.clear();
+    m_assignedRead.clear();
 }
 
 // The trees and buttons follow the layout; the window keeps its least size.
@@ -185,8 +180,12 @@ bool frmContextHelp::BuildTopicTree()
     reader.SetTreeView(&filler);
     reader.SetFormsTreeView(trvForms);
     reader.SetMatches(m_pairs);
+    reader.SetTopicIds(m_topicIds);
     try {
-        return BookElements::readWholeBook(m_project->getBookFile(), reader);
+        const bool read = BookElements::readWholeBook(m_project->getBookFile(), reader);
+        m_recordsRead = reader.Records();
+        m_assignedRead = Assignments();
+        return read;
     } catch (const VellumorError &error) {
         tell(error.description(), Dialogs::Critical);
         return false;
@@ -429,8 +428,10 @@ void frmContextHelp::cmdOK_Click()
 std::optional<QString> frmContextHelp::WriteChanges()
 {
     StagedRewrite staged(m_project->GetProjectFile(), QStringLiteral("Context help records"));
-    if (!StageChapterFiles(staged))
-        return staged.errorString();
+    // The chapters the project file lists now.
+    m_project->JoinChange(staged);
+    if (const std::optional<QString> failure = StageChapterFiles(staged))
+        return failure;
     const QString map = ContextHelpMap::path(m_project->GetProjectFolder());
     staged.hold(map);
     ContextHelpForms now;
@@ -442,23 +443,48 @@ std::optional<QString> frmContextHelp::WriteChanges()
     return std::nullopt;
 }
 
-bool frmContextHelp::StageChapterFiles(StagedRewrite &staged)
+// Every chapter file is read under its lock, as it is now: a changed
+// form's records may stand anywhere, and its topics may have moved. Only
+// the files the change touches are rewritten.
+std::optional<QString> frmContextHelp::StageChapterFiles(StagedRewrite &staged)
 {
-    QList<cContextHelp> records;
-    for (const cPair &pair : std::as_const(m_pairs)) {
-        cContextHelp record = *m_forms.find(pair.formNode()->Key());
-        record.setCaption(titlePath(pair.topicNode()));
-        records << record;
+    QStringList files;
+    QList<ContextRecords> now;
+    cStack chapters;
+    m_project->getChapterFiles(chapters);
+    while (chapters.Count() > 0) {
+        files << chapters.Pop();
+        staged.hold(files.last());
+        if (!now.emplaceBack().read(staged.current(files.last())))
+            return QString();
     }
+    const ContextRecordMerge::Change change
+        = ContextRecordMerge::decide(m_assignedRead, Assignments(), m_recordsRead, now, TopicTitles());
     cSAXHelpContextUpdate filter;
-    filter.DataIn(records);
-    cStack files;
-    m_project->getChapterFiles(files);
-    while (files.Count() > 0) {
-        if (staged.stage(files.Pop(), filter) != WorkFile::Staged)
-            return false;
+    filter.DataIn(change);
+    for (int i = 0; i < files.size(); ++i) {
+        if (change.touches(now.at(i)) && staged.stage(files.at(i), filter) != WorkFile::Staged)
+            return staged.errorString();
     }
-    return true;
+    return std::nullopt;
+}
+
+QList<ContextRecords::Record> frmContextHelp::Assignments() const
+{
+    QList<ContextRecords::Record> records;
+    for (const cPair &pair : m_pairs) {
+        const QString name = pair.formNode()->Key();
+        records.append({m_topicIds.value(pair.topicNode()), name, m_forms.find(name)->ID()});
+    }
+    return records;
+}
+
+QHash<QString, QString> frmContextHelp::TopicTitles() const
+{
+    QHash<QString, QString> titles;
+    for (auto topic = m_topicIds.cbegin(); topic != m_topicIds.cend(); ++topic)
+        titles.insert(topic.value(), topic.key()->text());
+    return titles;
 }
 
 void frmContextHelp::cmdCancel_Click()

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "services/ContextHelpForms.h"
+#include "services/ContextRecords.h"
 #include "services/cPair.h"
 #include "ui_frmContextHelp.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <optional>
 
@@ -15,8 +17,9 @@ class StagedRewrite;
 // "Context Help ID Assigning": ties the forms of the documented application
 // (the context-help map) to help topics. Forms sharing a number are a group,
 // assigned to at most one topic. Changes stay in the window until OK, which
-// writes the context records of every chapter file and the map together, or
-// nothing; only "Load File" writes at once.
+// writes the context records of the forms whose assignments changed and
+// the forms changed, onto the chapter files and the map as they are then,
+// all together or nothing; only "Load File" writes at once.
 class frmContextHelp : public QDialog, private Ui::frmContextHelp
 {
     Q_OBJECT
@@ -79,13 +82,23 @@ private:
     // a parse error, which has been told); none when they were. Raises
     // StoreError::Refused where another program changed a form changed here.
     std::optional<QString> WriteChanges();
-    // False when a chapter file was not staged (see the change's errorString).
-    bool StageChapterFiles(StagedRewrite &staged);
+    // Why the chapter files were not staged ("" after a parse error, which
+    // has been told); none when they were.
+    std::optional<QString> StageChapterFiles(StagedRewrite &staged);
+    // The assignments of the pairs as context records.
+    QList<ContextRecords::Record> Assignments() const;
+    // The titles of the topics tree's topics, by identifier.
+    QHash<QString, QString> TopicTitles() const;
 
     const QWidget *m_mainWindow;
     cProject *m_project = nullptr;
     ContextHelpForms m_forms;
     QList<cPair> m_pairs;
+    // What the window was opened on: the identifier of each topic node,
+    // every context record of the book, and the assignments of the pairs.
+    QHash<const TreeNode *, QString> m_topicIds;
+    QList<ContextRecords::Record> m_recordsRead;
+    QList<ContextRecords::Record> m_assignedRead;
     TreeNode *m_selectedForm = nullptr;
     TreeNode *m_selectedTopic = nullptr;
 };

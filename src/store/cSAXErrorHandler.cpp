@@ -1,8 +1,18 @@
 #include "store/cSAXErrorHandler.h"
 
 #include "platform/dialogs/AfterLocks.h"
+#include "platform/xml/SaxReader.h"
 
 #include <QFileInfo>
+
+bool cSAXErrorHandler::parse(const QString &path, SaxContentHandler &handler)
+{
+    cSAXErrorHandler errors;
+    SaxReader reader;
+    reader.setContentHandler(&handler);
+    reader.setErrorHandler(&errors);
+    return reader.parseURL(path);
+}
 
 void cSAXErrorHandler::fatalError(const SaxLocator &locator, const QString &message, int errorCode)
 {

@@ -1,16 +1,11 @@
 #include "store/cSAXTitlesExtractor.h"
 
-#include "platform/xml/SaxReader.h"
 #include "platform/xml/XmlEcho.h"
 #include "store/cSAXErrorHandler.h"
 
 bool cSAXTitlesExtractor::Parse(const QString &file)
 {
-    cSAXErrorHandler errors;
-    SaxReader reader;
-    reader.setContentHandler(this);
-    reader.setErrorHandler(&errors);
-    return reader.parseURL(file);
+    return cSAXErrorHandler::parse(file, *this);
 }
 
 void cSAXTitlesExtractor::startElement(const QString &, const QString &localName, const QString &,

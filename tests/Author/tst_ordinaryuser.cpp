@@ -13,6 +13,7 @@
 #include "store/ProjectLock.h"
 #include "store/cProject.h"
 #include "support/MainWindowFixture.h"
+#include "support/SharedPrograms.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -142,6 +143,21 @@ void saveTopic(MainWindowFixture &fixture)
 {
     fixture.press(fixture.node(u"topic4"_s));
     QVERIFY(fixture.window().mnuSave_Click());
+}
+
+// A form assigned to a topic in the context help window, and OK: the
+// topic's chapter file takes the record.
+void assignContextHelp(MainWindowFixture &fixture)
+{
+    fixture.script().onForm([](QDialog &form) {
+        QVERIFY(SharedPrograms::clickNode(form, "trvForms", u"frmOptions"_s));
+        QVERIFY(SharedPrograms::clickNode(form, "trvTopics", u"Keyboard Shortcuts"_s));
+        form.findChild<QPushButton *>(u"cmdAdd"_s)->click();
+        form.findChild<QPushButton *>(u"cmdOK"_s)->click();
+    });
+    fixture.item(u"mnuContextHelp"_s)->trigger();
+    QVERIFY(TestSupport::readUtf16(beside(fixture, u"Sample/chapter3.xml"_s))
+                .contains(u"<context><id>800</id><name>frmOptions</name></context>"_s));
 }
 
 // A work file, an old content or a staged folder, by its hidden name.
@@ -342,6 +358,7 @@ private slots:
             QTest::addRow("Backup, %s", user) << member << Command(backUp)
                                              << QStringList{u"Backup was successfully created!"_s};
             QTest::addRow("Save Topic, %s", user) << member << Command(saveTopic) << QStringList();
+            QTest::addRow("Context Help ID, %s", user) << member << Command(assignContextHelp) << QStringList();
         }
     }
     void commandOfUser()

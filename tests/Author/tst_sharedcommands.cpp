@@ -19,11 +19,13 @@
 #include "platform/ui/CommandGuard.h"
 #include "platform/ui/TreeView.h"
 #include "platform/zip/ZipArchive.h"
+#include "services/ContextRecords.h"
 #include "store/cProject.h"
 #include "store/tree/cSAXTreeBuilder.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -175,6 +177,29 @@ void refusalColumns()
 }
 
 const QString Unchanged = u"\r\n\r\nNothing has been changed."_s;
+
+// The sample's context records: "file topic form number".
+const QStringList SampleRecords{
+    u"chapter1.xml topic3 frmMain 100"_s,         u"chapter2.xml topic4 frmAccount 200"_s,
+    u"chapter2.xml topic5 frmTransaction 300"_s,  u"chapter2.xml topic6 frmCategories 400"_s,
+    u"chapter2.xml topic7 frmBudget 500"_s,       u"chapter2.xml topic9 frmImport 600"_s,
+    u"chapter3.xml topic11 frmPrint 700"_s};
+
+// Every context record of the project's chapter files, sorted, as SampleRecords.
+QStringList contextRecords(const QString &projectFolder)
+{
+    QStringList lines;
+    const QDir folder(projectFolder);
+    for (const QString &file : folder.entryList({u"chapter*.xml"_s}, QDir::Files)) {
+        ContextRecords records;
+        if (!records.read(folder.filePath(file)))
+            lines << file + u" does not parse"_s;
+        for (const ContextRecords::Record &record : records.records())
+            lines << QStringList{file, record.topic, record.name, record.number}.join(u' ');
+    }
+    lines.sort();
+    return lines;
+}
 
 // The names of an archive's entries.
 QStringList entryNames(const QString &archive)
@@ -428,6 +453,94 @@ private slots:
             QVERIFY2(map.contains(u"<form><name>%1</name><caption>%2</caption><helpid>%3</helpid></form>"_s.arg(
                          form.section(u'|', 0, 0), form.section(u'|', 1, 1), form.section(u'|', 2, 2))),
                      qPrintable(map));
+    }
+
+    // The context help window's OK changes only the context records of the
+    // forms whose assignments changed in it, onto the chapter files as they
+    // are then: every other record stays as the files hold it. This window
+    // assigns frmOptions to "Keyboard Shortcuts" while it is open; another
+    // program meanwhile:
+    // - assigns a form of its own elsewhere: both records are there, and
+    //   both forms in the map;
+    // - removes an assignment not touched here: it stays removed;
+    // - assigns frmOptions to another topic: OK is refused, saying so, and
+    //   the other program's assignment stays;
+    // - deletes "Keyboard Shortcuts": OK is refused, saying so;
+    // - moves "Keyboard Shortcuts" to another chapter: the record goes with
+    //   it, into that chapter's file.
+    void contextRecordsTakeOnlyTheFormsChangedHere_data()
+    {
+        addUsers();
+        QTest::addColumn<QStringList>("theirs");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("records");
+        QTest::addColumn<QStringList>("forms");
+        const QString mine = u"chapter3.xml topic10 frmOptions 800"_s;
+        const QString budget = u"Budget Warnings"_s;
+        const QString keys = u"Keyboard Shortcuts"_s;
+        const QStringList sample = SampleRecords;
+        QStringList both = sample;
+        both << mine << u"chapter2.xml topic8 frmTheirs 920"_s;
+        const QStringList theirs{u"add-form"_s, u"frmTheirs"_s, u"Theirs"_s, u"920"_s, budget};
+        QTest::newRow("both assigned") << false << theirs << QStringList() << both << QStringList{u"frmTheirs"_s};
+        QTest::newRow("both assigned, other program as nobody")
+            << true << theirs << QStringList() << both << QStringList{u"frmTheirs"_s};
+        QStringList removed = sample;
+        removed.removeAll(u"chapter2.xml topic9 frmImport 600"_s);
+        removed << mine;
+        QTest::newRow("removed there stays removed")
+            << false << QStringList{u"unassign-form"_s, u"frmImport"_s} << QStringList() << removed << QStringList();
+        QTest::newRow("the same form assigned there")
+            << false << QStringList{u"assign-form"_s, u"frmOptions"_s, budget}
+            << QStringList{u"Form \"frmOptions\" can not be assigned!\r\nAnother program has assigned it to the topic "
+                           u"\"Budget Warnings\" meanwhile."_s + Unchanged}
+            << (sample + QStringList{u"chapter2.xml topic8 frmOptions 800"_s}) << QStringList();
+        QTest::newRow("its topic deleted there")
+            << false << QStringList{u"delete-topic"_s, keys}
+            << QStringList{u"Form \"frmOptions\" can not be assigned!\r\nTopic \"Keyboard Shortcuts\" has been deleted "
+                           u"by another program meanwhile!"_s + Unchanged}
+            << sample << QStringList();
+        QTest::newRow("its topic moved there")
+            << false << QStringList{u"move"_s, keys, u"Getting Started"_s} << QStringList()
+            << (sample + QStringList{u"chapter1.xml topic10 frmOptions 800"_s}) << QStringList();
+    }
+    void contextRecordsTakeOnlyTheFormsChangedHere()
+    {
+        QFETCH(bool, nobody);
+        if (nobody && ::geteuid() != 0)
+            QSKIP("Gives the project to nobody: needs root.");
+        QFETCH(QStringList, theirs);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, records);
+        QFETCH(QStringList, forms);
+        Shared shared(m_shared.fresh(), nobody);
+        ScriptedDialogs &script = shared.fixture.script();
+        OtherProgram::Run other;
+        script.onForm([&](QDialog &form) {
+            QVERIFY(SharedPrograms::clickNode(form, "trvForms", u"frmOptions"_s));
+            QVERIFY(SharedPrograms::clickNode(form, "trvTopics", u"Keyboard Shortcuts"_s));
+            form.findChild<QPushButton *>(u"cmdAdd"_s)->click();
+            other = shared.other(QStringList{u"--do"_s} + theirs);
+            form.findChild<QPushButton *>(u"cmdOK"_s)->click();
+            // A refused OK leaves the window open.
+            if (form.isVisible())
+                form.findChild<QPushButton *>(u"cmdCancel"_s)->click();
+        });
+        CommandGuard::attempt([&shared] { shared.window.ShowContextHelp(); });
+
+        QCOMPARE(other.exitCode, 0);
+        QCOMPARE(script.messages().join(u"\n"_s), messages.join(u"\n"_s));
+        records.sort();
+        QCOMPARE(contextRecords(shared.fixture.projectFolder()), records);
+        const QString map = shared.fixture.projectText(u"helpcontextid.xml"_s);
+        QCOMPARE(map.count(u"<form>"_s), 8 + forms.size());
+        for (const QString &form : std::as_const(forms))
+            QVERIFY2(map.contains(u"<name>%1</name>"_s.arg(form)), qPrintable(map));
+        // Each record stands in its topic, before its English block.
+        const QString moved = u"<context><id>800</id><name>frmOptions</name></context><onelang lang=\"en\">"_s;
+        for (const QString &record : std::as_const(records))
+            if (record.endsWith(u" 800"_s))
+                QVERIFY(shared.fixture.projectText(record.section(u' ', 0, 0)).contains(moved));
     }
 
     // Load File replaces the map under the map's lock: it waits while

@@ -393,12 +393,12 @@ private slots:
         }));
         QCOMPARE(script.messages(), QStringList());
         const QString chapter = utf16Text(copy->folder + u"chapter1.xml"_s);
-        QVERIFY(chapter.contains(u"Einleitung</title><onelang lang=\"de\"><p>Hallo</p></onelang><context><id>30</id>"
-                                 u"<name>frmStray</name></context><context><id>10</id><name>frmMain</name></context>"
+        // Only the removed pair's record goes: the first topic's records
+        // stay where they stand, and the other topic of that title gets none.
+        QVERIFY(chapter.contains(u"Einleitung</title><onelang lang=\"de\"><context><id>30</id><name>frmStray</name>"
+                                 u"</context><p>Hallo</p></onelang><context><id>10</id><name>frmMain</name></context>"
                                  u"<onelang lang=\"en\">"_s));
-        // Records name title paths: the other topic of that path gets them too.
-        QVERIFY(chapter.contains(u"Zweite Einleitung</title><context><id>30</id><name>frmStray</name></context>"
-                                 u"<context><id>10</id><name>frmMain</name></context><onelang lang=\"en\">"_s));
+        QVERIFY(chapter.contains(u"Zweite Einleitung</title><onelang lang=\"en\">"_s));
         QCOMPARE(chapter.count(u"<context>"_s), 4);
         QCOMPARE(TestSupport::readAll(copy->folder + u"helpcontextid.xml"_s), map);
     }
@@ -434,6 +434,41 @@ private slots:
                               u"<form><name>frmAbout</name><caption>About HomeLedger</caption><helpid>900</helpid></form>"
                               u"<form><name>frmHelp</name><caption>Help topics</caption><helpid>951</helpid></form>"
                               u"</forms>"_s));
+    }
+
+    // A chapter file holding no record of a form whose assignment changed
+    // is not rewritten: OK without any, or with a new form only, leaves
+    // every chapter file byte for byte; one assignment rewrites only the
+    // file of its topic.
+    void okRewritesOnlyTheFilesOfChangedRecords_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("rewritten");
+        QTest::newRow("no change") << QStringList() << QStringList();
+        QTest::newRow("a new form") << QStringList{u"record:frmAbout|About|900"_s, u"press:cmdNew"_s} << QStringList();
+        QTest::newRow("one assignment")
+            << QStringList{u"form:frmOptions"_s, u"topic:Reference\\Keyboard Shortcuts"_s, u"press:cmdAdd"_s}
+            << QStringList{u"chapter3.xml"_s};
+    }
+    void okRewritesOnlyTheFilesOfChangedRecords()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, rewritten);
+        ProjectCopy copy;
+        QVERIFY(copy.loaded());
+        const auto before = snapshot(copy.dir.path());
+        ScopedScriptedDialogs script;
+        QVERIFY(!show(copy, script, [&](QDialog &form) {
+            run(form, script, steps);
+            press(form, "cmdOK");
+        }));
+        QCOMPARE(script.messages(), QStringList());
+        const auto after = snapshot(copy.dir.path());
+        QStringList changed;
+        for (auto file = before.cbegin(); file != before.cend(); ++file)
+            if (file.key().contains(u"chapter"_s) && after.value(file.key()) != file.value())
+                changed << QFileInfo(file.key()).fileName();
+        QCOMPARE(changed, rewritten);
     }
 
     // Cancel after changes: no file changes, no work file is left.

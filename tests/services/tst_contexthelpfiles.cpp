@@ -4,6 +4,7 @@
 #include "services/ContextHelpForms.h"
 #include "services/ContextHelpMap.h"
 #include "services/ContextHelpTree.h"
+#include "services/ContextRecordMerge.h"
 #include "services/cSAXHelpContextTopic.h"
 #include "services/cSAXHelpContextUpdate.h"
 #include "store/BookElements.h"
@@ -71,6 +72,55 @@ void fillForms(TreeView &tree, const ContextHelpForms &forms)
     tree.sortItems(0, Qt::AscendingOrder);
 }
 
+// "topic name number" as a record.
+ContextRecords::Record contextRecord(const QString &line)
+{
+    const QStringList parts = line.split(u' ');
+    return {parts.value(0), parts.value(1), parts.value(2)};
+}
+
+QList<ContextRecords::Record> contextRecords(const QStringList &lines)
+{
+    QList<ContextRecords::Record> records;
+    for (const QString &line : lines)
+        records << contextRecord(line);
+    return records;
+}
+
+QStringList recordLines(const QList<ContextRecords::Record> &records)
+{
+    QStringList lines;
+    for (const ContextRecords::Record &record : records)
+        lines << QStringList{record.topic, record.name, record.number}.join(u' ');
+    return lines;
+}
+
+// A change of the filter: the forms dropped, the records ("topic name number") added.
+ContextRecordMerge::Change change(const QStringList &dropped, const QStringList &added)
+{
+    ContextRecordMerge::Change change;
+    for (const QString &name : dropped)
+        change.dropped.insert(name.toCaseFolded());
+    change.added = contextRecords(added);
+    return change;
+}
+
+// A chapter file of topics, each "id", "id=name/number+name/number" with
+// its records, and a "-" after a topic without an English block.
+QByteArray chapterOf(const QString &topics)
+{
+    QString text = u"<chapter><title lang=\"en\">C</title>"_s;
+    for (const QString &topic : topics.split(u' ', Qt::SkipEmptyParts)) {
+        const QString id = topic.section(u'=', 0, 0).remove(u'-');
+        text += u"<topic id=\"%1\"><title lang=\"en\">%2</title>"_s.arg(id, id.toUpper());
+        for (const QString &record : topic.section(u'=', 1).remove(u'-').split(u'+', Qt::SkipEmptyParts))
+            text += u"<context><id>%1</id><name>%2</name></context>"_s.arg(record.section(u'/', 1), record.section(u'/', 0, 0));
+        text += (topic.endsWith(u'-') ? u"<onelang lang=\"de\"></onelang>"_s : u"<onelang lang=\"en\"></onelang>"_s)
+            + u"</topic>"_s;
+    }
+    return (text + u"</chapter>"_s).toUtf8();
+}
+
 // The fixture project's pairs as "title path = form name".
 QStringList pairLines(const QList<cPair> &pairs)
 {
@@ -99,12 +149,12 @@ class tst_contexthelpfiles : public QObject
     }
     int m_copies = 0;
 
-    // Rewrites a chapter file of a fixture copy with records ("path|name|number").
-    QString rewrite(const QString &chapter, const QList<cContextHelp> &records)
+    // Rewrites a chapter file of a fixture copy with the change.
+    QString rewrite(const QString &chapter, const ContextRecordMerge::Change &change)
     {
         const QString folder = copyFixture();
         cSAXHelpContextUpdate filter;
-        filter.DataIn(records);
+        filter.DataIn(change);
         StagedRewrite staged(folder.chopped(1) + u".vlp"_s, u"Records"_s);
         if (staged.stage(folder + chapter, filter) != WorkFile::Staged || !staged.commit())
             return {};
@@ -303,73 +353,190 @@ private slots:
             QVERIFY2(!line.contains(u"secret"_s), qPrintable(line));
     }
 
-    // Without records, a rewrite keeps elements, attributes and texts; it
-    // loses comments, processing instructions, the declaration, lone
-    // line breaks and leading control characters; values come out escaped
-    // and an empty element as a start and an end tag.
-    void rewriteWithoutRecords()
+    // A rewrite keeps elements, attributes and texts; it loses comments,
+    // processing instructions, the declaration, lone line breaks and
+    // leading control characters; values come out escaped and an empty
+    // element as a start and an end tag.
+    void rewriteKeepsTheRest()
     {
-        QCOMPARE(rewrite(u"../plain.xml"_s, {}),
+        QCOMPARE(rewrite(u"../plain.xml"_s, change({}, {u"topic1 frmA 1"_s})),
                  u"<chapter><title lang=\"en\">Plain</title><topic id=\"topic1\"><title lang=\"en\" state=\"complete\" "
-                 u"stamp=\"1/2/2025 3:04:05 PM\">Title</title><onelang lang=\"en\"><p output=\"online\" note=\"a &amp; "
-                 u"&quot;b&quot; &lt;c&gt;\">Text &amp; more<br></br></p><image file=\"x.png\"></image></onelang>"
-                 u"</topic></chapter>"_s);
+                 u"stamp=\"1/2/2025 3:04:05 PM\">Title</title><context><id>1</id><name>frmA</name></context>"
+                 u"<onelang lang=\"en\"><p output=\"online\" note=\"a &amp; &quot;b&quot; &lt;c&gt;\">Text &amp; more"
+                 u"<br></br></p><image file=\"x.png\"></image></onelang></topic></chapter>"_s);
     }
 
-    // Every topic holds exactly the records of its title path, in list
-    // order, before its current-language block; two topics of one path both
-    // get them; the records found elsewhere are gone. A topic without its
-    // block, without its title, or inside an element without one gets none.
-    void recordsBeforeTheCurrentBlock()
+    // A file the change finds nothing of is left as it is.
+    void untouchedFileStaysAsItIs()
     {
-        const QList<cContextHelp> records{
-            record(u"frmA"_s, u"Start\\Intro"_s, u"1"_s),  record(u"frmC"_s, u"Start\\Lonely"_s, u"3"_s),
-            record(u"frmB"_s, u"Start\\Intro"_s, u"2"_s),  record(u"frmD"_s, u"Start"_s, u"4"_s),
-            record(u"frmE"_s, u"Start\\Hidden"_s, u"5"_s), record(u"frmF"_s, u"Start\\Nur Deutsch\\Hidden"_s, u"6"_s),
-            record(u"frmG"_s, u"start\\intro"_s, u"7"_s)};
+        const QString folder = copyFixture();
+        const QByteArray before = TestSupport::readAll(folder + u"chapter2.xml"_s);
+        cSAXHelpContextUpdate filter;
+        filter.DataIn(change({u"frmMain"_s}, {u"topic1 frmA 1"_s}));
+        StagedRewrite staged(folder.chopped(1) + u".vlp"_s, u"Records"_s);
+        QCOMPARE(staged.stage(folder + u"chapter2.xml"_s, filter), WorkFile::NotFound);
+        QCOMPARE(TestSupport::readAll(folder + u"chapter2.xml"_s), before);
+    }
+
+    // The records of the dropped forms go wherever they stand (names with
+    // letter case aside); every other record stays where it is. A topic
+    // gets its added records, in the change's order, before its English
+    // block and after the records kept there; a topic without that block
+    // gets none. Topics are found by identifier, whatever their titles.
+    void recordsGoIntoTheirTopics()
+    {
+        const ContextRecordMerge::Change records = change(
+            {u"frmStray"_s, u"FRMOPTS"_s},
+            {u"topic1 frmA 1"_s, u"topic4 frmC 3"_s, u"topic1 frmB 2"_s, u"topic3 frmE 5"_s, u"topic5 frmD 4"_s});
         const QString stamp = u" state=\"complete\" stamp=\"1/2/2025 3:04:05 PM\">"_s;
-        const QString intro = u"<context><id>1</id><name>frmA</name></context><context><id>2</id><name>frmB</name>"
-                              u"</context>"_s;
         QCOMPARE(rewrite(u"chapter1.xml"_s, records),
                  u"<chapter><title lang=\"en\">Start</title><title lang=\"de\">Anfang</title>"
                  u"<topic id=\"topic1\"><title lang=\"en\""_s + stamp + u"Intro</title><title lang=\"de\""_s + stamp
-                     + u"Einleitung</title><onelang lang=\"de\"><p>Hallo</p></onelang>"_s + intro
-                     + u"<onelang lang=\"en\"><p>Hello</p></onelang></topic>"
+                     + u"Einleitung</title><onelang lang=\"de\"><p>Hallo</p></onelang><context><id>10</id><name>frmMain"
+                       u"</name></context><context><id>1</id><name>frmA</name></context><context><id>2</id><name>frmB"
+                       u"</name></context><onelang lang=\"en\"><p>Hello</p></onelang></topic>"
                        u"<topic id=\"topic2\"><title lang=\"en\""_s + stamp + u"Intro</title><title lang=\"de\""_s + stamp
-                     + u"Zweite Einleitung</title>"_s + intro
-                     + u"<onelang lang=\"en\"><p>Again</p></onelang><onelang lang=\"de\"><p>Nochmal</p></onelang></topic>"
+                     + u"Zweite Einleitung</title>"
+                       u"<onelang lang=\"en\"><p>Again</p></onelang><onelang lang=\"de\"><p>Nochmal</p></onelang></topic>"
                        u"<subchapter id=\"sub1\"><title lang=\"de\">Nur Deutsch</title><topic id=\"topic3\"><title "
-                       u"lang=\"en\""_s + stamp + u"Hidden</title><onelang lang=\"en\"><p>h</p></onelang></topic></subchapter>"
-                       u"<topic id=\"topic4\"><title lang=\"en\""_s + stamp + u"Lonely</title><title lang=\"de\""_s + stamp
-                     + u"Einsam</title><onelang lang=\"de\"><p>d</p></onelang></topic>"
+                       u"lang=\"en\""_s + stamp + u"Hidden</title><context><id>40</id><name>frmHidden</name></context>"
+                       u"<context><id>5</id><name>frmE</name></context><onelang lang=\"en\"><p>h</p></onelang></topic>"
+                       u"</subchapter><topic id=\"topic4\"><title lang=\"en\""_s + stamp + u"Lonely</title><title "
+                       u"lang=\"de\""_s + stamp + u"Einsam</title><onelang lang=\"de\"><p>d</p></onelang></topic>"
                        u"<topic id=\"topic5\"><title lang=\"de\""_s + stamp
-                     + u"Ohne Englisch</title><onelang lang=\"en\"><p>u</p></onelang></topic></chapter>"_s);
+                     + u"Ohne Englisch</title><context><id>50</id><name>frmUntitled</name></context><context><id>4</id>"
+                       u"<name>frmD</name></context><onelang lang=\"en\"><p>u</p></onelang></topic></chapter>"_s);
     }
 
-    // Titles are matched unescaped and stay escaped; so do records' texts.
+    // Titles stay escaped; a record's texts are escaped.
     void markupInTitlesAndRecords()
     {
-        const QString text = rewrite(u"chapter2.xml"_s, {record(u"a&b"_s, u"Tips & Tricks\\Keys\\Keys <F1>"_s, u"6<"_s)});
+        const QString text = rewrite(u"chapter2.xml"_s, change({}, {u"topic6 a&b 6<"_s}));
         QVERIFY(text.startsWith(u"<chapter><title lang=\"en\">Tips &amp; Tricks</title>"_s));
         QVERIFY(text.contains(u"Keys &lt;F1&gt;</title><title lang=\"de\" state=\"complete\" stamp=\"1/2/2025 3:04:05 "
-                              u"PM\">Tasten</title><context><id>6&lt;</id><name>a&amp;b</name></context><onelang "
-                              u"lang=\"en\"><p>A &amp; B</p></onelang>"_s));
-        QCOMPARE(text.count(u"<context>"_s), 1);
+                              u"PM\">Tasten</title><context><id>60</id><name>frmKeys</name></context><context><id>6&lt;"
+                              u"</id><name>a&amp;b</name></context><onelang lang=\"en\"><p>A &amp; B</p></onelang>"_s));
+        QCOMPARE(text.count(u"<context>"_s), 2);
     }
 
-    // One filter serves every file: what one file left open does not reach the next.
+    // One filter serves every file: a record one file left open does not
+    // reach the next.
     void oneFilterForEveryFile()
     {
         const QString folder = copyFixture();
-        QVERIFY(TestSupport::writeAll(folder + u"broken.xml"_s, "<chapter><title lang=\"en\">Tips &amp; Tricks</title><topic>"));
+        QVERIFY(TestSupport::writeAll(folder + u"broken.xml"_s, "<chapter><topic id=\"topic6\"><context><id>6</id>"));
         cSAXHelpContextUpdate filter;
-        filter.DataIn({record(u"frmK"_s, u"Tips & Tricks\\Keys\\Keys <F1>"_s, u"6"_s)});
+        filter.DataIn(change({}, {u"topic6 frmK 6"_s}));
         StagedRewrite staged(folder.chopped(1) + u".vlp"_s, u"Records"_s);
         ScopedScriptedDialogs script;
         QCOMPARE(staged.stage(folder + u"broken.xml"_s, filter), WorkFile::Failed);
         QCOMPARE(staged.stage(folder + u"chapter2.xml"_s, filter), WorkFile::Staged);
         QVERIFY(staged.commit());
-        QCOMPARE(utf16Text(folder + u"chapter2.xml"_s).count(u"<context><id>6</id><name>frmK</name></context>"_s), 1);
+        const QString text = utf16Text(folder + u"chapter2.xml"_s);
+        QCOMPARE(text.count(u"<context><id>6</id><name>frmK</name></context>"_s), 1);
+        QVERIFY(text.contains(u"<context><id>60</id><name>frmKeys</name></context><context><id>6</id>"_s));
+    }
+
+    // What an OK changes in the chapter files as they are now: only the
+    // records of the forms whose assignments changed in the window, each
+    // into its topic wherever it is; or a refusal saying what another
+    // program did meanwhile. Records are "topic form number"; a chapter
+    // file as chapterOf has it.
+    void mergeTakesOnlyTheAssignmentsChanged_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<QStringList>("now");
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QString>("touched"); // the indexes of the files rewritten
+        QTest::addColumn<QString>("refusal");
+        const QString a1 = u"t1 A 1"_s;
+        const QString a2 = u"t2 A 1"_s;
+        const QStringList none;
+        QTest::newRow("nothing changed, theirs stays")
+            << QStringList{a1} << QStringList{a1} << QStringList{a1} << QStringList{u"t1=A/1 t2=B/2"_s} << none << none
+            << u""_s << u""_s;
+        QTest::newRow("assigned here, theirs stays")
+            << none << QStringList{a2} << none << QStringList{u"t1=B/2"_s, u"t2"_s} << QStringList{u"a"_s}
+            << QStringList{a2} << u"1"_s << u""_s;
+        QTest::newRow("removed here") << QStringList{a1} << none << QStringList{a1} << QStringList{u"t1=A/1"_s, u"t2"_s}
+                                      << QStringList{u"a"_s} << none << u"0"_s << u""_s;
+        QTest::newRow("reassigned here") << QStringList{a1} << QStringList{a2} << QStringList{a1}
+                                         << QStringList{u"t1=A/1"_s, u"t2"_s} << QStringList{u"a"_s} << QStringList{a2}
+                                         << u"01"_s << u""_s;
+        QTest::newRow("removed here, letter case aside")
+            << QStringList{a1} << none << QStringList{u"t1 a 1"_s} << QStringList{u"t1=a/1"_s} << QStringList{u"a"_s}
+            << none << u"0"_s << u""_s;
+        QTest::newRow("the same change made there")
+            << none << QStringList{a2} << none << QStringList{u"t2=A/1"_s} << none << none << u""_s << u""_s;
+        QTest::newRow("its topic moved to another file")
+            << none << QStringList{a2} << none << QStringList{u"t1"_s, u"t3 t2"_s} << QStringList{u"a"_s}
+            << QStringList{a2} << u"1"_s << u""_s;
+        QTest::newRow("its topic without a current-language block")
+            << none << QStringList{a2} << none << QStringList{u"t2-"_s} << QStringList{u"a"_s} << none << u""_s << u""_s;
+        QTest::newRow("a form of its number put to its topic there")
+            << none << QStringList{a2} << none << QStringList{u"t2=C/1"_s} << QStringList{u"a"_s} << QStringList{a2}
+            << u"0"_s << u""_s;
+        QTest::newRow("assigned elsewhere there")
+            << none << QStringList{a2} << none << QStringList{u"t1=A/1 t2"_s} << none << none << u""_s
+            << u"Form \"A\" can not be assigned!\r\nAnother program has assigned it to the topic \"T1\" meanwhile."_s;
+        QTest::newRow("assigned to a topic not shown here")
+            << none << QStringList{a2} << none << QStringList{u"t7=A/1 t2"_s} << none << none << u""_s
+            << u"Form \"A\" can not be assigned!\r\nAnother program has assigned it to another topic meanwhile."_s;
+        QTest::newRow("its assignment removed there")
+            << QStringList{a1} << QStringList{a2} << QStringList{a1} << QStringList{u"t1 t2"_s} << none << none << u""_s
+            << u"Form \"A\" can not be assigned!\r\nAnother program has removed its assignment meanwhile."_s;
+        QTest::newRow("its topic deleted there")
+            << none << QStringList{a2} << none << QStringList{u"t1"_s} << none << none << u""_s
+            << u"Form \"A\" can not be assigned!\r\nTopic \"T2\" has been deleted by another program meanwhile!"_s;
+        QTest::newRow("its topic taken there")
+            << none << QStringList{a2} << none << QStringList{u"t2=B/2"_s} << none << none << u""_s
+            << u"Topic has already assigned form(s)!\r\nAnother program has assigned the form \"B\" to the topic "
+               u"\"T2\" meanwhile."_s;
+        QTest::newRow("its number taken there")
+            << none << QStringList{a2} << none << QStringList{u"t1=C/1 t2"_s} << none << none << u""_s
+            << u"Form(s) has already assigned topic!\r\nAnother program has assigned the form \"C\" of the same "
+               u"number to the topic \"T1\" meanwhile."_s;
+        QTest::newRow("a stray record of its number, there before")
+            << none << QStringList{a2} << QStringList{u"t1 Stray 1"_s} << QStringList{u"t1=Stray/1 t2"_s}
+            << QStringList{u"a"_s} << QStringList{a2} << u"0"_s << u""_s;
+    }
+    void mergeTakesOnlyTheAssignmentsChanged()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, opened);
+        QFETCH(QStringList, now);
+        QFETCH(QStringList, dropped);
+        QFETCH(QStringList, added);
+        QFETCH(QString, touched);
+        QFETCH(QString, refusal);
+        QList<ContextRecords> files;
+        for (int i = 0; i < now.size(); ++i) {
+            const QString path = m_dir.filePath(u"merge%1.xml"_s.arg(i));
+            QVERIFY(TestSupport::writeAll(path, chapterOf(now.at(i))));
+            QVERIFY(files.emplaceBack().read(path));
+        }
+        const QHash<QString, QString> titles{{u"t1"_s, u"T1"_s}, {u"t2"_s, u"T2"_s}, {u"t3"_s, u"T3"_s}};
+        try {
+            const ContextRecordMerge::Change change = ContextRecordMerge::decide(
+                contextRecords(before), contextRecords(after), contextRecords(opened), files, titles);
+            QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
+            QStringList names(change.dropped.begin(), change.dropped.end());
+            names.sort();
+            QCOMPARE(names, dropped);
+            QCOMPARE(recordLines(change.added), added);
+            QString rewritten;
+            for (int i = 0; i < files.size(); ++i)
+                if (change.touches(files.at(i)))
+                    rewritten += QString::number(i);
+            QCOMPARE(rewritten, touched);
+        } catch (const VellumorError &error) {
+            QCOMPARE(error.number(), int(StoreError::Refused));
+            QCOMPARE(error.description(), refusal);
+        }
     }
 
     // The topics tree and the pairs of the records: a record ties to the

@@ -10,11 +10,13 @@
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/fs/ExclusiveFileLock.h"
 #include "platform/ui/TreeView.h"
+#include "services/ContextHelpTree.h"
 #include "services/frmNewLanguage.h"
 #include "store/cProject.h"
 #include "store/cStack.h"
 #include "store/mCommon.h"
 
+#include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,13 +27,7 @@ namespace OtherSteps {
 
 namespace {
 
-TreeNode *named(const TreeView &tree, const QString &keyOrTitle)
-{
-    if (TreeNode *node = tree.node(keyOrTitle))
-        return node;
-    const QList<QTreeWidgetItem *> found = tree.findItems(keyOrTitle, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : static_cast<TreeNode *>(found.first());
-}
+using SharedPrograms::named;
 
 // The item of node's pop-up chosen, title typed into the title dialog it
 // opens, or else the question it asks answered Yes.
@@ -122,9 +118,49 @@ bool move(author::frmMain &window, TreeView &tree, const QString &node, const QS
     return moved && (moved->Parent() == onto || moved->Parent() == onto->Parent());
 }
 
+// The context help window, steps done in it, closed with OK; whether the
+// steps were done and written. A refused OK leaves the window open: it is
+// cancelled.
+bool inContextHelp(ScriptedDialogs &script, author::frmMain &window, const std::function<bool(QDialog &)> &steps)
+{
+    bool done = false;
+    script.onForm([&](QDialog &form) {
+        done = steps(form);
+        form.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        if (form.isVisible()) {
+            done = false;
+            form.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        }
+    });
+    window.ShowContextHelp();
+    return done;
+}
+
+// The form and then the topic clicked, and the button pressed.
+bool pressOnPair(QDialog &form, const QString &name, const QString &topic, const char *button)
+{
+    if (!SharedPrograms::clickNode(form, "trvForms", name)
+        || (!topic.isEmpty() && !SharedPrograms::clickNode(form, "trvTopics", topic)))
+        return false;
+    form.findChild<QPushButton *>(QLatin1String(button))->click();
+    const TreeNode *formNode = form.findChild<TreeView *>(QStringLiteral("trvForms"))->node(name);
+    return ContextHelpTree::isAssigned(formNode) == (QLatin1String(button) == QLatin1String("cmdAdd"));
+}
+
+bool assignForm(QDialog &form, const QString &name, const QString &topic)
+{
+    return pressOnPair(form, name, topic, "cmdAdd");
+}
+
+// A click on an assigned form selects its topic.
+bool unassignForm(QDialog &form, const QString &name)
+{
+    return pressOnPair(form, name, {}, "cmdRemove");
+}
+
 bool addForm(ScriptedDialogs &script, author::frmMain &window, const QStringList &values)
 {
-    script.onForm([&script, values](QDialog &form) {
+    const bool done = inContextHelp(script, window, [&](QDialog &form) {
         script.onForm([values](QDialog &record) {
             record.findChild<QLineEdit *>(QStringLiteral("txtName"))->setText(values.value(0));
             record.findChild<QLineEdit *>(QStringLiteral("txtCaption"))->setText(values.value(1));
@@ -132,11 +168,10 @@ bool addForm(ScriptedDialogs &script, author::frmMain &window, const QStringList
             record.findChild<QPushButton *>(QStringLiteral("cmdInsert"))->click();
         });
         form.findChild<QPushButton *>(QStringLiteral("cmdNew"))->click();
-        form.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        return values.size() < 4 || assignForm(form, values.value(0), values.value(3));
     });
-    window.ShowContextHelp();
     const QString map = QFileInfo(window.CurrentProject.GetProjectFolder(), QStringLiteral("helpcontextid.xml")).filePath();
-    return TestSupport::readUtf16(map).contains(QStringLiteral("<name>%1</name>").arg(values.value(0)));
+    return done && TestSupport::readUtf16(map).contains(QStringLiteral("<name>%1</name>").arg(values.value(0)));
 }
 
 bool unlock(const QString &projectFile)
@@ -199,6 +234,11 @@ bool run(ScriptedDialogs &script, const QString &projectFile, const QStringList 
         return move(*window, tree, step.value(1), step.value(2));
     if (name == QLatin1String("add-form"))
         return addForm(script, *window, step.mid(1));
+    if (name == QLatin1String("assign-form"))
+        return inContextHelp(script, *window,
+                             [&step](QDialog &form) { return assignForm(form, step.value(1), step.value(2)); });
+    if (name == QLatin1String("unassign-form"))
+        return inContextHelp(script, *window, [&step](QDialog &form) { return unassignForm(form, step.value(1)); });
     if (name == QLatin1String("hold-and-save"))
         return SharedPrograms::openTopic(*window, step.value(2))
             && SharedPrograms::write(*window, step.value(3), step.value(4))

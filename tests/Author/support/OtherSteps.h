@@ -21,7 +21,11 @@ class ScriptedDialogs;
 //   unlock                              the export lock taken away
 //   export <package file>               the export, its questions answered
 //   move <node> <target>                a node dragged onto the target node
-//   add-form <name> <caption> <number>  a form added in the context help window
+//   add-form <name> <caption> <number> [<topic>]
+//                                       a form added in the context help
+//                                       window, and assigned to the topic
+//   assign-form <name> <topic>          a form assigned to a topic there
+//   unassign-form <name>                a form's assignment removed there
 //   hold <file>                         the file's lock held until another
 //                                       process waits for it
 //   hold-and-save <file> <topic> <paragraph start> <text>

@@ -133,4 +133,23 @@ bool write(author::frmMain &window, const QString &start, const QString &text)
     return QTest::qWaitFor([&window] { return window.dEdit->isChanged(); }, TestSupport::WaitLimit);
 }
 
+TreeNode *named(const TreeView &tree, const QString &keyOrTitle)
+{
+    if (TreeNode *node = tree.node(keyOrTitle))
+        return node;
+    const QList<QTreeWidgetItem *> found = tree.findItems(keyOrTitle, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : static_cast<TreeNode *>(found.first());
+}
+
+bool clickNode(QDialog &form, const char *tree, const QString &keyOrText)
+{
+    auto *view = form.findChild<TreeView *>(QLatin1String(tree));
+    TreeNode *node = view ? named(*view, keyOrText) : nullptr;
+    if (!node)
+        return false;
+    view->setCurrentItem(node);
+    emit view->itemClicked(node, 0);
+    return true;
+}
+
 } // namespace SharedPrograms

@@ -6,7 +6,10 @@
 #include <QString>
 #include <memory>
 
+class QDialog;
 class ScriptedDialogs;
+class TreeNode;
+class TreeView;
 class TextBox;
 class HtmlNode;
 
@@ -46,5 +49,11 @@ void addLanguage(ScriptedDialogs &script, const QString &name);
 HtmlNode *paragraph(author::frmMain &window, const QString &start);
 // That paragraph typed over.
 bool write(author::frmMain &window, const QString &start, const QString &text);
+
+// The node of tree whose key, or else whose text, is keyOrTitle; null when none.
+TreeNode *named(const TreeView &tree, const QString &keyOrTitle);
+// In the window form, the node of the tree named tree whose key or text is
+// keyOrText clicked as the user does; false when there is none.
+bool clickNode(QDialog &form, const char *tree, const QString &keyOrText);
 
 } // namespace SharedPrograms
