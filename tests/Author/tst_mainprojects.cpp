@@ -12,8 +12,6 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QtTest>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -126,33 +124,56 @@ private slots:
         QVERIFY(fixture.treeNodes() > 1);
     }
 
-    // A project left marked by a process of this computer that has ended is
-    // taken over with a note instead of the question, and held by this one.
-    void leftByEndedProcessTakenOver()
+    // A project left marked by a holder that has ended (its slot of the live
+    // file is free), whatever process number it names and on whichever
+    // computer, is taken over with a note instead of the question, and held
+    // by this one. An entry an earlier version wrote holds no slot: nobody
+    // can tell, so the question names it, and Yes takes the project over.
+    void leftByEndedHolderTakenOver_data()
     {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("asked");
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        QTest::newRow("its process number now another process's")
+            << "slot\t1\t1\t" + host + "\tAuthor\t\n"
+            << QStringLiteral("Project was left open by Author (process 1) on computer %1, which has ended. "
+                              "The project is taken over.")
+                   .arg(QSysInfo::machineHostName())
+            << false;
+        QTest::newRow("on another computer")
+            << QByteArray("slot\t3\t4711\telsewhere.example\tTranslator\t\n")
+            << QStringLiteral("Project was left open by Translator (process 4711) on computer elsewhere.example, which "
+                              "has ended. The project is taken over.")
+            << false;
+        QTest::newRow("written by an earlier version")
+            << "holder\t1\t" + host + "\tAuthor\t\n"
+            << InUseQuestion + QStringLiteral("\r\n\r\nHeld by Author (process 1) on computer %1").arg(QSysInfo::machineHostName())
+            << true;
+    }
+    void leftByEndedHolderTakenOver()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, told);
+        QFETCH(bool, asked);
         MainWindowFixture fixture;
-        const pid_t ended = ::fork();
-        if (ended == 0)
-            ::_exit(0);
-        ::waitpid(ended, nullptr, 0);
-        QVERIFY(TestSupport::writeAll(ProjectLock::pathFor(fixture.projectFile()),
-                                      "writebits\t220\nholder\t" + QByteArray::number(ended) + '\t'
-                                          + QSysInfo::machineHostName().toUtf8() + "\tAuthor\t\n"));
+        QVERIFY(TestSupport::writeAll(ProjectLock::pathFor(fixture.projectFile()), "writebits\t220\n" + entry));
         FileAttributes::setReadOnly(fixture.projectFile());
+        if (asked)
+            fixture.script().answer(Dialogs::Yes);
         author::frmMain &window = fixture.start({fixture.projectFile()});
-        QCOMPARE(fixture.script().messages(),
-                 QStringList{QStringLiteral("Project was left open by process %1 on this computer, which has ended. "
-                                            "The project is taken over.")
-                                 .arg(ended)});
+        QCOMPARE(fixture.script().messages(), QStringList{told});
         QVERIFY(window.ProjectIsOpen());
-        const QList<ProjectLock::Holder> holders = ProjectLock::holdersOf(fixture.projectFile());
-        QCOMPARE(holders.size(), 1);
-        QVERIFY(ProjectLock::isThisProcess(holders.first()));
+        const ProjectLock::Holders holders = ProjectLock::holdersOf(fixture.projectFile());
+        QCOMPARE(holders.live.size(), 1);
+        QVERIFY(holders.self());
+        QVERIFY(holders.ended.isEmpty() && holders.earlier.isEmpty());
         // Closing gives back the write bits the first marker took.
         QVERIFY(window.close());
         QCOMPARE(QFile::permissions(fixture.projectFile()) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
                  QFile::WriteOwner | QFile::WriteGroup);
         QVERIFY(!QFile::exists(ProjectLock::pathFor(fixture.projectFile())));
+        QVERIFY(!QFile::exists(ProjectLock::livePathFor(fixture.projectFile())));
     }
 
     // A change cut short between two renames: the open finishes it, says so,

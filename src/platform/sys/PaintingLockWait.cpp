@@ -21,14 +21,26 @@ bool PaintingLockWait::take(int file)
 {
     if (!onWindowsThread())
         return LockWait::take(file);
+    return until([file] { return LockWait::attempt(file); });
+}
+
+bool PaintingLockWait::take(int file, qint64 byte)
+{
+    if (!onWindowsThread())
+        return LockWait::take(file, byte);
+    return until([file, byte] { return LockWait::attempt(file, byte); });
+}
+
+bool PaintingLockWait::until(const std::function<Attempt()> &attempt)
+{
     // The system tells no one when the lock is let go: the timer's ticks
     // wake the wait to try again.
     QTimer retry;
     retry.start(RetryInterval);
-    Attempt attempt = Attempt::HeldElsewhere;
+    Attempt result = Attempt::HeldElsewhere;
     EventWait::until([&] {
-        attempt = LockWait::attempt(file);
-        return attempt != Attempt::HeldElsewhere;
+        result = attempt();
+        return result != Attempt::HeldElsewhere;
     });
-    return attempt == Attempt::Taken;
+    return result == Attempt::Taken;
 }

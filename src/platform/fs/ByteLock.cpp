@@ -1,0 +1,175 @@
+#include "platform/fs/ByteLock.h"
+
+#include "platform/fs/FileReplace.h"
+#include "platform/fs/LockWait.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+// Never through a link, and never waiting for a writer of a pipe in its place.
+int openNamed(const QByteArray &name, int access)
+{
+    return ::open(name.constData(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+// Opens the file at path for writing where this user may, else for
+// reading; made first as made says where it is missing.
+int openMade(const QString &path, const ByteLock::Made &made)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        int file = openNamed(name, O_RDWR);
+        if (file < 0 && errno == EACCES)
+            file = openNamed(name, O_RDONLY);
+        if (file >= 0 || errno != ENOENT)
+            return file;
+        // A link never takes the place of a file another made meanwhile.
+        if (!FileReplace::makeAs(path, made.model, made.writeBits) && !QFile::exists(path))
+            return -1;
+    }
+    return -1;
+}
+
+// Whether the open file is still the one the path names: a removal may
+// have taken it away before the hold was taken.
+bool stillNamed(int file, const QString &path)
+{
+    struct stat held;
+    struct stat named;
+    return ::fstat(file, &held) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0
+        && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+struct flock range(short type, qint64 first, qint64 length)
+{
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = first;
+    lock.l_len = length;
+    return lock;
+}
+
+// Whether another open file holds byte.
+bool heldIn(int file, qint64 byte)
+{
+    struct flock lock = range(F_WRLCK, byte, 1);
+    return ::fcntl(file, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+// Runs look on the file path names now; false for a missing file.
+template <typename Look>
+bool onNamed(const QString &path, Look look)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (;;) {
+        const int file = openNamed(name, O_RDONLY);
+        if (file < 0)
+            return false;
+        const bool held = look(file);
+        const bool named = stillNamed(file, path);
+        ::close(file);
+        if (named)
+            return held;
+    }
+}
+
+} // namespace
+
+ByteLock::~ByteLock()
+{
+    release();
+}
+
+ByteLock::ByteLock(ByteLock &&other) noexcept
+    : m_file(std::exchange(other.m_file, -1))
+    , m_refused(other.m_refused)
+{
+}
+
+ByteLock &ByteLock::operator=(ByteLock &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_file = std::exchange(other.m_file, -1);
+        m_refused = other.m_refused;
+    }
+    return *this;
+}
+
+void ByteLock::release()
+{
+    if (m_file >= 0)
+        ::close(m_file);
+    m_file = -1;
+}
+
+ByteLock ByteLock::shared(const QString &path, qint64 byte, const Made &made)
+{
+    ByteLock hold;
+    for (;;) {
+        const int file = openMade(path, made);
+        if (file < 0)
+            return hold;
+        struct flock lock = range(F_RDLCK, byte, 1);
+        if (::fcntl(file, F_OFD_SETLK, &lock) != 0) {
+            ::close(file);
+            return hold;
+        }
+        if (stillNamed(file, path)) {
+            hold.m_file = file;
+            return hold;
+        }
+        ::close(file);
+    }
+}
+
+ByteLock ByteLock::exclusive(const QString &path, qint64 byte, bool wait, const Made &made)
+{
+    ByteLock hold;
+    for (;;) {
+        const int file = openMade(path, made);
+        if (file < 0) {
+            hold.m_refused = true;
+            return hold;
+        }
+        const LockWait::Attempt attempt = LockWait::attempt(file, byte);
+        const bool taken = attempt == LockWait::Attempt::Taken
+            || (wait && attempt == LockWait::Attempt::HeldElsewhere && lockWait().take(file, byte));
+        if (!taken) {
+            hold.m_refused = attempt == LockWait::Attempt::Refused;
+            ::close(file);
+            return hold;
+        }
+        if (stillNamed(file, path)) {
+            hold.m_file = file;
+            return hold;
+        }
+        ::close(file);
+    }
+}
+
+bool ByteLock::isHeld(const QString &path, qint64 byte)
+{
+    return onNamed(path, [byte](int file) { return heldIn(file, byte); });
+}
+
+bool ByteLock::removeUnheld(const QString &path)
+{
+    const int file = openNamed(QFile::encodeName(path), O_RDWR);
+    if (file < 0)
+        return false;
+    struct flock all = range(F_WRLCK, 0, 0);
+    // Held meanwhile, so no one takes a hold of it before it is gone; one
+    // who opened it before finds it gone once it holds a byte, and makes it anew.
+    const bool removed = ::fcntl(file, F_OFD_SETLK, &all) == 0 && stillNamed(file, path)
+        && ::unlink(QFile::encodeName(path).constData()) == 0;
+    ::close(file);
+    return removed;
+}
