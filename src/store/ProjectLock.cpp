@@ -301,6 +301,8 @@ bool take(const QString &projectFile, const QString &program, QString *error, QS
         return false;
     }
     keepOthers(projectFile, record);
+    // Held already by another window of this process, it stays held for that one.
+    const bool heldBefore = ownSlot(projectFile) != 0;
     if (!holdSlot(projectFile, program, record, error))
         return false;
     // A file marked already keeps the bits its first marker recorded.
@@ -314,7 +316,8 @@ bool take(const QString &projectFile, const QString &program, QString *error, QS
         // The empty one the guard made goes again.
         if (QFileInfo(pathFor(projectFile)).size() == 0)
             QFile::remove(pathFor(projectFile));
-        letGoOfSlot(projectFile);
+        if (!heldBefore)
+            letGoOfSlot(projectFile);
         return false;
     }
     taken()[key(projectFile)].writeBits = record.writeBits;

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QtTest>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +46,38 @@ QString lockID(const QString &projectFile)
     cProject project;
     project.Load(projectFile);
     return project.GetLockID();
+}
+
+// A change cut short between two renames: the chapter file's old content
+// aside (renamed, or kept under a second name by a link, as a change keeps
+// it), its new one waiting in a work file. The new content.
+QByteArray cutShortChange(const MainWindowFixture &fixture, bool linked = false)
+{
+    const QString chapter = fixture.projectFolder() + QStringLiteral("chapter1.xml");
+    const auto utf16 = [](const QString &text) {
+        return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    };
+    const QByteArray text = TestSupport::readAll(chapter).replace(utf16(QStringLiteral(">Welcome to HomeLedger<")),
+                                                                  utf16(QStringLiteral(">Welcome, new<")));
+    const QString aside = fixture.projectFolder() + QStringLiteral(".chapter1.xml.Ef34Gh");
+    [&] {
+        QVERIFY(TestSupport::writeAll(fixture.projectFolder() + QStringLiteral(".chapter1.xml.Ab12Cd"), text));
+        QVERIFY(linked ? ::link(QFile::encodeName(chapter).constData(), QFile::encodeName(aside).constData()) == 0
+                       : QFile::rename(chapter, aside));
+        QVERIFY(TestSupport::writeAll(ChangeJournal::pathFor(fixture.projectFile()),
+                                      "Vellumor change journal 1\nchange\tImport of the language \"Deutsch\"\n"
+                                      "file\tSample/chapter1.xml\tSample/.chapter1.xml.Ab12Cd\tSample/.chapter1.xml.Ef34Gh\n"));
+    }();
+    return text;
+}
+
+// Nothing of a finished change is left beside the project.
+void checkNothingLeft(const MainWindowFixture &fixture)
+{
+    for (const QString &left : {fixture.projectFolder() + QStringLiteral(".chapter1.xml.Ab12Cd"),
+                                fixture.projectFolder() + QStringLiteral(".chapter1.xml.Ef34Gh"),
+                                ChangeJournal::pathFor(fixture.projectFile())})
+        QVERIFY2(!QFile::exists(left), qPrintable(left));
 }
 
 } // namespace
@@ -181,28 +214,53 @@ private slots:
     void interruptedChangeFinishedOnOpen()
     {
         MainWindowFixture fixture;
-        const QString chapter = fixture.projectFolder() + QStringLiteral("chapter1.xml");
-        const QString work = fixture.projectFolder() + QStringLiteral(".chapter1.xml.Ab12Cd");
-        const QString aside = fixture.projectFolder() + QStringLiteral(".chapter1.xml.Ef34Gh");
-        const auto utf16 = [](const QString &text) {
-            return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-        };
-        const QByteArray text = TestSupport::readAll(chapter).replace(utf16(QStringLiteral(">Welcome to HomeLedger<")),
-                                                                      utf16(QStringLiteral(">Welcome, new<")));
-        QVERIFY(TestSupport::writeAll(work, text));
-        QVERIFY(QFile::rename(chapter, aside));
-        QVERIFY(TestSupport::writeAll(ChangeJournal::pathFor(fixture.projectFile()),
-                                      "Vellumor change journal 1\nchange\tImport of the language \"Deutsch\"\n"
-                                      "file\tSample/chapter1.xml\tSample/.chapter1.xml.Ab12Cd\tSample/.chapter1.xml.Ef34Gh\n"));
+        const QByteArray text = cutShortChange(fixture);
         author::frmMain &window = fixture.start({fixture.projectFile()});
         QCOMPARE(fixture.script().messages(),
                  QStringList{QStringLiteral("The last change of the project (Import of the language \"Deutsch\") was "
                                             "interrupted before it was complete. It has been finished now.")});
         QVERIFY(window.ProjectIsOpen());
-        QCOMPARE(TestSupport::readAll(chapter), text);
-        for (const QString &left : {work, aside, ChangeJournal::pathFor(fixture.projectFile())})
-            QVERIFY2(!QFile::exists(left), qPrintable(left));
+        QCOMPARE(TestSupport::readAll(fixture.projectFolder() + QStringLiteral("chapter1.xml")), text);
+        checkNothingLeft(fixture);
         QVERIFY(fixture.named(QStringLiteral("Welcome, new")));
+    }
+
+    // A change another program left cut short while this window holds the
+    // project, its old chapter file kept under a second name as a change
+    // keeps it: the window's next look at the files finishes it, and so
+    // does the next write of this program. The user is told once, and the
+    // window shows the files as the change left them, though this program
+    // put them in place.
+    void interruptedChangeFinishedWhileOpen_data()
+    {
+        QTest::addColumn<bool>("byWrite");
+        QTest::newRow("by the window's look at the files") << false;
+        QTest::newRow("by a write") << true;
+    }
+    void interruptedChangeFinishedWhileOpen()
+    {
+        QFETCH(bool, byWrite);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        QVERIFY(window.ProjectIsOpen());
+        QVERIFY(!fixture.named(QStringLiteral("Welcome, new")));
+        fixture.script().clear();
+        const QByteArray text = cutShortChange(fixture, true);
+        if (byWrite) {
+            cProject project;
+            QVERIFY(project.Load(fixture.projectFile()));
+            project.getNewAnchorID();
+        }
+        window.FollowFiles();
+        const QStringList told{QStringLiteral("An earlier change of the project (Import of the language \"Deutsch\") was "
+                                              "interrupted: the program that made it ended before it was complete. It was "
+                                              "finished now.")};
+        QCOMPARE(fixture.script().messages(), told);
+        QCOMPARE(TestSupport::readAll(fixture.projectFolder() + QStringLiteral("chapter1.xml")), text);
+        checkNothingLeft(fixture);
+        QVERIFY(fixture.named(QStringLiteral("Welcome, new")));
+        window.FollowFiles();
+        QCOMPARE(fixture.script().messages(), told);
     }
 
     void openDialog()

@@ -13,8 +13,10 @@
 #include "store/cStack.h"
 #include "store/mCommon.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <cstdio>
 
 namespace OtherSteps {
 
@@ -79,6 +81,21 @@ bool exportTo(ScriptedDialogs &script, author::frmMain &window, const QString &p
     return QFileInfo::exists(package);
 }
 
+// Holds the project as a program that has it open, saying "held" at once,
+// until its standard input is closed.
+bool hold(const QString &projectFile)
+{
+    if (!mCommon::TakeProject(projectFile, QStringLiteral("Translator")))
+        return false;
+    std::fputs("held\n", stdout);
+    std::fflush(stdout);
+    QFile input;
+    if (input.open(stdin, QIODevice::ReadOnly))
+        input.readAll();
+    mCommon::ReleaseProject(projectFile);
+    return true;
+}
+
 bool lock(const QString &projectFile, const QString &id)
 {
     cProject project;
@@ -97,6 +114,8 @@ bool run(ScriptedDialogs &script, const QString &projectFile, const QStringList 
         return addLanguage(script, projectFile, step.value(1));
     if (name == QLatin1String("lock"))
         return lock(projectFile, step.value(1));
+    if (name == QLatin1String("hold"))
+        return hold(projectFile);
     const std::unique_ptr<author::frmMain> window = SharedPrograms::authorOn(script, projectFile);
     if (!window)
         return false;

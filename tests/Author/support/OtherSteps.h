@@ -19,6 +19,9 @@ class ScriptedDialogs;
 //   add-language <name>
 //   lock <identifier>                   the lock an export sets
 //   export <package file>               the export, its questions answered
+//   hold                                the project held open (as Translator)
+//                                       until standard input closes; "held"
+//                                       is printed once it is
 namespace OtherSteps {
 
 // Runs step (its name first) on the project; true when it was done.
