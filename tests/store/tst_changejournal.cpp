@@ -549,57 +549,36 @@ private slots:
         QCOMPARE(fixture.snapshot(), m_states.after);
     }
 
-    // A journal whose change lock another program holds (its writer, at work
-    // on it) is waited for, and recovered only once the lock is let go.
-    void recoveryWaitsForTheChangeLock()
+    // The recovery waits while another program holds the project file's
+    // lock (a change of its own) or the change lock (the journal's writer,
+    // at work on it still), and finishes the journal once it is let go.
+    void recoveryWaitsForTheLocks_data()
     {
-        FilterFixture fixture;
-        makeProject(fixture);
-        const QString projectFile = fixture.projectFile();
-        QVERIFY(killedAt(fixture, 3));
-        const Snapshot cut = fixture.snapshot();
-        SecondProcess writer([&](const SecondProcess::Ready &ready) {
-            const ChangeLock lock(projectFile, false);
-            ready();
-            return QByteArray(lock.held() ? "held" : "not held");
-        });
-        writer.start();
-        writer.waitReady();
-        std::atomic<bool> done = false;
-        ChangeJournal::Recovery recovery;
-        std::thread recovering([&] {
-            recovery = ChangeJournal::recover(projectFile);
-            done = true;
-        });
-        const auto letGo = [&] {
-            writer.letGo();
-            recovering.join();
-        };
-        auto atFailure = qScopeGuard(letGo);
-        QVERIFY(QTest::qWaitFor([&] { return done || LockWaiters::waitFor(ProjectLock::livePathFor(projectFile)); },
-                                TestSupport::WaitLimit));
-        QVERIFY(!done);
-        QCOMPARE(fixture.snapshot(), cut);
-        atFailure.dismiss();
-        letGo();
-        QCOMPARE(writer.answer(), QByteArray("held"));
-        QCOMPARE(recovery.outcome, ChangeJournal::Finished);
-        QCOMPARE(fixture.snapshot(), m_states.after);
+        QTest::addColumn<bool>("changeLock");
+        QTest::newRow("the project file's lock") << false;
+        QTest::newRow("the change lock") << true;
     }
-
-    // The recovery takes the project file's lock: while another program
-    // holds it (a change of its own), the journal waits, and is finished
-    // once the lock is let go.
-    void recoveryHoldsTheProjectFilesLock()
+    void recoveryWaitsForTheLocks()
     {
+        QFETCH(bool, changeLock);
         FilterFixture fixture;
         makeProject(fixture);
         const QString projectFile = fixture.projectFile();
         QVERIFY(killedAt(fixture, 3));
         const Snapshot cut = fixture.snapshot();
-        const int held = ::open(QFile::encodeName(projectFile).constData(), O_RDONLY | O_CLOEXEC);
-        QVERIFY(held >= 0);
-        QCOMPARE(::flock(held, LOCK_EX), 0);
+        SecondProcess holder([&](const SecondProcess::Ready &ready) {
+            if (changeLock) {
+                const ChangeLock lock(projectFile, false);
+                ready();
+                return QByteArray(lock.held() ? "held" : "not held");
+            }
+            const int file = ::open(QFile::encodeName(projectFile).constData(), O_RDONLY | O_CLOEXEC);
+            const bool held = ::flock(file, LOCK_EX) == 0;
+            ready();
+            return QByteArray(held ? "held" : "not held");
+        });
+        holder.start();
+        holder.waitReady();
         std::atomic<bool> done = false;
         ChangeJournal::Recovery recovery;
         std::thread recovering([&] {
@@ -607,15 +586,17 @@ private slots:
             done = true;
         });
         const auto letGo = [&] {
-            ::close(held);
+            holder.letGo();
             recovering.join();
         };
         auto atFailure = qScopeGuard(letGo);
-        QVERIFY(QTest::qWaitFor([&] { return done || LockWaiters::waitFor(projectFile); }, TestSupport::WaitLimit));
+        const QString waitedFor = changeLock ? ProjectLock::livePathFor(projectFile) : projectFile;
+        QVERIFY(QTest::qWaitFor([&] { return done || LockWaiters::waitFor(waitedFor); }, TestSupport::WaitLimit));
         QVERIFY(!done);
         QCOMPARE(fixture.snapshot(), cut);
         atFailure.dismiss();
         letGo();
+        QCOMPARE(holder.answer(), QByteArray("held"));
         QCOMPARE(recovery.outcome, ChangeJournal::Finished);
         QCOMPARE(fixture.snapshot(), m_states.after);
     }

@@ -63,23 +63,6 @@ bool heldIn(int file, qint64 byte)
     return ::fcntl(file, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
-// Runs look on the file path names now; false for a missing file.
-template <typename Look>
-bool onNamed(const QString &path, Look look)
-{
-    const QByteArray name = QFile::encodeName(path);
-    for (;;) {
-        const int file = openNamed(name, O_RDONLY);
-        if (file < 0)
-            return false;
-        const bool held = look(file);
-        const bool named = stillNamed(file, path);
-        ::close(file);
-        if (named)
-            return held;
-    }
-}
-
 } // namespace
 
 ByteLock::~ByteLock()
@@ -112,52 +95,56 @@ void ByteLock::release()
 
 ByteLock ByteLock::shared(const QString &path, qint64 byte, const Made &made)
 {
-    ByteLock hold;
-    for (;;) {
-        const int file = openMade(path, made);
-        if (file < 0)
-            return hold;
+    return holdNamed(path, made, [byte](int file) {
         struct flock lock = range(F_RDLCK, byte, 1);
-        if (::fcntl(file, F_OFD_SETLK, &lock) != 0) {
-            ::close(file);
-            return hold;
-        }
-        if (stillNamed(file, path)) {
-            hold.m_file = file;
-            return hold;
-        }
-        ::close(file);
-    }
+        if (::fcntl(file, F_OFD_SETLK, &lock) == 0)
+            return LockWait::Attempt::Taken;
+        return errno == EAGAIN || errno == EACCES ? LockWait::Attempt::HeldElsewhere : LockWait::Attempt::Refused;
+    });
 }
 
 ByteLock ByteLock::exclusive(const QString &path, qint64 byte, bool wait, const Made &made)
 {
+    return holdNamed(path, made, [byte, wait](int file) {
+        const LockWait::Attempt attempt = LockWait::attempt(file, byte);
+        if (!wait || attempt != LockWait::Attempt::HeldElsewhere)
+            return attempt;
+        return lockWait().take(file, byte) ? LockWait::Attempt::Taken : LockWait::Attempt::Refused;
+    });
+}
+
+ByteLock ByteLock::holdNamed(const QString &path, const Made &made, const std::function<LockWait::Attempt(int)> &take)
+{
     ByteLock hold;
     for (;;) {
         const int file = openMade(path, made);
-        if (file < 0) {
-            hold.m_refused = true;
-            return hold;
-        }
-        const LockWait::Attempt attempt = LockWait::attempt(file, byte);
-        const bool taken = attempt == LockWait::Attempt::Taken
-            || (wait && attempt == LockWait::Attempt::HeldElsewhere && lockWait().take(file, byte));
-        if (!taken) {
-            hold.m_refused = attempt == LockWait::Attempt::Refused;
-            ::close(file);
-            return hold;
-        }
-        if (stillNamed(file, path)) {
+        const LockWait::Attempt attempt = file < 0 ? LockWait::Attempt::Refused : take(file);
+        if (attempt == LockWait::Attempt::Taken && stillNamed(file, path)) {
             hold.m_file = file;
             return hold;
         }
-        ::close(file);
+        if (file >= 0)
+            ::close(file);
+        if (attempt != LockWait::Attempt::Taken) {
+            hold.m_refused = attempt == LockWait::Attempt::Refused;
+            return hold;
+        }
     }
 }
 
 bool ByteLock::isHeld(const QString &path, qint64 byte)
 {
-    return onNamed(path, [byte](int file) { return heldIn(file, byte); });
+    const QByteArray name = QFile::encodeName(path);
+    for (;;) {
+        const int file = openNamed(name, O_RDONLY);
+        if (file < 0)
+            return false;
+        const bool held = heldIn(file, byte);
+        const bool named = stillNamed(file, path);
+        ::close(file);
+        if (named)
+            return held;
+    }
 }
 
 bool ByteLock::removeUnheld(const QString &path)

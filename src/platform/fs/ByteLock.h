@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/fs/LockWait.h"
+
 #include <QString>
+#include <functional>
 
 // A lock on one byte of a file that no write replaces (a project's live
 // file): an open-file-description lock (fcntl F_OFD_SETLK), which belongs to
@@ -39,9 +42,9 @@ public:
     static ByteLock exclusive(const QString &path, qint64 byte, bool wait, const Made &made);
 
     bool held() const { return m_file >= 0; }
-    // The last exclusive hold was not held because the system refuses such
-    // locks on this file (a file system without them, a file this user may
-    // not write), not because another holds the byte.
+    // Not held because the system refuses such locks on this file (a file
+    // system without them, a file this user may not write, or make), not
+    // because another holds the byte.
     bool refused() const { return m_refused; }
     void release();
 
@@ -52,6 +55,11 @@ public:
     static bool removeUnheld(const QString &path);
 
 private:
+    // A hold taken by take on the file path names, made as made says where
+    // missing; taken again on the file there now where a removal took the
+    // one locked away meanwhile.
+    static ByteLock holdNamed(const QString &path, const Made &made, const std::function<LockWait::Attempt(int)> &take);
+
     int m_file = -1;
     bool m_refused = false;
 };
