@@ -194,21 +194,15 @@ QString ChangeJournal::settle(const QString &projectFile)
 {
     // Looked for first: a write takes the project file's lock only for a record.
     const Recovery recovery = exists(pathFor(projectFile)) ? recover(projectFile) : Recovery();
-    switch (recovery.outcome) {
-    case NoChange:
-        removeLeftovers(projectFile);
-        return {};
-    case Finished:
-    case RolledBack:
-        removeLeftovers(projectFile);
-        AfterLocks::msgBox(recovery.toldEarlier(), Dialogs::Exclamation);
-        return {};
-    case Failed:
+    if (recovery.outcome == Failed)
         return recovery.failure();
-    case Pending:
-        break;
-    }
-    return pendingError(projectFile);
+    if (recovery.outcome == Pending)
+        return pendingError(projectFile);
+    // No record waits now whose old contents would go too.
+    removeLeftovers(projectFile);
+    if (recovery.outcome != NoChange)
+        AfterLocks::msgBox(recovery.toldEarlier(), Dialogs::Exclamation);
+    return {};
 }
 
 void ChangeJournal::makes(const QString &file)
