@@ -29,7 +29,8 @@ ChangeLock::ChangeLock(const QString &projectFile, bool wait)
     if (heldHere(projectFile))
         return;
     m_lock = ByteLock::exclusive(ProjectLock::livePathFor(projectFile), ProjectLock::ChangeByte, wait,
-                                 ProjectLock::liveFileMade(projectFile));
+                                 ProjectLock::liveFileMade(projectFile),
+                                 [projectFile] { return ProjectLock::changeHolders(projectFile); });
     // Where the system keeps no such locks, no one can hold it: the change goes on as it would alone.
     m_held = m_lock.held() || m_lock.refused();
     if (m_held) {

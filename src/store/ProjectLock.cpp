@@ -6,6 +6,7 @@
 #include "platform/fs/FileMessage.h"
 #include "platform/fs/FileReplace.h"
 #include "platform/fs/ReplacedFileLock.h"
+#include "store/ProjectPath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,7 +65,7 @@ qint64 ownSlot(const QString &projectFile)
 
 // "slot <slot> <pid> <host> <program> <archive>"; an earlier version's
 // entries are "holder <pid> <host> <program> <archive>", with no slot.
-Holder parseHolder(const QStringList &fields, bool withSlot)
+Holder parseHolder(const QStringList &fields, bool withSlot, const ProjectPath &project)
 {
     const QStringList rest = fields.mid(withSlot ? 2 : 1);
     Holder holder;
@@ -72,7 +73,12 @@ Holder parseHolder(const QStringList &fields, bool withSlot)
     holder.pid = rest.value(0).toLongLong();
     holder.host = rest.value(1);
     holder.program = rest.value(2);
-    holder.archive = rest.mid(3).join(Separator);
+    const QString archive = rest.mid(3).join(Separator);
+    if (!archive.isEmpty()) {
+        holder.archive = project.resolve(archive);
+        if (holder.archive.isEmpty())
+            holder.refusedArchive = archive;
+    }
     return holder;
 }
 
@@ -94,7 +100,7 @@ Record read(const QString &projectFile)
             if (number)
                 record.writeBits = bits & 0222;
         } else if (slot || fields.first() == QLatin1String("holder")) {
-            const Holder holder = parseHolder(fields, slot);
+            const Holder holder = parseHolder(fields, slot, ProjectPath(projectFile));
             if (holder.pid > 0 && !holder.host.isEmpty() && (!slot || holder.slot > ChangeByte))
                 record.holders << holder;
         }
@@ -104,12 +110,13 @@ Record read(const QString &projectFile)
 
 bool write(const QString &projectFile, const Record &record, QString *error = nullptr)
 {
+    const ProjectPath project(projectFile);
     QString text;
     if (record.writeBits >= 0)
         text += QStringLiteral("writebits\t%1\n").arg(record.writeBits, 0, 8);
     for (const Holder &holder : record.holders)
         text += QStringList{QStringLiteral("slot"), QString::number(holder.slot), QString::number(holder.pid), holder.host,
-                            holder.program, holder.archive}
+                            holder.program, holder.archive.isEmpty() ? holder.refusedArchive : project.relative(holder.archive)}
                     .join(Separator)
                 + QLatin1Char('\n');
     return FileReplace::replace(pathFor(projectFile), text.toUtf8(), error);
@@ -243,6 +250,17 @@ Holders holdersOf(const QString &projectFile)
             holders.live << holder;
     }
     return holders;
+}
+
+QString changeHolders(const QString &projectFile)
+{
+    const QList<Holder> others = holdersOf(projectFile).others();
+    if (others.isEmpty())
+        return QStringLiteral("Held by a program that does not hold the project open (one that is opening it)");
+    QStringList lines;
+    for (const Holder &holder : others)
+        lines << describe(holder);
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 QList<Holder> Holders::others() const
@@ -387,7 +405,7 @@ void noteArchive(const QString &projectFile, const QString &archive)
                                   [&](const Holder &holder) { return isOwn(projectFile, holder); });
     if (own == record.holders.end())
         return;
-    own->archive = archive;
+    own->archive = ProjectPath(projectFile).contains(archive) ? archive : QString();
     write(projectFile, record);
 }
 

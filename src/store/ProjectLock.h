@@ -26,7 +26,9 @@ struct Holder
     qint64 pid = 0;
     QString host;
     QString program;
-    QString archive; // being written; "" for none
+    QString archive; // being written, absolute; "" for none
+    // An archive the entry names outside the project: never touched.
+    QString refusedArchive;
     // The byte of the live file it holds; 0 for an entry an earlier version
     // wrote, which holds none.
     qint64 slot = 0;
@@ -57,6 +59,10 @@ QString livePathFor(const QString &projectFile);
 ByteLock::Made liveFileMade(const QString &projectFile);
 // Every holder the lock file lists, as it is now.
 Holders holdersOf(const QString &projectFile);
+// Who may hold the change lock of projectFile, as the user is told: the
+// system names no process for it, so the other programs that hold the
+// project, as their entries with a held slot name them.
+QString changeHolders(const QString &projectFile);
 // This process as the lock of projectFile lists it (or would: the program
 // it took the project as, or the application's name).
 Holder self(const QString &projectFile);
@@ -96,7 +102,9 @@ QString release(const QString &projectFile);
 // holder could not clear: no program is using the project.
 bool isLeftMarked(const QString &projectFile);
 // Notes in this process's entry the archive it starts writing ("" when the
-// archive is done), so the next open can remove a partial one.
+// archive is done), so the next open can remove a partial one. Only an
+// archive inside the project's folder is noted, by its path relative to
+// that folder: an entry naming anything else is refused when read.
 void noteArchive(const QString &projectFile, const QString &archive);
 
 } // namespace ProjectLock

@@ -11,6 +11,7 @@
 #include "platform/xml/XmlEcho.h"
 #include "store/ChangeJournal.h"
 #include "store/ProjectLock.h"
+#include "store/ProjectPath.h"
 #include "store/StoreError.h"
 
 #include <QDate>
@@ -253,10 +254,17 @@ bool MayOpenProject(const QString &path)
     if ((marked || othersHold) && !MayTakeMarked(holders))
         return false;
     // A holder still writing an archive holds its folder: what it writes stays.
-    for (const QList<ProjectLock::Holder> &listed : {holders.live, holders.ended, holders.earlier})
-        for (const ProjectLock::Holder &holder : listed)
+    for (const QList<ProjectLock::Holder> &listed : {holders.live, holders.ended, holders.earlier}) {
+        for (const ProjectLock::Holder &holder : listed) {
             if (!holder.archive.isEmpty())
                 FolderWriteLock(holder.archive).removePartials();
+            else if (!holder.refusedArchive.isEmpty())
+                dialogs().msgBox(QStringLiteral("The lock file %1 names the archive \"%2\", which is no file inside the "
+                                                "project's folder %3. It is left alone.")
+                                     .arg(ProjectLock::pathFor(path), holder.refusedArchive, ProjectPath(path).folder()),
+                                 Dialogs::Exclamation);
+        }
+    }
     return RecoverInterruptedChange(path);
 }
 
@@ -295,10 +303,12 @@ bool RecoverInterruptedChange(const QString &path)
         dialogs().msgBox(recovery.failure() + QStringLiteral("\r\n\r\nThe project is not opened."), Dialogs::Critical);
         return false;
     }
-    // Its writer works on it still: what is beside the project stays, and
-    // the project's writes wait for it.
-    if (recovery.outcome == ChangeJournal::Pending)
+    // This process works on it still: what is beside the project stays, and
+    // the project's writes are refused until then, as the user is told.
+    if (recovery.outcome == ChangeJournal::Pending) {
+        dialogs().msgBox(ChangeJournal::pendingError(path), Dialogs::Exclamation);
         return true;
+    }
     ChangeJournal::removeLeftovers(path);
     // Creations of other projects in the folder that were cut short.
     const FolderWriteLock folder(path);

@@ -113,7 +113,7 @@ private slots:
         emptyTheBook(fixture, false);
         author::frmMain &window = fixture.open();
         const std::unique_ptr<QProcess> other = OtherProgram::start(
-            QStringLiteral(OTHER_PROGRAM), {QStringLiteral("Author"), fixture.projectFile(), QStringLiteral("--do"), QStringLiteral("hold")});
+            QStringLiteral(OTHER_PROGRAM), {QStringLiteral("Author"), fixture.projectFile(), QStringLiteral("--do"), QStringLiteral("hold-project")});
         QVERIFY(QTest::qWaitFor([&] { return other->canReadLine() || other->state() == QProcess::NotRunning; },
                                 TestSupport::WaitLimit));
         QCOMPARE(other->readLine(), QByteArray("held\n"));

@@ -108,6 +108,16 @@ void renameHolders(const QString &projectFile, qint64 pid, const QString &host)
     QVERIFY(TestSupport::writeAll(path, lock.toUtf8()));
 }
 
+// The lock file with every entry naming archive as the archive it writes.
+void setArchives(const QString &projectFile, const QString &archive)
+{
+    const QString path = ProjectLock::pathFor(projectFile);
+    QString lock = QString::fromUtf8(TestSupport::readAll(path));
+    lock.replace(QRegularExpression(QStringLiteral("^((?:[^\t\n]*\t){5})[^\n]*$"), QRegularExpression::MultilineOption),
+                 QStringLiteral("\\1") + archive);
+    QVERIFY(TestSupport::writeAll(path, lock.toUtf8()));
+}
+
 void leaveFiles(const QStringList &files)
 {
     for (const QString &file : files) {
@@ -175,7 +185,7 @@ private slots:
         QFETCH(qint64, pid);
         QFETCH(QString, host);
         StoreFixture fixture;
-        leaveLock(fixture, pid, host, fixture.path(QStringLiteral("backup.zip")));
+        leaveLock(fixture, pid, host, QStringLiteral("backup.zip"));
         const QStringList left = leaveWorkFiles(fixture);
         const QStringList own = leaveOwnFiles(fixture);
         const QString partial = fixture.path(QStringLiteral("backup.zip.Qw3Er4"));
@@ -199,6 +209,78 @@ private slots:
         QVERIFY(ProjectLock::holdersOf(fixture.projectFile()).ended.isEmpty());
         QCOMPARE(ProjectLock::release(fixture.projectFile()), QString());
         QVERIFY(!FileAttributes::isReadOnly(fixture.projectFile()));
+    }
+
+    // An archive a lock file names outside the project's folder (absolute,
+    // through "..", through a link inside the folder) is never touched, not
+    // even its partial files, whether its holder has ended or may still
+    // run: the open says so, naming the entry.
+    void archiveOutsideLeftAlone_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<bool>("ended");
+        for (const bool ended : {true, false}) {
+            const char *holder = ended ? "ended holder" : "live holder";
+            QTest::addRow("absolute, %s", holder) << QStringLiteral("@OUT@/backup.zip") << ended;
+            QTest::addRow("absolute inside, %s", holder) << QStringLiteral("@IN@/backup.zip") << ended;
+            QTest::addRow("parent folder, %s", holder) << QStringLiteral("../@OUTNAME@/backup.zip") << ended;
+            QTest::addRow("through a link, %s", holder) << QStringLiteral("linked/backup.zip") << ended;
+        }
+    }
+
+    void archiveOutsideLeftAlone()
+    {
+        QFETCH(QString, archive);
+        QFETCH(bool, ended);
+        StoreFixture fixture;
+        QTemporaryDir outside(QDir(fixture.path(QStringLiteral(".."))).absolutePath() + QStringLiteral("/outside-XXXXXX"));
+        QVERIFY(outside.isValid());
+        QVERIFY(QFile::link(outside.path(), fixture.path(QStringLiteral("linked"))));
+        const QString partial = outside.filePath(QStringLiteral("backup.zip.Qw3Er4"));
+        QVERIFY(TestSupport::writeAll(partial, "PK"));
+        const QString inside = fixture.path(QStringLiteral("backup.zip.Qw3Er4"));
+        QVERIFY(TestSupport::writeAll(inside, "PK"));
+        archive.replace(QStringLiteral("@OUTNAME@"), QFileInfo(outside.path()).fileName())
+            .replace(QStringLiteral("@OUT@"), outside.path())
+            .replace(QStringLiteral("@IN@"), QFileInfo(fixture.projectFile()).absolutePath());
+        std::optional<OtherHolder> other;
+        if (ended) {
+            leaveLock(fixture, endedProcess(), QSysInfo::machineHostName(), archive);
+        } else {
+            other.emplace(fixture.projectFile(), QStringLiteral("Translator"));
+            setArchives(fixture.projectFile(), archive);
+        }
+
+        ScopedScriptedDialogs script;
+        if (!ended)
+            script.answer(Dialogs::Yes);
+        QVERIFY(mCommon::MayOpenProject(fixture.projectFile()));
+        QVERIFY(QFile::exists(partial));
+        QVERIFY(QFile::exists(inside));
+        const QStringList messages = script.messages();
+        QVERIFY(!messages.isEmpty());
+        QCOMPARE(messages.last(), QStringLiteral("The lock file %1 names the archive \"%2\", which is no file inside the "
+                                                 "project's folder %3. It is left alone.")
+                                      .arg(ProjectLock::pathFor(fixture.projectFile()), archive,
+                                           QFileInfo(fixture.projectFile()).absolutePath()));
+        // The entry stays as its holder wrote it.
+        QVERIFY(TestSupport::readAll(ProjectLock::pathFor(fixture.projectFile())).contains(archive.toUtf8()));
+    }
+
+    // This program notes an archive inside the project's folder by its
+    // path relative to the folder, and one elsewhere not at all.
+    void archiveNotedRelative()
+    {
+        StoreFixture fixture;
+        QTemporaryDir outside;
+        const QString projectFile = fixture.projectFile();
+        QVERIFY(ProjectLock::take(projectFile, QStringLiteral("Author")));
+        ProjectLock::noteArchive(projectFile, fixture.path(QStringLiteral("backup.zip")));
+        QVERIFY(TestSupport::readAll(ProjectLock::pathFor(projectFile)).contains("\tAuthor\tbackup.zip\n"));
+        QCOMPARE(ProjectLock::holdersOf(projectFile).live.value(0).archive, fixture.path(QStringLiteral("backup.zip")));
+        ProjectLock::noteArchive(projectFile, outside.filePath(QStringLiteral("backup.zip")));
+        QVERIFY(TestSupport::readAll(ProjectLock::pathFor(projectFile)).contains("\tAuthor\t\n"));
+        ProjectLock::release(projectFile);
     }
 
     // A holder that holds its slot, in a process of its own: the question

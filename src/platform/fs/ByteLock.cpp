@@ -4,6 +4,7 @@
 #include "platform/fs/LockWait.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -103,13 +104,14 @@ ByteLock ByteLock::shared(const QString &path, qint64 byte, const Made &made)
     });
 }
 
-ByteLock ByteLock::exclusive(const QString &path, qint64 byte, bool wait, const Made &made)
+ByteLock ByteLock::exclusive(const QString &path, qint64 byte, bool wait, const Made &made,
+                             const std::function<QString()> &holders)
 {
-    return holdNamed(path, made, [byte, wait](int file) {
+    return holdNamed(path, made, [&](int file) {
         const LockWait::Attempt attempt = LockWait::attempt(file, byte);
         if (!wait || attempt != LockWait::Attempt::HeldElsewhere)
             return attempt;
-        return lockWait().take(file, byte) ? LockWait::Attempt::Taken : LockWait::Attempt::Refused;
+        return lockWait().take(file, byte, path, holders) ? LockWait::Attempt::Taken : LockWait::Attempt::Refused;
     });
 }
 
@@ -117,14 +119,17 @@ ByteLock ByteLock::holdNamed(const QString &path, const Made &made, const std::f
 {
     ByteLock hold;
     for (;;) {
-        const int file = openMade(path, made);
+        int file = openMade(path, made);
+        // Closed also where the user cancels the wait (WaitCancelled).
+        const auto closed = qScopeGuard([&file] {
+            if (file >= 0)
+                ::close(file);
+        });
         const LockWait::Attempt attempt = file < 0 ? LockWait::Attempt::Refused : take(file);
         if (attempt == LockWait::Attempt::Taken && stillNamed(file, path)) {
-            hold.m_file = file;
+            hold.m_file = std::exchange(file, -1);
             return hold;
         }
-        if (file >= 0)
-            ::close(file);
         if (attempt != LockWait::Attempt::Taken) {
             hold.m_refused = attempt == LockWait::Attempt::Refused;
             return hold;

@@ -37,9 +37,11 @@ public:
     // while another holds the byte alone, or the file cannot be opened.
     static ByteLock shared(const QString &path, qint64 byte, const Made &made);
     // The exclusive hold of byte, waiting as the installed LockWait has it
-    // while another holds the byte when wait; not held when it did not wait
-    // or the system refused the lock (see refused).
-    static ByteLock exclusive(const QString &path, qint64 byte, bool wait, const Made &made);
+    // while another holds the byte when wait (holders names who holds it,
+    // as the user is told); not held when it did not wait or the system
+    // refused the lock (see refused).
+    static ByteLock exclusive(const QString &path, qint64 byte, bool wait, const Made &made,
+                              const std::function<QString()> &holders);
 
     bool held() const { return m_file >= 0; }
     // Not held because the system refuses such locks on this file (a file

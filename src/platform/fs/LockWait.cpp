@@ -21,13 +21,16 @@ int setByteLock(int file, qint64 byte, int command)
 
 } // namespace
 
-bool LockWait::take(int file)
+bool LockWait::take(int file, const QString &path)
 {
+    Q_UNUSED(path);
     return ::flock(file, LOCK_EX) == 0;
 }
 
-bool LockWait::take(int file, qint64 byte)
+bool LockWait::take(int file, qint64 byte, const QString &path, const std::function<QString()> &holders)
 {
+    Q_UNUSED(path);
+    Q_UNUSED(holders);
     return setByteLock(file, byte, F_OFD_SETLKW) == 0;
 }
 
