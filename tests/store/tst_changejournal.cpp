@@ -113,6 +113,15 @@ QString writerLine(qint64 pid, const QString &host)
     return QStringLiteral("writer\t%1\t%2\tTranslator\n").arg(pid).arg(host);
 }
 
+// The lock file listing one more holder, pid on host in slot, as a
+// Translator that held the project wrote it.
+void listHolder(const QString &projectFile, qint64 slot, qint64 pid, const QString &host)
+{
+    QFile lock(ProjectLock::pathFor(projectFile));
+    QVERIFY(lock.open(QIODevice::Append));
+    lock.write(QStringLiteral("slot\t%1\t%2\t%3\tTranslator\t\n").arg(slot).arg(pid).arg(host).toUtf8());
+}
+
 const char *outcomeName(ChangeJournal::Outcome outcome)
 {
     static const char *const names[] = {"no change", "finished", "rolled back", "failed", "pending"};
@@ -554,15 +563,14 @@ private slots:
             holder.emplace(projectFile, QStringLiteral("Author"));
         QString by = QStringLiteral(" by tst_changejournal (process %1) on computer %2").arg(writerOf(projectFile)).arg(QSysInfo::machineHostName());
         if (writer == QLatin1String("reused")) {
+            // Journal and lock file name a live process of another program.
             setWriter(projectFile, writerLine(1, QSysInfo::machineHostName()));
+            listHolder(projectFile, 9, 1, QSysInfo::machineHostName());
             by = QStringLiteral(" by Translator (process 1) on computer %1").arg(QSysInfo::machineHostName());
         } else if (writer == QLatin1String("elsewhere")) {
             // The lock lists the holder here, and the writer there under its process number.
             setWriter(projectFile, writerLine(holder->pid(), QStringLiteral("elsewhere.example")));
-            QFile lock(ProjectLock::pathFor(projectFile));
-            QVERIFY(lock.open(QIODevice::Append));
-            lock.write(QStringLiteral("slot\t9\t%1\telsewhere.example\tTranslator\t\n").arg(holder->pid()).toUtf8());
-            lock.close();
+            listHolder(projectFile, 9, holder->pid(), QStringLiteral("elsewhere.example"));
             by = QStringLiteral(" by Translator (process %1) on computer elsewhere.example").arg(holder->pid());
         } else if (writer == QLatin1String("earlier")) {
             setWriter(projectFile, QString());
