@@ -501,8 +501,6 @@ private:
     bool CheckChapterRoom();
     bool InsertBookChapter(qint32 command);
     bool DeleteBookChapter();
-    // Deletes a plain file of the project folder, read-only or not; nothing else.
-    void RemoveProjectFile(const QString &path);
     // A plain file of the project folder itself, which a command may delete.
     bool IsPlainProjectFile(const QString &path) const;
 
@@ -553,11 +551,9 @@ private:
     // A new project from frmBook's values, shown with its book node; a
     // failure is told and leaves the empty state, with nothing written.
     void CreateBook();
-    // The files of the empty book that was open: book file and project file.
+    // The files of the empty book that was open, and the folders Insert
+    // Book made for it (BookRemoval), after the project is closed.
     void DeleteBook();
-    // Removes the book and project files once the project file shows no
-    // chapter; false, removing nothing, while it lists one.
-    bool RemoveEmptyBook(const QString &projectFile, const QString &bookFile);
 
     // frmMain_retitle.cpp
     void RenameSubchapter();

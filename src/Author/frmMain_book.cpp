@@ -1,23 +1,21 @@
 // The book pop-up's Insert Book and Delete Book in Author's main window: a
 // new project written from the new-book dialog, and an empty book's files
-// removed again (the project folder stays).
+// removed again, with the folders Insert Book made while nothing else is in
+// them.
 #include "Author/frmMain.h"
 
 #include "Author/frmBook.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
-#include "platform/fs/FileAttributes.h"
+#include "store/BookRemoval.h"
 #include "store/NewProject.h"
 #include "store/cBook.h"
-#include "store/StagedRewrite.h"
 #include "store/cOKorCancel.h"
 #include "store/cProject.h"
 #include "store/cStack.h"
 #include "store/mCommon.h"
 #include "store/tree/BookTreePictures.h"
 #include "store/tree/cTreeView.h"
-
-#include <QFile>
 
 namespace author {
 
@@ -80,43 +78,30 @@ void frmMain::mnuDeleteBook_Click()
         dialogs().msgBox(QStringLiteral("Book is not empty and may be not deleted!"), Dialogs::Exclamation);
         return;
     }
+    // Said before the project is closed: it stays open then.
+    if (const QString held = BookRemoval::heldElsewhere(CurrentProject.GetProjectFile()); !held.isEmpty()) {
+        dialogs().msgBox(held, Dialogs::Exclamation);
+        return;
+    }
     if (dialogs().msgBox(QStringLiteral("Delete book?"), Dialogs::YesNo | Dialogs::Exclamation | Dialogs::DefaultButton2) == Dialogs::Yes)
         DeleteBook();
 }
 
 void frmMain::DeleteBook()
 {
-    const QString bookFile = CurrentProject.getBookFile();
     const QString projectFile = CurrentProject.GetProjectFile();
     // As at start-up, without a project to open: the project is closed.
     Form_Load({});
     if (ProjectIsOpen())
         return;
+    // Another program may have given the book a chapter, or opened the
+    // project, while the question was open: the files as they are now decide.
     try {
-        if (!RemoveEmptyBook(projectFile, bookFile))
-            dialogs().msgBox(QStringLiteral("Book is not empty and may be not deleted!"), Dialogs::Exclamation);
+        if (const QString kept = BookRemoval::remove(projectFile); !kept.isEmpty())
+            dialogs().msgBox(kept, Dialogs::Exclamation);
     } catch (const VellumorError &error) {
         ShowCommandError(error);
     }
-}
-
-// Another program may have given the book a chapter while the question was
-// open: the project file as it is now decides, under its lock.
-bool frmMain::RemoveEmptyBook(const QString &projectFile, const QString &bookFile)
-{
-    cProject project;
-    if (!project.Load(projectFile))
-        return true;
-    StagedRewrite change(projectFile, QStringLiteral("Deleting the book"));
-    project.JoinChange(change);
-    cStack chapters;
-    project.getChapterFiles(chapters);
-    if (chapters.Count() > 0)
-        return false;
-    RemoveProjectFile(bookFile);
-    FileAttributes::setNormal(projectFile);
-    QFile::remove(projectFile);
-    return true;
 }
 
 } // namespace author

@@ -6,7 +6,6 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
-#include "platform/fs/FileAttributes.h"
 #include "platform/sys/ProgramProfile.h"
 #include "store/StagedRewrite.h"
 #include "store/StructureCommand.h"
@@ -16,7 +15,6 @@
 #include "store/mTemplates.h"
 #include "store/tree/cTreeView.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace author {
@@ -215,14 +213,6 @@ bool frmMain::IsPlainProjectFile(const QString &path) const
     const QFileInfo file(path);
     return file.isFile() && !file.isSymLink()
         && file.absolutePath() == QFileInfo(CurrentProject.GetProjectFolder()).absolutePath();
-}
-
-void frmMain::RemoveProjectFile(const QString &path)
-{
-    if (!IsPlainProjectFile(path))
-        return;
-    FileAttributes::setNormal(path);
-    QFile::remove(path);
 }
 
 void frmMain::mnuInsertChapterBefore_Click()

@@ -1,10 +1,13 @@
 #include "store/ChangeJournal.h"
 
+#include "platform/dialogs/AfterLocks.h"
 #include "platform/fs/ExclusiveFileLock.h"
 #include "platform/fs/FileReplace.h"
 #include "platform/fs/FileStamp.h"
+#include "platform/fs/OwnWrites.h"
 #include "platform/fs/ReplaceSteps.h"
 #include "platform/fs/WorkFileLock.h"
+#include "store/ChangeLock.h"
 #include "store/ImagePath.h"
 #include "store/ProjectPath.h"
 #include "store/cProject.h"
@@ -14,7 +17,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSysInfo>
 #include <QUrl>
 #include <algorithm>
 #include <functional>
@@ -71,13 +73,6 @@ void removeMatching(const QDir &folder, QDir::Filters filters, const QRegularExp
             WorkFileLock::removeLeftover(entry.absoluteFilePath(), remove);
 }
 
-// The records of the changes this process is in the midst of.
-QSet<QString> &changing()
-{
-    static QSet<QString> records;
-    return records;
-}
-
 // " (<change>)", where the record names it.
 QString named(const QString &change)
 {
@@ -110,12 +105,6 @@ ChangeJournal::ChangeJournal(const QString &projectFile, const QString &change, 
 {
 }
 
-ChangeJournal::~ChangeJournal()
-{
-    if (m_written)
-        changing().remove(pathFor(m_projectFile));
-}
-
 QString ChangeJournal::Recovery::interrupted() const
 {
     return QStringLiteral("The last change of the project%1 was interrupted before it was complete.").arg(named(change));
@@ -124,6 +113,42 @@ QString ChangeJournal::Recovery::interrupted() const
 QString ChangeJournal::Recovery::failure() const
 {
     return interrupted() + QStringLiteral(" It can be neither finished nor undone!\r\n\r\n") + error;
+}
+
+QString ChangeJournal::Recovery::told() const
+{
+    if (outcome == Finished)
+        return interrupted() + QStringLiteral(" It has been finished now.") + madeNote();
+    return interrupted() + madeNote() + QStringLiteral(" It has been undone: the project is as it was before the change.");
+}
+
+QString ChangeJournal::Recovery::toldEarlier() const
+{
+    const QString by = writer.pid == 0 ? QString() : QStringLiteral(" by ") + ProjectLock::named({writer});
+    const QString earlier = QStringLiteral("An earlier change of the project%1%2 was interrupted: the program that made "
+                                           "it ended before it was complete.")
+                                .arg(named(change), by);
+    if (outcome == Finished)
+        return earlier + QStringLiteral(" It was finished now.") + madeNote();
+    return earlier + madeNote() + QStringLiteral(" It was undone: the project is as it was before that change.");
+}
+
+// What became of the file outside the project that an interrupted change
+// was writing (the export's package).
+QString ChangeJournal::Recovery::madeNote() const
+{
+    const QString file = QStringLiteral(" The file \"%1\" it was writing ").arg(made);
+    switch (madeState) {
+    case NoFile:
+        break;
+    case Complete:
+        return file + QStringLiteral("is complete.");
+    case NotWritten:
+        return file + QStringLiteral("is missing.");
+    case Left:
+        return file + QStringLiteral("was left as it is: it was made for the change and does not fit the project.");
+    }
+    return {};
 }
 
 QString ChangeJournal::pathFor(const QString &projectFile)
@@ -146,28 +171,23 @@ QString ChangeJournal::pendingError(const QString &projectFile)
               .arg(journal.m_writer.host)
         : QString();
     return QStringLiteral("An earlier change of the project%1%2 is not complete (%3). It is finished or undone as soon as "
-                          "the program that made it has ended or closed the project.")
+                          "the program that makes it has ended or let go of it.")
         .arg(named(journal.m_change), writer, path);
 }
 
 QString ChangeJournal::settle(const QString &projectFile)
 {
-    if (!exists(pathFor(projectFile)))
-        return {};
-    const Recovery recovery = recover(projectFile);
-    switch (recovery.outcome) {
-    case NoChange:
-        return {};
-    case Finished:
-    case RolledBack:
-        removeLeftovers(projectFile);
-        return {};
-    case Failed:
+    // Looked for first: a write takes the project file's lock only for a record.
+    const Recovery recovery = exists(pathFor(projectFile)) ? recover(projectFile) : Recovery();
+    if (recovery.outcome == Failed)
         return recovery.failure();
-    case Pending:
-        break;
-    }
-    return pendingError(projectFile);
+    if (recovery.outcome == Pending)
+        return pendingError(projectFile);
+    // No record waits now whose old contents would go too.
+    removeLeftovers(projectFile);
+    if (recovery.outcome != NoChange)
+        AfterLocks::msgBox(recovery.toldEarlier(), Dialogs::Exclamation);
+    return {};
 }
 
 void ChangeJournal::makes(const QString &file)
@@ -206,11 +226,7 @@ bool ChangeJournal::write(QString *error)
     if (!m_made.isEmpty())
         text += QStringLiteral("makes") + Tab + QString::fromLatin1(QUrl::toPercentEncoding(m_made)) + Tab + m_madeWas
                 + QLatin1Char('\n');
-    if (!FileReplace::replace(pathFor(m_projectFile), text.toUtf8(), error))
-        return false;
-    m_written = true;
-    changing().insert(pathFor(m_projectFile));
-    return true;
+    return FileReplace::replace(pathFor(m_projectFile), text.toUtf8(), error);
 }
 
 bool ChangeJournal::finish(QString *error)
@@ -252,9 +268,6 @@ bool ChangeJournal::rollBack(QString *error)
 void ChangeJournal::close()
 {
     QFile::remove(pathFor(m_projectFile));
-    if (m_written)
-        changing().remove(pathFor(m_projectFile));
-    m_written = false;
     for (const Entry &entry : std::as_const(m_entries))
         for (const QString &left : {entry.work, entry.aside})
             if (!left.isEmpty())
@@ -281,9 +294,23 @@ void ChangeJournal::removeWork(const QString &path)
 void ChangeJournal::removeUnfinishedCreation(const QString &projectFile)
 {
     const QFileInfo project(projectFile);
+    if (exists(projectFile))
+        return;
+    // Its writer may still be about to remove the record.
+    const ChangeLock change(projectFile, false);
+    if (!change.held())
+        return;
+    ChangeJournal journal(project.absoluteFilePath(), {}, {});
+    QString error;
+    const bool recorded = read(journal.m_projectFile, journal, &error);
+    // A deletion of the project that took its project file away was at its last step.
+    if (recorded && journal.removes(journal.m_projectFile)) {
+        journal.close();
+        return;
+    }
     const QString projectFolder = QDir::cleanPath(cProject::ProjectFolderOf(project.absoluteFilePath()));
     // A project that stands, even in part, is no unfinished creation.
-    if (exists(projectFile) || exists(projectFolder))
+    if (exists(projectFolder))
         return;
     // Folders staged for the project folder go first: the journal and the
     // project file's work file tell a later sweep that a creation was cut
@@ -292,9 +319,7 @@ void ChangeJournal::removeUnfinishedCreation(const QString &projectFile)
                    QRegularExpression(QStringLiteral("^\\.%1\\.%2$")
                                           .arg(QRegularExpression::escape(QFileInfo(projectFolder).fileName()), Unique)),
                    stagedOrProbe([](const QString &folder) { return QDir(folder).removeRecursively(); }));
-    ChangeJournal journal(project.absoluteFilePath(), {}, {});
-    QString error;
-    if (read(journal.m_projectFile, journal, &error))
+    if (recorded)
         journal.close();
     QFile::remove(pathFor(projectFile));
     removeLeftovers(projectFile);
@@ -315,17 +340,23 @@ void ChangeJournal::removeUnfinishedCreations(const QString &folder)
 
 // Each file has its new content in place, or its work file still waits.
 // A file whose work file is gone though its old content was never set
-// aside lost the work file: the change can only be undone.
+// aside lost the work file: the change can only be undone. A removal can
+// always be finished (its old content may have gone aside with the folder
+// that held it).
 bool ChangeJournal::canFinish() const
 {
     for (const Entry &entry : m_entries) {
         const QString &done = entry.aside.isEmpty() ? entry.target : entry.aside;
-        const bool ready = entry.work.isEmpty() ? exists(entry.target) || exists(entry.aside)
-                                                : exists(entry.work) || exists(done);
-        if (!ready)
+        if (!entry.work.isEmpty() && !exists(entry.work) && !exists(done))
             return false;
     }
     return true;
+}
+
+bool ChangeJournal::removes(const QString &file) const
+{
+    return std::any_of(m_entries.cbegin(), m_entries.cend(),
+                       [&](const Entry &entry) { return entry.target == file && entry.work.isEmpty(); });
 }
 
 bool ChangeJournal::valid() const
@@ -333,9 +364,11 @@ bool ChangeJournal::valid() const
     const QString project = QDir::cleanPath(m_projectFile);
     const QString projectFolder = QDir::cleanPath(cProject::ProjectFolderOf(project));
     for (const Entry &entry : m_entries) {
-        // The project folder itself only comes new, from a folder staged beside it.
-        const bool newFolder = entry.target == projectFolder && entry.aside.isEmpty() && !entry.work.isEmpty();
-        const bool inProject = entry.target == project || entry.target.startsWith(projectFolder + QLatin1Char('/')) || newFolder;
+        // The project folder itself only comes new, from a folder staged
+        // beside it, or goes whole, with the project.
+        const bool wholeFolder = entry.target == projectFolder && entry.aside.isEmpty() != entry.work.isEmpty();
+        const bool inProject =
+            entry.target == project || entry.target.startsWith(projectFolder + QLatin1Char('/')) || wholeFolder;
         if (!inProject || !besideTarget(entry.work, entry.target) || !besideTarget(entry.aside, entry.target)
             || (entry.work.isEmpty() && entry.aside.isEmpty()))
             return false;
@@ -372,10 +405,11 @@ bool ChangeJournal::read(const QString &projectFile, ChangeJournal &journal, QSt
         if (fields.size() == 2 && fields.first() == QLatin1String("change")) {
             journal.m_change = fields.at(1);
         } else if (fields.size() == 4 && fields.first() == QLatin1String("writer")) {
-            journal.m_writer.pid = fields.at(1).toLongLong();
+            bool number = false;
+            journal.m_writer.pid = fields.at(1).toLongLong(&number);
             journal.m_writer.host = fields.at(2);
             journal.m_writer.program = fields.at(3);
-            ok = ok && journal.m_writer.pid > 0;
+            ok = ok && number && journal.m_writer.pid > 0 && !journal.m_writer.host.isEmpty();
         } else if (fields.size() == 4 && fields.first() == QLatin1String("file")) {
             Entry entry;
             entry.target = absolute(fields.at(1));
@@ -413,8 +447,17 @@ bool ChangeJournal::unreadable(const QString &path, const QString &reason, QStri
 ChangeJournal::Recovery ChangeJournal::recover(const QString &projectFile)
 {
     Recovery recovery;
-    // Its writer's change holds the lock until the record is gone.
+    // First of all locks, as every change takes it.
     const ExclusiveFileLock lock(projectFile);
+    if (!exists(pathFor(projectFile)))
+        return recovery;
+    // Held by the record's writer until the record is gone, and by a
+    // recovery until it is done: taken, nobody works on the record.
+    recovery.outcome = Pending;
+    const ChangeLock change(projectFile, true);
+    if (!change.held())
+        return recovery;
+    recovery.outcome = NoChange;
     if (!exists(pathFor(projectFile)))
         return recovery;
     ChangeJournal journal(QFileInfo(projectFile).absoluteFilePath(), {}, {});
@@ -423,10 +466,9 @@ ChangeJournal::Recovery ChangeJournal::recover(const QString &projectFile)
         return recovery;
     recovery.change = journal.m_change;
     recovery.made = journal.m_made;
-    if (!journal.writerEnded()) {
-        recovery.outcome = Pending;
-        return recovery;
-    }
+    recovery.writer = journal.m_writer;
+    // The files change as another program's change would have them.
+    const OwnWrites::ForOthers forOthers;
     QString error;
     if (journal.madeWritten() && journal.canFinish() && journal.finish(&error))
         recovery.outcome = Finished;
@@ -437,24 +479,6 @@ ChangeJournal::Recovery ChangeJournal::recover(const QString &projectFile)
     recovery.madeState = journal.settleMade(recovery.outcome);
     journal.close();
     return recovery;
-}
-
-bool ChangeJournal::writerEnded() const
-{
-    const QList<ProjectLock::Holder> holders = ProjectLock::holdersOf(m_projectFile);
-    if (m_writer.pid == 0)
-        return std::none_of(holders.cbegin(), holders.cend(), [](const ProjectLock::Holder &holder) {
-            return holder.host == QSysInfo::machineHostName() && !ProjectLock::isThisProcess(holder)
-                && !ProjectLock::isGone(holder);
-        });
-    if (ProjectLock::isThisProcess(m_writer))
-        return !changing().contains(pathFor(m_projectFile));
-    if (ProjectLock::isGone(m_writer))
-        return true;
-    // A program changes the project only while the lock lists it.
-    return std::none_of(holders.cbegin(), holders.cend(), [this](const ProjectLock::Holder &holder) {
-        return holder.pid == m_writer.pid && holder.host == m_writer.host;
-    });
 }
 
 // A made file belongs to the change. Undone, it would hold what the
@@ -471,6 +495,8 @@ ChangeJournal::Made ChangeJournal::settleMade(Outcome outcome) const
 
 void ChangeJournal::removeLeftovers(const QString &projectFile)
 {
+    // Left by runs that ended holding a lock of it.
+    ByteLock::removeUnheld(ProjectLock::livePathFor(projectFile));
     const QFileInfo project(projectFile);
     const QString name = QRegularExpression::escape(project.fileName());
     // A work file of the project file, of its journal or lock, or of any file of the

@@ -11,8 +11,13 @@
 // and its old content goes aside (renamed, so nothing is copied) until the
 // record is removed; so a change cut short by a crash or a kill can be
 // finished or undone from the files alone, the next time the project is
-// opened, or by the first program that writes once the record's writer
-// (the program the record names) is known to have ended.
+// opened, or by the first program that writes or looks at the project.
+//
+// Its writer holds the change lock (ChangeLock) from before the record is
+// written until it is gone: a record whose change lock can be taken is one
+// nobody works on any more, whoever wrote it, wherever, whatever process
+// number the system gave since. Its recovery holds the lock throughout, so
+// one program recovers it, once.
 //
 // Every file of the change steps through: old file aside, work file in its
 // place. Whether a step was done is seen from the files: an old content
@@ -36,7 +41,7 @@ public:
         Finished,   // every file of the change holds its new content
         RolledBack, // every file holds its old content again
         Failed,     // neither could be done; the record and files stay
-        Pending,    // the record's writer may still work on it: it stays
+        Pending,    // a program holds its change lock: it stays
     };
 
     // What a recovery did with the file outside the project the change made.
@@ -54,28 +59,39 @@ public:
         QString error;      // why a recovery failed
         QString made;       // the file outside the project the change made, if any
         Made madeState = NoFile;
+        ProjectLock::Holder writer; // pid 0: not named
 
         // "The last change of the project (...) was interrupted before it was complete."
         QString interrupted() const;
         // Why a Failed recovery failed, as the user is told.
         QString failure() const;
+        // What the user is told of a Finished or RolledBack recovery, by the
+        // open of the project.
+        QString told() const;
+        // The same, told by a program that holds the project already (its
+        // write, or its look at the files).
+        QString toldEarlier() const;
+
+    private:
+        // What became of the made file.
+        QString madeNote() const;
     };
 
     // A change of this process, which writes the record.
     ChangeJournal(const QString &projectFile, const QString &change, const QList<Entry> &entries);
-    ~ChangeJournal();
     ChangeJournal(const ChangeJournal &) = delete;
     ChangeJournal &operator=(const ChangeJournal &) = delete;
 
     // The record's place: hidden beside the project file.
     static QString pathFor(const QString &projectFile);
     // Why no other change of the project may be written now: the record of
-    // an unfinished one is there, naming its writer, which may still finish
-    // it. Empty while there is none.
+    // an unfinished one is there, naming its writer, which holds its change
+    // lock still. Empty while there is none.
     static QString pendingError(const QString &projectFile);
-    // What a write of the project finds first: a record whose writer has
-    // ended is recovered (recover), with what runs that ended early left
-    // (removeLeftovers); then why no change may be written now, as
+    // What a write or a look at the files of the project does first: a
+    // record nobody works on is recovered (recover), which the user is told
+    // once no lock is held; what runs that ended early left is removed
+    // (removeLeftovers). Then why no change may be written now, as
     // pendingError, or why the record can be neither finished nor undone.
     // Empty when a write may go on.
     static QString settle(const QString &projectFile);
@@ -101,24 +117,28 @@ public:
     // and any work file left.
     void close();
 
-    // Finishes or rolls back, under the project file's lock, a change whose
-    // writer has ended inside it: whoever else holds the project. Its writer
-    // has ended when it is not this process in the midst of the change, and
-    // is gone from this computer or no longer listed by the project's lock;
-    // a record of an earlier version names none, and counts as ended while
-    // no other program on this computer holds the project. Else Pending.
+    // Finishes or rolls back, under the project file's lock and the change
+    // lock, a change nobody works on any more: whoever else holds the
+    // project. While another program holds the change lock (its writer, or
+    // another recovery) it waits, as the installed LockWait has it, and then
+    // finds the record gone or left; while this process holds it, Pending.
+    // Its renames count as the renames of another program (OwnWrites).
     static Recovery recover(const QString &projectFile);
     // Removes what runs that ended early left of their writes, known by
     // name and held by no run (WorkFileLock): work files and old contents
     // beside the project file and in the project folder, pictures' copies
-    // in the language image folders. Only while no record waits, whose old
+    // in the language image folders; and the live file while nobody holds
+    // a lock of it. Only while no record waits, whose old
     // contents would go too.
     static void removeLeftovers(const QString &projectFile);
     // Removes what creations of projects in folder left that ended before
     // their project file was in place: for every project whose journal or
     // project file's work file is there, the journal, the work files and
     // the folder staged as the project folder. Only while the caller holds
-    // the folder's FolderWriteLock, so no creation is running there.
+    // the folder's FolderWriteLock, so no creation is running there. A
+    // deletion of a project that took the project file away is complete:
+    // its record and the old contents it kept go, once nobody holds its
+    // change lock.
     static void removeUnfinishedCreations(const QString &folder);
     // Removes a work file, or a staged folder with all it holds.
     static void removeWork(const QString &path);
@@ -135,7 +155,8 @@ private:
     static bool unreadable(const QString &path, const QString &reason, QString *error);
     static bool removeNew(const QString &target);
     bool canFinish() const;
-    bool writerEnded() const;
+    // Whether the change removes file.
+    bool removes(const QString &file) const;
     Made settleMade(Outcome outcome) const;
     // Checks that every path of the record stays where a change may write.
     bool valid() const;
@@ -146,5 +167,4 @@ private:
     QString m_made;
     QString m_madeWas; // which file stood at m_made when it was noted
     ProjectLock::Holder m_writer; // pid 0: not named
-    bool m_written = false;       // by this object, in the midst of its change
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fs/ByteLock.h"
+
 #include <QList>
 #include <QString>
 
@@ -8,9 +10,15 @@
 // process, program and computer, and the archive it is writing) and which
 // write bits the first marker took from the file. Each program removes only
 // its own entry when it closes the project; the marker goes, and the write
-// bits come back, when no live holder is left. A run that ends without
-// closing the project leaves its entry; the next open tells a holder that
-// is gone from one that may still work.
+// bits come back, when no live holder is left.
+//
+// Whether a holder lives is known from a lock, never from its process
+// number or computer: each holder holds a byte of its own (its slot) of the
+// project's live file, which no write replaces, shared, from the take to
+// the release; the system lets go of it when the holder ends however it
+// ends, on any computer sharing the folder. Its entry names the slot, so an
+// entry whose slot nobody holds is one of a holder that has ended. The
+// live file's first byte is the change lock (ChangeLock).
 namespace ProjectLock {
 
 struct Holder
@@ -21,49 +29,74 @@ struct Holder
     QString archive; // being written, absolute; "" for none
     // An archive the entry names outside the project: never touched.
     QString refusedArchive;
+    // The byte of the live file it holds; 0 for an entry an earlier version
+    // wrote, which holds none.
+    qint64 slot = 0;
 };
+
+// The holders the lock file lists, judged by their slots now.
+struct Holders
+{
+    QList<Holder> live;    // hold their slot: the project is theirs
+    QList<Holder> ended;   // their slot is free: they ended without closing
+    QList<Holder> earlier; // listed by an earlier version: nobody can tell
+    qint64 ownSlot = 0;    // this process's slot; 0 while it holds none
+
+    // The live holders but this process.
+    QList<Holder> others() const;
+    // Whether this process is among the live holders.
+    bool self() const;
+};
+
+// The live file's byte of the change lock; the slots come after it.
+constexpr qint64 ChangeByte = 0;
 
 // The lock file: hidden beside the project file.
 QString pathFor(const QString &projectFile);
-// Every holder the lock file lists.
-QList<Holder> holdersOf(const QString &projectFile);
-// A holder on this computer whose process the system says is no more. A
-// process of another user still runs; a holder on another computer is
-// never judged from here.
-bool isGone(const Holder &holder);
-// A holder that is this process.
-bool isThisProcess(const Holder &holder);
+// The live file: hidden beside the project file, never replaced.
+QString livePathFor(const QString &projectFile);
+// How a missing live file is made: as the project's new files are.
+ByteLock::Made liveFileMade(const QString &projectFile);
+// Every holder the lock file lists, as it is now.
+Holders holdersOf(const QString &projectFile);
+// Who may hold the change lock of projectFile, as the user is told: the
+// system names no process for it, so the other programs that hold the
+// project, as their entries with a held slot name them.
+QString changeHolders(const QString &projectFile);
 // This process as the lock of projectFile lists it (or would: the program
 // it took the project as, or the application's name).
 Holder self(const QString &projectFile);
 // "Held by <program> (process <pid>) on computer <host>".
 QString describe(const Holder &holder);
+// "<program> (process <pid>) on computer <host>" for each, joined by separator.
+QString named(const QList<Holder> &holders, const QString &separator = QStringLiteral("\r\n"));
 
 // The project file's write bits as its owner set them: its own while it is
 // not marked, else those its marker took (the owner's when none are known).
 unsigned writeBits(const QString &projectFile);
 
 // Marks the project file in use and adds this process, running program, to
-// the lock; entries of gone holders are dropped. The write bits the first
-// marker recorded stay the ones to give back. False, with the reason in
-// error and nothing changed, when the lock file cannot be written: the
-// program must not work on the project then (see notRegistered); so too
-// when the lock file is there but cannot be read. Only the
-// file's owner may mark it: for anyone else an unmarked file stays so (the
-// lock still lists the holder), and markNote says what the user is to be
-// told of that; it is left alone when all went well.
+// the lock, holding a slot; entries of ended holders, and those of an
+// earlier version, are dropped. The write bits the first marker recorded
+// stay the ones to give back. False, with the reason in error and nothing
+// changed, when the lock file cannot be written or no slot can be held:
+// the program must not work on the project then (see notRegistered); so
+// too when the lock file is there but cannot be read, or the project file
+// is gone. Only the file's owner may mark it: for anyone else an unmarked
+// file stays so (the lock still lists the holder), and markNote says what
+// the user is to be told of that; it is left alone when all went well.
 bool take(const QString &projectFile, const QString &program, QString *error = nullptr, QString *markNote = nullptr);
 // The message of a program that could not take the project: it is not opened.
 QString notRegistered(const QString &projectFile, const QString &reason);
-// Removes this process's entry, under the project file's lock. When no live
-// holder is left, gives the file the write bits its marker took (the
-// owner's when none are known) and removes the lock file; else the marker
-// stays for the others. Where this user may not change the file's mode, a
-// copy of it made with the write bits takes its place; where that cannot
-// be made either, the lock stays, holding no one but the write
-// bits for the next one who can; what the user is to be told of that, or
-// of a lock file that cannot be read (left as it is), is returned, "" when
-// all went well.
+// Removes this process's entry and lets go of its slot, under the project
+// file's lock. When no live holder is left, gives the file the write bits
+// its marker took (the owner's when none are known) and removes the lock
+// file; else the marker stays for the others. Where this user may not
+// change the file's mode, a copy of it made with the write bits takes its
+// place; where that cannot be made either, the lock stays, holding no one
+// but the write bits for the next one who can; what the user is to be told
+// of that, or of a lock file that cannot be read (left as it is), is
+// returned, "" when all went well.
 QString release(const QString &projectFile);
 // The lock lists no holder and keeps only the write bits of a mark its last
 // holder could not clear: no program is using the project.

@@ -4,6 +4,7 @@
 #include "platform/error/VellumorError.h"
 #include "platform/fs/ExclusiveFileLock.h"
 #include "platform/fs/OwnWrites.h"
+#include "store/ChangeJournal.h"
 #include "store/cProject.h"
 #include "store/cStack.h"
 
@@ -91,6 +92,9 @@ int ProjectWatch::changes()
 
 int ProjectWatch::readChanges(cProject &project, const std::function<bool()> &readBook)
 {
+    // A change another program left half done is finished or undone before anything is read.
+    if (following())
+        ChangeJournal::settle(m_projectFile);
     const int changed = changes();
     if (!changed)
         return 0;

@@ -43,8 +43,9 @@ public:
     // The files another program changed since they were read, as Change
     // flags; 0 when none (also while nothing is followed).
     int changes();
-    // Reads again what another program changed: under the project file's
-    // lock, so that a change of several files is read whole, project (its
+    // Reads again what another program changed: after a change another
+    // program left half done is settled (ChangeJournal::settle), under the
+    // project file's lock, so that a change of several files is read whole, project (its
     // file, ProjectFile) and then, when the book's files changed or project
     // lists others now, the book by readBook (BookFiles when it read it
     // whole; false after a parse error). Whatever went wrong is shown once

@@ -5,6 +5,7 @@
 #include "platform/fs/FileReplace.h"
 #include "platform/xml/XmlDocument.h"
 #include "store/ChangeJournal.h"
+#include "store/ChangeLock.h"
 #include "store/ProjectLock.h"
 #include "store/cProject.h"
 
@@ -131,6 +132,9 @@ QString StagedRewrite::currentOf(const QString &file)
 void StagedRewrite::remove(const QString &file)
 {
     hold(file);
+    // A folder is held as a work file is: its old content, set aside, is no leftover.
+    if (QFileInfo(file).isDir())
+        m_workLocks.emplace_back(file);
     m_staged.push_back({file, QString()});
 }
 
@@ -188,9 +192,14 @@ bool StagedRewrite::prepare(const QString &madeFile)
 
 bool StagedRewrite::writeJournal(const QString &madeFile)
 {
-    // An earlier change whose writer may still finish it, or that can be
+    // Held from before the journal is written until it is gone: no one
+    // takes the journal for one its writer left.
+    m_changeLock = std::make_unique<ChangeLock>(m_projectFile, true);
+    // An earlier change another program works on still, or that can be
     // neither finished nor undone, keeps its journal.
     m_error = m_refusal.isEmpty() ? ChangeJournal::pendingError(m_projectFile) : m_refusal;
+    if (m_error.isEmpty() && !m_changeLock->held())
+        m_error = QStringLiteral("Another change of the project %1 is being made.").arg(m_projectFile);
     if (!m_error.isEmpty()) {
         discard();
         return false;
@@ -206,7 +215,7 @@ bool StagedRewrite::writeJournal(const QString &madeFile)
             m_error = folderTaken(entry.file);
             break;
         }
-        if (!folder && QFileInfo(entry.file).isDir()) {
+        if (!folder && !entry.work.isEmpty() && QFileInfo(entry.file).isDir()) {
             m_error = QStringLiteral("The file %1 cannot be replaced: a folder stands in its place.").arg(entry.file);
             break;
         }
@@ -273,6 +282,7 @@ void StagedRewrite::discard()
 
 void StagedRewrite::unlockAll()
 {
+    m_changeLock.reset();
     m_locks.clear();
     m_workLocks.clear();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class ChangeJournal;
+class ChangeLock;
 class ExclusiveFileLock;
 class XmlDocument;
 
@@ -23,9 +24,10 @@ class XmlDocument;
 // project file locked against other processes, and every file it captures,
 // stages or removes from then on: what it read of them stays what is there.
 // Its work files are held too, so the files they become at the commit stay
-// locked until the last is in place. A change another run left unfinished
-// is recovered when this one starts, if its writer has ended; else this
-// one is refused at its commit.
+// locked until the last is in place, and the change lock (ChangeLock) from
+// before its journal is written until the journal is gone. A change
+// another run left unfinished is recovered when this one starts, once
+// nobody works on it; else this one is refused at its commit.
 //
 //   StagedRewrite change(projectFile, "Import of the language \"de\"");
 //   change.capture(projectFile, [&] { project.Reload(); }); // its saves join the change
@@ -53,7 +55,8 @@ public:
     // byte-order mark); file need not exist yet. A file staged again keeps
     // its place in the change and takes the newer text.
     WorkFile::Result stage(const QString &file, QStringView text);
-    // The change removes file, after the files staged before.
+    // The change removes file, or an empty folder, after the files staged
+    // before.
     void remove(const QString &file);
     // The change holds file locked from now on, as the files it changes:
     // what a command reads of file to decide stays what is there.
@@ -125,6 +128,7 @@ private:
     std::unique_ptr<ChangeJournal> m_journal;
     std::vector<std::unique_ptr<ExclusiveFileLock>> m_locks;
     std::vector<WorkFileLock> m_workLocks;
+    std::unique_ptr<ChangeLock> m_changeLock;
     // Why an earlier change found at the start stays unfinished.
     QString m_refusal;
     // A captured save went into the change: its holder differs from disk

@@ -73,24 +73,6 @@ QString withSlash(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-// What became of the file outside the project that an interrupted change
-// was writing (the export's package).
-QString madeNote(const ChangeJournal::Recovery &recovery)
-{
-    const QString file = QStringLiteral(" The file \"%1\" it was writing ").arg(recovery.made);
-    switch (recovery.madeState) {
-    case ChangeJournal::NoFile:
-        break;
-    case ChangeJournal::Complete:
-        return file + QStringLiteral("is complete.");
-    case ChangeJournal::NotWritten:
-        return file + QStringLiteral("is missing.");
-    case ChangeJournal::Left:
-        return file + QStringLiteral("was left as it is: it was made for the change and does not fit the project.");
-    }
-    return {};
-}
-
 } // namespace
 
 QString GetTempDir()
@@ -240,13 +222,14 @@ QString GetFontsFolder()
 namespace {
 
 // The in-use question for a marked project, naming the holders that may
-// still run; a mark whose holders have all ended is taken over with a note.
-bool MayTakeMarked(const QStringList &gone, const QList<ProjectLock::Holder> &live)
+// still use it; a mark whose holders have all ended is taken over with a
+// note. Holders listed by an earlier version may still run: asked.
+bool MayTakeMarked(const ProjectLock::Holders &holders)
 {
-    if (!gone.isEmpty() && live.isEmpty()) {
-        dialogs().msgBox(QStringLiteral("Project was left open by process %1 on this computer, which has ended. "
-                                        "The project is taken over.")
-                             .arg(gone.join(QStringLiteral(", "))),
+    const QList<ProjectLock::Holder> live = holders.live + holders.earlier;
+    if (!holders.ended.isEmpty() && live.isEmpty()) {
+        dialogs().msgBox(QStringLiteral("Project was left open by %1, which has ended. The project is taken over.")
+                             .arg(ProjectLock::named(holders.ended, QStringLiteral(", "))),
                          Dialogs::Exclamation);
         return true;
     }
@@ -267,33 +250,25 @@ bool MayOpenProject(const QString &path)
         dialogs().msgBox(MessageText::fileDoesNotExist(path), Dialogs::Exclamation);
         return false;
     }
-    const QList<ProjectLock::Holder> holders = ProjectLock::holdersOf(path);
-    QStringList gone;
-    QList<ProjectLock::Holder> live;
-    for (const ProjectLock::Holder &holder : holders) {
-        if (ProjectLock::isGone(holder))
-            gone << QString::number(holder.pid);
-        else
-            live << holder;
-    }
+    const ProjectLock::Holders holders = ProjectLock::holdersOf(path);
     // Asked while the lock lists another program that may still use the
     // project, whether it could mark the file or not, and for a mark no
     // lock explains.
     const bool marked = FileAttributes::isReadOnly(path) && !ProjectLock::isLeftMarked(path);
-    const bool othersHold = std::any_of(live.cbegin(), live.cend(), [](const ProjectLock::Holder &holder) {
-        return !ProjectLock::isThisProcess(holder);
-    });
-    if ((marked || othersHold) && !MayTakeMarked(gone, live))
+    const bool othersHold = !holders.others().isEmpty() || !holders.earlier.isEmpty();
+    if ((marked || othersHold) && !MayTakeMarked(holders))
         return false;
     // A holder still writing an archive holds its folder: what it writes stays.
-    for (const ProjectLock::Holder &holder : holders) {
-        if (!holder.archive.isEmpty())
-            FolderWriteLock(holder.archive).removePartials();
-        else if (!holder.refusedArchive.isEmpty())
-            dialogs().msgBox(QStringLiteral("The lock file %1 names the archive \"%2\", which is no file inside the project's "
-                                            "folder %3. It is left alone.")
-                                 .arg(ProjectLock::pathFor(path), holder.refusedArchive, ProjectPath(path).folder()),
-                             Dialogs::Exclamation);
+    for (const QList<ProjectLock::Holder> &listed : {holders.live, holders.ended, holders.earlier}) {
+        for (const ProjectLock::Holder &holder : listed) {
+            if (!holder.archive.isEmpty())
+                FolderWriteLock(holder.archive).removePartials();
+            else if (!holder.refusedArchive.isEmpty())
+                dialogs().msgBox(QStringLiteral("The lock file %1 names the archive \"%2\", which is no file inside the "
+                                                "project's folder %3. It is left alone.")
+                                     .arg(ProjectLock::pathFor(path), holder.refusedArchive, ProjectPath(path).folder()),
+                                 Dialogs::Exclamation);
+        }
     }
     return RecoverInterruptedChange(path);
 }
@@ -333,7 +308,7 @@ bool RecoverInterruptedChange(const QString &path)
         dialogs().msgBox(recovery.failure() + QStringLiteral("\r\n\r\nThe project is not opened."), Dialogs::Critical);
         return false;
     }
-    // Its writer may still finish it: what is beside the project stays, and
+    // This process works on it still: what is beside the project stays, and
     // the project's writes are refused until then, as the user is told.
     if (recovery.outcome == ChangeJournal::Pending) {
         dialogs().msgBox(ChangeJournal::pendingError(path), Dialogs::Exclamation);
@@ -344,14 +319,10 @@ bool RecoverInterruptedChange(const QString &path)
     const FolderWriteLock folder(path);
     if (folder.held())
         ChangeJournal::removeUnfinishedCreations(QFileInfo(path).absolutePath());
-    if (recovery.outcome == ChangeJournal::Finished)
-        dialogs().msgBox(recovery.interrupted() + QStringLiteral(" It has been finished now.") + madeNote(recovery),
-                         Dialogs::Exclamation);
-    else if (recovery.outcome == ChangeJournal::RolledBack)
-        dialogs().msgBox(recovery.interrupted() + madeNote(recovery)
-                             + QStringLiteral(" It has been undone: the project is as it was before the change."),
-                         Dialogs::Exclamation);
-    return true;
+    if (recovery.outcome != ChangeJournal::NoChange)
+        dialogs().msgBox(recovery.told(), Dialogs::Exclamation);
+    // A deletion of the project, finished: there is nothing to open.
+    return QFileInfo::exists(path);
 }
 
 QString CommandLineProject(const QStringList &commandLine)

@@ -70,12 +70,12 @@ bool MayOpenProject(const QString &path);
 // itself to the lock: the project is not to be opened.
 bool TakeProject(const QString &path, const QString &program);
 void ReleaseProject(const QString &path);
-// Finishes or rolls back a change cut short in the project of path, once
-// its writer has ended, whoever else holds the project, and tells the user
-// which, and what the change was, then removes the work files of runs that
-// ended early; false, after a message, when the change could be neither
-// finished nor rolled back. A change its writer may still finish is left
-// to it.
+// Finishes or rolls back a change cut short in the project of path that
+// nobody works on any more (ChangeJournal::recover), whoever else holds the
+// project, and tells the user which, and what the change was, then removes
+// the work files of runs that ended early; false, after a message, when
+// the change could be neither finished nor rolled back, or when it was the
+// deletion of the project, now finished.
 bool RecoverInterruptedChange(const QString &path);
 // The project a program's command line names: its one argument, made absolute
 // against the folder the program started in (pages, captions and the recent

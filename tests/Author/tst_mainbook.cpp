@@ -1,11 +1,13 @@
 #include "common/ProjectFiles.h"
 #include "common/TestSupport.h"
-#include "platform/fs/FileAttributes.h"
 #include "platform/ui/TreeView.h"
+#include "store/ProjectLock.h"
 #include "support/MainWindowFixture.h"
+#include "support/OtherProgram.h"
 
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QtTest>
 
 namespace {
@@ -27,6 +29,12 @@ void emptyTheBook(const MainWindowFixture &fixture, bool keepList)
     QString project = TestSupport::readUtf16(fixture.projectFile());
     project.remove(QRegularExpression(QStringLiteral("<chapter><title>[^<]*</title><id>[^<]*</id><file>[^<]*</file></chapter>")));
     writeText(fixture.projectFile(), project);
+}
+
+void deleteBook(MainWindowFixture &fixture)
+{
+    fixture.script().choosePopupItem(QStringLiteral("mnuDeleteBook")).answer(Dialogs::Yes);
+    fixture.press(static_cast<TreeNode *>(fixture.tree()->topLevelItem(0)), Qt::RightButton);
 }
 
 } // namespace
@@ -65,7 +73,9 @@ private slots:
         QVERIFY(QFile::exists(fixture.projectFolder() + QStringLiteral("book.xml")));
     }
 
-    // Yes deletes the book and project files; the folder stays. No keeps all.
+    // Yes deletes the book and project files; the folder, holding more than
+    // the book, stays, and so do the image folders with their pictures. No
+    // keeps all.
     void emptyBook_data()
     {
         QTest::addColumn<int>("answer");
@@ -92,6 +102,39 @@ private slots:
         QVERIFY(QFileInfo(fixture.projectFolder() + QStringLiteral("img/en")).isDir());
         QCOMPARE(fixture.treeNodes(), deleted ? 0 : 1);
         QVERIFY(!fixture.available(QStringLiteral("mnuOutput")) || !deleted);
+    }
+
+    // Another program holds the project, in a process of its own: Delete Book
+    // is refused, naming it, and the project stays open; once that program
+    // has closed the project, the book goes.
+    void refusedWhileAnotherProgramHoldsIt()
+    {
+        MainWindowFixture fixture;
+        emptyTheBook(fixture, false);
+        author::frmMain &window = fixture.open();
+        const std::unique_ptr<QProcess> other = OtherProgram::start(
+            QStringLiteral(OTHER_PROGRAM), {QStringLiteral("Author"), fixture.projectFile(), QStringLiteral("--do"), QStringLiteral("hold-project")});
+        QVERIFY(QTest::qWaitFor([&] { return other->canReadLine() || other->state() == QProcess::NotRunning; },
+                                TestSupport::WaitLimit));
+        QCOMPARE(other->readLine(), QByteArray("held\n"));
+        fixture.script().choosePopupItem(QStringLiteral("mnuDeleteBook"));
+        fixture.press(static_cast<TreeNode *>(fixture.tree()->topLevelItem(0)), Qt::RightButton);
+        QCOMPARE(fixture.script().messages(),
+                 QStringList{QStringLiteral("The book can not be deleted: another program uses the project.\r\n\r\n"
+                                            "Translator (process %1) on computer %2")
+                                 .arg(other->processId())
+                                 .arg(QSysInfo::machineHostName())});
+        QVERIFY(window.ProjectIsOpen());
+        QVERIFY(QFile::exists(fixture.projectFolder() + QStringLiteral("book.xml")));
+
+        other->closeWriteChannel();
+        QCOMPARE(OtherProgram::finished(*other).exitCode, 0);
+        fixture.script().clear();
+        deleteBook(fixture);
+        QCOMPARE(fixture.script().messages(), QStringList{QStringLiteral("Delete book?")});
+        QVERIFY(!QFile::exists(fixture.projectFile()));
+        QVERIFY(!QFile::exists(ProjectLock::pathFor(fixture.projectFile())));
+        QVERIFY(!QFile::exists(ProjectLock::livePathFor(fixture.projectFile())));
     }
 
     // Another program gives the book a chapter while the question is open:

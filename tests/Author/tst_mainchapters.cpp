@@ -45,12 +45,13 @@ struct Files
     bool operator==(const Files &) const = default;
 };
 
-// Every file and folder beside and below the project file but the lock of
+// Every file and folder beside and below the project file but the locks of
 // the window that holds the project open.
 QMap<QString, QByteArray> projectState(const MainWindowFixture &fixture)
 {
     QMap<QString, QByteArray> state = ProjectFiles::snapshotWithFolders(QFileInfo(fixture.projectFile()).path());
     state.remove(QStringLiteral(".Sample.vlp.lock"));
+    state.remove(QStringLiteral(".Sample.vlp.live"));
     return state;
 }
 

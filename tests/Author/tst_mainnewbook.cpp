@@ -215,6 +215,31 @@ private slots:
     // A failure after the dialog is told; the window stays empty and nothing
     // of the project is left, hidden files included: only what stood in
     // its way stays. Cancel writes nothing and tells nothing.
+    // A book Insert Book made, deleted again by Delete Book, goes whole, its
+    // folders with it: Insert Book of the same name then makes it anew.
+    void insertedBookDeletedWhole()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start();
+        window.show();
+        QTemporaryDir projects;
+        const QString path = projects.filePath(u"Manual.vlp"_s);
+        chooseInsertBook(fixture, path, {u"German"_s});
+        QVERIFY(window.ProjectIsOpen());
+        const QMap<QString, QByteArray> made = ProjectFiles::snapshotWithFolders(projects.path());
+        fixture.script().clear();
+        fixture.script().choosePopupItem(u"mnuDeleteBook"_s).answer(Dialogs::Yes);
+        fixture.press(static_cast<TreeNode *>(fixture.tree()->topLevelItem(0)), Qt::RightButton);
+        QCOMPARE(fixture.script().messages(), QStringList{u"Delete book?"_s});
+        verifyEmptyState(fixture);
+        QCOMPARE(QDir(projects.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        fixture.script().clear();
+        chooseInsertBook(fixture, path, {u"German"_s});
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QVERIFY(window.ProjectIsOpen());
+        QCOMPARE(ProjectFiles::snapshotWithFolders(projects.path()).keys(), made.keys());
+    }
+
     void failureLeavesEmptyState_data()
     {
         QTest::addColumn<QString>("failure");

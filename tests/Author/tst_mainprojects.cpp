@@ -12,7 +12,6 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QtTest>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +46,38 @@ QString lockID(const QString &projectFile)
     cProject project;
     project.Load(projectFile);
     return project.GetLockID();
+}
+
+// A change cut short between two renames: the chapter file's old content
+// aside (renamed, or kept under a second name by a link, as a change keeps
+// it), its new one waiting in a work file. The new content.
+QByteArray cutShortChange(const MainWindowFixture &fixture, bool linked = false)
+{
+    const QString chapter = fixture.projectFolder() + QStringLiteral("chapter1.xml");
+    const auto utf16 = [](const QString &text) {
+        return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    };
+    const QByteArray text = TestSupport::readAll(chapter).replace(utf16(QStringLiteral(">Welcome to HomeLedger<")),
+                                                                  utf16(QStringLiteral(">Welcome, new<")));
+    const QString aside = fixture.projectFolder() + QStringLiteral(".chapter1.xml.Ef34Gh");
+    [&] {
+        QVERIFY(TestSupport::writeAll(fixture.projectFolder() + QStringLiteral(".chapter1.xml.Ab12Cd"), text));
+        QVERIFY(linked ? ::link(QFile::encodeName(chapter).constData(), QFile::encodeName(aside).constData()) == 0
+                       : QFile::rename(chapter, aside));
+        QVERIFY(TestSupport::writeAll(ChangeJournal::pathFor(fixture.projectFile()),
+                                      "Vellumor change journal 1\nchange\tImport of the language \"Deutsch\"\n"
+                                      "file\tSample/chapter1.xml\tSample/.chapter1.xml.Ab12Cd\tSample/.chapter1.xml.Ef34Gh\n"));
+    }();
+    return text;
+}
+
+// Nothing of a finished change is left beside the project.
+void checkNothingLeft(const MainWindowFixture &fixture)
+{
+    for (const QString &left : {fixture.projectFolder() + QStringLiteral(".chapter1.xml.Ab12Cd"),
+                                fixture.projectFolder() + QStringLiteral(".chapter1.xml.Ef34Gh"),
+                                ChangeJournal::pathFor(fixture.projectFile())})
+        QVERIFY2(!QFile::exists(left), qPrintable(left));
 }
 
 } // namespace
@@ -126,33 +157,56 @@ private slots:
         QVERIFY(fixture.treeNodes() > 1);
     }
 
-    // A project left marked by a process of this computer that has ended is
-    // taken over with a note instead of the question, and held by this one.
-    void leftByEndedProcessTakenOver()
+    // A project left marked by a holder that has ended (its slot of the live
+    // file is free), whatever process number it names and on whichever
+    // computer, is taken over with a note instead of the question, and held
+    // by this one. An entry an earlier version wrote holds no slot: nobody
+    // can tell, so the question names it, and Yes takes the project over.
+    void leftByEndedHolderTakenOver_data()
     {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("asked");
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        QTest::newRow("its process number now another process's")
+            << "slot\t1\t1\t" + host + "\tAuthor\t\n"
+            << QStringLiteral("Project was left open by Author (process 1) on computer %1, which has ended. "
+                              "The project is taken over.")
+                   .arg(QSysInfo::machineHostName())
+            << false;
+        QTest::newRow("on another computer")
+            << QByteArray("slot\t3\t4711\telsewhere.example\tTranslator\t\n")
+            << QStringLiteral("Project was left open by Translator (process 4711) on computer elsewhere.example, which "
+                              "has ended. The project is taken over.")
+            << false;
+        QTest::newRow("written by an earlier version")
+            << "holder\t1\t" + host + "\tAuthor\t\n"
+            << InUseQuestion + QStringLiteral("\r\n\r\nHeld by Author (process 1) on computer %1").arg(QSysInfo::machineHostName())
+            << true;
+    }
+    void leftByEndedHolderTakenOver()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(QString, told);
+        QFETCH(bool, asked);
         MainWindowFixture fixture;
-        const pid_t ended = ::fork();
-        if (ended == 0)
-            ::_exit(0);
-        ::waitpid(ended, nullptr, 0);
-        QVERIFY(TestSupport::writeAll(ProjectLock::pathFor(fixture.projectFile()),
-                                      "writebits\t220\nholder\t" + QByteArray::number(ended) + '\t'
-                                          + QSysInfo::machineHostName().toUtf8() + "\tAuthor\t\n"));
+        QVERIFY(TestSupport::writeAll(ProjectLock::pathFor(fixture.projectFile()), "writebits\t220\n" + entry));
         FileAttributes::setReadOnly(fixture.projectFile());
+        if (asked)
+            fixture.script().answer(Dialogs::Yes);
         author::frmMain &window = fixture.start({fixture.projectFile()});
-        QCOMPARE(fixture.script().messages(),
-                 QStringList{QStringLiteral("Project was left open by process %1 on this computer, which has ended. "
-                                            "The project is taken over.")
-                                 .arg(ended)});
+        QCOMPARE(fixture.script().messages(), QStringList{told});
         QVERIFY(window.ProjectIsOpen());
-        const QList<ProjectLock::Holder> holders = ProjectLock::holdersOf(fixture.projectFile());
-        QCOMPARE(holders.size(), 1);
-        QVERIFY(ProjectLock::isThisProcess(holders.first()));
+        const ProjectLock::Holders holders = ProjectLock::holdersOf(fixture.projectFile());
+        QCOMPARE(holders.live.size(), 1);
+        QVERIFY(holders.self());
+        QVERIFY(holders.ended.isEmpty() && holders.earlier.isEmpty());
         // Closing gives back the write bits the first marker took.
         QVERIFY(window.close());
         QCOMPARE(QFile::permissions(fixture.projectFile()) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
                  QFile::WriteOwner | QFile::WriteGroup);
         QVERIFY(!QFile::exists(ProjectLock::pathFor(fixture.projectFile())));
+        QVERIFY(!QFile::exists(ProjectLock::livePathFor(fixture.projectFile())));
     }
 
     // A change cut short between two renames: the open finishes it, says so,
@@ -160,28 +214,53 @@ private slots:
     void interruptedChangeFinishedOnOpen()
     {
         MainWindowFixture fixture;
-        const QString chapter = fixture.projectFolder() + QStringLiteral("chapter1.xml");
-        const QString work = fixture.projectFolder() + QStringLiteral(".chapter1.xml.Ab12Cd");
-        const QString aside = fixture.projectFolder() + QStringLiteral(".chapter1.xml.Ef34Gh");
-        const auto utf16 = [](const QString &text) {
-            return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-        };
-        const QByteArray text = TestSupport::readAll(chapter).replace(utf16(QStringLiteral(">Welcome to HomeLedger<")),
-                                                                      utf16(QStringLiteral(">Welcome, new<")));
-        QVERIFY(TestSupport::writeAll(work, text));
-        QVERIFY(QFile::rename(chapter, aside));
-        QVERIFY(TestSupport::writeAll(ChangeJournal::pathFor(fixture.projectFile()),
-                                      "Vellumor change journal 1\nchange\tImport of the language \"Deutsch\"\n"
-                                      "file\tSample/chapter1.xml\tSample/.chapter1.xml.Ab12Cd\tSample/.chapter1.xml.Ef34Gh\n"));
+        const QByteArray text = cutShortChange(fixture);
         author::frmMain &window = fixture.start({fixture.projectFile()});
         QCOMPARE(fixture.script().messages(),
                  QStringList{QStringLiteral("The last change of the project (Import of the language \"Deutsch\") was "
                                             "interrupted before it was complete. It has been finished now.")});
         QVERIFY(window.ProjectIsOpen());
-        QCOMPARE(TestSupport::readAll(chapter), text);
-        for (const QString &left : {work, aside, ChangeJournal::pathFor(fixture.projectFile())})
-            QVERIFY2(!QFile::exists(left), qPrintable(left));
+        QCOMPARE(TestSupport::readAll(fixture.projectFolder() + QStringLiteral("chapter1.xml")), text);
+        checkNothingLeft(fixture);
         QVERIFY(fixture.named(QStringLiteral("Welcome, new")));
+    }
+
+    // A change another program left cut short while this window holds the
+    // project, its old chapter file kept under a second name as a change
+    // keeps it: the window's next look at the files finishes it, and so
+    // does the next write of this program. The user is told once, and the
+    // window shows the files as the change left them, though this program
+    // put them in place.
+    void interruptedChangeFinishedWhileOpen_data()
+    {
+        QTest::addColumn<bool>("byWrite");
+        QTest::newRow("by the window's look at the files") << false;
+        QTest::newRow("by a write") << true;
+    }
+    void interruptedChangeFinishedWhileOpen()
+    {
+        QFETCH(bool, byWrite);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start({fixture.projectFile()});
+        QVERIFY(window.ProjectIsOpen());
+        QVERIFY(!fixture.named(QStringLiteral("Welcome, new")));
+        fixture.script().clear();
+        const QByteArray text = cutShortChange(fixture, true);
+        if (byWrite) {
+            cProject project;
+            QVERIFY(project.Load(fixture.projectFile()));
+            project.getNewAnchorID();
+        }
+        window.FollowFiles();
+        const QStringList told{QStringLiteral("An earlier change of the project (Import of the language \"Deutsch\") was "
+                                              "interrupted: the program that made it ended before it was complete. It was "
+                                              "finished now.")};
+        QCOMPARE(fixture.script().messages(), told);
+        QCOMPARE(TestSupport::readAll(fixture.projectFolder() + QStringLiteral("chapter1.xml")), text);
+        checkNothingLeft(fixture);
+        QVERIFY(fixture.named(QStringLiteral("Welcome, new")));
+        window.FollowFiles();
+        QCOMPARE(fixture.script().messages(), told);
     }
 
     void openDialog()

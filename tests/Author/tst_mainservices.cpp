@@ -33,6 +33,7 @@ QMap<QString, QByteArray> projectState(const MainWindowFixture &fixture)
 {
     QMap<QString, QByteArray> state = ProjectFiles::snapshot(fixture.projectFolder() + QStringLiteral(".."));
     state.remove(QStringLiteral(".Sample.vlp.lock"));
+    state.remove(QStringLiteral(".Sample.vlp.live"));
     return state;
 }
 
@@ -189,8 +190,9 @@ private slots:
             names << entry.name;
         QStringList expected = files.keys();
         expected.removeAll(QStringLiteral("package.zip"));
-        // The lock of the open project is no file of the project.
+        // The locks of the open project are no files of the project.
         expected.removeAll(QStringLiteral(".Sample.vlp.lock"));
+        expected.removeAll(QStringLiteral(".Sample.vlp.live"));
         names.sort();
         QCOMPARE(names, expected);
         QTemporaryDir extracted;

@@ -520,8 +520,9 @@ private slots:
     // A member of the group opens the owner's group-writable project first,
     // so the lock file is the member's; the owner and another member open it
     // after, each adding itself to the lock file, whatever the umask of the
-    // one who made it. The lock file has the project file's group and mode
-    // all along, and goes with the last to close.
+    // one who made it. The lock file and the live file, whose slots tell
+    // the holders alive, have the project file's group and mode all along,
+    // and go with the last to close.
     void lockFileOfAMember_data()
     {
         QTest::addColumn<int>("mask");
@@ -549,16 +550,19 @@ private slots:
             const QString answer = user->ask(u"open "_s + projectFile);
             holders << user->processId();
             QList<qint64> listed;
-            for (const ProjectLock::Holder &holder : ProjectLock::holdersOf(projectFile))
+            for (const ProjectLock::Holder &holder : ProjectLock::holdersOf(projectFile).live)
                 listed << holder.pid;
             QVERIFY2(listed == holders, qPrintable(answer + u'\n' + user->log()));
-            QCOMPARE(modeOf(lock), 0664u);
-            QCOMPARE(groupOf(lock), owner().gid);
+            for (const QString &file : {lock, ProjectLock::livePathFor(projectFile)}) {
+                QCOMPARE(modeOf(file), 0664u);
+                QCOMPARE(groupOf(file), owner().gid);
+            }
         }
         for (ChildAsUser *user : {&secondMembersProgram, &membersProgram, &ownersProgram})
             user->ask(u"close"_s);
         QCOMPARE(modeOf(projectFile), 0664u);
         QVERIFY(!QFileInfo::exists(lock));
+        QVERIFY(!QFileInfo::exists(ProjectLock::livePathFor(projectFile)));
         for (ChildAsUser *user : {&membersProgram, &ownersProgram, &secondMembersProgram})
             QVERIFY2(user->passes(), qPrintable(user->log()));
     }

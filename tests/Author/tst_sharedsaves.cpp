@@ -455,8 +455,9 @@ private slots:
     // Another program's change of the chapter file was cut short (the
     // program killed between its renames), its journal left: the program
     // opening the project while this one holds it, or this one at its next
-    // save, finishes that change first, and then saves; the chapter has
-    // both changes and nothing of the killed program is left.
+    // look or save, finishes that change first (this one tells it), and then
+    // saves; the chapter has both changes and nothing of the killed program
+    // is left.
     void changeCutShortIsFinishedBeforeTheSave_data()
     {
         QTest::addColumn<QString>("program"); // the other program that opens and saves; "" this one saves
@@ -488,7 +489,12 @@ private slots:
             QVERIFY(openTopic(window, Topic));
             QVERIFY(write(window, EnglishStart, text));
             QVERIFY(window.mnuSave_Click());
-            QCOMPARE(fixture.script().messages(), QStringList());
+            // Finished by this program's look at the files or its save, the change is told once.
+            const QStringList told = fixture.script().messages();
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told.first().startsWith(QStringLiteral("An earlier change of the project (Move of a topic) by "))
+                         && told.first().endsWith(QStringLiteral(" It was finished now.")),
+                     qPrintable(told.first()));
         } else {
             // What the opening told (the question, the change finished) is past before the save.
             const OtherRun run = runOther(fixture, program, text);

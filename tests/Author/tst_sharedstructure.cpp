@@ -135,7 +135,8 @@ private slots:
         MainWindowFixture fixture;
         author::frmMain &first = fixture.start({fixture.projectFile()});
         QVERIFY(first.ProjectIsOpen());
-        const QList<ProjectLock::Holder> holders = ProjectLock::holdersOf(fixture.projectFile());
+        const ProjectLock::Holders holders = ProjectLock::holdersOf(fixture.projectFile());
+        QVERIFY(holders.self());
         fixture.script().clear();
         fixture.script().answer(Dialogs::Yes);
         bool opened = true;
@@ -151,7 +152,8 @@ private slots:
         QVERIFY2(std::any_of(messages.cbegin(), messages.cend(),
                              [](const QString &message) { return message.contains(QLatin1String("is not opened")); }),
                  qPrintable(messages.join(QLatin1Char('|'))));
-        QCOMPARE(ProjectLock::holdersOf(fixture.projectFile()).size(), holders.size());
+        const ProjectLock::Holders after = ProjectLock::holdersOf(fixture.projectFile());
+        QCOMPARE(after.live.size(), holders.live.size());
         QVERIFY(FileAttributes::isReadOnly(fixture.projectFile()));
         QVERIFY(first.ProjectIsOpen());
     }

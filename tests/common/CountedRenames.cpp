@@ -4,10 +4,12 @@
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
-CountedRenames::CountedRenames(int stopAt, At at)
+CountedRenames::CountedRenames(int stopAt, At at, std::function<void()> pause)
     : m_stopAt(stopAt)
     , m_at(at)
+    , m_pause(std::move(pause))
 {
     setReplaceSteps(this);
 }
@@ -32,6 +34,10 @@ bool CountedRenames::step(QString *error)
     ++m_count;
     if (m_stopAt == 0 || m_count < m_stopAt || (m_count > m_stopAt && m_at != At::FailFrom))
         return true;
+    if (m_at == At::Pause) {
+        m_pause();
+        return true;
+    }
     if (m_at == At::Kill)
         ::raise(SIGKILL);
     *error = QStringLiteral("The disk refused the rename.");

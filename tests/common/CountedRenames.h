@@ -19,13 +19,14 @@ struct ChangeStates
 // The steps that put a file under a new name (renames, and the links that
 // keep old contents), counted while the object lives; at step number stopAt
 // the process is killed before it takes that step, or the step fails, or
-// it and every later one fail (a disk that refuses them from then on). 0
-// stops at none.
+// it and every later one fail (a disk that refuses them from then on), or
+// the run pauses in pause before it takes the step (a slow disk). 0 stops
+// at none.
 class CountedRenames : public ReplaceSteps
 {
 public:
-    enum class At { Kill, Fail, FailFrom };
-    CountedRenames(int stopAt, At at);
+    enum class At { Kill, Fail, FailFrom, Pause };
+    CountedRenames(int stopAt, At at, std::function<void()> pause = {});
     ~CountedRenames() override;
     CountedRenames(const CountedRenames &) = delete;
     CountedRenames &operator=(const CountedRenames &) = delete;
@@ -48,4 +49,5 @@ private:
     int m_count = 0;
     int m_stopAt;
     At m_at;
+    std::function<void()> m_pause;
 };

@@ -7,7 +7,8 @@
 // only once the program under test waits for it.
 namespace LockWaiters {
 
-// Whether a process or thread waits for a flock(2) lock on the file now at path.
+// Whether a process or thread waits for a flock(2) lock on the file now at
+// path, or for an open-file-description lock of bytes of it.
 bool waitFor(const QString &path);
 
 } // namespace LockWaiters

@@ -1,17 +1,19 @@
 #include "common/CountedRenames.h"
 #include "common/LockWaiters.h"
-#include "common/OtherUsersProcess.h"
 #include "common/ProjectFiles.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"
 #include "platform/fs/FileReplace.h"
 #include "platform/fs/LockWait.h"
 #include "store/ChangeJournal.h"
+#include "store/ChangeLock.h"
 #include "store/ProjectLock.h"
 #include "store/StagedRewrite.h"
 #include "store/cSAXAddLanguage.h"
 #include "store/mCommon.h"
 #include "support/FilterFixture.h"
+#include "support/OtherHolder.h"
+#include "support/SecondProcess.h"
 
 #include <QSysInfo>
 #include <QUrl>
@@ -95,13 +97,35 @@ qint64 writerOf(const QString &projectFile)
     return writer.match(journal).captured(1).toLongLong();
 }
 
-// The journal as a version that named no writer wrote it.
-void dropWriter(const QString &projectFile)
+// The journal with its writer line as line ("" for none, as a version that
+// named no writer wrote it).
+void setWriter(const QString &projectFile, const QString &line)
 {
     const QString path = ChangeJournal::pathFor(projectFile);
     QString journal = QString::fromUtf8(TestSupport::readAll(path));
-    journal.remove(QRegularExpression(QStringLiteral("^writer\t[^\n]*\n"), QRegularExpression::MultilineOption));
+    journal.replace(QRegularExpression(QStringLiteral("^writer\t[^\n]*\n"), QRegularExpression::MultilineOption), line);
     QVERIFY(TestSupport::writeAll(path, journal.toUtf8()));
+}
+
+// The writer line naming pid on host.
+QString writerLine(qint64 pid, const QString &host)
+{
+    return QStringLiteral("writer\t%1\t%2\tTranslator\n").arg(pid).arg(host);
+}
+
+// The lock file listing one more holder, pid on host in slot, as a
+// Translator that held the project wrote it.
+void listHolder(const QString &projectFile, qint64 slot, qint64 pid, const QString &host)
+{
+    QFile lock(ProjectLock::pathFor(projectFile));
+    QVERIFY(lock.open(QIODevice::Append));
+    lock.write(QStringLiteral("slot\t%1\t%2\t%3\tTranslator\t\n").arg(slot).arg(pid).arg(host).toUtf8());
+}
+
+const char *outcomeName(ChangeJournal::Outcome outcome)
+{
+    static const char *const names[] = {"no change", "finished", "rolled back", "failed", "pending"};
+    return names[outcome];
 }
 
 // Renames and links of the change's files, each followed by a look at
@@ -513,84 +537,160 @@ private slots:
         QVERIFY(!QFileInfo::exists(made));
     }
 
-    // A journal whose writer has ended is finished by the next change, which
-    // then goes on; one whose writer may still finish it (running, and
-    // listed by the project's lock) stops it, naming the writer. A journal
-    // of an earlier version names no writer: it counts as ended while no
-    // other program on this computer holds the project.
+    // A journal nobody holds the change lock of is finished by the next
+    // change, whatever process number and computer it names as its writer,
+    // whoever holds the project: the change goes on, and the user is told
+    // once. A journal of an earlier version names no writer.
     void nextChangeAfterOneCutShort_data()
     {
-        QTest::addColumn<bool>("named");   // the journal names its writer
-        QTest::addColumn<bool>("running"); // the writer's process answers as one of another user
-        QTest::addColumn<bool>("listed");  // the project's lock lists it
-        QTest::addColumn<bool>("goesOn");
-        QTest::newRow("writer ended") << true << false << false << true;
-        QTest::newRow("writer ended, still listed") << true << false << true << true;
-        QTest::newRow("writer runs and holds the project") << true << true << true << false;
-        QTest::newRow("writer runs, project closed there") << true << true << false << true;
-        QTest::newRow("earlier version, no other holder") << false << false << false << true;
-        QTest::newRow("earlier version, another program holds the project") << false << true << true << false;
+        QTest::addColumn<QString>("writer");
+        QTest::newRow("writer ended") << "ended";
+        QTest::newRow("its process number now another process's") << "reused";
+        QTest::newRow("on another computer, with the process number of a holder here") << "elsewhere";
+        QTest::newRow("earlier version, another program holds the project") << "earlier";
     }
 
     void nextChangeAfterOneCutShort()
     {
-        QFETCH(bool, named);
-        QFETCH(bool, running);
-        QFETCH(bool, listed);
-        QFETCH(bool, goesOn);
+        QFETCH(QString, writer);
         FilterFixture fixture;
         makeProject(fixture);
         const QString projectFile = fixture.projectFile();
         QVERIFY(killedAt(fixture, 2));
-        const qint64 writer = writerOf(projectFile);
-        QVERIFY(writer > 0);
-        if (!named)
-            dropWriter(projectFile);
-        std::optional<OtherUsersProcess> alive;
-        if (running)
-            alive.emplace(writer);
-        if (listed)
-            QVERIFY(TestSupport::writeAll(ProjectLock::pathFor(projectFile),
-                                          QStringLiteral("holder\t%1\t%2\tTranslator\t\n")
-                                              .arg(writer)
-                                              .arg(QSysInfo::machineHostName())
-                                              .toUtf8()));
-        const Snapshot cut = fixture.snapshot();
-
-        StagedRewrite next(projectFile, QStringLiteral("Next"));
-        const bool committed = next.stage(projectFile, u"<project>next</project>") == WorkFile::Staged && next.commit();
-
-        QCOMPARE(committed, goesOn);
-        if (!goesOn) {
-            QCOMPARE(fixture.snapshot(), cut);
-            const QString error = next.errorString();
-            QVERIFY2(error.startsWith(QStringLiteral("An earlier change of the project (Adding French)")), qPrintable(error));
-            QCOMPARE(error.contains(QStringLiteral(" (process %1) on computer ").arg(writer)), named);
-            return;
+        QVERIFY(writerOf(projectFile) > 0);
+        std::optional<OtherHolder> holder;
+        if (writer == QLatin1String("elsewhere") || writer == QLatin1String("earlier"))
+            holder.emplace(projectFile, QStringLiteral("Author"));
+        QString by = QStringLiteral(" by tst_changejournal (process %1) on computer %2").arg(writerOf(projectFile)).arg(QSysInfo::machineHostName());
+        if (writer == QLatin1String("reused")) {
+            // Journal and lock file name a live process of another program.
+            setWriter(projectFile, writerLine(1, QSysInfo::machineHostName()));
+            listHolder(projectFile, 9, 1, QSysInfo::machineHostName());
+            by = QStringLiteral(" by Translator (process 1) on computer %1").arg(QSysInfo::machineHostName());
+        } else if (writer == QLatin1String("elsewhere")) {
+            // The lock lists the holder here, and the writer there under its process number.
+            setWriter(projectFile, writerLine(holder->pid(), QStringLiteral("elsewhere.example")));
+            listHolder(projectFile, 9, holder->pid(), QStringLiteral("elsewhere.example"));
+            by = QStringLiteral(" by Translator (process %1) on computer elsewhere.example").arg(holder->pid());
+        } else if (writer == QLatin1String("earlier")) {
+            setWriter(projectFile, QString());
+            by.clear();
         }
+
+        ScopedScriptedDialogs script;
+        {
+            StagedRewrite next(projectFile, QStringLiteral("Next"));
+            QCOMPARE(next.stage(projectFile, u"<project>next</project>"), WorkFile::Staged);
+            QVERIFY2(next.commit(), qPrintable(next.errorString()));
+        }
+        QCOMPARE(script.messages(),
+                 QStringList{QStringLiteral("An earlier change of the project (Adding French)%1 was interrupted: the "
+                                            "program that made it ended before it was complete. It was finished now.")
+                                 .arg(by)});
         QCOMPARE(FilterFixture::text(projectFile), QStringLiteral("<project>next</project>"));
         Snapshot now = fixture.snapshot();
         Snapshot finished = m_states.after;
         for (Snapshot *files : {&now, &finished}) {
             files->remove(QStringLiteral("Book.vlp"));
             files->remove(QStringLiteral(".Book.vlp.lock"));
+            files->remove(QStringLiteral(".Book.vlp.live"));
         }
         QCOMPARE(now, finished);
     }
 
-    // The recovery takes the project file's lock: while another program
-    // holds it (a change of its own), the journal waits, and is finished
-    // once the lock is let go.
-    void recoveryHoldsTheProjectFilesLock()
+    // A journal whose writer's record says nothing of it: a writer field
+    // that is zero, not a number, or without a computer. It is refused as
+    // damaged, and nothing is touched.
+    void journalWithDamagedWriterIsRefused_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("process zero") << writerLine(0, QSysInfo::machineHostName());
+        QTest::newRow("process not a number") << QStringLiteral("writer\tabc\thost\tTranslator\n");
+        QTest::newRow("process a number and more") << QStringLiteral("writer\t12ab\thost\tTranslator\n");
+        QTest::newRow("no computer") << QStringLiteral("writer\t12\t\tTranslator\n");
+    }
+    void journalWithDamagedWriterIsRefused()
+    {
+        QFETCH(QString, line);
+        FilterFixture fixture;
+        makeProject(fixture);
+        QVERIFY(killedAt(fixture, 3));
+        setWriter(fixture.projectFile(), line);
+        Snapshot cut = fixture.snapshot();
+        // What the killed writer held its locks of goes with the recovery's lock.
+        cut.remove(QStringLiteral(".Book.vlp.live"));
+
+        ScopedScriptedDialogs script;
+        QVERIFY(!mCommon::RecoverInterruptedChange(fixture.projectFile()));
+        QCOMPARE(fixture.snapshot(), cut);
+        QCOMPARE(script.messages().size(), 1);
+        QVERIFY2(script.messages().first().contains(QStringLiteral("cannot be read")), qPrintable(script.messages().first()));
+    }
+
+    // Two programs recover one journal at once, the first slowed at its
+    // renames: once the first has put a new project file in place, the
+    // second takes that file's lock at once, but waits for the change lock
+    // the first holds, and then finds the journal gone. So the change is
+    // finished once, the one who finished it says so, and the files hold
+    // what it said.
+    void twoRecoverersSlowedAtTheirRenames()
     {
         FilterFixture fixture;
         makeProject(fixture);
         const QString projectFile = fixture.projectFile();
         QVERIFY(killedAt(fixture, 3));
+        const auto recovering = [&](int pauseAt) {
+            return [&, pauseAt](const SecondProcess::Ready &ready) {
+                CountedRenames slowed(pauseAt, CountedRenames::At::Pause, ready);
+                return QByteArray(outcomeName(ChangeJournal::recover(projectFile).outcome));
+            };
+        };
+        // Its fifth step renames the last file of the change: the project file is new by then.
+        SecondProcess first(recovering(5));
+        first.start();
+        first.waitReady();
+        SecondProcess second(recovering(1));
+        second.start();
+        const QString journal = ChangeJournal::pathFor(projectFile);
+        QVERIFY(QTest::qWaitFor([&] { return LockWaiters::waitFor(ProjectLock::livePathFor(projectFile)) || !QFile::exists(journal); },
+                                TestSupport::WaitLimit));
+        QVERIFY2(QFile::exists(journal), "The second recovered the journal the first was recovering.");
+        first.letGo();
+        QCOMPARE(first.answer(), QByteArray("finished"));
+        QCOMPARE(second.answer(), QByteArray("no change"));
+        QCOMPARE(fixture.snapshot(), m_states.after);
+    }
+
+    // The recovery waits while another program holds the project file's
+    // lock (a change of its own) or the change lock (the journal's writer,
+    // at work on it still), and finishes the journal once it is let go.
+    void recoveryWaitsForTheLocks_data()
+    {
+        QTest::addColumn<bool>("changeLock");
+        QTest::newRow("the project file's lock") << false;
+        QTest::newRow("the change lock") << true;
+    }
+    void recoveryWaitsForTheLocks()
+    {
+        QFETCH(bool, changeLock);
+        FilterFixture fixture;
+        makeProject(fixture);
+        const QString projectFile = fixture.projectFile();
+        QVERIFY(killedAt(fixture, 3));
         const Snapshot cut = fixture.snapshot();
-        const int held = ::open(QFile::encodeName(projectFile).constData(), O_RDONLY | O_CLOEXEC);
-        QVERIFY(held >= 0);
-        QCOMPARE(::flock(held, LOCK_EX), 0);
+        SecondProcess holder([&](const SecondProcess::Ready &ready) {
+            if (changeLock) {
+                const ChangeLock lock(projectFile, false);
+                ready();
+                return QByteArray(lock.held() ? "held" : "not held");
+            }
+            const int file = ::open(QFile::encodeName(projectFile).constData(), O_RDONLY | O_CLOEXEC);
+            const bool held = ::flock(file, LOCK_EX) == 0;
+            ready();
+            return QByteArray(held ? "held" : "not held");
+        });
+        holder.start();
+        holder.waitReady();
         std::atomic<bool> done = false;
         ChangeJournal::Recovery recovery;
         std::thread recovering([&] {
@@ -598,15 +698,17 @@ private slots:
             done = true;
         });
         const auto letGo = [&] {
-            ::close(held);
+            holder.letGo();
             recovering.join();
         };
         auto atFailure = qScopeGuard(letGo);
-        QVERIFY(QTest::qWaitFor([&] { return done || LockWaiters::waitFor(projectFile); }, TestSupport::WaitLimit));
+        const QString waitedFor = changeLock ? ProjectLock::livePathFor(projectFile) : projectFile;
+        QVERIFY(QTest::qWaitFor([&] { return done || LockWaiters::waitFor(waitedFor); }, TestSupport::WaitLimit));
         QVERIFY(!done);
         QCOMPARE(fixture.snapshot(), cut);
         atFailure.dismiss();
         letGo();
+        QCOMPARE(holder.answer(), QByteArray("held"));
         QCOMPARE(recovery.outcome, ChangeJournal::Finished);
         QCOMPARE(fixture.snapshot(), m_states.after);
     }

@@ -12,6 +12,9 @@
 #include "platform/ui/CommandGuard.h"
 #include "platform/ui/LockWaitNotice.h"
 #include "platform/ui/PaintingLockWait.h"
+#include "store/ChangeJournal.h"
+#include "store/ChangeLock.h"
+#include "store/ProjectLock.h"
 #include "store/ProjectWatch.h"
 #include "store/mCommon.h"
 #include "store/cProject.h"
@@ -19,6 +22,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -169,11 +173,18 @@ class StoppedHolder
 {
 public:
     explicit StoppedHolder(const QString &path)
-        : m_process([path](const SecondProcess::Ready &ready) {
-            setLockWait(nullptr);
+        : StoppedHolder([path](const SecondProcess::Ready &ready) {
             const ReplacedFileLock held(path, ReplacedFileLock::Leave);
             ready();
             return QByteArray("let go");
+        })
+    {
+    }
+    // The same for the locks hold takes before it says it is ready.
+    explicit StoppedHolder(const SecondProcess::Work &hold)
+        : m_process([hold](const SecondProcess::Ready &ready) {
+            setLockWait(nullptr);
+            return hold(ready);
         })
     {
         m_process.start();
@@ -385,6 +396,65 @@ private slots:
             if (cancel)
                 QCOMPARE(TestSupport::readAll(projectFile), before);
         }
+    }
+
+    // A program stopped amid a change of several files, holding the change
+    // lock with the project open, after its new project file took the old
+    // one's place (so the project file's lock is free): a recovery waits
+    // for the change lock. The system names no process for such a lock:
+    // the notice names the program by its entry in the lock file, found by
+    // the slot it holds, and not the one whose slot is free. Cancel ends
+    // the recovery with the journal left as it was.
+    void changeLockHolderNamedBySlot_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("cancelled") << true;
+        QTest::newRow("waited for") << false;
+    }
+
+    void changeLockHolderNamedBySlot()
+    {
+        QFETCH(bool, cancel);
+        StoreFixture fixture;
+        const QString projectFile = fixture.projectFile();
+        const QString journal = ChangeJournal::pathFor(projectFile);
+        // An ended program's entry, in a slot nobody holds.
+        QVERIFY(TestSupport::writeAll(ProjectLock::pathFor(projectFile), "slot\t7\t1\tgone.example\tAuthor\t\n"));
+        StoppedHolder holder([&](const SecondProcess::Ready &ready) {
+            if (!ProjectLock::take(projectFile, QStringLiteral("Translator")))
+                return QByteArray("not taken");
+            const ChangeLock change(projectFile, false);
+            // A journal of its change, which it would finish once it goes on.
+            if (!change.held() || !TestSupport::writeAll(journal, "Vellumor change journal 1\n"))
+                return QByteArray("not held");
+            ready();
+            QFile::remove(journal);
+            return QByteArray("let go");
+        });
+        ScopedScriptedDialogs script;
+        NoticeSeen seen;
+        script.onForm(answerNotice(seen, holder, cancel));
+        ChangeJournal::Outcome outcome = ChangeJournal::Failed;
+        const bool done = CommandGuard::attempt([&] { outcome = ChangeJournal::recover(projectFile).outcome; });
+        const bool journalStayed = QFile::exists(journal);
+        holder.letGo();
+        QCOMPARE(holder.answer(), QByteArray("let go"));
+
+        QCOMPARE(seen.shown, 1);
+        QVERIFY2(seen.text.contains(QStringLiteral("The file %1 is in use by another program")
+                                        .arg(ProjectLock::livePathFor(projectFile))),
+                 qPrintable(seen.text));
+        QVERIFY2(seen.text.contains(QStringLiteral("Held by Translator (process %1) on computer %2")
+                                        .arg(holder.pid())
+                                        .arg(QSysInfo::machineHostName())),
+                 qPrintable(seen.text));
+        QVERIFY2(!seen.text.contains(QStringLiteral("gone.example")), qPrintable(seen.text));
+        QCOMPARE(done, !cancel);
+        // Cancelled, the journal waits for whoever comes next.
+        QCOMPARE(journalStayed, cancel);
+        if (!cancel)
+            QCOMPARE(outcome, ChangeJournal::NoChange);
+        QCOMPARE(script.messages(), QStringList());
     }
 
     // Outside a command (a window's close, say) the wait cannot end early:

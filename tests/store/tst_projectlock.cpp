@@ -1,6 +1,7 @@
+#include "common/ChildAsUser.h"
 #include "common/FailingRename.h"
 #include "common/FullDisk.h"
-#include "common/OtherUsersProcess.h"
+#include "common/LockWaiters.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
@@ -9,14 +10,20 @@
 #include "store/cBookFile.h"
 #include "store/cProject.h"
 #include "store/mCommon.h"
+#include "platform/fs/FileReplace.h"
 #include "support/OtherHolder.h"
+#include "support/SecondProcess.h"
 #include "support/StoreFixture.h"
 
 #include <QSysInfo>
+#include <atomic>
+#include <fcntl.h>
 #include <optional>
 #include <QtTest>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -63,13 +70,12 @@ bool setGroup(const QString &path, gid_t group)
     return ::chown(QFile::encodeName(path).constData(), uid_t(-1), group) == 0;
 }
 
-// The holders the lock lists that still run, by process id.
+// The holders the lock lists that hold their slot, by process id.
 QList<qint64> liveHolders(const QString &projectFile)
 {
     QList<qint64> pids;
-    for (const ProjectLock::Holder &holder : ProjectLock::holdersOf(projectFile))
-        if (!ProjectLock::isGone(holder))
-            pids << holder.pid;
+    for (const ProjectLock::Holder &holder : ProjectLock::holdersOf(projectFile).live)
+        pids << holder.pid;
     return pids;
 }
 
@@ -78,13 +84,38 @@ bool setMode(const QString &path, unsigned mode)
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
-// The lock a Translator left that held the project (marked), writing archive.
-void leaveLock(const StoreFixture &fixture, qint64 pid, const QString &host, const QString &archive = {})
+// The lock a Translator left that held the project (marked) in slot 1,
+// writing archive; an earlier version's entry names no slot.
+void leaveLock(const StoreFixture &fixture, qint64 pid, const QString &host, const QString &archive = {},
+               bool earlier = false)
 {
+    const QByteArray kind = earlier ? "holder\t" : "slot\t1\t";
     QVERIFY(TestSupport::writeAll(ProjectLock::pathFor(fixture.projectFile()),
-                                  "holder\t" + QByteArray::number(pid) + '\t' + host.toUtf8() + "\tTranslator\t"
+                                  kind + QByteArray::number(pid) + '\t' + host.toUtf8() + "\tTranslator\t"
                                       + archive.toUtf8() + '\n'));
     QVERIFY(FileAttributes::setReadOnly(fixture.projectFile()));
+}
+
+// The lock file with every entry naming pid and host instead of its own:
+// as a program of another computer, or one whose process number the system
+// has given again, would have written it.
+void renameHolders(const QString &projectFile, qint64 pid, const QString &host)
+{
+    const QString path = ProjectLock::pathFor(projectFile);
+    QString lock = QString::fromUtf8(TestSupport::readAll(path));
+    lock.replace(QRegularExpression(QStringLiteral("^(slot\t\\d+)\t\\d+\t[^\t]*\t"), QRegularExpression::MultilineOption),
+                 QStringLiteral("\\1\t%1\t%2\t").arg(pid).arg(host));
+    QVERIFY(TestSupport::writeAll(path, lock.toUtf8()));
+}
+
+// The lock file with every entry naming archive as the archive it writes.
+void setArchives(const QString &projectFile, const QString &archive)
+{
+    const QString path = ProjectLock::pathFor(projectFile);
+    QString lock = QString::fromUtf8(TestSupport::readAll(path));
+    lock.replace(QRegularExpression(QStringLiteral("^((?:[^\t\n]*\t){5})[^\n]*$"), QRegularExpression::MultilineOption),
+                 QStringLiteral("\\1") + archive);
+    QVERIFY(TestSupport::writeAll(path, lock.toUtf8()));
 }
 
 void leaveFiles(const QStringList &files)
@@ -138,13 +169,23 @@ class tst_projectlock : public QObject
     Q_OBJECT
 
 private slots:
-    // A marker whose process has ended on this computer is taken over with a
-    // note instead of the question; what that run left is removed.
-    void markOfEndedProcessTakenOver()
+    // A marker whose holder has ended (its slot is free) is taken over with a
+    // note instead of the question, whatever process number and computer it
+    // names; what that run left is removed.
+    void markOfEndedHolderTakenOver_data()
     {
+        QTest::addColumn<qint64>("pid");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("process gone") << endedProcess() << QSysInfo::machineHostName();
+        QTest::newRow("process number now another process's") << qint64(1) << QSysInfo::machineHostName();
+        QTest::newRow("on another computer") << qint64(1) << QStringLiteral("elsewhere.example");
+    }
+    void markOfEndedHolderTakenOver()
+    {
+        QFETCH(qint64, pid);
+        QFETCH(QString, host);
         StoreFixture fixture;
-        const qint64 pid = endedProcess();
-        leaveLock(fixture, pid, QSysInfo::machineHostName(), QStringLiteral("backup.zip"));
+        leaveLock(fixture, pid, host, QStringLiteral("backup.zip"));
         const QStringList left = leaveWorkFiles(fixture);
         const QStringList own = leaveOwnFiles(fixture);
         const QString partial = fixture.path(QStringLiteral("backup.zip.Qw3Er4"));
@@ -153,14 +194,21 @@ private slots:
         ScopedScriptedDialogs script;
         QVERIFY(mCommon::MayOpenProject(fixture.projectFile()));
         QCOMPARE(script.messages(),
-                 QStringList{QStringLiteral("Project was left open by process %1 on this computer, which has ended. "
-                                            "The project is taken over.")
-                                 .arg(pid)});
+                 QStringList{QStringLiteral("Project was left open by Translator (process %1) on computer %2, which has "
+                                            "ended. The project is taken over.")
+                                 .arg(pid)
+                                 .arg(host)});
         QVERIFY(script.unanswered().isEmpty());
         QVERIFY(!anyExists(left));
         QVERIFY(!QFile::exists(partial));
         for (const QString &file : own)
             QVERIFY2(QFile::exists(file), qPrintable(file));
+        // Taken, the ended holder's entry goes; closed, the mark with it.
+        QVERIFY(ProjectLock::take(fixture.projectFile(), QStringLiteral("Author")));
+        QCOMPARE(liveHolders(fixture.projectFile()), QList<qint64>{QCoreApplication::applicationPid()});
+        QVERIFY(ProjectLock::holdersOf(fixture.projectFile()).ended.isEmpty());
+        QCOMPARE(ProjectLock::release(fixture.projectFile()), QString());
+        QVERIFY(!FileAttributes::isReadOnly(fixture.projectFile()));
     }
 
     // An archive a lock file names outside the project's folder (absolute,
@@ -195,8 +243,13 @@ private slots:
         archive.replace(QStringLiteral("@OUTNAME@"), QFileInfo(outside.path()).fileName())
             .replace(QStringLiteral("@OUT@"), outside.path())
             .replace(QStringLiteral("@IN@"), QFileInfo(fixture.projectFile()).absolutePath());
-        const qint64 pid = ended ? endedProcess() : 1;
-        leaveLock(fixture, pid, QSysInfo::machineHostName(), archive);
+        std::optional<OtherHolder> other;
+        if (ended) {
+            leaveLock(fixture, endedProcess(), QSysInfo::machineHostName(), archive);
+        } else {
+            other.emplace(fixture.projectFile(), QStringLiteral("Translator"));
+            setArchives(fixture.projectFile(), archive);
+        }
 
         ScopedScriptedDialogs script;
         if (!ended)
@@ -224,54 +277,61 @@ private slots:
         QVERIFY(ProjectLock::take(projectFile, QStringLiteral("Author")));
         ProjectLock::noteArchive(projectFile, fixture.path(QStringLiteral("backup.zip")));
         QVERIFY(TestSupport::readAll(ProjectLock::pathFor(projectFile)).contains("\tAuthor\tbackup.zip\n"));
-        QCOMPARE(ProjectLock::holdersOf(projectFile).value(0).archive, fixture.path(QStringLiteral("backup.zip")));
+        QCOMPARE(ProjectLock::holdersOf(projectFile).live.value(0).archive, fixture.path(QStringLiteral("backup.zip")));
         ProjectLock::noteArchive(projectFile, outside.filePath(QStringLiteral("backup.zip")));
         QVERIFY(TestSupport::readAll(ProjectLock::pathFor(projectFile)).contains("\tAuthor\t\n"));
         ProjectLock::release(projectFile);
     }
 
-    // A holder that may still run: the question naming it; No leaves all as
-    // it is, Yes opens and removes the work files no run holds (a run holds
-    // those it writes). A holder that cannot be signalled runs under
-    // another user, and one on another computer is never judged from here:
-    // closing the project again keeps the marker for them.
-    void markOfPossiblyRunningHolderAsks_data()
+    // A holder that holds its slot, in a process of its own: the question
+    // names it, whatever process number and computer its entry names; No
+    // leaves all as it is, Yes opens and removes the work files no run
+    // holds (a run holds those it writes), and closing the project again
+    // keeps the marker for the holder. An entry an earlier version wrote
+    // holds no slot: it is asked about too, and dropped once taken over.
+    void markOfLiveHolderAsks_data()
     {
-        QTest::addColumn<qint64>("pid");
+        QTest::addColumn<QString>("holder");
         QTest::addColumn<QString>("host");
-        QTest::addColumn<bool>("otherUser");
-        QTest::addColumn<bool>("held"); // files kept after Yes, marker kept after a close
-        QTest::newRow("running here") << qint64(1) << QSysInfo::machineHostName() << false << true;
-        QTest::newRow("another user's") << endedProcess() << QSysInfo::machineHostName() << true << true;
-        QTest::newRow("on another computer") << endedProcess() << QStringLiteral("elsewhere.example") << false << true;
-        QTest::newRow("no lock file") << qint64(0) << QString() << false << false;
+        QTest::addColumn<bool>("held"); // marker kept after a close
+        QTest::newRow("holder here") << "live" << QSysInfo::machineHostName() << true;
+        QTest::newRow("holder on another computer") << "live" << QStringLiteral("elsewhere.example") << true;
+        QTest::newRow("earlier version's entry") << "earlier" << QSysInfo::machineHostName() << false;
+        QTest::newRow("no lock file") << "none" << QString() << false;
     }
 
-    void markOfPossiblyRunningHolderAsks()
+    void markOfLiveHolderAsks()
     {
-        QFETCH(qint64, pid);
+        QFETCH(QString, holder);
         QFETCH(QString, host);
-        QFETCH(bool, otherUser);
         QFETCH(bool, held);
-        const OtherUsersProcess signalled(otherUser ? pid : 0);
         for (const int answer : {int(Dialogs::No), int(Dialogs::Yes)}) {
             StoreFixture fixture;
-            if (pid > 0)
-                leaveLock(fixture, pid, host);
-            else
+            std::optional<OtherHolder> other;
+            // Named by a process number that is gone: only the slot tells.
+            const qint64 named = endedProcess();
+            if (holder == QLatin1String("live")) {
+                other.emplace(fixture.projectFile(), QStringLiteral("Translator"));
+                renameHolders(fixture.projectFile(), named, host);
+            } else if (holder == QLatin1String("earlier")) {
+                leaveLock(fixture, named, host, {}, true);
+            } else {
                 QVERIFY(FileAttributes::setReadOnly(fixture.projectFile()));
+            }
             const QStringList left = leaveWorkFiles(fixture);
             ScopedScriptedDialogs script;
             script.answer(answer);
             QCOMPARE(mCommon::MayOpenProject(fixture.projectFile()), answer == Dialogs::Yes);
-            QCOMPARE(script.messages(), QStringList{pid > 0 ? inUseBy(QStringLiteral("Translator"), pid, host) : InUse});
+            QCOMPARE(script.messages(), QStringList{holder != QLatin1String("none")
+                                                        ? inUseBy(QStringLiteral("Translator"), named, host)
+                                                        : InUse});
             QCOMPARE(anyExists(left), answer == Dialogs::No);
             if (answer == Dialogs::No)
                 continue;
             ProjectLock::take(fixture.projectFile(), QStringLiteral("Author"));
             ProjectLock::release(fixture.projectFile());
             QCOMPARE(FileAttributes::isReadOnly(fixture.projectFile()), held);
-            QCOMPARE(liveHolders(fixture.projectFile()), held ? QList<qint64>{pid} : QList<qint64>());
+            QCOMPARE(liveHolders(fixture.projectFile()), held ? QList<qint64>{named} : QList<qint64>());
         }
     }
 
@@ -284,8 +344,8 @@ private slots:
         QTest::addColumn<QByteArray>("lock");
         QTest::addColumn<bool>("marked");
         QTest::addColumn<bool>("asked");
-        const QByteArray running = "holder\t1\t" + QSysInfo::machineHostName().toUtf8() + "\tTranslator\t\n";
-        QTest::newRow("live holder, not marked") << running << false << true;
+        const QByteArray earlier = "holder\t1\t" + QSysInfo::machineHostName().toUtf8() + "\tTranslator\t\n";
+        QTest::newRow("earlier version's holder, not marked") << earlier << false << true;
         QTest::newRow("mark left with the write bits") << QByteArray("writebits\t220\n") << true << false;
         QTest::newRow("write bits without a mark") << QByteArray("writebits\t220\n") << false << false;
     }
@@ -363,6 +423,46 @@ private slots:
             ProjectLock::release(projectFile);
         QCOMPARE(modeOf(projectFile), 0664u);
         QVERIFY(!QFile::exists(ProjectLock::pathFor(projectFile)));
+    }
+
+    // The last holder's close, where this user may not give the project file
+    // its write bits back, puts a copy of it in its place: it waits for a
+    // change another program is making (which holds the project file's
+    // lock) and copies the file that change left, never the one before it.
+    void releaseWaitsForAChange()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Hands the project to an ordinary user: needs root.");
+        StoreFixture fixture;
+        const QString projectFile = fixture.projectFile();
+        QVERIFY(ChildAsUser::handTo(QFileInfo(projectFile).absolutePath(), ChildAsUser::nobody()));
+        // Marked, and root's: only a copy clears the mark for nobody.
+        QVERIFY(::chown(QFile::encodeName(projectFile).constData(), 0, 0) == 0);
+        QVERIFY(setMode(projectFile, 0444));
+        SecondProcess closing(
+            [&](const SecondProcess::Ready &ready) {
+                if (!ProjectLock::take(projectFile, QStringLiteral("Translator")))
+                    return QByteArray("not taken");
+                ready();
+                return ProjectLock::release(projectFile).toUtf8();
+            },
+            ChildAsUser::nobody());
+        closing.start();
+        closing.waitReady();
+        const int change = ::open(QFile::encodeName(projectFile).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(change >= 0);
+        QCOMPARE(::flock(change, LOCK_EX), 0);
+        closing.letGo();
+        const QString lock = ProjectLock::pathFor(projectFile);
+        QVERIFY(QTest::qWaitFor([&] { return LockWaiters::waitFor(projectFile) || !QFile::exists(lock); },
+                                TestSupport::WaitLimit));
+        QVERIFY2(QFile::exists(lock), "The close did not wait for the change.");
+        QVERIFY(FileReplace::replace(projectFile, "<project>changed meanwhile</project>"));
+        ::close(change);
+        QCOMPARE(closing.answer(), QByteArray());
+        QCOMPARE(TestSupport::readAll(projectFile), QByteArray("<project>changed meanwhile</project>"));
+        QVERIFY(!FileAttributes::isReadOnly(projectFile));
+        QVERIFY(!QFile::exists(lock));
     }
 
     // The write bits the marker takes come back when the project is closed,
@@ -450,7 +550,8 @@ private slots:
             QString error;
             QVERIFY(!ProjectLock::take(projectFile, QStringLiteral("Author"), &error));
             QVERIFY(!error.isEmpty());
-            QVERIFY(ProjectLock::holdersOf(projectFile).isEmpty());
+            const ProjectLock::Holders holders = ProjectLock::holdersOf(projectFile);
+            QVERIFY(holders.live.isEmpty());
         }
         QCOMPARE(modeOf(projectFile), 0664u);
         QCOMPARE(groupOf(projectFile), sharedGroup());

@@ -477,21 +477,27 @@ private slots:
     // A program killed inside its change of several files leaves its
     // journal and work files; another program holding the project all along
     // finishes the change on its next write, or a program opening the
-    // project does while another holds it. Nothing of the killed program's
-    // work is left beside the project.
+    // project does while another holds it. Killed before its journal was in
+    // place, it leaves its staged work files alone, and the change never
+    // happened. Either way nothing of the killed program's work is left
+    // beside the project.
     void changeCutShortIsFinishedByAnotherHolder_data()
     {
         QTest::addColumn<bool>("byOpening");
+        QTest::addColumn<int>("killedAt");
         QTest::addColumn<ChildAsUser::User>("user");
-        QTest::newRow("next write of a holder") << false << Root;
-        QTest::newRow("opening while another holds it") << true << Root;
-        QTest::newRow("next write of a holder, ordinary user") << false << Nobody;
-        QTest::newRow("opening while another holds it, ordinary user") << true << Nobody;
+        QTest::newRow("next write of a holder") << false << 3 << Root;
+        QTest::newRow("opening while another holds it") << true << 3 << Root;
+        QTest::newRow("next write of a holder, killed before its journal") << false << 1 << Root;
+        QTest::newRow("opening while another holds it, killed before its journal") << true << 1 << Root;
+        QTest::newRow("next write of a holder, ordinary user") << false << 3 << Nobody;
+        QTest::newRow("opening while another holds it, ordinary user") << true << 3 << Nobody;
     }
 
     void changeCutShortIsFinishedByAnotherHolder()
     {
         QFETCH(bool, byOpening);
+        QFETCH(int, killedAt);
         QFETCH(ChildAsUser::User, user);
         StoreFixture fixture;
         addChapters(fixture);
@@ -515,15 +521,17 @@ private slots:
             [&](const SecondProcess::Ready &) {
                 if (!ProjectLock::take(projectFile, QStringLiteral("Translator")))
                     return QByteArray("not taken");
-                // Its project file set aside, not yet replaced.
-                CountedRenames counted(3, CountedRenames::At::Kill);
+                // At 3: its project file set aside, not yet replaced; at 1: its journal not in place.
+                CountedRenames counted(killedAt, CountedRenames::At::Kill);
                 insertChapterC(projectFile);
                 return QByteArray("not killed");
             },
             user);
         killed.start();
         QCOMPARE(killed.answer(), QByteArray());
-        QVERIFY(QFileInfo::exists(ChangeJournal::pathFor(projectFile)));
+        const bool journaled = killedAt > 1;
+        QCOMPARE(QFileInfo::exists(ChangeJournal::pathFor(projectFile)), journaled);
+        QVERIFY(!leftOf(fixture).isEmpty());
         if (byOpening) {
             SecondProcess opening(
                 [&](const SecondProcess::Ready &) {
@@ -537,13 +545,14 @@ private slots:
                 user);
             opening.start();
             const QByteArray said = opening.answer();
-            QVERIFY2(said.startsWith("opened\n") && said.endsWith("It has been finished now."), said.constData());
+            QVERIFY2(said.startsWith("opened\n") && said.endsWith("It has been finished now.") == journaled,
+                     said.constData());
         }
         holder.letGo();
         QCOMPARE(holder.answer(), byOpening ? QByteArray("held") : QByteArray("done"));
-        QCOMPARE(texts(projectFile, QStringLiteral("title")), words("A B C"));
+        QCOMPARE(texts(projectFile, QStringLiteral("title")), journaled ? words("A B C") : words("A B"));
         QCOMPARE(texts(projectFile, QStringLiteral("abrev")), byOpening ? words("en") : words("en de"));
-        QVERIFY(QFileInfo::exists(fixture.projectFolder() + QStringLiteral("chapter3.xml")));
+        QCOMPARE(QFileInfo::exists(fixture.projectFolder() + QStringLiteral("chapter3.xml")), journaled);
         QCOMPARE(leftOf(fixture), QStringList());
     }
 
@@ -601,12 +610,13 @@ private slots:
         QCOMPARE(left, QStringList{QString::fromUtf8(writing.answer())});
     }
 
-    // A program whose change could be neither made nor undone keeps its
-    // journal while it runs and holds the project: another program's write
-    // of the project file, the book file or a chapter file is refused,
-    // naming it, and changes nothing. Once it has closed the project, the
-    // next write finishes its change and goes on.
-    void writesWaitForAChangeItsWriterMayFinish_data()
+    // A program whose change could be neither made nor undone lets go of its
+    // change lock with the change: its journal is left to whoever comes
+    // next. The next write of the project file, the book file or a chapter
+    // file, by another program while that one still holds the project,
+    // finishes the change and goes on; nothing of it is left beside the
+    // project.
+    void writeFinishesAChangeItsWriterLeft_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<Write>("write");
@@ -617,7 +627,7 @@ private slots:
         QTest::newRow("project file, ordinary user") << "project" << projectFileWrite() << Nobody;
     }
 
-    void writesWaitForAChangeItsWriterMayFinish()
+    void writeFinishesAChangeItsWriterLeft()
     {
         QFETCH(QString, file);
         QFETCH(Write, write);
@@ -643,35 +653,20 @@ private slots:
                 }
                 ready();
                 ProjectLock::release(projectFile);
-                ready();
                 return error.toUtf8();
             },
             user);
         writer.start();
         writer.waitReady();
-        const qint64 pid = writerOf(projectFile);
-        QVERIFY(pid > 0);
-        const QMap<QString, QByteArray> cut = ProjectFiles::snapshot(QFileInfo(projectFile).absolutePath());
-        SecondProcess refused([&](const SecondProcess::Ready &) { return write(fixture); }, user);
-        refused.start();
-        const QByteArray told = refused.answer();
-        QVERIFY2(told.startsWith(QStringLiteral("An earlier change of the project (Inserting the chapter \"C\") by Translator "
-                                                "(process %1) on computer ")
-                                     .arg(pid)
-                                     .toUtf8()),
-                 told.constData());
-        QCOMPARE(ProjectFiles::snapshot(QFileInfo(projectFile).absolutePath()), cut);
-
-        writer.letGo();
-        writer.waitReady();
+        QVERIFY(writerOf(projectFile) > 0);
         SecondProcess next([&](const SecondProcess::Ready &) { return write(fixture); }, user);
         next.start();
         QCOMPARE(next.answer(), QByteArray("done"));
-        writer.letGo();
-        QVERIFY(writer.answer().contains("The disk refused the rename."));
         QVERIFY(writtenBy(fixture, file) != before);
         QCOMPARE(texts(projectFile, QStringLiteral("title")), words("A B C"));
         QCOMPARE(leftOf(fixture), QStringList());
+        writer.letGo();
+        QVERIFY(writer.answer().contains("The disk refused the rename."));
     }
 
     // A second program that cannot add itself to the lock file does not

@@ -10,9 +10,10 @@ namespace LockHolders {
 namespace {
 
 // "2: FLOCK  ADVISORY  WRITE 4711 00:2d:123456 0 EOF": held by process 4711;
-// "2: -> FLOCK ..." waits for it. The inode alone names the file: devices
-// are listed in a form of their own.
-QList<QRegularExpressionMatch> locksOf(const QString &path, bool waiting)
+// "2: -> FLOCK ..." waits for it. A lock of bytes that belongs to an open
+// file is listed with no process: "3: OFDLCK ADVISORY WRITE -1 ...". The
+// inode alone names the file: devices are listed in a form of their own.
+QList<QRegularExpressionMatch> locksOf(const QString &path, bool waiting, const QString &kinds = QStringLiteral("FLOCK"))
 {
     struct stat file;
     QList<QRegularExpressionMatch> found;
@@ -21,8 +22,8 @@ QList<QRegularExpressionMatch> locksOf(const QString &path, bool waiting)
     QFile locks(QStringLiteral("/proc/locks"));
     if (!locks.open(QIODevice::ReadOnly))
         return found;
-    const QRegularExpression lock(QStringLiteral("^\\d+:\\s+%1FLOCK\\s+\\S+\\s+\\S+\\s+(\\d+)\\s+[0-9a-f]+:[0-9a-f]+:%2\\s")
-                                      .arg(waiting ? QStringLiteral("->\\s+") : QString())
+    const QRegularExpression lock(QStringLiteral("^\\d+:\\s+%1(%2)\\s+\\S+\\s+\\S+\\s+(-?\\d+)\\s+[0-9a-f]+:[0-9a-f]+:%3\\s")
+                                      .arg(waiting ? QStringLiteral("->\\s+") : QString(), kinds)
                                       .arg(quint64(file.st_ino)),
                                   QRegularExpression::MultilineOption);
     QRegularExpressionMatchIterator matches = lock.globalMatch(QString::fromLatin1(locks.readAll()));
@@ -43,7 +44,7 @@ QList<Process> holding(const QString &path)
 {
     QList<Process> processes;
     for (const QRegularExpressionMatch &lock : locksOf(path, false)) {
-        const qint64 pid = lock.captured(1).toLongLong();
+        const qint64 pid = lock.captured(2).toLongLong();
         if (std::none_of(processes.cbegin(), processes.cend(), [pid](const Process &known) { return known.pid == pid; }))
             processes << Process{pid, programOf(pid)};
     }
@@ -52,7 +53,7 @@ QList<Process> holding(const QString &path)
 
 bool waitedFor(const QString &path)
 {
-    return !locksOf(path, true).isEmpty();
+    return !locksOf(path, true, QStringLiteral("FLOCK|OFDLCK")).isEmpty();
 }
 
 } // namespace LockHolders

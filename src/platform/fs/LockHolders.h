@@ -16,7 +16,8 @@ struct Process
 
 // The processes of this computer that hold a lock on the file now at path.
 QList<Process> holding(const QString &path);
-// Whether a process or thread waits for a lock on the file now at path.
+// Whether a process or thread waits for a lock on the file now at path, of
+// the whole file or of bytes of it.
 bool waitedFor(const QString &path);
 
 } // namespace LockHolders

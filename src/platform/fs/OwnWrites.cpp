@@ -26,6 +26,9 @@ QHash<QString, QString> &steps()
     return kept;
 }
 
+// How many ForOthers this thread is inside.
+thread_local int forOthers = 0;
+
 } // namespace
 
 namespace OwnWrites {
@@ -45,7 +48,7 @@ QString version(const QString &path)
 
 void replaced(const QString &before, const QString &after)
 {
-    if (before.isEmpty() || after.isEmpty() || before == after)
+    if (before.isEmpty() || after.isEmpty() || before == after || forOthers > 0)
         return;
     const QMutexLocker lock(&guard());
     if (steps().size() >= MostKept)
@@ -66,6 +69,16 @@ bool only(const QString &seen, const QString &now)
             return true;
     }
     return false;
+}
+
+ForOthers::ForOthers()
+{
+    ++forOthers;
+}
+
+ForOthers::~ForOthers()
+{
+    --forOthers;
 }
 
 } // namespace OwnWrites

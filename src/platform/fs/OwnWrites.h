@@ -22,4 +22,16 @@ void replaced(const QString &before, const QString &after);
 // before by this process's replaces alone, one or more.
 bool only(const QString &seen, const QString &now);
 
+// While one lives, the replaces of this thread are made for another program
+// (the recovery of a change that program left unfinished): they are not
+// kept, so a window is told of them as of any other program's.
+class ForOthers
+{
+public:
+    ForOthers();
+    ~ForOthers();
+    ForOthers(const ForOthers &) = delete;
+    ForOthers &operator=(const ForOthers &) = delete;
+};
+
 } // namespace OwnWrites

@@ -2,7 +2,6 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/LockHolders.h"
-#include "platform/fs/LockWait.h"
 #include "platform/ui/PaintingLockWait.h"
 
 #include <QDialogButtonBox>
@@ -11,9 +10,10 @@
 #include <QSysInfo>
 #include <QVBoxLayout>
 
-LockWaitNotice::LockWaitNotice(int file, const QString &path, bool cancellable, QWidget *owner)
+LockWaitNotice::LockWaitNotice(const std::function<LockWait::Attempt()> &attempt, const QString &path,
+                               const QString &holders, bool cancellable, QWidget *owner)
     : QDialog(owner)
-    , m_file(file)
+    , m_attempt(attempt)
     , m_cancellable(cancellable)
     , m_text(new QLabel(this))
     , m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
@@ -22,7 +22,7 @@ LockWaitNotice::LockWaitNotice(int file, const QString &path, bool cancellable, 
     setWindowTitle(Dialogs::programTitle());
     QString text = QStringLiteral("The file %1 is in use by another program:\r\n\r\n%2\r\n\r\nThis program goes on as soon as "
                                   "the other lets the file go.")
-                       .arg(path, holders(path));
+                       .arg(path, holders);
     if (cancellable)
         text += QStringLiteral(" Cancel ends the command; nothing is changed.");
     m_text->setText(text);
@@ -59,7 +59,7 @@ void LockWaitNotice::reject()
 
 void LockWaitNotice::tryAgain()
 {
-    const LockWait::Attempt attempt = LockWait::attempt(m_file);
+    const LockWait::Attempt attempt = m_attempt();
     if (attempt == LockWait::Attempt::HeldElsewhere)
         return;
     m_outcome = attempt == LockWait::Attempt::Taken ? Taken : Refused;
@@ -67,7 +67,7 @@ void LockWaitNotice::tryAgain()
     accept();
 }
 
-QString LockWaitNotice::holders(const QString &path)
+QString LockWaitNotice::holdersOf(const QString &path)
 {
     const QList<LockHolders::Process> processes = LockHolders::holding(path);
     if (processes.isEmpty())

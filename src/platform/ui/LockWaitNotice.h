@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/fs/LockWait.h"
+
 #include <QDialog>
 #include <QTimer>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -17,22 +20,26 @@ class LockWaitNotice : public QDialog
 public:
     enum Outcome { Waiting, Taken, Refused, Cancelled };
 
-    // file is open at path; the lock it takes stays with file.
-    LockWaitNotice(int file, const QString &path, bool cancellable, QWidget *owner = nullptr);
+    // attempt tries the lock of the file at path once (the lock it takes
+    // stays taken); holders says who holds it.
+    LockWaitNotice(const std::function<LockWait::Attempt()> &attempt, const QString &path, const QString &holders,
+                   bool cancellable, QWidget *owner = nullptr);
 
     Outcome outcome() const { return m_outcome; }
     // The text shown: the file and its holders.
     QString text() const;
     QPushButton *cancelButton() const { return m_cancel; }
+    // Who holds the whole file at path (flock), as this computer's system
+    // lists them.
+    static QString holdersOf(const QString &path);
 
 public slots:
     void reject() override;
 
 private:
     void tryAgain();
-    static QString holders(const QString &path);
 
-    int m_file;
+    std::function<LockWait::Attempt()> m_attempt;
     bool m_cancellable;
     Outcome m_outcome = Waiting;
     QLabel *m_text;

@@ -26,19 +26,32 @@ bool PaintingLockWait::take(int file, const QString &path)
 {
     if (!onWindowsThread())
         return LockWait::take(file, path);
+    return until([file] { return LockWait::attempt(file); }, path, [path] { return LockWaitNotice::holdersOf(path); });
+}
+
+bool PaintingLockWait::take(int file, qint64 byte, const QString &path, const std::function<QString()> &holders)
+{
+    if (!onWindowsThread())
+        return LockWait::take(file, byte, path, holders);
+    return until([file, byte] { return LockWait::attempt(file, byte); }, path, holders);
+}
+
+bool PaintingLockWait::until(const std::function<Attempt()> &attempt, const QString &path,
+                             const std::function<QString()> &holders)
+{
     // The system tells no one when the lock is let go: the timer's ticks
     // wake the wait to try again.
     QTimer retry;
     retry.start(RetryInterval);
     const QDeadlineTimer moment(NoticeAfter);
-    Attempt attempt = Attempt::HeldElsewhere;
+    Attempt result = Attempt::HeldElsewhere;
     EventWait::until([&] {
-        attempt = LockWait::attempt(file);
-        return attempt != Attempt::HeldElsewhere || moment.hasExpired();
+        result = attempt();
+        return result != Attempt::HeldElsewhere || moment.hasExpired();
     });
-    if (attempt != Attempt::HeldElsewhere)
-        return attempt == Attempt::Taken;
-    LockWaitNotice notice(file, path, CommandGuard::mayCancel());
+    if (result != Attempt::HeldElsewhere)
+        return result == Attempt::Taken;
+    LockWaitNotice notice(attempt, path, holders(), CommandGuard::mayCancel());
     EventWait::during([&notice] { dialogs().showModal(notice); });
     // A notice that cannot be cancelled goes on trying where it was closed.
     EventWait::until([&notice] { return notice.outcome() != LockWaitNotice::Waiting; });

@@ -2,6 +2,8 @@
 
 #include "platform/fs/LockWait.h"
 
+#include <functional>
+
 // A wait for another program's lock that keeps the windows painting: it
 // passes as the program's other waits do (EventWait), trying the lock again
 // at a short interval, so the user's commands wait for its end. A wait
@@ -17,4 +19,11 @@ public:
     static constexpr int NoticeAfter = 1000;
 
     bool take(int file, const QString &path) override;
+    bool take(int file, qint64 byte, const QString &path, const std::function<QString()> &holders) override;
+
+private:
+    // Tries attempt until it does not find the lock of path held elsewhere,
+    // telling the user after a moment who holds it (holders).
+    static bool until(const std::function<Attempt()> &attempt, const QString &path,
+                      const std::function<QString()> &holders);
 };

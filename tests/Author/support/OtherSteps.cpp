@@ -17,6 +17,7 @@
 #include "store/mCommon.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -183,6 +184,20 @@ bool unlock(const QString &projectFile)
     return project.GetLockID().isEmpty();
 }
 
+// Holds the project as a program that has it open, saying "held" at once,
+// until its standard input is closed.
+bool holdProject(const QString &projectFile)
+{
+    if (!mCommon::TakeProject(projectFile, QStringLiteral("Translator")))
+        return false;
+    QTextStream(stdout) << "held\n" << Qt::flush;
+    QFile input;
+    if (input.open(stdin, QIODevice::ReadOnly))
+        input.readAll();
+    mCommon::ReleaseProject(projectFile);
+    return true;
+}
+
 bool lock(const QString &projectFile, const QString &id)
 {
     cProject project;
@@ -205,6 +220,8 @@ bool run(ScriptedDialogs &script, const QString &projectFile, const QStringList 
         return unlock(projectFile);
     if (name == QLatin1String("hold"))
         return holdUntilAwaited(step.value(1));
+    if (name == QLatin1String("hold-project"))
+        return holdProject(projectFile);
     const std::unique_ptr<author::frmMain> window = SharedPrograms::authorOn(script, projectFile);
     if (!window)
         return false;

@@ -32,6 +32,9 @@ class ScriptedDialogs;
 //                                       the paragraph typed over, then the
 //                                       file's lock held until another process
 //                                       waits for it, and the topic saved
+//   hold-project                        the project held open (as Translator)
+//                                       until standard input closes; "held"
+//                                       is printed once it is
 //
 // Where a step holds a lock, it prints "holding" on a line of its own once
 // it holds it.
