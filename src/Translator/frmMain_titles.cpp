@@ -55,14 +55,13 @@ QString frmMain::ReadTitles(const XmlNode &container, QString &targetTitle) cons
     for (const XmlNode &title : container.childNodes()) {
         if (!isTitle(title))
             continue;
-        const XmlNode text = title.firstChild();
-        if (text.isNull())
-            throw VellumorError(VellumorError::ObjectNotSet, QStringLiteral("A title has no text."));
+        // An empty title is one still to be given.
+        const QString text = title.text();
         const QString lang = title.getAttribute(QStringLiteral("lang"));
         if (lang == target)
-            targetTitle = text.nodeValue();
+            targetTitle = text;
         else
-            others += text.nodeValue() + QStringLiteral(" (") + CurrentProject->getLanguageName(lang) + QStringLiteral(")#");
+            others += text + QStringLiteral(" (") + CurrentProject->getLanguageName(lang) + QStringLiteral(")#");
     }
     return others;
 }
@@ -161,8 +160,8 @@ void frmMain::TranslateTopicTitle()
             dialogs().msgBox(QStringLiteral("Topic with same name already exists! Title was not changed!"), Dialogs::Exclamation);
             return;
         }
-        for (const XmlNode &child : std::as_const(changed))
-            child.firstChild().setNodeValue(title);
+        for (XmlNode child : std::as_const(changed))
+            child.setText(title);
         if (!titled)
             AddTopicTitle(target, title);
         RenameNodes(node, title);
