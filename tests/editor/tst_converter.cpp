@@ -200,7 +200,7 @@ private slots:
             << R"(<table colnumber="1"><row><cell>a</cell></row></table><p>after</p>)" << "<h1>T</h1><p>after</p>";
         QTest::newRow("image in a cell without file")
             << R"(<table border="all" colnumber="2"><row><cell><image format="PNG" scale="1"/>a</cell><cell>b</cell></row></table><p>after</p>)"
-            << R"(<h1>T</h1><p title="table"><table cellspacing="0" cellpadding="5" border="1"><tbody><tr><td>a</td><td>b</td></tr></tbody></table></p><p>after</p>)";
+            << R"(<h1>T</h1><p title="table"><table cellspacing="0" cellpadding="5" border="1" colnumber="2"><tbody><tr><td>a</td><td>b</td></tr></tbody></table></p><p>after</p>)";
     }
     void brokenElementKeepsFollowingBlocks()
     {

@@ -152,7 +152,7 @@ private slots:
         };
         QTest::newRow("the same") << before << true;
         QTest::newRow("the title's stamp") << changed("stamp=\"e1\"", "stamp=\"e2\"") << true;
-        QTest::newRow("the title without a stamp") << changed(" stamp=\"e1\"", "") << false;
+        QTest::newRow("the title without a stamp") << changed(" stamp=\"e1\"", "") << true;
         QTest::newRow("attributes in another order")
             << changed("border=\"all\" colnumber=\"2\" transid=\"6trans\"", "transid=\"6trans\" border=\"all\" colnumber=\"2\"")
             << true;

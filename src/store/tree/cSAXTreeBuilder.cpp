@@ -133,7 +133,7 @@ void cSAXTreeBuilder::keepTitle()
     open.titled = open.titled || m_titleInLanguage || m_titleInFallback;
     if (m_titleInLanguage && open.title.isEmpty())
         open.complete = m_titleComplete;
-    if (text.isEmpty())
+    if (text.trimmed().isEmpty())
         return;
     if (m_titleInLanguage && open.title.isEmpty()) {
         open.title = text;
