@@ -385,7 +385,7 @@ private:
     // The titles under container: the other languages' as the title
     // dialog lists them, the target language's in targetTitle. Raises
     // VellumorError for a title without text.
-    QString ReadTitles(const XmlNode &container, QString &targetTitle) const;
+    QString ReadTitles(const XmlNode &container, QString &targetTitle, bool emptyAllowed = false) const;
     // The title dialog over title; true when the user chose OK with a title.
     bool AskTitle(const QString &otherTitles, QString &title);
     // The titles of the element of file as a document under "root"; raises

@@ -48,14 +48,16 @@ bool frmMain::SiblingTitleExists(const QString &title, const TreeNode *node)
     return false;
 }
 
-QString frmMain::ReadTitles(const XmlNode &container, QString &targetTitle) const
+QString frmMain::ReadTitles(const XmlNode &container, QString &targetTitle, bool emptyAllowed) const
 {
     const QString target = GetTargetLang();
     QString others;
     for (const XmlNode &title : container.childNodes()) {
         if (!isTitle(title))
             continue;
-        // An empty title is one still to be given.
+        // A topic's empty title is one still to be given.
+        if (!emptyAllowed && title.firstChild().isNull())
+            throw VellumorError(VellumorError::ObjectNotSet, QStringLiteral("A title has no text."));
         const QString text = title.text();
         const QString lang = title.getAttribute(QStringLiteral("lang"));
         if (lang == target)
@@ -134,7 +136,7 @@ void frmMain::TranslateTopicTitle()
         return;
     try {
         QString title;
-        const QString others = ReadTitles(root, title);
+        const QString others = ReadTitles(root, title, true);
         const QString target = GetTargetLang();
         const bool titled = !TopicTitle(target).isNull();
         TreeNode *node = NodeByKey(*trvOther, GetTopicID());
