@@ -268,6 +268,8 @@ public:
         author::frmMain &window = m_fixture.window();
         if (window.dEdit->document().body()->firstChild()->innerText().trimmed().isEmpty())
             return;
+        // What the steps before were told is theirs.
+        m_fixture.script().clear();
         QVERIFY2(window.mnuSave_Click(), qPrintable(where));
         QCOMPARE(m_fixture.script().messages(), QStringList());
         const QMap<QString, QString> now = stored();
@@ -766,7 +768,6 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
-        m_fixture.script().clear();
         widths.save(QStringLiteral("at the end"));
     }
 
