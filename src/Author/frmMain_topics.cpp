@@ -8,6 +8,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
+#include "platform/error/WaitCancelled.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/StatusPanel.h"
@@ -68,6 +69,8 @@ bool frmMain::FreeSpaceLeft()
 // Every write of a command is whole or not at all: a failed one changed nothing.
 void frmMain::ShowCommandError(const VellumorError &error)
 {
+    if (WaitCancelled::is(error))
+        return;
     if (error.number() == StoreError::Refused) {
         dialogs().msgBox(MessageText::unchanged(error.description(), QString()), Dialogs::Exclamation);
         return;
