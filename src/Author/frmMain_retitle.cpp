@@ -25,7 +25,7 @@ const QString OK = QStringLiteral("OK");
 
 } // namespace
 
-bool frmMain::RetitleIn(TreeNode *node, qint32 action, const QString &title)
+bool frmMain::RetitleIn(TreeNode *node, qint32 action, const QString &title, const QString &taken)
 {
     // A top-level chapter's title keys its entry of the chapter list: both change together.
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Retitling the chapter \"%1\"").arg(title));
@@ -35,6 +35,7 @@ bool frmMain::RetitleIn(TreeNode *node, qint32 action, const QString &title)
     // Retitled only as its file shows it now: another program's new title stays.
     change.hold(chapterFile);
     CheckInFile(node, chapterFile, false);
+    CheckTitleFree(node->Parent(), title, node->Key(), taken);
     cSAXFileChangeChapterUpdate filter;
     filter.Action(action);
     filter.SubID(cTreeView::ElementID(node));
@@ -56,12 +57,12 @@ void frmMain::RenameSubchapter()
     QString title = node->text();
     if (!AskTitle(title, ChapterCaption, ChapterLabel, OK) || title.isEmpty() || title == node->text())
         return;
+    const QString taken = QStringLiteral("Chapter with same name already exists! Chapter can not be renamed!");
     if (SiblingTitleExists(title, node)) {
-        dialogs().msgBox(QStringLiteral("Chapter with same name already exists! Chapter can not be renamed!"),
-                         Dialogs::Exclamation);
+        dialogs().msgBox(taken, Dialogs::Exclamation);
         return;
     }
-    if (!RetitleIn(node, RetitleSubchapter, title))
+    if (!RetitleIn(node, RetitleSubchapter, title, taken))
         return;
     node->setText(title);
     clickOnTopic(node);
@@ -75,12 +76,12 @@ void frmMain::RetitleBookChapter()
     QString title = node->text();
     if (!AskTitle(title, ChapterCaption, ChapterLabel, OK) || title.isEmpty())
         return;
+    const QString taken = QStringLiteral("Chapter with same title already exists! Properties can not be changed!");
     if (title != node->text() && SiblingTitleExists(title, node)) {
-        dialogs().msgBox(QStringLiteral("Chapter with same title already exists! Properties can not be changed!"),
-                         Dialogs::Exclamation);
+        dialogs().msgBox(taken, Dialogs::Exclamation);
         return;
     }
-    if (!RetitleIn(node, RetitleChapter, title))
+    if (!RetitleIn(node, RetitleChapter, title, taken))
         return;
     node->setText(title);
     clickOnTopic(node);

@@ -193,15 +193,19 @@ bool frmMain::InsertTopic(qint32 command, const QString &fragment, const QString
     QString title = fragmentTitle;
     QString id = fragmentId;
     QString text = fragment;
-    if (fragment.isEmpty()
-        && !AskNewTitle(title, command == InsertTopicInto ? CurrentChapter.TreeNode()->Child(0) : CurrentTopic.TreeNode(),
-                        QStringLiteral("Topic with same name already exists! Topic can not be inserted!")))
+    const QString taken = QStringLiteral("Topic with same name already exists! Topic can not be inserted!");
+    TreeNode *relative = command == InsertTopicInto ? CurrentChapter.TreeNode() : CurrentTopic.TreeNode();
+    if (fragment.isEmpty() && !AskNewTitle(title, command == InsertTopicInto ? relative->Child(0) : relative, taken))
         return false;
     // A new topic's counter and the chapter file change together, as the
     // project file has its chapters and languages now.
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the topic \"%1\"").arg(title));
     CurrentProject.JoinChange(change);
-    const QString chapterFile = ChapterFile(command == InsertTopicInto ? CurrentChapter.TreeNode() : CurrentTopic.TreeNode());
+    const QString chapterFile = ChapterFile(relative);
+    // The place and the title are checked again in the file, under the change's locks.
+    change.hold(chapterFile);
+    CheckInFile(relative, chapterFile, false);
+    CheckTitleFree(command == InsertTopicInto ? relative : relative->Parent(), title, id, taken);
     if (fragment.isEmpty()) {
         cStack languages;
         CurrentProject.getLanguages(languages);
