@@ -362,15 +362,22 @@ void checkSavedAsShown(MainWindowFixture &fixture, const QStringList &messages, 
     QCOMPARE(shown(window), text);
 }
 
-// The browser's next Return also puts a table with a cell "cell" after the
-// paragraph "8trans", outside any table paragraph.
-void oddReturn(author::frmMain &window)
+// Quirks of the browser's next Return, the key's prefix in a row: "odd"
+// also puts a table with a cell "cell" after the paragraph "8trans",
+// outside any table paragraph; "refusing" puts a paragraph there that Save
+// refuses. Made, as the browser's own changes are, before the page's own
+// listeners hear of the key: the page tells the program of its state after
+// each listener, and the check takes the first state after the key.
+void quirkyReturn(author::frmMain &window, const QString &quirk)
 {
+    const QString made = quirk == QLatin1String("odd")
+                             ? QStringLiteral("const made = document.createElement('table');"
+                                              " made.innerHTML = '<tbody><tr><td>cell</td></tr></tbody>';")
+                             : QStringLiteral("const made = document.createElement('p'); made.title = 'other'; made.textContent = 'Odd';");
     EditorPage::evaluate(window, QStringLiteral(
-        "(function () { document.addEventListener('input', function odd(event) {"
-        " if (event.inputType !== 'insertParagraph') return; document.removeEventListener('input', odd, true);"
-        " const table = document.createElement('table'); table.innerHTML = '<tbody><tr><td>cell</td></tr></tbody>';"
-        " document.querySelector('p[transid=\"8trans\"]').after(table); }, true); return 1; })()"));
+        "(function () { window.addEventListener('input', function odd(event) {"
+        " if (event.inputType !== 'insertParagraph') return; window.removeEventListener('input', odd, true); %1"
+        " document.querySelector('p[transid=\"8trans\"]').after(made); }, true); return 1; })()").arg(made));
 }
 
 // Types the text at the end of the page's last paragraph once the page has
@@ -666,11 +673,15 @@ private slots:
             {QStringLiteral("note#7trans(Important/No) => note#7trans(Important/x)")});
 
         // What the browser does with a key that changes blocks is checked as
-        // a command is. "odd": the browser's next Return leaves a table
-        // outside its paragraph, as a quirk of it would. A page Save refused
-        // before the keys is the writer's to repair: it stays as they made it.
+        // a command is (see quirkyReturn): what Save would refuse goes back
+        // to the page before the key, undo history and all. A page Save
+        // refused before the keys is the writer's to repair: it stays as they
+        // made it.
         const QString split = Title + QStringLiteral("<p transid=\"3trans\">One| two</p><p transid=\"8trans\">The end.</p>");
         const QString refused = QStringLiteral("<p title=\"other\">Odd</p>");
+        row("check: the browser's Return leaving a paragraph Save refuses", split, "refusing Return", {}, "paragraph \"Odd\"");
+        row("check: the browser's Return leaving a table outside its paragraph", split, "odd Return", {},
+            "table outside its paragraph \"cell\"");
         row("check: Return in a page Save refused already", split + refused, "Return 'x'",
             {QStringLiteral("p#3trans:One two => p#3trans:One | p:x two")});
         row("check: the browser's odd Return in a page Save refused already", split + refused, "odd Return",
@@ -695,10 +706,12 @@ private slots:
             QVERIFY2(blocks.contains(parts.first()), qPrintable(blocks));
             blocks.replace(parts.first(), parts.last());
         }
-        if (keys.startsWith(QLatin1String("odd ")))
-            oddReturn(window);
+        const QString quirk = keys.section(QLatin1Char(' '), 0, 0);
+        const bool quirky = quirk == QLatin1String("odd") || quirk == QLatin1String("refusing");
+        if (quirky)
+            quirkyReturn(window, quirk);
 
-        EditorPage::press(window, keys.startsWith(QLatin1String("odd ")) ? keys.mid(4) : keys);
+        EditorPage::press(window, quirky ? keys.section(QLatin1Char(' '), 1) : keys);
         const QStringList messages = m_fixture.script().messages();
         if (refusedFor.isEmpty()) {
             QCOMPARE(messages, QStringList());
@@ -708,6 +721,41 @@ private slots:
         }
         if (!QTest::currentTestFailed() && !refusedBefore)
             checkSavedAsShown(m_fixture, messages, outline);
+    }
+
+    // Items of a list copied and pasted into an item of a list go in as
+    // items of that list, of its kind, the item split at the caret; typing
+    // goes on at the end of the last one pasted.
+    void itemsPastedIntoAListJoinIt_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("caret");
+        QTest::addColumn<QString>("expected");
+        const QString items = Title + QStringLiteral("<ol transid=\"4trans\"><li>[One</li><li>Two]</li><li>Three</li></ol>");
+        const QString after = QStringLiteral("<p transid=\"8trans\">After</p>");
+        QTest::newRow("at an item's end") << items + after << "li:nth-child(3) 5" << "ol#4trans(One/Two/Three/One/Twox)";
+        QTest::newRow("at an item's start") << items + after << "li:nth-child(3) 0" << "ol#4trans(One/Two/One/Twox/Three)";
+        QTest::newRow("inside an item's text") << items + after << "li:nth-child(3) 2" << "ol#4trans(One/Two/Th/One/Twox/ree)";
+        QTest::newRow("parts of items") << QString(items).replace(QStringLiteral("[One"), QStringLiteral("O[ne")).replace(
+            QStringLiteral("Two]"), QStringLiteral("Tw]o"))
+                                        + after << "li:nth-child(1) 3" << "ol#4trans(One/ne/Twx/Two/Three)";
+        QTest::newRow("into a list of another kind")
+            << items + QStringLiteral("<ul transid=\"9trans\"><li>Other</li></ul>") + after << "ul>li 5"
+            << "ol#4trans(One/Two/Three) | ul#9trans(Other/One/Twox)";
+    }
+    void itemsPastedIntoAListJoinIt()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, caret);
+        QFETCH(QString, expected);
+        author::frmMain &window = m_fixture.window();
+        EditorPage::showPage(window, page);
+        step(m_fixture, QStringLiteral("menu copy"));
+        step(m_fixture, QStringLiteral("paste ") + caret);
+        EditorPage::press(window, QStringLiteral("'x'"));
+        QCOMPARE(m_fixture.script().messages(), QStringList());
+        QCOMPARE(outline(window), QStringLiteral("title:Creating an Account | ") + expected + QStringLiteral(" | p#8trans:After"));
+        checkSavedAsShown(m_fixture, {}, outline);
     }
 
     // Pasted text never goes into the text of a link within the book, which

@@ -738,6 +738,8 @@
         const fragment = range.createContextualFragment(html);
         if (!closest(range.startContainer, ['UL', 'OL']))
             wrapLooseItems(fragment);
+        else if (pasteItems(range, fragment))
+            return boundaries(currentRange());
         const hasBlocks = Array.prototype.some.call(fragment.childNodes, isBlock);
         const last = fragment.lastChild;
         const block = blockOf(range.startContainer);
@@ -771,6 +773,30 @@
             caretAt(point);
         else
             caretAfter(node);
+    }
+
+    // Items (or whole lists) pasted into an item of a list become items of
+    // that list, between the item's text before the caret and after it. False
+    // for anything else.
+    function pasteItems(range, fragment) {
+        const item = closest(range.startContainer, ['LI']);
+        const nodes = Array.from(fragment.childNodes).filter(node => node.nodeType !== Node.TEXT_NODE || node.data.trim());
+        const items = nodes.flatMap(node => (['UL', 'OL'].includes(node.tagName) ? Array.from(node.childNodes) : [node]))
+            .filter(node => node.nodeType !== Node.TEXT_NODE || node.data.trim());
+        if (!item || !items.length || !items.every(node => node.tagName === 'LI'))
+            return false;
+        const tail = document.createRange();
+        tail.setStart(range.startContainer, range.startOffset);
+        tail.setEnd(item, item.childNodes.length);
+        const rest = item.cloneNode(false);
+        rest.appendChild(tail.extractContents());
+        item.after(...items, rest);
+        for (const part of [item, rest]) {
+            if (isEmptyBlock(part))
+                part.remove();
+        }
+        caretAtEndOf(items[items.length - 1]);
+        return true;
     }
 
     // Items copied out of a list stand in a list of their own.
