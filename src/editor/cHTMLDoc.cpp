@@ -249,6 +249,8 @@ void cHTMLDoc::SendElem(int code)
     case ParagraphHeader:
         return append(QStringLiteral("u"));
     case TopicTitleEnd:
+        holdEmptyTitle();
+        return up(1);
     case ParagraphEnd:
     case ImageEnd:
     case AnchorEnd:
@@ -266,6 +268,19 @@ void cHTMLDoc::SendElem(int code)
     default:
         return;
     }
+}
+
+// A title without text (none, or blanks the browser shows as nothing) holds
+// its line with a break: a click or Ctrl+Home puts the caret there, and what
+// is typed lands in the title, not at the start of the next paragraph.
+void cHTMLDoc::holdEmptyTitle()
+{
+    HtmlNode *title = current();
+    if (!title->innerText().trimmed().isEmpty())
+        return;
+    while (HtmlNode *child = title->firstChild())
+        child->removeNode(true);
+    title->appendChild(m_document->createElement(QStringLiteral("br")));
 }
 
 void cHTMLDoc::SendAttrib(int code, const QString &value)

@@ -46,6 +46,7 @@ private:
     void setAttributeOn(HtmlNode *node, const QString &name, const QString &value);
     void up(int levels);
     HtmlNode *tableOrCurrent();
+    void holdEmptyTitle();
     void endLink();
     static HtmlNode *FindChildByTag(HtmlNode *parent, const QString &tagName);
 

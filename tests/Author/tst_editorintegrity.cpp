@@ -501,7 +501,8 @@ private slots:
     }
 
     // A topic whose title in the file is empty, or blanks, has its node in
-    // the book tree, opens, and takes the title typed on its page.
+    // the book tree, opens, and takes the title typed on its page (Ctrl+Home
+    // and keys, as a writer would).
     void emptyTitledTopicOpensAndTakesATitle_data()
     {
         QTest::addColumn<QString>("title");
@@ -522,15 +523,14 @@ private slots:
         QVERIFY(!window.mnuSave_Click());
         QCOMPARE(fixture.script().messages(), QStringList{QStringLiteral("Topic without title can not be saved!")});
         fixture.script().clear();
-        if (!title.isEmpty())
-            return;
-        EditorPage::keys(window, QStringLiteral("getSelection().selectAllChildren(document.querySelector('h1'));") + typed(QStringLiteral("Opened")));
+        EditorPage::press(window, QStringLiteral("Ctrl+Home 'Opened'"));
         QVERIFY2(window.mnuSave_Click(), qPrintable(fixture.script().messages().join(QLatin1Char('|'))));
         QCOMPARE(fixture.script().messages(), QStringList());
         QCOMPARE(fixture.node(QStringLiteral("topic4"))->text().trimmed(), QStringLiteral("Opened"));
         const QString stored = fixture.storedTopic(QStringLiteral("chapter2.xml"), QStringLiteral("topic4"));
         QVERIFY2(stored.contains(QStringLiteral(">Opened</title>")), qPrintable(stored));
-        // German text and all: the topic is whole.
+        // Nothing typed went into the first paragraph; German text and all: the topic is whole.
+        QVERIFY2(stored.contains(QStringLiteral("<p transid=\"3trans\">An account stands")), qPrintable(stored));
         QVERIFY(stored.contains(QStringLiteral(">Ein Konto anlegen</title>")));
     }
 
