@@ -362,6 +362,15 @@ void checkSavedAsShown(MainWindowFixture &fixture, const QStringList &messages, 
     QCOMPARE(shown(window), text);
 }
 
+// No message: between the title and the paragraph "After" the page holds
+// the blocks expected, and the topic is saved so.
+void endsInList(MainWindowFixture &fixture, const QString &expected)
+{
+    QCOMPARE(fixture.script().messages(), QStringList());
+    QCOMPARE(outline(fixture.window()), QStringLiteral("title:Creating an Account | ") + expected + QStringLiteral(" | p#8trans:After"));
+    checkSavedAsShown(fixture, {}, outline);
+}
+
 // Quirks of the browser's next Return, the key's prefix in a row: "odd"
 // also puts a table with a cell "cell" after the paragraph "8trans",
 // outside any table paragraph; "refusing" puts a paragraph there that Save
@@ -753,9 +762,7 @@ private slots:
         step(m_fixture, QStringLiteral("menu copy"));
         step(m_fixture, QStringLiteral("paste ") + caret);
         EditorPage::press(window, QStringLiteral("'x'"));
-        QCOMPARE(m_fixture.script().messages(), QStringList());
-        QCOMPARE(outline(window), QStringLiteral("title:Creating an Account | ") + expected + QStringLiteral(" | p#8trans:After"));
-        checkSavedAsShown(m_fixture, {}, outline);
+        endsInList(m_fixture, expected);
     }
 
     // Pasted text never goes into the text of a link within the book, which
@@ -1021,9 +1028,7 @@ private slots:
             EditorPage::press(window, step);
         else
             window.tlbElements_ButtonClick(elementButton(m_fixture, step));
-        QCOMPARE(m_fixture.script().messages(), QStringList());
-        QCOMPARE(outline(window), QStringLiteral("title:Creating an Account | ") + expected + QStringLiteral(" | p#8trans:After"));
-        checkSavedAsShown(m_fixture, {}, outline);
+        endsInList(m_fixture, expected);
     }
 
     // A selection over blocks, or a caret, in the sample's "Keyboard
