@@ -803,6 +803,7 @@ private slots:
 
     // A paragraph made into a list or a note, or back, keeps the id that
     // pairs it with its translation: on the list, the note, the paragraph.
+    // A list's first item made a paragraph takes the list's id with it.
     void conversionsKeepTheTranslationId_data()
     {
         QTest::addColumn<QString>("tag");
@@ -817,9 +818,9 @@ private slots:
         QTest::newRow("note") << "P" << "3trans" << false << "Note" << "<notice transid=\"3trans\"><p>An account";
         QTest::newRow("numbers off for the whole list") << "OL" << "4trans" << true << "Ordered List"
                                                         << "<p transid=\"4trans\">On the <sign>Account</sign>";
-        QTest::newRow("numbers off for one item")
+        QTest::newRow("numbers off for its first item")
             << "OL" << "4trans" << false << "Ordered List"
-            << "<p>On the <sign>Account</sign> menu, click <sign>New Account</sign>.</p><list format=\"number\" transid=\"4trans\">";
+            << "<p transid=\"4trans\">On the <sign>Account</sign> menu, click <sign>New Account</sign>.</p><list format=\"number\"><item>";
     }
     void conversionsKeepTheTranslationId()
     {
