@@ -29,8 +29,9 @@ const QString TopicTitleTaken = QStringLiteral("Topic with same name already exi
 
 bool frmMain::TakeTitle(QString &title)
 {
+    // However the title was emptied, the page keeps it until the writer gives one.
     HtmlNode *heading = dEdit->document().body() ? dEdit->document().body()->firstChild() : nullptr;
-    if (!heading || !heading->hasChildNodes() || heading->nodeName() != QLatin1String("H1")) {
+    if (!heading || heading->nodeName() != QLatin1String("H1") || heading->innerText().trimmed().isEmpty()) {
         dialogs().msgBox(QStringLiteral("Topic without title can not be saved!"), Dialogs::Exclamation);
         return false;
     }
@@ -82,6 +83,11 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
         ShowTopic(CurrentTopic.TreeNode());
         return true;
     }
+    // Nothing the writer did is to be saved: the file, stamp included, stays as it is.
+    if (choice == TopicLanguage::Unchanged) {
+        SaveEditorToTemp(page);
+        return true;
+    }
     if (!Rewritten(result, work))
         return false;
     // The next save merges into this document instead of loading the text again.
@@ -129,8 +135,11 @@ TopicLanguage::Choice frmMain::MergedTopic(const XmlDocument &editorTopic, XmlDo
                              mCommon::CurrentLanguage, CurrentTopic.TreeNode()->text());
     if (choice == TopicLanguage::Cancel || choice == TopicLanguage::TakeTheirs)
         return choice;
+    const XmlNode before = stored.documentElement().cloneNode(true);
     TopicLanguage::put(stored, shown, editorTopic.documentElement(), mCommon::CurrentLanguage);
     XmlNode root = stored.documentElement();
+    if (TopicLanguage::unchanged(before, root, mCommon::CurrentLanguage))
+        return TopicLanguage::Unchanged;
     // The translations are to be looked at again.
     for (XmlNode child : root.childNodes())
         if (child.nodeType() == XmlNode::Element && child.localName() == Title

@@ -182,9 +182,13 @@ public:
     bool SaveTopic(const QString &language);
     // Puts the language's part of the open topic into the topic as its
     // chapter file holds it now, asking where another program changed that
-    // part since it was read; Cancel and TakeTheirs write nothing. Raises
-    // VellumorError.
+    // part since it was read; Cancel and TakeTheirs write nothing, and
+    // neither does Unchanged, where the file holds that part already (the
+    // title's stamp aside). Raises VellumorError.
     TopicLanguage::Choice WriteTopic(const QString &language);
+    // The open topic's titles in the language, and their stamps set in order.
+    QList<XmlNode> TitlesIn(const QString &language) const;
+    void StampTitles(const QString &language, const QStringList &stamps);
     // Raises StoreError::Refused when the open topic's title in language,
     // changed by the title dialog, is borne by a topic or subchapter beside
     // it as its chapter file has it now.
@@ -389,7 +393,7 @@ private:
     // The titles under container: the other languages' as the title
     // dialog lists them, the target language's in targetTitle. Raises
     // VellumorError for a title without text.
-    QString ReadTitles(const XmlNode &container, QString &targetTitle) const;
+    QString ReadTitles(const XmlNode &container, QString &targetTitle, bool emptyAllowed = false) const;
     // The title dialog over title; true when the user chose OK with a title.
     bool AskTitle(const QString &otherTitles, QString &title);
     // Raises StoreError::Refused, saying what another program changed,

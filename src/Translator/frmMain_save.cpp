@@ -21,17 +21,14 @@ bool frmMain::SaveTopic(const QString &language)
         return false;
     try {
         const QString stamped = language.isEmpty() ? GetTargetLang() : language;
-        QList<XmlNode> titles;
-        for (const XmlNode &child : TopicDocument.documentElement().childNodes())
-            if (child.localName() == QLatin1String("title") && child.getAttribute(QStringLiteral("lang")) == stamped)
-                titles << child;
         // A title without a stamp stops the save before anything changes.
-        for (const XmlNode &title : titles)
+        for (const XmlNode &title : TitlesIn(stamped))
             if (!title.hasAttribute(QStringLiteral("stamp")))
                 throw VellumorError(VellumorError::InvalidArgument, QStringLiteral("The title has no stamp."));
-        const QString stamp = mCommon::CurrentStamp();
-        for (XmlNode title : titles)
-            title.setAttribute(QStringLiteral("stamp"), stamp);
+        QStringList stamps;
+        for (const XmlNode &title : TitlesIn(stamped))
+            stamps << title.getAttribute(QStringLiteral("stamp"));
+        StampTitles(stamped, QStringList(stamps.size(), mCommon::CurrentStamp()));
         const bool topicChanged = TopicChanged;
         const bool stateChanged = StateChanged;
         const bool stored = StoreBoxes();
@@ -47,6 +44,9 @@ bool frmMain::SaveTopic(const QString &language)
             ShowStoredTitle(stamped);
             return true;
         }
+        // Nothing written: the titles keep the stamps the file has.
+        if (choice == TopicLanguage::Unchanged)
+            StampTitles(stamped, stamps);
         TopicChanged = false;
         StateChanged = false;
         TitleBeforeChange.clear();
@@ -59,6 +59,24 @@ bool frmMain::SaveTopic(const QString &language)
             dialogs().msgBox(MessageText::unchanged(QStringLiteral("Error! Saving of topic failed!"), error.description()),
                              Dialogs::Critical);
         return false;
+    }
+}
+
+QList<XmlNode> frmMain::TitlesIn(const QString &language) const
+{
+    QList<XmlNode> titles;
+    for (const XmlNode &child : TopicDocument.documentElement().childNodes())
+        if (child.localName() == QLatin1String("title") && child.getAttribute(QStringLiteral("lang")) == language)
+            titles << child;
+    return titles;
+}
+
+void frmMain::StampTitles(const QString &language, const QStringList &stamps)
+{
+    const QList<XmlNode> titles = TitlesIn(language);
+    for (qsizetype i = 0; i < titles.size() && i < stamps.size(); ++i) {
+        XmlNode title = titles.at(i);
+        title.setAttribute(QStringLiteral("stamp"), stamps.at(i));
     }
 }
 
@@ -80,16 +98,18 @@ TopicLanguage::Choice frmMain::WriteTopic(const QString &language)
         const XmlNode title = TopicTitle(language);
         const TopicLanguage::Choice choice = TopicLanguage::check(
             read, now.documentElement(), TopicDocument.documentElement(), language, title.isNull() ? QString() : title.text());
-        if (choice != TopicLanguage::Cancel && choice != TopicLanguage::TakeTheirs)
-            merged = MergedTopic(now, read, language);
-        return choice;
+        if (choice == TopicLanguage::Cancel || choice == TopicLanguage::TakeTheirs)
+            return choice;
+        const XmlNode before = now.documentElement().cloneNode(true);
+        merged = MergedTopic(now, read, language);
+        return TopicLanguage::unchanged(before, now.documentElement(), language) ? TopicLanguage::Unchanged : choice;
     };
     WorkFile work = WorkFile::ofProject(CurrentProject->GetProjectFile(), m_storedTopic.chapterFile());
     TopicLanguage::Choice choice = TopicLanguage::NoConflict;
     const WorkFile::Result result = TopicLanguage::save(m_storedTopic, work, merge, choice);
     if (choice == TopicLanguage::Cancel || choice == TopicLanguage::TakeTheirs)
         return choice;
-    if (result != WorkFile::Replaced)
+    if (result != WorkFile::Replaced && choice != TopicLanguage::Unchanged)
         throw VellumorError(VellumorError::FileError, work.errorString());
     TakeOtherParts(now.documentElement(), language);
     return choice;

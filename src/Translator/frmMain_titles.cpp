@@ -59,21 +59,22 @@ bool frmMain::SiblingTitleExists(const QString &title, const TreeNode *node)
     return false;
 }
 
-QString frmMain::ReadTitles(const XmlNode &container, QString &targetTitle) const
+QString frmMain::ReadTitles(const XmlNode &container, QString &targetTitle, bool emptyAllowed) const
 {
     const QString target = GetTargetLang();
     QString others;
     for (const XmlNode &title : container.childNodes()) {
         if (!isTitle(title))
             continue;
-        const XmlNode text = title.firstChild();
-        if (text.isNull())
+        // A topic's empty title is one still to be given.
+        if (!emptyAllowed && title.firstChild().isNull())
             throw VellumorError(VellumorError::ObjectNotSet, QStringLiteral("A title has no text."));
+        const QString text = title.text();
         const QString lang = title.getAttribute(QStringLiteral("lang"));
         if (lang == target)
-            targetTitle = text.nodeValue();
+            targetTitle = text;
         else
-            others += text.nodeValue() + QStringLiteral(" (") + CurrentProject->getLanguageName(lang) + QStringLiteral(")#");
+            others += text + QStringLiteral(" (") + CurrentProject->getLanguageName(lang) + QStringLiteral(")#");
     }
     return others;
 }
@@ -146,7 +147,7 @@ void frmMain::TranslateTopicTitle()
         return;
     try {
         QString title;
-        const QString others = ReadTitles(root, title);
+        const QString others = ReadTitles(root, title, true);
         const QString target = GetTargetLang();
         const bool titled = !TopicTitle(target).isNull();
         TreeNode *node = NodeByKey(*trvOther, GetTopicID());
@@ -172,8 +173,8 @@ void frmMain::TranslateTopicTitle()
             dialogs().msgBox(TopicTitleTaken, Dialogs::Exclamation);
             return;
         }
-        for (const XmlNode &child : std::as_const(changed))
-            child.firstChild().setNodeValue(title);
+        for (XmlNode child : std::as_const(changed))
+            child.setText(title);
         if (!titled)
             AddTopicTitle(target, title);
         RenameNodes(node, title);

@@ -96,6 +96,9 @@ void refuseBesideObject(const HtmlNode *paragraph, const HtmlNode *object, const
 
 } // namespace
 
+const QString cHTMLDoc::ReadColumns = QStringLiteral("colnumber");
+const QString cHTMLDoc::ReadWidths = QStringLiteral("colwidths");
+
 void cHTMLDoc::SetDoc(HtmlDocument *document)
 {
     m_document = document;
@@ -246,6 +249,8 @@ void cHTMLDoc::SendElem(int code)
     case ParagraphHeader:
         return append(QStringLiteral("u"));
     case TopicTitleEnd:
+        holdEmptyTitle();
+        return up(1);
     case ParagraphEnd:
     case ImageEnd:
     case AnchorEnd:
@@ -263,6 +268,19 @@ void cHTMLDoc::SendElem(int code)
     default:
         return;
     }
+}
+
+// A title without text (none, or blanks the browser shows as nothing) holds
+// its line with a break: a click or Ctrl+Home puts the caret there, and what
+// is typed lands in the title, not at the start of the next paragraph.
+void cHTMLDoc::holdEmptyTitle()
+{
+    HtmlNode *title = current();
+    if (!title->innerText().trimmed().isEmpty())
+        return;
+    while (HtmlNode *child = title->firstChild())
+        child->removeNode(true);
+    title->appendChild(m_document->createElement(QStringLiteral("br")));
 }
 
 void cHTMLDoc::SendAttrib(int code, const QString &value)
@@ -306,13 +324,27 @@ void cHTMLDoc::SendAttrib(int code, const QString &value)
                                                                : QString();
         return setAttributeOn(current()->parentNode(), QStringLiteral("border"), border);
     }
-    case AttributeCode::TransId: {
-        const bool body = current()->nodeName().toLower() == QLatin1String("tbody");
-        return setAttributeOn(body ? m_current->parentNode() : m_current, QStringLiteral("transid"), value);
+    case AttributeCode::TransId:
+        return setAttributeOn(tableOrCurrent(), QStringLiteral("transid"), value);
+    // The page keeps the table's columns as read, for the save to write them
+    // back while the table keeps its number of columns.
+    case AttributeCode::ColNumber:
+        return setAttributeOn(tableOrCurrent(), ReadColumns, value);
+    case AttributeCode::Width: {
+        HtmlNode *table = tableOrCurrent();
+        const QString widths = table->getAttribute(ReadWidths);
+        return setAttributeOn(table, ReadWidths, widths.isEmpty() ? value : widths + QLatin1Char(' ') + value);
     }
     default:
         return SetAttribute(AttributeCode::UnknownAttribute, value);
     }
+}
+
+// Attributes of a table arrive while its body is the current node.
+HtmlNode *cHTMLDoc::tableOrCurrent()
+{
+    HtmlNode *node = current();
+    return node->nodeName().toLower() == QLatin1String("tbody") ? node->parentNode() : node;
 }
 
 void cHTMLDoc::SendText(const QString &text)
@@ -545,7 +577,10 @@ void cHTMLDoc::walkTable(HtmlNode *paragraph, cXMLDoc &xmlDoc)
     sendClass(paragraph, xmlDoc);
     WalkNode(table, xmlDoc);
     xmlDoc.SendAttrib(AttributeCode::ColNumber, QString::number(m_columnIndex));
-    sendColumns(xmlDoc);
+    if (table->getAttribute(ReadColumns) == QString::number(m_columnIndex))
+        sendReadColumns(table, xmlDoc);
+    else
+        sendColumns(xmlDoc);
     m_columns.clear();
     if (caption) {
         xmlDoc.SendElem(TableCaptionSaving);
@@ -600,6 +635,16 @@ void cHTMLDoc::sendColumns(cXMLDoc &xmlDoc)
     for (qint32 column : m_columns) {
         xmlDoc.SendElem(TableColumn);
         xmlDoc.SendAttrib(AttributeCode::Width, columnWidth(column, half, mean));
+        xmlDoc.SendElem(TableColumnEnd);
+    }
+}
+
+// The widths the table was read with: nobody can change them on the page.
+void cHTMLDoc::sendReadColumns(const HtmlNode *table, cXMLDoc &xmlDoc)
+{
+    for (const QString &width : table->getAttribute(ReadWidths).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        xmlDoc.SendElem(TableColumn);
+        xmlDoc.SendAttrib(AttributeCode::Width, width);
         xmlDoc.SendElem(TableColumnEnd);
     }
 }

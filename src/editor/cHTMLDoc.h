@@ -34,12 +34,19 @@ public:
     // The text without the characters XML 1.0 does not allow.
     static QString XmlCharacters(const QString &text);
 
+    // A table's attributes on the page: its number of columns and its
+    // column widths (separated by blanks) as the topic had them when shown.
+    static const QString ReadColumns;
+    static const QString ReadWidths;
+
 private:
     HtmlNode *current() const;
     void append(const QString &name);
     void SetAttribute(const QString &name, const QString &value);
     void setAttributeOn(HtmlNode *node, const QString &name, const QString &value);
     void up(int levels);
+    HtmlNode *tableOrCurrent();
+    void holdEmptyTitle();
     void endLink();
     static HtmlNode *FindChildByTag(HtmlNode *parent, const QString &tagName);
 
@@ -59,6 +66,7 @@ private:
     void walkCell(HtmlNode *cell, cXMLDoc &xmlDoc);
     void walkNoticeItem(HtmlNode *item, cXMLDoc &xmlDoc);
     void sendColumns(cXMLDoc &xmlDoc);
+    void sendReadColumns(const HtmlNode *table, cXMLDoc &xmlDoc);
     void sendTransId(HtmlNode *element, cXMLDoc &xmlDoc);
     void sendClass(HtmlNode *element, cXMLDoc &xmlDoc);
 

@@ -70,6 +70,49 @@ XmlNode placeFor(const XmlNode &topic, const XmlNode &node)
     return {};
 }
 
+bool isColumn(const XmlNode &node)
+{
+    return node.nodeType() == XmlNode::Element && node.localName() == QLatin1String("col")
+        && node.parentNode().localName() == QLatin1String("table");
+}
+
+QList<XmlNode> children(const XmlNode &node, bool columns)
+{
+    QList<XmlNode> found;
+    for (const XmlNode &child : node.childNodes())
+        if (isColumn(child) == columns)
+            found << child;
+    return found;
+}
+
+bool sameAttributes(const XmlNode &one, const XmlNode &other)
+{
+    QStringList names = one.attributeNames();
+    QStringList otherNames = other.attributeNames();
+    names.sort();
+    otherNames.sort();
+    if (names != otherNames)
+        return false;
+    return std::all_of(names.cbegin(), names.cend(),
+                       [&](const QString &name) { return one.getAttribute(name) == other.getAttribute(name); });
+}
+
+bool sameNode(const XmlNode &one, const XmlNode &other);
+
+bool sameNodes(const QList<XmlNode> &one, const QList<XmlNode> &other)
+{
+    return std::equal(one.cbegin(), one.cend(), other.cbegin(), other.cend(), sameNode);
+}
+
+bool sameNode(const XmlNode &one, const XmlNode &other)
+{
+    if (one.nodeType() != other.nodeType() || one.nodeName() != other.nodeName() || one.nodeValue() != other.nodeValue())
+        return false;
+    if (one.nodeType() == XmlNode::Element && !sameAttributes(one, other))
+        return false;
+    return sameNodes(children(one, false), children(other, false)) && sameNodes(children(one, true), children(other, true));
+}
+
 } // namespace
 
 bool load(XmlDocument &document, const QString &xml)
@@ -103,7 +146,7 @@ WorkFile::Result save(StoredTopic &stored, WorkFile &work, const Merge &merge, C
         // Nothing written (no change, a refusal raised): the work file goes.
         auto unused = qScopeGuard([&work] { work.remove(); });
         choice = merge(merged);
-        if (choice == Cancel || choice == TakeTheirs)
+        if (choice == Cancel || choice == TakeTheirs || choice == Unchanged)
             return WorkFile::NotFound;
         unused.dismiss();
         const WorkFile::Result result = stored.replace(work, merged);
@@ -120,6 +163,19 @@ XmlNode title(const XmlNode &topic, const QString &language)
         if (node.localName() == Title)
             last = node;
     return last;
+}
+
+bool unchanged(const XmlNode &before, const XmlNode &after, const QString &language)
+{
+    const QString stamp = QStringLiteral("stamp");
+    XmlNode copy = after.cloneNode(true);
+    const XmlNode was = title(before, language);
+    XmlNode now = title(copy, language);
+    if (!now.isNull() && was.hasAttribute(stamp))
+        now.setAttribute(stamp, was.getAttribute(stamp));
+    else if (!now.isNull())
+        now.removeAttribute(stamp);
+    return sameNode(before, copy);
 }
 
 bool same(const XmlNode &one, const XmlNode &other, const QString &language, Scope scope)

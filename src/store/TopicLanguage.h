@@ -21,8 +21,9 @@ namespace TopicLanguage {
 
 enum Scope { TitlesAndBlock, BlockOnly };
 
-// What the writer chose where the part changed in the file since it was read.
-enum Choice { NoConflict, KeepMine, TakeTheirs, Cancel };
+// What the writer chose where the part changed in the file since it was read;
+// Unchanged where the file holds the part as the writer has it already.
+enum Choice { NoConflict, KeepMine, TakeTheirs, Cancel, Unchanged };
 
 // Loads a topic's text as cut from its chapter file (no document type, no
 // entity resolved); false when it does not load.
@@ -54,12 +55,18 @@ void put(XmlDocument &now, const XmlNode &read, const XmlNode &mine, const QStri
 // to write; the text then takes the topic's place through work (a work file
 // of the project, see WorkFile::ofProject). Where another program wrote the
 // topic between that read and the write, all is done again with a work
-// file of its own. Cancel and TakeTheirs write nothing (NotFound).
+// file of its own. Cancel, TakeTheirs and Unchanged write nothing (NotFound).
 using Merge = std::function<Choice(QString &merged)>;
 WorkFile::Result save(StoredTopic &stored, WorkFile &work, const Merge &merge, Choice &choice);
 
 // The language's title of the topic (the last one, should there be more).
 XmlNode title(const XmlNode &topic, const QString &language);
+
+// Whether after, the topic before with a part put in, holds all that before
+// holds: the same elements, texts and attribute values, but for the stamp of
+// the language's title (a save gives it anew). Attributes may stand in any
+// order, and a table's columns anywhere in the table.
+bool unchanged(const XmlNode &before, const XmlNode &after, const QString &language);
 
 // Whether the part is the same in both topics.
 bool same(const XmlNode &one, const XmlNode &other, const QString &language, Scope scope = TitlesAndBlock);

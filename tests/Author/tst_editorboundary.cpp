@@ -5,6 +5,7 @@
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/htmledit/HtmlTextRange.h"
 #include "platform/ui/ToolbarButtons.h"
+#include "platform/xml/XmlDocument.h"
 #include "support/EditorPage.h"
 #include "support/ElementDialogs.h"
 #include "support/MainWindowFixture.h"
@@ -229,6 +230,79 @@ void take(MainWindowFixture &fixture, const QString &step)
         window.tlbElements_ButtonClick(button);
 }
 
+// The column widths of the shown topic's tables, by translation id, as the
+// file holds them: those of a table the session did not touch stay as
+// they were after every save. The first table's widths are made ones its
+// text would not give.
+class TableWidths
+{
+public:
+    explicit TableWidths(MainWindowFixture &fixture)
+        : m_fixture(fixture)
+    {
+        fixture.replaceInProjectText(QStringLiteral("chapter2.xml"), QStringLiteral(R"(<col width="2*"></col><col width="10*"></col>)"),
+                                     QStringLiteral(R"(<col width="5*"></col><col width="1*"></col>)"));
+        fixture.window().ShowTopic(fixture.window().CurrentTopic.TreeNode());
+        m_read = stored();
+        if (m_read.isEmpty())
+            qFatal("The shown topic has no table.");
+    }
+
+    // A step on the selection from start to end touches the tables it reaches into.
+    void touch(author::frmMain &window, HtmlNode *start, HtmlNode *end)
+    {
+        const QList<HtmlNode *> texts = textNodes(window.dEdit->document().body());
+        const qsizetype first = texts.indexOf(start), last = texts.indexOf(end);
+        for (const HtmlNode *cell : cells(window.dEdit->document().body())) {
+            const HtmlNode *table = cell;
+            while (table->tagName() != QLatin1String("TABLE"))
+                table = table->parentNode();
+            const QList<HtmlNode *> own = textNodes(table->parentNode());
+            if (!own.isEmpty() && first <= texts.indexOf(own.last()) && last >= texts.indexOf(own.first()))
+                m_touched.insert(table->getAttribute(QStringLiteral("transid")));
+        }
+    }
+
+    // After a save: the tables not touched have the widths they were read with.
+    void check(const QString &where)
+    {
+        const QMap<QString, QString> now = stored();
+        for (auto table = m_read.cbegin(); table != m_read.cend(); ++table) {
+            if (!m_touched.contains(table.key()) && now.contains(table.key()))
+                QVERIFY2(now.value(table.key()) == table.value(), qPrintable(table.key() + QStringLiteral(" widths ")
+                                                                             + now.value(table.key()) + QStringLiteral(" ") + where));
+        }
+    }
+
+private:
+    QMap<QString, QString> stored() const
+    {
+        const author::frmMain &window = m_fixture.window();
+        XmlDocument topic;
+        topic.setValidateOnParse(false);
+        topic.loadXML(m_fixture.storedTopic(QStringLiteral("chapter2.xml"), window.CurrentTopic.ID()));
+        QMap<QString, QString> widths;
+        for (const XmlNode &block : topic.documentElement().childNodes()) {
+            if (block.localName() != QLatin1String("onelang") || block.getAttribute(QStringLiteral("lang")) != QLatin1String("en"))
+                continue;
+            for (const XmlNode &table : block.childNodes()) {
+                if (table.localName() != QLatin1String("table"))
+                    continue;
+                QStringList columns;
+                for (const XmlNode &column : table.childNodes())
+                    if (column.localName() == QLatin1String("col"))
+                        columns << column.getAttribute(QStringLiteral("width"));
+                widths.insert(table.getAttribute(QStringLiteral("transid")), columns.join(QLatin1Char(',')));
+            }
+        }
+        return widths;
+    }
+
+    MainWindowFixture &m_fixture;
+    QMap<QString, QString> m_read;
+    QSet<QString> m_touched;
+};
+
 // Another program puts the text, or HTML alone, on the clipboard.
 void copiedElsewhere(bool html, const QString &content)
 {
@@ -286,6 +360,33 @@ void checkSavedAsShown(MainWindowFixture &fixture, const QStringList &messages, 
     QCOMPARE(fixture.script().messages(), messages);
     window.ShowTopic(window.CurrentTopic.TreeNode());
     QCOMPARE(shown(window), text);
+}
+
+// No message: between the title and the paragraph "After" the page holds
+// the blocks expected, and the topic is saved so.
+void endsInList(MainWindowFixture &fixture, const QString &expected)
+{
+    QCOMPARE(fixture.script().messages(), QStringList());
+    QCOMPARE(outline(fixture.window()), QStringLiteral("title:Creating an Account | ") + expected + QStringLiteral(" | p#8trans:After"));
+    checkSavedAsShown(fixture, {}, outline);
+}
+
+// Quirks of the browser's next Return, the key's prefix in a row: "odd"
+// also puts a table with a cell "cell" after the paragraph "8trans",
+// outside any table paragraph; "refusing" puts a paragraph there that Save
+// refuses. Made, as the browser's own changes are, before the page's own
+// listeners hear of the key: the page tells the program of its state after
+// each listener, and the check takes the first state after the key.
+void quirkyReturn(author::frmMain &window, const QString &quirk)
+{
+    const QString made = quirk == QLatin1String("odd")
+                             ? QStringLiteral("const made = document.createElement('table');"
+                                              " made.innerHTML = '<tbody><tr><td>cell</td></tr></tbody>';")
+                             : QStringLiteral("const made = document.createElement('p'); made.title = 'other'; made.textContent = 'Odd';");
+    EditorPage::evaluate(window, QStringLiteral(
+        "(function () { window.addEventListener('input', function odd(event) {"
+        " if (event.inputType !== 'insertParagraph') return; window.removeEventListener('input', odd, true); %1"
+        " document.querySelector('p[transid=\"8trans\"]').after(made); }, true); return 1; })()").arg(made));
 }
 
 // Types the text at the end of the page's last paragraph once the page has
@@ -509,8 +610,8 @@ private slots:
         row("title: its text selected by a triple click, Delete", at({{"Creating", "[Creating"}, {">An account", ">]An account"}}),
             "Delete 'x'", {QStringLiteral("title:Creating an Account => title:x")});
         row("title: its text selected by a triple click, Backspace",
-            at({{"Creating", "[Creating"}, {">An account", ">]An account"}}), "Backspace",
-            {QStringLiteral("title:Creating an Account => title:")});
+            at({{"Creating", "[Creating"}, {">An account", ">]An account"}}), "Backspace 'x'",
+            {QStringLiteral("title:Creating an Account => title:x")});
         row("title: typing over a selection into the first paragraph",
             at({{"an Account", "[an Account"}, {"An account", "An ac]count"}}), "'x'",
             {titleAndFirst + QStringLiteral(" => title:Creating x | p#3trans:count.")});
@@ -564,6 +665,39 @@ private slots:
             Title + QStringLiteral("<p transid=\"3trans\">One|</p><p transid=\"4trans\">Two</p>"), "Delete Right Backspace");
         row("paragraphs: Backspace in an empty one after the title", Title + QStringLiteral("<p>a|</p>") + first,
             "Backspace Backspace 'x'", {QStringLiteral("title:Creating an Account | p:a => title:Creating an Accountx")});
+        row("paragraphs: a triple-clicked one typed over keeps its id",
+            Title + QStringLiteral("<p transid=\"3trans\">[An account.</p><p>]Next</p>") + last, "'x'",
+            {QStringLiteral("p#3trans:An account. | p:Next => p#3trans:x | p:Next")});
+        row("paragraph: Delete at its end before a picture", Title + QString(first).replace(QStringLiteral("account."), QStringLiteral("account.|")) + picture,
+            "Delete 'x'", {QStringLiteral("p#3trans:An account. => p#3trans:An account.x")});
+        row("paragraph: Delete at its end before a table", Title + QString(first).replace(QStringLiteral("account."), QStringLiteral("account.|")) + table,
+            "Delete 'x'", {QStringLiteral("p#3trans:An account. => p#3trans:An account.x")});
+        row("paragraph: Backspace at its start after a picture", Title + picture + QString(last).replace(QStringLiteral("The end"), QStringLiteral("|The end")),
+            "Backspace 'x'", {QStringLiteral("p#8trans:The end. => p#8trans:xThe end.")});
+        row("note: Backspace in its emptied only paragraph",
+            Title + QString(note).replace(QStringLiteral("Note text"), QStringLiteral("[Note text]")), "Delete Backspace 'x'",
+            {QStringLiteral("note#7trans(Important/Note text) => note#7trans(Important/x)")});
+        row("note: Backspace in its only paragraph emptied by keys",
+            Title + QString(note).replace(QStringLiteral("Note text"), QStringLiteral("No|")), "Backspace Backspace Backspace Backspace 'x'",
+            {QStringLiteral("note#7trans(Important/No) => note#7trans(Important/x)")});
+
+        // What the browser does with a key that changes blocks is checked as
+        // a command is (see quirkyReturn): what Save would refuse goes back
+        // to the page before the key, undo history and all. A page Save
+        // refused before the keys is the writer's to repair: it stays as they
+        // made it.
+        const QString split = Title + QStringLiteral("<p transid=\"3trans\">One| two</p><p transid=\"8trans\">The end.</p>");
+        const QString refused = QStringLiteral("<p title=\"other\">Odd</p>");
+        row("check: the browser's Return leaving a paragraph Save refuses", split, "refusing Return", {}, "paragraph \"Odd\"");
+        row("check: the browser's Return leaving a table outside its paragraph", split, "odd Return", {},
+            "table outside its paragraph \"cell\"");
+        row("check: Return in a page Save refused already", split + refused, "Return 'x'",
+            {QStringLiteral("p#3trans:One two => p#3trans:One | p:x two")});
+        row("check: the browser's odd Return in a page Save refused already", split + refused, "odd Return",
+            {QStringLiteral("p#3trans:One two | p#8trans:The end. => p#3trans:One | p:two | p#8trans:The end. | table:cell")});
+        row("check: Backspace in a page Save refused already",
+            Title + QStringLiteral("<p transid=\"3trans\">One</p><p>|Two</p>") + refused, "Backspace",
+            {QStringLiteral("p#3trans:One | p:Two => p#3trans:OneTwo")});
     }
     void keysLeaveASaveableTopic()
     {
@@ -574,14 +708,19 @@ private slots:
         author::frmMain &window = m_fixture.window();
         EditorPage::showPage(window, page);
         const QString before = EditorPage::body(window);
+        const bool refusedBefore = !window.SaveRefusal().isEmpty();
         QString blocks = outline(window);
         for (const QString &change : changes) {
             const QStringList parts = change.split(QStringLiteral(" => "));
             QVERIFY2(blocks.contains(parts.first()), qPrintable(blocks));
             blocks.replace(parts.first(), parts.last());
         }
+        const QString quirk = keys.section(QLatin1Char(' '), 0, 0);
+        const bool quirky = quirk == QLatin1String("odd") || quirk == QLatin1String("refusing");
+        if (quirky)
+            quirkyReturn(window, quirk);
 
-        EditorPage::press(window, keys);
+        EditorPage::press(window, quirky ? keys.section(QLatin1Char(' '), 1) : keys);
         const QStringList messages = m_fixture.script().messages();
         if (refusedFor.isEmpty()) {
             QCOMPARE(messages, QStringList());
@@ -589,12 +728,82 @@ private slots:
         } else {
             checkRefused(window, messages, refusedFor, before);
         }
-        if (!QTest::currentTestFailed())
+        if (!QTest::currentTestFailed() && !refusedBefore)
             checkSavedAsShown(m_fixture, messages, outline);
+    }
+
+    // Items of a list copied and pasted into an item of a list go in as
+    // items of that list, of its kind, the item split at the caret; typing
+    // goes on at the end of the last one pasted.
+    void itemsPastedIntoAListJoinIt_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("caret");
+        QTest::addColumn<QString>("expected");
+        const QString items = Title + QStringLiteral("<ol transid=\"4trans\"><li>[One</li><li>Two]</li><li>Three</li></ol>");
+        const QString after = QStringLiteral("<p transid=\"8trans\">After</p>");
+        QTest::newRow("at an item's end") << items + after << "li:nth-child(3) 5" << "ol#4trans(One/Two/Three/One/Twox)";
+        QTest::newRow("at an item's start") << items + after << "li:nth-child(3) 0" << "ol#4trans(One/Two/One/Twox/Three)";
+        QTest::newRow("inside an item's text") << items + after << "li:nth-child(3) 2" << "ol#4trans(One/Two/Th/One/Twox/ree)";
+        QTest::newRow("parts of items") << QString(items).replace(QStringLiteral("[One"), QStringLiteral("O[ne")).replace(
+            QStringLiteral("Two]"), QStringLiteral("Tw]o"))
+                                        + after << "li:nth-child(1) 3" << "ol#4trans(One/ne/Twx/Two/Three)";
+        QTest::newRow("into a list of another kind")
+            << items + QStringLiteral("<ul transid=\"9trans\"><li>Other</li></ul>") + after << "ul>li 5"
+            << "ol#4trans(One/Two/Three) | ul#9trans(Other/One/Twox)";
+    }
+    void itemsPastedIntoAListJoinIt()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, caret);
+        QFETCH(QString, expected);
+        author::frmMain &window = m_fixture.window();
+        EditorPage::showPage(window, page);
+        step(m_fixture, QStringLiteral("menu copy"));
+        step(m_fixture, QStringLiteral("paste ") + caret);
+        EditorPage::press(window, QStringLiteral("'x'"));
+        endsInList(m_fixture, expected);
+    }
+
+    // Pasted text never goes into the text of a link within the book, which
+    // a save makes from the link's target: it goes beside the link, and the
+    // save keeps it.
+    void pasteKeepsShapes_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("caret");
+        QTest::addColumn<QString>("expected");
+        const QString link = Title + QStringLiteral("<p transid=\"3trans\">See <a href=\"topic6\" target=\"local\">link to topic6</a> now.</p>");
+        QTest::newRow("words from another program into a link's text")
+            << link << "pasted words" << "a 5" << "title:Creating an Account | p#3trans:See link to topic6pasted words now.";
+        QTest::newRow("lines from another program into a link's text")
+            << link << "one\ntwo" << "a 5" << "title:Creating an Account | p#3trans:See link to topic6one two now.";
+    }
+    void pasteKeepsShapes()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, caret);
+        QFETCH(QString, expected);
+        author::frmMain &window = m_fixture.window();
+        EditorPage::showPage(window, page);
+        if (clipboard.isEmpty())
+            window.mnuCopy_Click();
+        else
+            QApplication::clipboard()->setText(clipboard);
+        EditorPage::evaluate(window, QStringLiteral("getSelection().collapse(document.querySelector('%1').firstChild, %2)")
+                                         .arg(caret.section(QLatin1Char(' '), 0, 0), caret.section(QLatin1Char(' '), 1)));
+        window.dEdit->document().markStale();
+        window.mnuPaste_Click();
+        QCOMPARE(m_fixture.script().messages(), QStringList());
+        QCOMPARE(outline(window), expected);
+        checkSavedAsShown(m_fixture, {}, outline);
     }
 
     // A paragraph made into a list or a note, or back, keeps the id that
     // pairs it with its translation: on the list, the note, the paragraph.
+    // A list's first item made a paragraph takes the list's id with it.
     void conversionsKeepTheTranslationId_data()
     {
         QTest::addColumn<QString>("tag");
@@ -609,9 +818,9 @@ private slots:
         QTest::newRow("note") << "P" << "3trans" << false << "Note" << "<notice transid=\"3trans\"><p>An account";
         QTest::newRow("numbers off for the whole list") << "OL" << "4trans" << true << "Ordered List"
                                                         << "<p transid=\"4trans\">On the <sign>Account</sign>";
-        QTest::newRow("numbers off for one item")
+        QTest::newRow("numbers off for its first item")
             << "OL" << "4trans" << false << "Ordered List"
-            << "<p>On the <sign>Account</sign> menu, click <sign>New Account</sign>.</p><list format=\"number\" transid=\"4trans\">";
+            << "<p transid=\"4trans\">On the <sign>Account</sign> menu, click <sign>New Account</sign>.</p><list format=\"number\"><item>";
     }
     void conversionsKeepTheTranslationId()
     {
@@ -692,6 +901,7 @@ private slots:
                                 QStringLiteral("Delete"),       QStringLiteral("'k'"),           QStringLiteral("paste text"),
                                 QStringLiteral("paste lines"),  QStringLiteral("paste html"),    QStringLiteral("drag"),
                                 QStringLiteral("drag copy")};
+        TableWidths widths(m_fixture);
         QRandomGenerator random(57);
         for (int round = 0; round < 300; ++round) {
             const QList<HtmlNode *> texts = textNodes(window.dEdit->document().body());
@@ -705,6 +915,7 @@ private slots:
                 end.offset = int(start.offset + random.bounded(end.node->nodeValue().size() - start.offset + 1));
             HtmlTextRange(window.dEdit, start, end).select();
             window.dEdit_DisplayChanged();
+            widths.touch(window, start.node, end.node);
             const QString step = steps.at(random.bounded(steps.size()));
             const QString before = EditorPage::body(window);
             const QStringList kept = keptIdentifiers(window, texts.indexOf(start.node), start.offset, texts.indexOf(end.node),
@@ -719,12 +930,10 @@ private slots:
             for (const QString &id : kept)
                 QVERIFY2(present.contains(id), qPrintable(id + QStringLiteral(" lost in ") + where));
             if (round % 25 == 24)
-                savedAsTheSessionLeftIt(where);
+                savedAsTheSessionLeftIt(where, widths);
             QVERIFY(!QTest::currentTestFailed());
         }
-        m_fixture.script().clear();
-        savedAsTheSessionLeftIt(QStringLiteral("the end"));
-        QCOMPARE(m_fixture.script().messages(), QStringList());
+        savedAsTheSessionLeftIt(QStringLiteral("the end"), widths);
     }
 
     // Blocks that pair with translations, made into one list with the list
@@ -740,6 +949,87 @@ private slots:
         QCOMPARE(m_fixture.script().messages(), QStringList());
         QCOMPARE(outline(window), QStringLiteral("title:Creating an Account | ul#3trans(An/On/cout/) | ul#4trans(Type a the day) | p:."));
         checkSavedAsShown(m_fixture, {}, outline);
+    }
+
+    // However the title is emptied, the keys are no refusal: the page keeps
+    // the empty title, and Save refuses the topic, writing nothing, until
+    // the writer gives it a title, which the next save takes.
+    void emptiedTitleIsRefusedAtSave_data()
+    {
+        QTest::addColumn<bool>("tripleClick");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("triple click, Delete") << true << "Delete";
+        QTest::newRow("triple click, Backspace") << true << "Backspace";
+        QTest::newRow("Home, Shift+End, Delete") << false << "Home Shift+End Delete";
+        QTest::newRow("Home, Shift+End, Backspace") << false << "Home Shift+End Backspace";
+    }
+    void emptiedTitleIsRefusedAtSave()
+    {
+        QFETCH(bool, tripleClick);
+        QFETCH(QString, keys);
+        author::frmMain &window = m_fixture.window();
+        const QString file = m_fixture.projectText(QStringLiteral("chapter2.xml"));
+        const QString blocks = outline(window).section(QStringLiteral(" | "), 1);
+        if (tripleClick)
+            EditorPage::tripleClick(window, QStringLiteral("h1"));
+        else
+            EditorPage::caretAt(window, QStringLiteral("h1"), 3);
+        EditorPage::press(window, keys);
+        QCOMPARE(m_fixture.script().messages(), QStringList());
+        QCOMPARE(outline(window), QStringLiteral("title: | ") + blocks);
+        const QString page = EditorPage::body(window);
+
+        QVERIFY(!window.mnuSave_Click());
+        QCOMPARE(m_fixture.script().messages(), QStringList{QStringLiteral("Topic without title can not be saved!")});
+        QCOMPARE(EditorPage::body(window), page);
+        QCOMPARE(m_fixture.projectText(QStringLiteral("chapter2.xml")), file);
+
+        m_fixture.script().clear();
+        EditorPage::press(window, QStringLiteral("'New'"));
+        QVERIFY(window.mnuSave_Click());
+        QCOMPARE(m_fixture.script().messages(), QStringList());
+        QCOMPARE(window.CurrentTopic.TreeNode()->text(), QStringLiteral("New"));
+        QVERIFY(m_fixture.storedTopic(QStringLiteral("chapter2.xml"), QStringLiteral("topic4"))
+                    .contains(QStringLiteral("\">New</title>")));
+        window.ShowTopic(window.CurrentTopic.TreeNode());
+        QCOMPARE(outline(window), QStringLiteral("title:New | ") + blocks);
+    }
+
+    // A list split by a command on one of its items, or by Return in an
+    // empty item, keeps its id on the part that holds its first item: the
+    // translation pairs with that part; the other parts take none.
+    void splitListKeepsItsIdOnItsFirstItem_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char *name, const char *item, const char *step, const char *expected) {
+            QTest::newRow(name) << QString::fromUtf8(item) << QString::fromUtf8(step) << QString::fromUtf8(expected);
+        };
+        row("bullets on the first item", "One", "Bulleted List", "ul#4trans(One) | ol(Two/Three)");
+        row("bullets on the middle item", "Two", "Bulleted List", "ol#4trans(One) | ul(Two) | ol(Three)");
+        row("bullets on the last item", "Three", "Bulleted List", "ol#4trans(One/Two) | ul(Three)");
+        row("note on the first item", "One", "Note", "note#4trans(One) | ol(Two/Three)");
+        row("note on the middle item", "Two", "Note", "ol#4trans(One) | note(Two) | ol(Three)");
+        row("paragraph of the first item", "One", "Paragraph", "p#4trans:One | ol(Two/Three)");
+        row("paragraph of the middle item", "Two", "Paragraph", "ol#4trans(One) | p:Two | ol(Three)");
+        row("numbers off the middle item", "Two", "Ordered List", "ol#4trans(One) | p:Two | ol(Three)");
+        row("Return twice in the first item", "One", "End Return Return 'x'", "ol#4trans(One) | p:x | ol(Two/Three)");
+    }
+    void splitListKeepsItsIdOnItsFirstItem()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, step);
+        QFETCH(QString, expected);
+        author::frmMain &window = m_fixture.window();
+        EditorPage::showPage(window, Title + QStringLiteral("<ol transid=\"4trans\"><li>One</li><li>Two</li><li>Three</li></ol>"
+                                                            "<p transid=\"8trans\">After</p>").replace(item, QLatin1Char('|') + item));
+        window.dEdit_DisplayChanged();
+        if (step.startsWith(QLatin1String("End ")))
+            EditorPage::press(window, step);
+        else
+            window.tlbElements_ButtonClick(elementButton(m_fixture, step));
+        endsInList(m_fixture, expected);
     }
 
     // A selection over blocks, or a caret, in the sample's "Keyboard
@@ -934,16 +1224,22 @@ private:
     }
 
     // Saved as the session left it (a session's refusals told already), the
-    // topic keeps every translation id the page shows.
-    void savedAsTheSessionLeftIt(const QString &where)
+    // topic keeps every translation id the page shows and the widths of the
+    // tables the session did not touch. Not while the title is empty: Save
+    // refuses that until the writer gives one.
+    void savedAsTheSessionLeftIt(const QString &where, TableWidths &widths)
     {
         author::frmMain &window = m_fixture.window();
+        if (window.dEdit->document().body()->firstChild()->innerText().trimmed().isEmpty())
+            return;
         const QStringList present = identifiers(window);
         m_fixture.script().clear();
         QVERIFY2(window.mnuSave_Click(), qPrintable(m_fixture.script().messages().join(QLatin1Char('\n')) + where));
+        QCOMPARE(m_fixture.script().messages(), QStringList());
         const QStringList stored = identifiersIn(storedEnglish(m_fixture, QStringLiteral("chapter2.xml"), window.CurrentTopic.ID()));
         for (const QString &id : present)
             QVERIFY2(stored.contains(id), qPrintable(id + QStringLiteral(" not saved after ") + where));
+        widths.check(where);
     }
 
     MainWindowFixture m_fixture;

@@ -1,3 +1,4 @@
+#include "common/BookGenerator.h"
 #include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/htmledit/HtmlDocument.h"
@@ -10,6 +11,8 @@
 #include "support/MainWindowFixture.h"
 
 #include <QAction>
+#include <QDir>
+#include <QTreeWidgetItemIterator>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QToolBar>
@@ -50,6 +53,26 @@ HtmlNode *first(author::frmMain &window, const QString &tag, const QString &attr
             pending.prepend(node->childAt(i));
     }
     return nullptr;
+}
+
+// The bytes of every file of the folder, by name.
+QMap<QString, QByteArray> filesOf(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files))
+        files.insert(file.fileName(), TestSupport::readAll(file.filePath()));
+    return files;
+}
+
+QStringList topicKeys(const MainWindowFixture &fixture)
+{
+    QStringList keys;
+    for (QTreeWidgetItemIterator it(fixture.tree()); *it; ++it) {
+        const auto *node = static_cast<const TreeNode *>(*it);
+        if (node->Tag == QLatin1String("topic"))
+            keys << node->Key();
+    }
+    return keys;
 }
 
 void click(MainWindowFixture &fixture, const QString &toolBar, const QString &key)
@@ -372,16 +395,10 @@ private slots:
         MainWindowFixture fixture;
         author::frmMain &window = fixture.open();
         show(fixture, QStringLiteral("topic4"));
-        const QString chapter = fixture.projectFolder() + QStringLiteral("chapter2.xml");
         fixture.script().onForm([&](QDialog &) {
-            if (!rewritten)
-                return;
-            QSaveFile file(chapter);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QString text = fixture.projectText(QStringLiteral("chapter2.xml"));
-            text.replace(QStringLiteral("An account stands for"), QStringLiteral("Imported: an account stands for"));
-            file.write(reinterpret_cast<const char *>(text.prepend(QChar(0xFEFF)).utf16()), text.size() * 2);
-            QVERIFY(file.commit());
+            if (rewritten)
+                fixture.replaceInProjectText(QStringLiteral("chapter2.xml"), QStringLiteral("An account stands for"),
+                                             QStringLiteral("Imported: an account stands for"), true);
         });
         window.ShowImport();
         const HtmlNode *paragraph = first(window, QStringLiteral("P"), QStringLiteral("transid"), QStringLiteral("3trans"));
@@ -429,21 +446,129 @@ private slots:
     {
         QFETCH(QString, stored);
         MainWindowFixture fixture;
-        const QString chapter = fixture.projectFolder() + QStringLiteral("chapter2.xml");
-        QString text = fixture.projectText(QStringLiteral("chapter2.xml"));
-        text.replace(QStringLiteral("<link ref=\"topic3\"></link>.</item></list><image file=\"img\\en"),
-                     QStringLiteral("<link ref=\"\"></link>.</item></list><image file=\"img\\en"));
-        text.replace(QStringLiteral("<p transid=\"3trans\">An account stands"), QStringLiteral("<p transid=\"3trans\">An account&#13;stands"));
-        QSaveFile file(chapter);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        text.prepend(QChar(0xFEFF));
-        file.write(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-        QVERIFY(file.commit());
+        fixture.replaceInProjectText(QStringLiteral("chapter2.xml"),
+                                     QStringLiteral("<link ref=\"topic3\"></link>.</item></list><image file=\"img\\en"),
+                                     QStringLiteral("<link ref=\"\"></link>.</item></list><image file=\"img\\en"));
+        fixture.replaceInProjectText(QStringLiteral("chapter2.xml"), QStringLiteral("<p transid=\"3trans\">An account stands"),
+                                     QStringLiteral("<p transid=\"3trans\">An account&#13;stands"));
         author::frmMain &window = fixture.open();
         show(fixture, QStringLiteral("topic4"));
         QVERIFY(window.mnuSave_Click());
         const QString saved = fixture.storedTopic(QStringLiteral("chapter2.xml"), QStringLiteral("topic4"));
         QVERIFY2(saved.contains(stored), qPrintable(saved));
+    }
+
+    // A save with no edit leaves the files as they were, byte for byte:
+    // every topic of the sample and of a generated book, shown and saved.
+    void noEditSaveKeepsTheFiles_data()
+    {
+        QTest::addColumn<bool>("generated");
+        QTest::newRow("sample") << false;
+        QTest::newRow("generated book") << true;
+    }
+    void noEditSaveKeepsTheFiles()
+    {
+        QFETCH(bool, generated);
+        MainWindowFixture fixture;
+        QTemporaryDir folder;
+        QString projectFile = fixture.projectFile();
+        if (generated) {
+            BookGenerator::Size size;
+            size.chapters = 2;
+            size.topics = 12;
+            size.languages = 2;
+            size.topicsPerSubchapter = 4;
+            projectFile = BookGenerator::generate(folder.path(), size).projectFile;
+        }
+        author::frmMain &window = fixture.start({projectFile});
+        const QString projectFolder = projectFile.chopped(4) + QLatin1Char('/');
+        const QMap<QString, QByteArray> files = filesOf(projectFolder);
+        const QStringList topics = topicKeys(fixture);
+        QVERIFY(topics.size() >= 12);
+        for (const QString &key : topics) {
+            fixture.press(fixture.node(key));
+            QCOMPARE(window.CurrentTopic.ID(), key);
+            // A topic locked as complete has nothing to save.
+            if (!fixture.available(QStringLiteral("mnuSave")))
+                continue;
+            QVERIFY2(window.mnuSave_Click(), qPrintable(key + fixture.script().messages().join(QLatin1Char('|'))));
+            QCOMPARE(fixture.script().messages(), QStringList());
+            const QMap<QString, QByteArray> now = filesOf(projectFolder);
+            for (auto file = files.cbegin(); file != files.cend(); ++file)
+                QVERIFY2(now.value(file.key()) == file.value(), qPrintable(key + QStringLiteral(" changed ") + file.key()));
+            QCOMPARE(now.keys(), files.keys());
+        }
+    }
+
+    // A topic whose title in the file is empty, or blanks, has its node in
+    // the book tree, opens, and takes the title typed on its page (Ctrl+Home
+    // and keys, as a writer would).
+    void emptyTitledTopicOpensAndTakesATitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks") << "  ";
+    }
+    void emptyTitledTopicOpensAndTakesATitle()
+    {
+        QFETCH(QString, title);
+        MainWindowFixture fixture;
+        fixture.replaceInProjectText(QStringLiteral("chapter2.xml"), QStringLiteral(">Creating an Account</title>"),
+                                     QLatin1Char('>') + title + QStringLiteral("</title>"));
+        author::frmMain &window = fixture.open();
+        QVERIFY(fixture.node(QStringLiteral("topic4")));
+        QCOMPARE(fixture.node(QStringLiteral("topic4"))->text(), QStringLiteral("(no title: topic4)"));
+        show(fixture, QStringLiteral("topic4"));
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QVERIFY(!window.mnuSave_Click());
+        QCOMPARE(fixture.script().messages(), QStringList{QStringLiteral("Topic without title can not be saved!")});
+        fixture.script().clear();
+        EditorPage::press(window, QStringLiteral("Ctrl+Home 'Opened'"));
+        QVERIFY2(window.mnuSave_Click(), qPrintable(fixture.script().messages().join(QLatin1Char('|'))));
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QCOMPARE(fixture.node(QStringLiteral("topic4"))->text().trimmed(), QStringLiteral("Opened"));
+        const QString stored = fixture.storedTopic(QStringLiteral("chapter2.xml"), QStringLiteral("topic4"));
+        QVERIFY2(stored.contains(QStringLiteral(">Opened</title>")), qPrintable(stored));
+        // Nothing typed went into the first paragraph; German text and all: the topic is whole.
+        QVERIFY2(stored.contains(QStringLiteral("<p transid=\"3trans\">An account stands")), qPrintable(stored));
+        QVERIFY(stored.contains(QStringLiteral(">Ein Konto anlegen</title>")));
+    }
+
+    // The column widths nobody can change on the page stay as the file has
+    // them when another part of the topic is saved; a table that gained a
+    // column takes widths from its text.
+    void savedTopicKeepsTableWidths_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a paragraph typed in") << "paragraph" << R"(colnumber="2")";
+        QTest::newRow("a column inserted") << "column" << R"(colnumber="3")";
+    }
+    void savedTopicKeepsTableWidths()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, expected);
+        MainWindowFixture fixture;
+        const QString widths = QStringLiteral(R"(<col width="5*"></col><col width="1*"></col>)");
+        fixture.replaceInProjectText(QStringLiteral("chapter2.xml"), QStringLiteral(R"(<col width="2*"></col><col width="10*"></col>)"),
+                                     widths);
+        author::frmMain &window = fixture.open();
+        show(fixture, QStringLiteral("topic4"));
+        if (edit == QLatin1String("paragraph")) {
+            EditorPage::keys(window, caretIn(QStringLiteral("p[transid=\"3trans\"]"), QStringLiteral("0")) + typed(QStringLiteral("x")));
+        } else {
+            EditorPage::caretAt(window, QStringLiteral("td"), 1);
+            window.tlbAlign_ButtonClick(fixture.button(QStringLiteral("tlbAlign"), QStringLiteral("Insert Column")));
+        }
+        QVERIFY(window.mnuSave_Click());
+        QCOMPARE(fixture.script().messages(), QStringList());
+        const QString stored = fixture.storedTopic(QStringLiteral("chapter2.xml"), QStringLiteral("topic4"));
+        const QString english = stored.left(stored.indexOf(QStringLiteral("<onelang lang=\"de\"")));
+        QVERIFY2(english.contains(expected), qPrintable(english));
+        QCOMPARE(english.contains(widths), edit == QLatin1String("paragraph"));
+        QCOMPARE(english.count(QStringLiteral("<col ")), edit == QLatin1String("paragraph") ? 2 : 3);
+        // The translation's table is not the writer's: it stays as it was.
+        QVERIFY2(stored.mid(english.size()).contains(QStringLiteral(R"(<col width="2*"></col><col width="10*"></col>)")), qPrintable(stored));
     }
 
     // The editor's own copy of a header paragraph, begun at the header's end

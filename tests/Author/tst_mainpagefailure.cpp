@@ -159,12 +159,15 @@ private slots:
             QVERIFY(window.dEdit->browseMode());
             QVERIFY(tellsNoAnswer(fixture.script().messages().value(0)));
         }
-        // The window goes on: another topic shows, and is saved.
+        // The window goes on: another topic shows, and is edited and saved.
         show(fixture, QStringLiteral("topic6"));
         QCOMPARE(pageTitle(window), QStringLiteral("Managing Categories"));
         QCOMPARE(projectBytes(fixture, Chapter2), chapter);
+        EditorPage::caretAt(window, QStringLiteral("h1"), -1);
+        EditorPage::press(window, QStringLiteral("'s'"));
         QVERIFY(window.mnuSave_Click());
         QVERIFY(projectBytes(fixture, Chapter2) != chapter);
+        QCOMPARE(pageTitle(window), QStringLiteral("Managing Categoriess"));
     }
 
     void save_data()

@@ -5,8 +5,6 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/StatusPanel.h"
 #include "platform/ui/TreeView.h"
-#include "platform/xml/XmlDocument.h"
-#include "store/tree/cTreeView.h"
 #include "support/MainWindowFixture.h"
 
 #include <QApplication>
@@ -60,46 +58,6 @@ QString titleAttribute(const QString &topic, const QString &lang, const QString 
 {
     const QRegularExpression title(QStringLiteral("<title lang=\"%1\"[^>]* %2=\"([^\"]*)\"").arg(lang, attribute));
     return title.match(topic).captured(1);
-}
-
-// The other topics of the topic's chapter file, as stored.
-QStringList otherTopics(const MainWindowFixture &fixture, const QString &file, const QString &key)
-{
-    QStringList topics;
-    const QString chapter = cTreeView::ChapterID(fixture.node(key));
-    for (QTreeWidgetItemIterator it(fixture.tree()); *it; ++it) {
-        auto *node = static_cast<TreeNode *>(*it);
-        if (node->Tag == QLatin1String("topic") && node->Key() != key && cTreeView::ChapterID(node) == chapter)
-            topics << fixture.storedTopic(file, node->Key());
-    }
-    return topics;
-}
-
-// The element's text with the attributes of each element in name order.
-QString canonical(const XmlNode &node)
-{
-    if (node.nodeType() != XmlNode::Element)
-        return node.nodeValue();
-    QString text = QLatin1Char('<') + node.nodeName();
-    QStringList names = node.attributeNames();
-    names.sort();
-    for (const QString &name : names)
-        // The converter derives column widths from the cells' text anew.
-        if (node.nodeName() != QLatin1String("col"))
-            text += QLatin1Char(' ') + name + QStringLiteral("=\"") + node.getAttribute(name) + QLatin1Char('"');
-    text += QLatin1Char('>');
-    for (const XmlNode &child : node.childNodes())
-        text += canonical(child);
-    return text + QStringLiteral("</") + node.nodeName() + QLatin1Char('>');
-}
-
-QString canonical(const QString &xml)
-{
-    XmlDocument document;
-    document.setValidateOnParse(false);
-    if (!document.loadXML(xml))
-        return {};
-    return canonical(document.documentElement());
 }
 
 } // namespace
@@ -238,9 +196,9 @@ private slots:
         QVERIFY(!temp.contains(QLatin1String("Content-Security-Policy")));
     }
 
-    // Saved unchanged, the topic stays as stored but for its new stamp (the
-    // converter may order attributes its own way); the other language's
-    // title loses its state; nothing else in the file changes.
+    // Saved unchanged, the topic's chapter file stays byte for byte as it
+    // was: no new stamp, the other language's title keeps its state; the
+    // window shows the stamp the file holds.
     void saveUnchanged_data()
     {
         QTest::addColumn<QString>("key");
@@ -255,26 +213,15 @@ private slots:
         MainWindowFixture fixture;
         author::frmMain &window = fixture.start({fixture.projectFile()});
         window.show();
-        const QString fileBefore = fixture.projectText(file);
+        const QByteArray fileBefore = TestSupport::readAll(fixture.projectFolder() + file);
         const QString before = fixture.storedTopic(file, key);
-        const QStringList othersBefore = otherTopics(fixture, file, key);
         const QString oldStamp = titleAttribute(before, QStringLiteral("en"), QStringLiteral("stamp"));
-        const QString oldState = titleAttribute(before, QStringLiteral("de"), QStringLiteral("state"));
         fixture.press(fixture.node(key));
         QVERIFY(window.mnuSave_Click());
         QCOMPARE(fixture.script().messages(), QStringList());
-        const QString stamp = window.CurrentTopic.Stamp();
-        QVERIFY(stamp != oldStamp);
-        QCOMPARE(fixture.statusText(3), stamp);
-        const QString after = fixture.storedTopic(file, key);
-        QCOMPARE(titleAttribute(after, QStringLiteral("en"), QStringLiteral("stamp")), stamp);
-        QCOMPARE(titleAttribute(after, QStringLiteral("de"), QStringLiteral("state")), QString());
-        QString expected = before;
-        expected.replace(QStringLiteral("<title lang=\"en\" state=\"uncomplete\" stamp=\"") + oldStamp,
-                         QStringLiteral("<title lang=\"en\" state=\"uncomplete\" stamp=\"") + stamp);
-        expected.replace(QStringLiteral("<title lang=\"de\" state=\"") + oldState, QStringLiteral("<title lang=\"de\" state=\""));
-        QCOMPARE(canonical(after), canonical(expected));
-        QCOMPARE(otherTopics(fixture, file, key), othersBefore);
+        QCOMPARE(window.CurrentTopic.Stamp(), oldStamp);
+        QCOMPARE(fixture.statusText(3), oldStamp);
+        QCOMPARE(TestSupport::readAll(fixture.projectFolder() + file), fileBefore);
         QVERIFY(!window.dEdit->isChanged());
         QCOMPARE(ProjectFiles::workFiles(fixture.projectFolder()), QStringList());
         QCOMPARE(fixture.treeDump(), fixture.treeDumpFromDisk());

@@ -93,7 +93,7 @@ private slots:
         QTest::newRow("table without border")
             << "<table border=\"none\" transid=\"4trans\"><col width=\"1*\"></col><header><cell>K</cell></header>"
                "<row><cell align=\"right\">Z</cell></row><title>Tabelle</title></table>"
-            << "<h1>Titel</h1><p title=\"table\"><table cellspacing=\"0\" cellpadding=\"5\" transid=\"4trans\" border=\"0\"><tbody>"
+            << "<h1>Titel</h1><p title=\"table\"><table cellspacing=\"0\" cellpadding=\"5\" transid=\"4trans\" border=\"0\" colwidths=\"1*\"><tbody>"
                "<tr class=\"header\"><td class=\"dottedBorder\">K</td></tr><tr><td class=\"dottedBorder\" align=\"right\">Z</td></tr>"
                "</tbody></table><em title=\"table\">Tabelle</em></p>";
         QTest::newRow("caption under the table, not the image")

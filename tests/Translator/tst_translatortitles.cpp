@@ -284,6 +284,44 @@ private slots:
         QCOMPARE(TestSupport::readAll(path), before);
     }
 
+    // A topic whose title in the file is empty still has its node in both
+    // trees: under its English title, marked, where only the German one is
+    // empty, under "(no title: " and its id where none has text. It opens,
+    // and its Properties give it a German title that the save writes.
+    void emptyTitledTopicOpensAndTakesATitle_data()
+    {
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("German title empty") << u"Managing Categories"_s << u"Managing Categories"_s;
+        QTest::newRow("no title with text") << u"   "_s << u"(no title: topic6)"_s;
+    }
+    void emptyTitledTopicOpensAndTakesATitle()
+    {
+        QFETCH(QString, english);
+        QFETCH(QString, shown);
+        TranslatorFixture fixture;
+        const QString path = file(fixture, u"chapter2.xml"_s);
+        writeText(path, textOf(path)
+                            .replace(u">Kategorien verwalten</title>"_s, u"></title>"_s)
+                            .replace(u">Managing Categories</title>"_s, u">"_s + english + u"</title>"_s));
+        translator::frmMain &window = start(fixture);
+        QCOMPARE(node(fixture, u"topic6"_s)->text(), shown);
+        QCOMPARE(node(fixture, u"topic6"_s)->Untranslated(), !english.trimmed().isEmpty());
+        QCOMPARE(node(fixture, u"topic6"_s, u"trvEnglish"_s)->text(), english.trimmed().isEmpty() ? shown : english);
+
+        window.clickOnTopic(node(fixture, u"topic6"_s));
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QCOMPARE(window.GetTopicID(), u"topic6"_s);
+        choose(fixture, u"topic6"_s, u"mnuTopicProperties"_s, typeTitle(u"Kategorien verwalten"_s));
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QCOMPARE(node(fixture, u"topic6"_s)->text(), u"Kategorien verwalten"_s);
+        QVERIFY(window.SaveTopic({}));
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QCOMPARE(window.TopicTitle(u"de"_s).text(), u"Kategorien verwalten"_s);
+        QVERIFY(textOf(path).contains(u"\">Kategorien verwalten</title>"_s));
+        treesMatchFiles(fixture);
+    }
+
     // No at the save question takes back a title the topic did not have.
     void declinedTitleWhereNoneWas()
     {

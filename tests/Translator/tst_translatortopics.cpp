@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(fixture.statusText(3), QStringLiteral("5/29/2025 10:02:44 AM"));
     }
 
-    void untouchedSaveStampsOnly_data()
+    void untouchedSaveLeavesTheFile_data()
     {
         QTest::addColumn<int>("chapter");
         QTest::addColumn<QString>("id");
@@ -194,9 +194,11 @@ private slots:
         QTest::newRow("topic4, by an ordinary user") << 2 << QStringLiteral("topic4") << true;
     }
 
-    // A topic opened and saved untouched leaves its chapter file as it was
-    // but for the target title's stamp, each time it is saved.
-    void untouchedSaveStampsOnly()
+    // A topic opened and saved untouched leaves its chapter file byte for
+    // byte as it was, the target title's stamp included, each time it is
+    // saved; the window goes on showing the stamp the file holds. A box
+    // edited, the next save writes it with a new stamp.
+    void untouchedSaveLeavesTheFile()
     {
         QFETCH(int, chapter);
         QFETCH(QString, id);
@@ -207,15 +209,28 @@ private slots:
         TranslatorFixture fixture;
         translator::frmMain &window = fixture.startOnSample();
         const QString file = tst_translatortopics::chapter(fixture, chapter);
-        const QString before = textOf(file);
+        const QByteArray before = TestSupport::readAll(file);
         open(fixture, id);
+        const QString stamp = stampOf(window, QStringLiteral("de"));
+        QVERIFY(!stamp.isEmpty());
         for (int save = 0; save < 2; ++save) {
             QVERIFY(window.SaveTopic({}));
-            QCOMPARE(textOf(file), withStamp(before, id, QStringLiteral("de"), stampOf(window, QStringLiteral("de"))));
+            QCOMPARE(TestSupport::readAll(file), before);
+            QCOMPARE(stampOf(window, QStringLiteral("de")), stamp);
+            QCOMPARE(fixture.statusText(3), stamp);
         }
-        QCOMPARE(TestSupport::readAll(file).left(2), QByteArray("\xff\xfe"));
         QVERIFY(fixture.script().messages().isEmpty());
         QVERIFY(workFiles(fixture.projectFolder()).isEmpty());
+
+        TextBox *edited = window.View->TargetBoxes().first();
+        edited->setPlainText(edited->toPlainText() + QStringLiteral(" Zusatzwort"));
+        QVERIFY(window.SaveTopic({}));
+        const QString renewed = stampOf(window, QStringLiteral("de"));
+        QVERIFY(renewed != stamp);
+        const QString saved = textOf(file);
+        QVERIFY(saved.contains(QStringLiteral(" Zusatzwort")));
+        QVERIFY2(saved.contains(QStringLiteral("stamp=\"") + renewed + QLatin1Char('"')), qPrintable(renewed));
+        QCOMPARE(TestSupport::readAll(file).left(2), QByteArray("\xff\xfe"));
     }
 
     void firstSaveAligns_data()

@@ -10,6 +10,7 @@
 #include "store/mCommon.h"
 #include "support/ConverterSupport.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace ConverterSupport;
@@ -36,11 +37,9 @@ QString savedFromBody(const QString &blocks, const QString &baseUrl = {})
     return save(page, describe(topicWith({})), baseUrl);
 }
 
-// The table attributes and column widths saved from a page holding one table with rows.
-QStringList savedColumns(const QString &rows)
+// The column count and the widths of the last table of a saved topic.
+QStringList columnsOf(const QString &xml)
 {
-    const QString xml = savedFromBody(QStringLiteral(R"(<p title="table"><table border="1"><tbody>)") + rows
-                                      + QStringLiteral("</tbody></table></p>"));
     XmlDocument document;
     document.setValidateOnParse(false);
     document.loadXML(xml);
@@ -51,6 +50,13 @@ QStringList savedColumns(const QString &rows)
             result << child.getAttribute(QStringLiteral("width"));
     }
     return result;
+}
+
+// The table attributes and column widths saved from a page holding one table with rows.
+QStringList savedColumns(const QString &rows)
+{
+    return columnsOf(savedFromBody(QStringLiteral(R"(<p title="table"><table border="1"><tbody>)") + rows
+                                   + QStringLiteral("</tbody></table></p>")));
 }
 
 QString chars(int count)
@@ -146,13 +152,13 @@ private slots:
             << R"(<h1>T</h1><p title="image"><img src="f.gif" alt="GIF" scale="50"><br><em title="image"></em></p>)";
         QTest::newRow("table without border: dotted cells")
             << R"(<table border="none" transid="3trans" output="online" colnumber="1"><header><cell>H</cell></header><row><cell align="right">C</cell></row><col width="1*"/><title>Cap</title></table>)"
-            << R"(<h1>T</h1><p title="table" class="online"><table cellspacing="0" cellpadding="5" transid="3trans" border="0"><tbody><tr class="header"><td class="dottedBorder">H</td></tr><tr><td class="dottedBorder" align="right">C</td></tr></tbody></table><em title="table">Cap</em></p>)";
+            << R"(<h1>T</h1><p title="table" class="online"><table cellspacing="0" cellpadding="5" transid="3trans" border="0" colnumber="1" colwidths="1*"><tbody><tr class="header"><td class="dottedBorder">H</td></tr><tr><td class="dottedBorder" align="right">C</td></tr></tbody></table><em title="table">Cap</em></p>)";
         QTest::newRow("table with border, image in a cell, caption after the rows")
             << R"(<table border="all" colnumber="1"><row><cell><image file="f" format="GIF" scale="100">ic</image></cell></row><title>tc</title></table>)"
-            << R"(<h1>T</h1><p title="table"><table cellspacing="0" cellpadding="5" border="1"><tbody><tr><td><p title="image"><img src="f" alt="GIF" scale="100"><br><em title="image">ic</em></p></td></tr></tbody></table><em title="table">tc</em></p>)";
+            << R"(<h1>T</h1><p title="table"><table cellspacing="0" cellpadding="5" border="1" colnumber="1"><tbody><tr><td><p title="image"><img src="f" alt="GIF" scale="100"><br><em title="image">ic</em></p></td></tr></tbody></table><em title="table">tc</em></p>)";
         QTest::newRow("table border of another value stays empty")
             << R"(<table border="thick" colnumber="1"><row><cell>C</cell></row></table>)"
-            << R"(<h1>T</h1><p title="table"><table cellspacing="0" cellpadding="5" border=""><tbody><tr><td>C</td></tr></tbody></table></p>)";
+            << R"(<h1>T</h1><p title="table"><table cellspacing="0" cellpadding="5" border="" colnumber="1"><tbody><tr><td>C</td></tr></tbody></table></p>)";
         QTest::newRow("notice")
             << R"(<notice output="print" transid="4trans"><title>W</title><p>x</p></notice>)"
             << R"(<h1>T</h1><dl class="print" transid="4trans"><dd><strong>W</strong></dd><dd>x</dd></dl>)";
@@ -194,7 +200,7 @@ private slots:
             << R"(<table colnumber="1"><row><cell>a</cell></row></table><p>after</p>)" << "<h1>T</h1><p>after</p>";
         QTest::newRow("image in a cell without file")
             << R"(<table border="all" colnumber="2"><row><cell><image format="PNG" scale="1"/>a</cell><cell>b</cell></row></table><p>after</p>)"
-            << R"(<h1>T</h1><p title="table"><table cellspacing="0" cellpadding="5" border="1"><tbody><tr><td>a</td><td>b</td></tr></tbody></table></p><p>after</p>)";
+            << R"(<h1>T</h1><p title="table"><table cellspacing="0" cellpadding="5" border="1" colnumber="2"><tbody><tr><td>a</td><td>b</td></tr></tbody></table></p><p>after</p>)";
     }
     void brokenElementKeepsFollowingBlocks()
     {
@@ -420,6 +426,52 @@ private slots:
         QCOMPARE(savedColumns(rows), expected);
     }
 
+    // Nobody can change a column's width on the page: a table keeps the
+    // widths it was shown with while it has as many columns as it was read
+    // with; one that lost or gained a column gets them from its text.
+    void readWidthsStay_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QStringList>("expected");
+        const QString rows = QStringLiteral("<row><cell>aaaa</cell><cell>aaaaaaaaaaaaaaaa</cell></row>");
+        const QString twoFive = QStringLiteral(R"(<col width="2*"/><col width="5*"/>)");
+        const auto table = [](const QString &number, const QString &content) {
+            return QStringLiteral(R"(<table border="all" colnumber="%1">%2</table>)").arg(number, content);
+        };
+        QTest::newRow("widths the text would not give") << table(QStringLiteral("2"), rows + twoFive) << "" << QStringList{QStringLiteral("2"), QStringLiteral("2*"), QStringLiteral("5*")};
+        QTest::newRow("three widths")
+            << table(QStringLiteral("3"), QStringLiteral("<row><cell>a</cell><cell>b</cell><cell>") + chars(40)
+                              + QStringLiteral(R"(</cell></row><col width="1*"/><col width="2*"/><col width="5*"/>)"))
+            << "" << QStringList{QStringLiteral("3"), QStringLiteral("1*"), QStringLiteral("2*"), QStringLiteral("5*")};
+        QTest::newRow("widths of another form") << table(QStringLiteral("2"), rows + QStringLiteral(R"(<col width="1"/><col width="2"/>)")) << ""
+                                               << QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("2")};
+        QTest::newRow("columns before the rows") << table(QStringLiteral("2"), twoFive + rows) << "" << QStringList{QStringLiteral("2"), QStringLiteral("2*"), QStringLiteral("5*")};
+        QTest::newRow("no widths read") << table(QStringLiteral("2"), rows) << "" << QStringList{QStringLiteral("2")};
+        QTest::newRow("a column inserted") << table(QStringLiteral("2"), rows + twoFive) << "insert" << QStringList{QStringLiteral("3"), QStringLiteral("2*"), QStringLiteral("10*"), QStringLiteral("1*")};
+        QTest::newRow("a column deleted") << table(QStringLiteral("2"), rows + twoFive) << "delete" << QStringList{QStringLiteral("1"), QStringLiteral("2*")};
+        QTest::newRow("a column count the cells do not have") << table(QStringLiteral("3"), rows + twoFive) << "" << QStringList{QStringLiteral("2"), QStringLiteral("1*"), QStringLiteral("5*")};
+    }
+    void readWidthsStay()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, edit);
+        QFETCH(QStringList, expected);
+        const QString input = topicWith(table);
+        HtmlDocument page;
+        QVERIFY(show(input, page));
+        QString html = page.html();
+        if (edit == QLatin1String("insert"))
+            html.replace(QStringLiteral("</td></tr>"), QStringLiteral("</td><td>x</td></tr>"));
+        else if (edit == QLatin1String("delete"))
+            html.replace(QRegularExpression(QStringLiteral("<td[^>]*>a+</td></tr>")), QStringLiteral("</tr>"));
+        // As the browser hands the page over.
+        HtmlDocument edited(html);
+        const QString saved = save(edited, describe(input));
+        QCOMPARE(columnsOf(saved), expected);
+        QCOMPARE(validationError(saved), QString());
+    }
+
     // A failure while saving stops the walk and says why; nothing is handed on.
     // Not a topic shape, but the counts must not divide by zero.
     void tableParagraphInsideACell()
@@ -484,7 +536,7 @@ private slots:
         htmlDoc.SendElem(ElementCode::ParagraphEnd);
         htmlDoc.SendText(QStringLiteral("above the body"));
         QCOMPARE(page.documentElement()->lastChild()->nodeValue(), QStringLiteral("above the body"));
-        QCOMPARE(bodyHtml(page), QStringLiteral(R"(<p unknown_attrib="1*" lang="en"></p>)"));
+        QCOMPARE(bodyHtml(page), QStringLiteral(R"(<p colnumber="3" colwidths="1*" lang="en"></p>)"));
     }
 };
 

@@ -132,9 +132,12 @@ void tst_HtmlEditCommands::execute_data()
     QTest::newRow("a whole list to paragraphs: the first takes the id")
         << "<ol transid=\"7trans\"><li>[a</li><li>b]</li></ol>" << int(SetBlockFormat) << QVariant(QStringLiteral("Normal"))
         << "<p transid=\"7trans\">a</p><p>b</p>";
-    QTest::newRow("an item out of a list: the list keeps its id")
+    QTest::newRow("its first item out of a list: the item takes the list's id")
         << "<ul transid=\"7trans\"><li>a|</li><li>b</li></ul>" << int(SetBlockFormat) << QVariant(QStringLiteral("Normal"))
-        << "<p>a</p><ul transid=\"7trans\"><li>b</li></ul>";
+        << "<p transid=\"7trans\">a</p><ul><li>b</li></ul>";
+    QTest::newRow("a later item out of a list: the list keeps its id")
+        << "<ul transid=\"7trans\"><li>a</li><li>b|</li></ul>" << int(SetBlockFormat) << QVariant(QStringLiteral("Normal"))
+        << "<ul transid=\"7trans\"><li>a</li></ul><p>b</p>";
     QTest::newRow("note keeps the paragraph's id") << "<p transid=\"7trans\">a|b</p>" << int(SetBlockFormat)
                                                   << QVariant(QStringLiteral("Definition")) << "<dl transid=\"7trans\"><dd>ab</dd></dl>";
     QTest::newRow("note off gives the id back") << "<dl transid=\"7trans\"><dd>a|b</dd></dl>" << int(SetBlockFormat)

@@ -359,6 +359,55 @@ private slots:
                                                                "topic topic2 4/5 Book\\C\\S\\U\n"));
     }
 
+    // A topic whose title is empty or blanks gets its node all the same, so
+    // that it can be opened and given a title: under its fallback title
+    // where that has text, else under "(no title: " and its id ")". A topic
+    // with no title in either language still gets none.
+    void emptyTitledTopics_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("tree");
+        QTest::newRow("book tree") << int(Build::Author) << "en"
+                                   << "book - 1 Book\nchapter chapter1 1/2 Book\\C\n"
+                                      "topic topic1 5/6 Book\\C\\(no title: topic1)\n"
+                                      "topic topic2 5/6 Book\\C\\(no title: topic2)\n"
+                                      "topic topic3 5/6 Book\\C\\Three\n";
+        QTest::newRow("Translator's source tree") << int(Build::Translator) << "en"
+                                                  << "book - 1 Book\nchapter chapter1 2/3 Book\\C\n"
+                                                     "topic topic1 6/7 Book\\C\\(no title: topic1)\n"
+                                                     "topic topic2 6/7 Book\\C\\(no title: topic2)\n"
+                                                     "topic topic3 6/7 Book\\C\\Three\n";
+        QTest::newRow("Translator's target tree") << int(Build::Translator) << "de"
+                                                  << "book - 1 Book untranslated\nchapter chapter1 2/3 Book\\K\n"
+                                                     "topic topic1 6/7 Book\\K\\(no title: topic1)\n"
+                                                     "topic topic2 6/7 Book\\K\\Zwei\n"
+                                                     "topic topic3 6/7 Book\\K\\Three untranslated\n"
+                                                     "topic topic4 6/7 Book\\K\\Vier\n";
+        QTest::newRow("link tree") << int(Build::Link) << "en"
+                                   << "book - 1 Book\nchapter - 1/2 Book\\C\n"
+                                      "topic topic1 5/6 Book\\C\\(no title: topic1)\n"
+                                      "topic topic2 5/6 Book\\C\\(no title: topic2)\n"
+                                      "topic topic3 5/6 Book\\C\\Three\n";
+    }
+    void emptyTitledTopics()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, language);
+        QFETCH(QString, tree);
+        Build build(Build::Kind(kind), language);
+        if (kind == Build::Translator)
+            build.builder->FallbackLanguage(QStringLiteral("en"));
+        build.parse(bookWithChapter(QStringLiteral("empty_titles"),
+                                    QStringLiteral("<chapter><title lang=\"en\">C</title><title lang=\"de\">K</title>"
+                                                   "<topic id=\"topic1\"><title lang=\"en\" state=\"\"></title><title lang=\"de\" state=\"\"> </title></topic>"
+                                                   "<topic id=\"topic2\"><title lang=\"en\" state=\"\">  </title><title lang=\"de\" state=\"\">Zwei</title></topic>"
+                                                   "<topic id=\"topic3\"><title lang=\"en\" state=\"\">Three</title><title lang=\"de\" state=\"\"></title></topic>"
+                                                   "<topic id=\"topic4\"><title lang=\"de\" state=\"\">Vier</title></topic></chapter>")));
+        QVERIFY(build.parsed);
+        QCOMPARE(TreeDump::dump(build.tree), tree);
+    }
+
     // One node per element: a title split by a comment is taken whole, and
     // a second title in the same language adds nothing.
     void oneNodePerElement()

@@ -138,6 +138,57 @@ private slots:
         }
         QCOMPARE(script.pending(), 0);
     }
+
+    // A save whose part leaves the topic as the file holds it writes
+    // nothing: only the language title's stamp may differ, attributes may
+    // stand in another order and a table's columns anywhere in the table.
+    void unchangedOnlyWhereAllIsKept_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("unchanged");
+        const QString before = UnchangedBefore;
+        const auto changed = [&before](const char *from, const char *to) {
+            return QString(before).replace(QString::fromUtf8(from), QString::fromUtf8(to));
+        };
+        QTest::newRow("the same") << before << true;
+        QTest::newRow("the title's stamp") << changed("stamp=\"e1\"", "stamp=\"e2\"") << true;
+        QTest::newRow("the title without a stamp") << changed(" stamp=\"e1\"", "") << true;
+        QTest::newRow("attributes in another order")
+            << changed("border=\"all\" colnumber=\"2\" transid=\"6trans\"", "transid=\"6trans\" border=\"all\" colnumber=\"2\"")
+            << true;
+        QTest::newRow("columns after the rows")
+            << changed("<col width=\"2*\"></col><col width=\"5*\"></col><row><cell>a</cell><cell>b</cell></row>",
+                       "<row><cell>a</cell><cell>b</cell></row><col width=\"2*\"></col><col width=\"5*\"></col>")
+            << true;
+        QTest::newRow("the title's state") << changed("state=\"uncomplete\"", "state=\"complete\"") << false;
+        QTest::newRow("another language's stamp") << changed("stamp=\"d1\"", "stamp=\"d2\"") << false;
+        QTest::newRow("a width") << changed("<col width=\"2*\">", "<col width=\"1*\">") << false;
+        QTest::newRow("the columns' order")
+            << changed("<col width=\"2*\"></col><col width=\"5*\"></col>", "<col width=\"5*\"></col><col width=\"2*\"></col>")
+            << false;
+        QTest::newRow("a text") << changed("<p transid=\"3trans\">One</p>", "<p transid=\"3trans\">Two</p>") << false;
+        QTest::newRow("an attribute dropped") << changed(" output=\"print\"", "") << false;
+        QTest::newRow("an attribute's value") << changed("output=\"print\"", "output=\"online\"") << false;
+        QTest::newRow("blocks in another order")
+            << changed("<p transid=\"3trans\">One</p><p>Two</p>", "<p>Two</p><p transid=\"3trans\">One</p>") << false;
+    }
+
+    void unchangedOnlyWhereAllIsKept()
+    {
+        QFETCH(QString, after);
+        QFETCH(bool, unchanged);
+        const XmlDocument before = loaded(UnchangedBefore);
+        const XmlDocument now = loaded(after);
+        QCOMPARE(TopicLanguage::unchanged(before.documentElement(), now.documentElement(), QStringLiteral("en")), unchanged);
+    }
+
+private:
+    const QString UnchangedBefore = QStringLiteral(
+        R"(<topic id="topic4"><title lang="en" state="uncomplete" stamp="e1">Accounts</title>)"
+        R"(<title lang="de" state="uncomplete" stamp="d1">Konten</title><onelang lang="en">)"
+        R"(<p transid="3trans">One</p><p>Two</p><notice output="print"><p>N</p></notice>)"
+        R"(<table border="all" colnumber="2" transid="6trans"><col width="2*"></col><col width="5*"></col>)"
+        R"(<row><cell>a</cell><cell>b</cell></row><title>T</title></table></onelang><onelang lang="de"></onelang></topic>)");
 };
 
 QTEST_GUILESS_MAIN(tst_topiclanguage)

@@ -585,9 +585,9 @@
     // A split block (Return, a paste into a paragraph, a command) is made as a
     // copy of the old one, with its translation identifier, and with a copy of
     // an anchor the caret stood at the end of. The element that held a value
-    // before keeps it; a copy loses its transid, and a copied anchor becomes
-    // the plain text it holds. Of elements first seen together, the first in
-    // page order keeps it.
+    // before keeps it (a list's first part, see keepListIdsFirst); a copy
+    // loses its transid, and a copied anchor becomes the plain text it holds.
+    // Of elements first seen together, the first in page order keeps it.
     let holders = new WeakSet();
 
     function identifierOf(element) {
@@ -603,6 +603,21 @@
         return parent;
     }
 
+    // A list or note split in parts (Return in an empty item) keeps its id on
+    // the part with its first item, the first in page order, whichever part
+    // the browser made anew.
+    function keepListIdsFirst(elements, owners) {
+        const firstParts = new Map();
+        for (const element of elements) {
+            if (LIST_TAGS.has(element.tagName) && !firstParts.has(identifierOf(element)))
+                firstParts.set(identifierOf(element), element);
+        }
+        for (const [key, first] of firstParts) {
+            if (LIST_TAGS.has(owners.get(key).tagName))
+                owners.set(key, first);
+        }
+    }
+
     function keepIdentifiersUnique(claimOnly) {
         if (!document.body)
             return;
@@ -615,6 +630,7 @@
                     owners.set(key, element);
             }
         }
+        keepListIdsFirst(elements, owners);
         const copies = elements.filter(element => owners.get(identifierOf(element)) !== element);
         if (copies.length && !claimOnly) {
             keepSelection(function () {
@@ -722,6 +738,8 @@
         const fragment = range.createContextualFragment(html);
         if (!closest(range.startContainer, ['UL', 'OL']))
             wrapLooseItems(fragment);
+        else if (pasteItems(range, fragment))
+            return boundaries(currentRange());
         const hasBlocks = Array.prototype.some.call(fragment.childNodes, isBlock);
         const last = fragment.lastChild;
         const block = blockOf(range.startContainer);
@@ -755,6 +773,30 @@
             caretAt(point);
         else
             caretAfter(node);
+    }
+
+    // Items (or whole lists) pasted into an item of a list become items of
+    // that list, between the item's text before the caret and after it. False
+    // for anything else.
+    function pasteItems(range, fragment) {
+        const item = closest(range.startContainer, ['LI']);
+        const nodes = Array.from(fragment.childNodes).filter(node => node.nodeType !== Node.TEXT_NODE || node.data.trim());
+        const items = nodes.flatMap(node => (['UL', 'OL'].includes(node.tagName) ? Array.from(node.childNodes) : [node]))
+            .filter(node => node.nodeType !== Node.TEXT_NODE || node.data.trim());
+        if (!item || !items.length || !items.every(node => node.tagName === 'LI'))
+            return false;
+        const tail = document.createRange();
+        tail.setStart(range.startContainer, range.startOffset);
+        tail.setEnd(item, item.childNodes.length);
+        const rest = item.cloneNode(false);
+        rest.appendChild(tail.extractContents());
+        item.after(...items, rest);
+        for (const part of [item, rest]) {
+            if (isEmptyBlock(part))
+                part.remove();
+        }
+        caretAtEndOf(items[items.length - 1]);
+        return true;
     }
 
     // Items copied out of a list stand in a list of their own.
@@ -1348,6 +1390,7 @@
             .filter(element => TRANSID_CARRIERS.has(element.tagName) && element.textContent.length)
             .map(element => ({id: element.getAttribute('transid'), offset: textOffset(element, 0),
                 length: element.textContent.length}));
+        const text = document.body.textContent;
         const result = change();
         const present = new Set(Array.from(document.body.querySelectorAll('[transid]'), element => element.getAttribute('transid')));
         // Blocks made one list or note together: each block's items that
@@ -1362,7 +1405,29 @@
             if (carrier && !carrier.hasAttribute('transid'))
                 carrier.setAttribute('transid', lost.id);
         }
+        // Only where the text stayed does a place in it still name the block's start.
+        if (document.body.textContent === text) {
+            for (const block of before.filter(block => present.has(block.id)))
+                keepIdWithFirstPart(block);
+        }
         return result;
+    }
+
+    // A list or note the command split keeps its id on the part that holds
+    // its first item (the start of its text); the other parts lose the
+    // copies the split gave them.
+    function keepIdWithFirstPart(block) {
+        const point = pointAtTextOffset(block.offset + 1);
+        const first = point && transIdCarrier(point[0]);
+        if (!first || (first.hasAttribute('transid') && first.getAttribute('transid') !== block.id))
+            return;
+        for (const part of document.body.querySelectorAll('[transid]')) {
+            const start = textOffset(part, 0);
+            if (part !== first && part.getAttribute('transid') === block.id && start >= block.offset
+                && start < block.offset + block.length)
+                part.removeAttribute('transid');
+        }
+        first.setAttribute('transid', block.id);
     }
 
     // --- scripts the program gave up on -----------------------------------------

@@ -11,6 +11,7 @@ namespace {
 
 const QString OneLang = QStringLiteral("onelang");
 const QString Topic = QStringLiteral("topic");
+const QString UntitledTopic = QStringLiteral("(no title: %1)");
 
 } // namespace
 
@@ -127,7 +128,12 @@ void cSAXTreeBuilder::keepTitle()
 {
     const QString text = XmlEcho::trimmedText(m_titleText);
     Open &open = m_open.last();
-    if (text.isEmpty() || open.settled)
+    if (open.settled)
+        return;
+    open.titled = open.titled || m_titleInLanguage || m_titleInFallback;
+    if (m_titleInLanguage && open.title.isEmpty())
+        open.complete = m_titleComplete;
+    if (text.trimmed().isEmpty())
         return;
     if (m_titleInLanguage && open.title.isEmpty()) {
         open.title = text;
@@ -141,8 +147,11 @@ void cSAXTreeBuilder::addNode()
 {
     Open &open = m_open.last();
     open.settled = true;
-    const bool untranslated = open.title.isEmpty();
-    const QString text = untranslated ? open.fallback : open.title;
+    const bool untranslated = open.title.isEmpty() && !open.fallback.isEmpty();
+    QString text = untranslated ? open.fallback : open.title;
+    // A topic whose title is empty is still there to be opened and titled.
+    if (text.isEmpty() && open.titled && open.element == Topic)
+        text = UntitledTopic.arg(open.identifier);
     if (!m_treeView || text.isEmpty() || !open.reachable)
         return;
     m_identifier = open.identifier;

@@ -20,7 +20,9 @@ class TreeView;
 // An element without a title in the language gets no node, and neither does
 // anything inside it, unless a fallback language is given: the element then
 // takes its title in that language, and its node is marked untranslated
-// (a topic so added counts as not complete). A node is added once the
+// (a topic so added counts as not complete). A topic whose title there is
+// empty (or blanks) is added under "(no title: " and its id ")", so that it
+// can be opened and given one. A node is added once the
 // element's titles have been read, before anything inside it. A missing
 // attribute that a node needs, or an identifier given twice (BookIds),
 // raises StoreError, which ends the parse and leaves the nodes added so far.
@@ -80,6 +82,7 @@ private:
         QString title{};      // its first title in the language, with its state
         bool complete = false;
         QString fallback{};   // its first title in the fallback language
+        bool titled = false;  // it has a title in either language, if empty
     };
 
     void startContainer(const QString &localName, const SaxAttributes &attributes);

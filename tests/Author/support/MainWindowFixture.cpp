@@ -2,6 +2,7 @@
 
 #include "support/SharedPrograms.h"
 
+#include "common/ProjectFiles.h"
 #include "common/TestSupport.h"
 #include "common/TreeDump.h"
 #include "platform/fs/FileAttributes.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTest>
 #include <QToolBar>
 
@@ -196,6 +198,22 @@ QString MainWindowFixture::treeDumpFromDisk() const
 QString MainWindowFixture::projectText(const QString &file) const
 {
     return TestSupport::readUtf16(projectFolder() + file);
+}
+
+void MainWindowFixture::replaceInProjectText(const QString &file, const QString &from, const QString &to, bool every) const
+{
+    QString text = projectText(file);
+    const qsizetype at = text.indexOf(from);
+    if (at < 0)
+        qFatal("%s does not hold %s", qPrintable(file), qPrintable(from));
+    if (every)
+        text.replace(from, to);
+    else
+        text.replace(at, from.size(), to);
+    const QByteArray bytes = ProjectFiles::utf16Bytes(text);
+    QSaveFile saved(projectFolder() + file);
+    if (!saved.open(QIODevice::WriteOnly) || saved.write(bytes) != bytes.size() || !saved.commit())
+        qFatal("%s could not be written", qPrintable(file));
 }
 
 QString MainWindowFixture::storedTopic(const QString &file, const QString &id) const

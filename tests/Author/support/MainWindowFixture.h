@@ -72,6 +72,9 @@ public:
     QString projectText(const QString &file) const;
     // A topic as that chapter file of the project folder stores it.
     QString storedTopic(const QString &file, const QString &id) const;
+    // Writes a file of the project folder anew, its first from replaced by to
+    // (all of them with every).
+    void replaceInProjectText(const QString &file, const QString &from, const QString &to, bool every = false) const;
 
 private:
     void copySample();
