@@ -6,6 +6,7 @@
 #include "platform/ui/CommandCheck.h"
 #include "editor/WordTool.h"
 #include "store/ElementMove.h"
+#include "store/ElementNow.h"
 #include "store/ProjectWatch.h"
 #include "store/cChapter.h"
 #include "store/StoredTopic.h"
@@ -15,6 +16,7 @@
 #include "store/cTopic.h"
 
 #include <QMainWindow>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -375,7 +377,11 @@ private:
     // Whether the shown topic holds changes not saved (a page that does not
     // answer counts as changed).
     bool TopicHasChanges();
-    void FollowTree(TreeView &built);
+    // The book tree brought up to what the follow read: the chapters read
+    // built anew, the others kept as shown.
+    void FollowBook(const ProjectWatch::Read &read);
+    // kept: the chapters of built standing for the shown ones as they are (TreeFollow).
+    void FollowTree(TreeView &built, const QSet<QString> &kept);
     // node, the shown topic that built lacks, stays: in built under the
     // nearest node above it that built has.
     void KeepNode(TreeView &built, const TreeNode *node);
@@ -419,6 +425,14 @@ private:
     // or subchapter; StoreError::ParseErrorShown when the file does not
     // parse. A command calls it under the lock of its change.
     void CheckInFile(TreeNode *node, const QString &chapterFile, bool mustBeEmpty);
+    // What is read of node's element, by its chapter file's read or by the
+    // pass of a rewrite (cSAXChapterFilter::Observer).
+    static ElementNow ElementOf(TreeNode *node);
+    // CheckInFile's checks, on what now read.
+    static void CheckElement(const ElementNow &now, TreeNode *node, bool mustBeEmpty);
+    // The same after the pass of a rewrite that observed now, staged as
+    // staged: a pass that failed read nothing to check.
+    static void CheckStaged(WorkFile::Result staged, const ElementNow &now, TreeNode *node, bool mustBeEmpty);
     // The element as stored, cut now; raises VellumorError after a parse
     // error or when the file does not hold it.
     static QString CutStored(StoredTopic &stored);

@@ -34,14 +34,18 @@ bool frmMain::RetitleIn(TreeNode *node, qint32 action, const QString &title)
     const QString chapterFile = ChapterFile(node);
     // Retitled only as its file shows it now: another program's new title stays.
     change.hold(chapterFile);
-    CheckInFile(node, chapterFile, false);
     cSAXFileChangeChapterUpdate filter;
     filter.Action(action);
     filter.SubID(cTreeView::ElementID(node));
     filter.xmlIn(title);
     filter.Lang(mCommon::CurrentLanguage);
     filter.CutElement(action == RetitleSubchapter ? QStringLiteral("subchapter") : QStringLiteral("chapter"));
-    if (!Staged(change.stage(chapterFile, filter), change))
+    // Decided from the pass of the rewrite itself: a refusal lets the change go unstaged.
+    ElementNow now = ElementOf(node);
+    filter.Observer(&now);
+    const WorkFile::Result staged = change.stage(chapterFile, filter);
+    CheckStaged(staged, now, node, false);
+    if (!Staged(staged, change))
         return false;
     if (action == RetitleChapter)
         CurrentProject.RetitleChapter(node->Key(), title);

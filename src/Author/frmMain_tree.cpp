@@ -171,15 +171,25 @@ QString frmMain::ChapterFile(TreeNode *node) const
     return file;
 }
 
+ElementNow frmMain::ElementOf(TreeNode *node)
+{
+    const QString element = node->Tag == TopicTag                       ? TopicTag
+                            : cTreeView::TopLevelChapter(node) == node ? QStringLiteral("chapter")
+                                                                       : QStringLiteral("subchapter");
+    return ElementNow(element, cTreeView::ElementID(node), mCommon::CurrentLanguage);
+}
+
 void frmMain::CheckInFile(TreeNode *node, const QString &chapterFile, bool mustBeEmpty)
 {
-    const bool topic = node->Tag == TopicTag;
-    const QString element = topic ? TopicTag : cTreeView::TopLevelChapter(node) == node ? QStringLiteral("chapter")
-                                                                                        : QStringLiteral("subchapter");
-    ElementNow now(element, cTreeView::ElementID(node), mCommon::CurrentLanguage);
+    ElementNow now = ElementOf(node);
     if (!now.read(chapterFile))
         throw StoreError(StoreError::ParseErrorShown, QStringLiteral("The chapter file can not be read."));
-    const QString named = (topic ? QStringLiteral("Topic \"") : QStringLiteral("Chapter \"")) + node->text()
+    CheckElement(now, node, mustBeEmpty);
+}
+
+void frmMain::CheckElement(const ElementNow &now, TreeNode *node, bool mustBeEmpty)
+{
+    const QString named = (node->Tag == TopicTag ? QStringLiteral("Topic \"") : QStringLiteral("Chapter \"")) + node->text()
                           + QStringLiteral("\"");
     if (!now.found())
         throw StoreError(StoreError::Refused, named + QStringLiteral(" is no longer in the project!"));
@@ -189,6 +199,13 @@ void frmMain::CheckInFile(TreeNode *node, const QString &chapterFile, bool mustB
         throw StoreError(StoreError::Refused,
                          MessageText::withReason(named + QStringLiteral(" is not empty and may be not deleted!"),
                                                  QStringLiteral("It holds now: \"%1\".").arg(now.contents().join(QStringLiteral("\", \"")))));
+}
+
+void frmMain::CheckStaged(WorkFile::Result staged, const ElementNow &now, TreeNode *node, bool mustBeEmpty)
+{
+    // A pass that did not find the element has read the file whole all the same.
+    if (staged == WorkFile::Staged || staged == WorkFile::NotFound)
+        CheckElement(now, node, mustBeEmpty);
 }
 
 QString frmMain::CutStored(StoredTopic &stored)

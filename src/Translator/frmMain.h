@@ -13,6 +13,7 @@
 #include "store/cProject.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -24,6 +25,8 @@
 #include <vector>
 
 class TextBox;
+class cSAXTreeBuilder;
+class cTreeView;
 class TreeNode;
 
 namespace translator {
@@ -121,6 +124,8 @@ public:
     // Fills tree with the book's nodes titled in language; false after a
     // parse error, which the user is shown. Raises VellumorError.
     bool FillTree(TreeView &tree, const QString &language);
+    // filler and builder set to fill tree with the nodes titled in language.
+    static void PrepareFill(cTreeView &filler, cSAXTreeBuilder &builder, TreeView &tree, const QString &language);
     void EnsureTargetToC();
     void SyncExpanded(bool toTarget);
     // The node of the tree with the key; null when there is none.
@@ -365,8 +370,12 @@ private:
     void WatchProjectFiles();
     // The language boxes list the project's languages again, each keeping its choice.
     void FollowLanguages();
-    // english and other (null while the target tree is not built) read anew.
-    void FollowTrees(const TreeView &english, const TreeView *other);
+    // Both trees brought up to what the follow read: the chapters read built
+    // anew, the others kept as shown.
+    void FollowBook(const ProjectWatch::Read &read);
+    // english and other (null while the target tree is not built) read anew,
+    // but for the chapters kept (TreeFollow).
+    void FollowTrees(const TreeView &english, const TreeView *other, const QSet<QString> &kept);
     // The open topic's nodes after the trees followed: its unsaved title and
     // lock, the status bar, the chapter file its save goes to.
     void FollowOpenTopic(const QString &id);

@@ -45,16 +45,21 @@ bool frmMain::BuildBookTree(const QString &language, bool target)
 bool frmMain::FillTree(TreeView &tree, const QString &language)
 {
     cTreeView filler(ProgramProfile::translator());
+    cSAXTreeBuilder builder;
+    PrepareFill(filler, builder, tree, language);
+    return BookElements::readWholeBook(CurrentProject->getBookFile(), builder);
+}
+
+void frmMain::PrepareFill(cTreeView &filler, cSAXTreeBuilder &builder, TreeView &tree, const QString &language)
+{
     filler.SetTree(&tree, BookTreePictures::translatorTree());
     filler.ClearTree();
     // Every element under its title in the tree's language, or under its
     // main-language title, marked untranslated, where it has none in that
     // language: both trees hold the same nodes under the same keys.
-    cSAXTreeBuilder builder;
     builder.Language(language);
     builder.FallbackLanguage(mCommon::CurrentLanguage);
     builder.SetTreeView(&filler);
-    return BookElements::readWholeBook(CurrentProject->getBookFile(), builder);
 }
 
 void frmMain::EnsureTargetToC()

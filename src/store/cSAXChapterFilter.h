@@ -15,6 +15,10 @@ class cSAXChapterFilter : public SaxContentHandler, public SaxLexicalHandler
 {
 public:
     void OutputFile(Utf16Writer &output);
+    // Also receives the content events of the file read, in the same pass:
+    // a command decides from what its rewrite reads (not owned; null: none).
+    void Observer(SaxContentHandler *observer) { m_observer = observer; }
+    SaxContentHandler *observer() const { return m_observer; }
     // True after a parse in which the filter found what it was asked to
     // change; a rewrite that changed nothing leaves the file alone.
     virtual bool Changed() const = 0;
@@ -34,5 +38,6 @@ private:
     void passOn(bool all);
 
     Utf16Writer *m_output = nullptr;
+    SaxContentHandler *m_observer = nullptr;
     QString m_held;
 };

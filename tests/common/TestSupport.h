@@ -10,6 +10,11 @@ namespace TestSupport {
 // change): far past the slowest honest run on a small loaded machine, so that
 // only a fault runs out of it.
 constexpr int WaitLimit = 120000;
+// How long a test waits for a window to follow another program's change:
+// the watcher's pause, or the second of the timer where watches fail, and
+// one read of what changed, on a loaded machine. A follow that does not come
+// fails in seconds, not minutes.
+constexpr int FollowLimit = 15000;
 
 // Returns once every event posted before the call has been handled, so that
 // a test sees that something did not follow an action without a fixed pause.
