@@ -64,7 +64,8 @@ QByteArray retitled(const QByteArray &bytes, const QString &from)
     if (at < 0)
         qFatal("no English title to change");
     text.insert(at, QStringLiteral("again "));
-    return QByteArrayView("\xff\xfe") + QStringEncoder(QStringEncoder::Utf16LE).encode(text);
+    const QByteArray encoded = QStringEncoder(QStringEncoder::Utf16LE).encode(text);
+    return QByteArray("\xff\xfe") + encoded;
 }
 
 // A file another program changes, round by round: its two texts in turn.
