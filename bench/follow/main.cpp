@@ -4,7 +4,7 @@
 // changed (the book retitled too). Author's and Translator's FollowFiles
 // (Translator with both tables of contents built), main-thread CPU time,
 // against the plain Xerces SAX2 reader reading the files that changed in
-// the same run. The project file's lock is held only while the changed
+// the same run (the book file without its chapters). The project file's lock is held only while the changed
 // files' bytes are read: the whole read of the changes (ProjectWatch's, the
 // same call the windows make), in wall time, bounds that hold from above.
 #include "Author/frmMain.h"
@@ -102,7 +102,7 @@ struct Change
     {
         XercesBaseline::parse(chapter.path());
         if (book)
-            XercesBaseline::parse(book->path());
+            XercesBaseline::parseAlone(book->path());
     }
 };
 
