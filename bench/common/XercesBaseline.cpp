@@ -4,8 +4,7 @@
 #include <memory>
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/util/XMLEntityResolver.hpp>
-#include <xercesc/util/XMLResourceIdentifier.hpp>
+#include <xercesc/sax/EntityResolver.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
@@ -18,16 +17,16 @@ XERCES_CPP_NAMESPACE_USE
 
 namespace {
 
-class NoEntities : public XMLEntityResolver
+class NoEntities : public EntityResolver
 {
 public:
-    InputSource *resolveEntity(XMLResourceIdentifier *resource) override
+    InputSource *resolveEntity(const XMLCh *const, const XMLCh *const systemId) override
     {
-        return new MemBufInputSource(reinterpret_cast<const XMLByte *>(""), 0, resource->getSystemId(), false);
+        return new MemBufInputSource(reinterpret_cast<const XMLByte *>(""), 0, systemId, false);
     }
 };
 
-void parseWith(const QString &path, XMLEntityResolver *resolver)
+void parseWith(const QString &path, EntityResolver *resolver)
 {
     static const bool initialized = [] {
         XMLPlatformUtils::Initialize();
@@ -39,7 +38,7 @@ void parseWith(const QString &path, XMLEntityResolver *resolver)
     reader->setFeature(XMLUni::fgSAX2CoreValidation, false);
     reader->setFeature(XMLUni::fgXercesSchema, false);
     reader->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
-    reader->setXMLEntityResolver(resolver);
+    reader->setEntityResolver(resolver);
     DefaultHandler nothing;
     reader->setContentHandler(&nothing);
     reader->setErrorHandler(&nothing);

@@ -4,6 +4,8 @@
 // never replaced while it holds the user's changes: their save decides.
 #include "Author/frmMain.h"
 
+#include <QSignalBlocker>
+
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
@@ -54,6 +56,8 @@ void frmMain::FollowFiles()
 void frmMain::FollowBook(const ProjectWatch::Read &read)
 {
     TreeView built;
+    // Never shown: its view need not hear of each node.
+    const QSignalBlocker quiet(built.model());
     cTreeView filler;
     filler.SetTree(&built, BookTreePictures::mainTree());
     filler.ClearTree();

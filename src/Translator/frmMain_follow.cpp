@@ -5,6 +5,8 @@
 // save decides.
 #include "Translator/frmMain.h"
 
+#include <QSignalBlocker>
+
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
@@ -49,6 +51,9 @@ void frmMain::FollowBook(const ProjectWatch::Read &read)
     const bool target = trvOther->topLevelItemCount() > 0;
     TreeView english;
     TreeView other;
+    // Never shown: their views need not hear of each node.
+    const QSignalBlocker quietEnglish(english.model());
+    const QSignalBlocker quietOther(other.model());
     cTreeView englishFiller(ProgramProfile::translator());
     cTreeView otherFiller(ProgramProfile::translator());
     cSAXTreeBuilder englishBuilder;

@@ -6,7 +6,6 @@
 #include "store/cProject.h"
 #include "store/cStack.h"
 
-#include <QFile>
 
 namespace {
 
@@ -23,12 +22,6 @@ int &watchLimit()
 {
     static int paths = -1;
     return paths;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -207,8 +200,10 @@ void ProjectWatch::readUnderLock(QStringList wanted, QHash<QString, QByteArray> 
         if (!wanted.contains(file.key()) && !file->stamp.matches(file.key()))
             wanted << file.key();
     for (const QString &file : std::as_const(wanted)) {
-        stamps.insert(file, seen(file));
-        bytes.insert(file, bytesOf(file));
+        QByteArray content;
+        const FileStamp stamp = FileStamp::read(file, content);
+        stamps.insert(file, {stamp, OwnWrites::version(file)});
+        bytes.insert(file, content);
     }
 }
 
