@@ -90,6 +90,8 @@ function(vellumor_program name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELLUMOR_PROGRAM_DIR})
+  # Every user runs it, whatever the umask of the build.
+  add_custom_command(TARGET ${name} POST_BUILD COMMAND chmod 0755 $<TARGET_FILE:${name}> VERBATIM)
   vellumor_warnings(${name})
 endfunction()
 

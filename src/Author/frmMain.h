@@ -5,11 +5,11 @@
 #include "editor/ElementButtonStates.h"
 #include "platform/ui/CommandCheck.h"
 #include "editor/WordTool.h"
-#include "store/ElementMove.h"
 #include "store/ElementNow.h"
 #include "store/ProjectWatch.h"
 #include "store/cChapter.h"
 #include "store/StoredTopic.h"
+#include "store/TitlesNow.h"
 #include "store/TopicLanguage.h"
 #include "store/WorkFile.h"
 #include "store/cProject.h"
@@ -424,15 +424,29 @@ private:
     // the tree shows, or, with mustBeEmpty, when the element holds a topic
     // or subchapter; StoreError::ParseErrorShown when the file does not
     // parse. A command calls it under the lock of its change.
+    // The refusal says what another program did: deleted it, moved it to
+    // another chapter, retitled it.
     void CheckInFile(TreeNode *node, const QString &chapterFile, bool mustBeEmpty);
+    // The element a node stands for in its chapter file: "topic",
+    // "subchapter", or the file's root "chapter".
+    static QString ElementName(const TreeNode *node);
+    // Raises StoreError::Refused, taken with the reason, when an element
+    // right inside parent's (a chapter or subchapter, or the book's
+    // chapters) other than the one of identifier except bears title in any
+    // letter case, as the files have it now: the window's own check made
+    // again under the lock of the change, which holds parent's file.
+    void CheckTitleFree(TreeNode *parent, const QString &title, const QString &except, const QString &taken);
+    // The same among titles as read now.
+    void CheckTitleFreeAmong(const QList<TitlesNow::Title> &titles, const QString &title, const QString &except,
+                             const QString &taken);
     // What is read of node's element, by its chapter file's read or by the
     // pass of a rewrite (cSAXChapterFilter::Observer).
     static ElementNow ElementOf(TreeNode *node);
     // CheckInFile's checks, on what now read.
-    static void CheckElement(const ElementNow &now, TreeNode *node, bool mustBeEmpty);
+    void CheckElement(const ElementNow &now, TreeNode *node, bool mustBeEmpty);
     // The same after the pass of a rewrite that observed now, staged as
     // staged: a pass that failed read nothing to check.
-    static void CheckStaged(WorkFile::Result staged, const ElementNow &now, TreeNode *node, bool mustBeEmpty);
+    void CheckStaged(WorkFile::Result staged, const ElementNow &now, TreeNode *node, bool mustBeEmpty);
     // The element as stored, cut now; raises VellumorError after a parse
     // error or when the file does not hold it.
     static QString CutStored(StoredTopic &stored);
@@ -531,21 +545,15 @@ private:
     void MoveTopic(TreeNode *source, TreeNode *target, DropMove move);
     void MoveSubchapter(TreeNode *source, TreeNode *target, DropMove move);
     void MoveBookChapter(TreeNode *source, TreeNode *target);
-    // A topic or subchapter to move: its node's title and key, its element
-    // in its chapter file and that element's text as stored.
-    struct MovedElement
-    {
-        QString title;
-        QString key;
-        ElementMove::Element stored;
-        QString fragment;
-    };
-    // Reads all a move needs before anything changes; raises VellumorError.
-    MovedElement TakeElement(TreeNode *source, const QString &element);
-    // Cuts element from its chapter file and inserts it by the structure
-    // command insert at target's element, both files in one commit; false
-    // after a message, with no file changed.
-    bool MoveInFiles(const MovedElement &element, qint32 insert, TreeNode *target);
+    // Where a node dropped on target goes: target itself or target's parent.
+    static TreeNode *Destination(const TreeNode *source, TreeNode *target);
+    // Cuts source's element (a topic or subchapter) from its chapter file
+    // and inserts it, as the file holds it then, by the structure command
+    // insert at target's element, both files in one commit, under the
+    // change's locks; false after a message, with no file changed. Raises
+    // StoreError::Refused when the files show source, target or the titles
+    // at the destination otherwise than the tree.
+    bool MoveInFiles(TreeNode *source, qint32 insert, TreeNode *target);
     // Copies first and its following siblings, with all below them, as the
     // last children of newParent; each copied node's key gets the suffix "old".
     void CopyNodeSubtree(TreeNode *first, TreeNode *newParent);
@@ -576,8 +584,9 @@ private:
     // The current language's title of the subchapter (action 10) or of the
     // top-level chapter (11, whose entry of the chapter list takes the title
     // in the same change) of node becomes title, once its file shows it
-    // under the title the tree shows; false after a message.
-    bool RetitleIn(TreeNode *node, qint32 action, const QString &title);
+    // under the title the tree shows and no sibling there bears title
+    // (else taken, with the reason, is raised); false after a message.
+    bool RetitleIn(TreeNode *node, qint32 action, const QString &title, const QString &taken);
 
     // frmMain_save.cpp
     bool SaveShownTopic(const QString &chapterFile);

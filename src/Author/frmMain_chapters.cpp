@@ -75,16 +75,19 @@ bool frmMain::InsertSubchapter(qint32 command, const QString &fragment, const QS
     QString title = fragmentTitle;
     QString id = fragmentId;
     QString text = fragment;
+    const QString taken = QStringLiteral("Chapter with same name already exists! Chapter can not be inserted!");
     if (fragment.isEmpty()
-        && !AskNewTitle(title, command == InsertChapterInto ? node->Child(0) : node,
-                        QStringLiteral("Chapter with same name already exists! Chapter can not be inserted!"),
-                        ChapterCaption, NewChapterLabel))
+        && !AskNewTitle(title, command == InsertChapterInto ? node->Child(0) : node, taken, ChapterCaption, NewChapterLabel))
         return false;
     // A new subchapter's counter and the chapter file change together, as
     // the project file has its chapters and languages now.
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the chapter \"%1\"").arg(title));
     CurrentProject.JoinChange(change);
     const QString chapterFile = ChapterFile(node);
+    // The place and the title are checked again in the file, under the change's locks.
+    change.hold(chapterFile);
+    CheckInFile(node, chapterFile, false);
+    CheckTitleFree(command == InsertChapterInto ? node : node->Parent(), title, id, taken);
     if (fragment.isEmpty()) {
         cStack languages;
         CurrentProject.getLanguages(languages);
@@ -140,15 +143,19 @@ bool frmMain::InsertBookChapter(qint32 command)
     if (!CheckChapterRoom())
         return false;
     QString title;
-    if (!AskNewTitle(title, command == InsertChapterInto ? node->Child(0) : node,
-                     QStringLiteral("Chapter with same title already exists! Chapter can not be inserted!"),
-                     ChapterCaption, NewChapterLabel))
+    const QString taken = QStringLiteral("Chapter with same title already exists! Chapter can not be inserted!");
+    if (!AskNewTitle(title, command == InsertChapterInto ? node->Child(0) : node, taken, ChapterCaption, NewChapterLabel))
         return false;
     // The new chapter file, the book's entity, the chapter list and the
     // chapter counter change together, as the project file has its
     // chapters and languages now.
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the chapter \"%1\"").arg(title));
     CurrentProject.JoinChange(change);
+    // The chapter it goes beside is still in the book, and the book's
+    // chapters, as the project file lists them now, bear no such title.
+    if (command != InsertChapterInto)
+        ChapterFile(node);
+    CheckTitleFree(command == InsertChapterInto ? node : node->Parent(), title, QString(), taken);
     cStack languages;
     CurrentProject.getLanguages(languages);
     const QString text = mTemplates::NewChapterText(title, languages);

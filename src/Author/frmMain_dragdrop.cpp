@@ -22,6 +22,8 @@ namespace {
 const QString TopicTag = QStringLiteral("topic");
 const QString ChapterTag = QStringLiteral("chapter");
 const QString OldSuffix = QStringLiteral("old");
+const QString TitleAtDestinationMessage =
+    QStringLiteral("Topic or chapter with same name already exists in destination! Drag'n'drop canceled!");
 
 bool isTopic(const TreeNode *node)
 {
@@ -113,34 +115,41 @@ void frmMain::trvBook_OLEDragDrop(int x, int y)
     }
 }
 
-bool frmMain::TitleAtDestination(TreeNode *source, TreeNode *target)
+TreeNode *frmMain::Destination(const TreeNode *source, TreeNode *target)
 {
     // Dropped on a chapter, a topic joins its children, and so does a chapter
     // dropped on a top-level chapter; otherwise the node joins target's siblings.
     const bool into = target->Tag == ChapterTag && (isTopic(source) || isBookChapter(target));
-    const TreeNode *destination = into ? target : target->Parent();
+    return into ? target : target->Parent();
+}
+
+bool frmMain::TitleAtDestination(TreeNode *source, TreeNode *target)
+{
+    TreeNode *destination = Destination(source, target);
     // Within its own parent the node keeps its siblings: no check.
-    if (destination == source->Parent() || !TitleTaken(source->text(), into ? target->Child(0) : target))
+    if (destination == source->Parent()
+        || !TitleTaken(source->text(), destination == target ? target->Child(0) : target))
         return false;
-    dialogs().msgBox(QStringLiteral("Topic or chapter with same name already exists in destination! Drag'n'drop canceled!"),
-                     Dialogs::Exclamation);
+    dialogs().msgBox(TitleAtDestinationMessage, Dialogs::Exclamation);
     return true;
 }
 
-frmMain::MovedElement frmMain::TakeElement(TreeNode *source, const QString &element)
+bool frmMain::MoveInFiles(TreeNode *source, qint32 insert, TreeNode *target)
 {
-    const QString chapterFile = ChapterFile(source);
-    return {source->text(), source->Key(), {chapterFile, element, source->Key()},
-            GetTopic(source->Key(), chapterFile, element)};
-}
-
-bool frmMain::MoveInFiles(const MovedElement &element, qint32 insert, TreeNode *target)
-{
-    const QString name = isTopic(target) ? TopicTag : isSubchapter(target) ? QStringLiteral("subchapter") : ChapterTag;
-    const ElementMove::Element place{ChapterFile(target), name, cTreeView::ElementID(target)};
-    StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Moving \"%1\"").arg(element.title));
-    return Staged(ElementMove::stage(change, element.stored, element.fragment, insert, place), change)
-        && Committed(change);
+    const ElementMove::Element moved{ChapterFile(source), ElementName(source), source->Key()};
+    const ElementMove::Element place{ChapterFile(target), ElementName(target), cTreeView::ElementID(target)};
+    StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Moving \"%1\"").arg(source->text()));
+    // Read under the change's locks: what another program saved to the
+    // element meanwhile moves with it, and the place and the titles there
+    // are those of the files.
+    change.hold(moved.chapterFile);
+    change.hold(place.chapterFile);
+    CheckInFile(source, moved.chapterFile, false);
+    CheckInFile(target, place.chapterFile, false);
+    if (TreeNode *destination = Destination(source, target); destination != source->Parent())
+        CheckTitleFree(destination, source->text(), source->Key(), TitleAtDestinationMessage);
+    const QString fragment = GetTopic(moved.id, moved.chapterFile, moved.name);
+    return Staged(ElementMove::stage(change, moved, fragment, insert, place), change) && Committed(change);
 }
 
 void frmMain::MoveTopic(TreeNode *source, TreeNode *target, DropMove move)
@@ -150,15 +159,15 @@ void frmMain::MoveTopic(TreeNode *source, TreeNode *target, DropMove move)
     if (CurrentTopic.TreeNode() != source || !FreeSpaceLeft())
         return;
     const bool into = move == DropMove::TopicInto;
-    const MovedElement element = TakeElement(source, TopicTag);
-    if (!MoveInFiles(element, into ? InsertTopicInto : InsertTopicBefore, target))
+    if (!MoveInFiles(source, into ? InsertTopicInto : InsertTopicBefore, target))
         return;
     // The moved node keeps the pictures of the topic's state.
+    const QString key = source->Key();
+    const QString title = source->text();
     const int image = source->Image();
     const int selectedImage = source->SelectedImage();
     RemoveNode(source);
-    TreeNode *moved = AddTopicNodeLike(target, into ? TreeView::Child : TreeView::Previous, element.key, element.title,
-                                       image, selectedImage);
+    TreeNode *moved = AddTopicNodeLike(target, into ? TreeView::Child : TreeView::Previous, key, title, image, selectedImage);
     trvBook->setCurrentItem(moved);
     clickOnTopic(moved);
 }
@@ -167,11 +176,10 @@ void frmMain::MoveSubchapter(TreeNode *source, TreeNode *target, DropMove move)
 {
     if (CurrentChapter.TreeNode() != source || !FreeSpaceLeft())
         return;
-    const MovedElement element = TakeElement(source, QStringLiteral("subchapter"));
     const qint32 insert = move == DropMove::SubchapterBeforeTopic ? InsertTopicBefore
                           : move == DropMove::SubchapterBefore    ? InsertChapterBefore
                                                                   : InsertChapterInto;
-    if (!MoveInFiles(element, insert, target))
+    if (!MoveInFiles(source, insert, target))
         return;
     // Dropped before a topic, the subchapter leaves that topic shown.
     const bool beforeTopic = move == DropMove::SubchapterBeforeTopic;

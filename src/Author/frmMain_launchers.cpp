@@ -7,7 +7,6 @@
 #include "platform/htmledit/HtmlPageError.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/CommandGuard.h"
-#include "services/ArchiveList.h"
 #include "services/frmBackup.h"
 #include "services/frmContextHelp.h"
 #include "services/frmExport.h"
@@ -98,7 +97,7 @@ void frmMain::ShowBackup()
     if (!TopicKeptForDialog())
         return;
     frmBackup form(ProgramProfile::author(), this);
-    form.Files(ArchiveList::ofProject(CurrentProject));
+    form.SetProject(CurrentProject);
     dialogs().showModal(form);
 }
 

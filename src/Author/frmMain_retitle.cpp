@@ -15,6 +15,8 @@
 #include "store/mCommon.h"
 #include "store/tree/cTreeView.h"
 
+#include <optional>
+
 namespace author {
 
 namespace {
@@ -25,7 +27,7 @@ const QString OK = QStringLiteral("OK");
 
 } // namespace
 
-bool frmMain::RetitleIn(TreeNode *node, qint32 action, const QString &title)
+bool frmMain::RetitleIn(TreeNode *node, qint32 action, const QString &title, const QString &taken)
 {
     // A top-level chapter's title keys its entry of the chapter list: both change together.
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Retitling the chapter \"%1\"").arg(title));
@@ -41,10 +43,18 @@ bool frmMain::RetitleIn(TreeNode *node, qint32 action, const QString &title)
     filter.Lang(mCommon::CurrentLanguage);
     filter.CutElement(action == RetitleSubchapter ? QStringLiteral("subchapter") : QStringLiteral("chapter"));
     // Decided from the pass of the rewrite itself: a refusal lets the change go unstaged.
+    // A subchapter's siblings are in its file, a top-level chapter's in the book.
     ElementNow now = ElementOf(node);
-    filter.Observer(&now);
+    filter.Observe(now);
+    std::optional<ElementNow> parent;
+    if (action == RetitleSubchapter)
+        filter.Observe(parent.emplace(ElementOf(node->Parent())));
     const WorkFile::Result staged = change.stage(chapterFile, filter);
     CheckStaged(staged, now, node, false);
+    if (parent)
+        CheckTitleFreeAmong(TitlesNow::of(*parent), title, node->Key(), taken);
+    else
+        CheckTitleFree(node->Parent(), title, node->Key(), taken);
     if (!Staged(staged, change))
         return false;
     if (action == RetitleChapter)
@@ -60,12 +70,12 @@ void frmMain::RenameSubchapter()
     QString title = node->text();
     if (!AskTitle(title, ChapterCaption, ChapterLabel, OK) || title.isEmpty() || title == node->text())
         return;
+    const QString taken = QStringLiteral("Chapter with same name already exists! Chapter can not be renamed!");
     if (SiblingTitleExists(title, node)) {
-        dialogs().msgBox(QStringLiteral("Chapter with same name already exists! Chapter can not be renamed!"),
-                         Dialogs::Exclamation);
+        dialogs().msgBox(taken, Dialogs::Exclamation);
         return;
     }
-    if (!RetitleIn(node, RetitleSubchapter, title))
+    if (!RetitleIn(node, RetitleSubchapter, title, taken))
         return;
     node->setText(title);
     clickOnTopic(node);
@@ -79,12 +89,12 @@ void frmMain::RetitleBookChapter()
     QString title = node->text();
     if (!AskTitle(title, ChapterCaption, ChapterLabel, OK) || title.isEmpty())
         return;
+    const QString taken = QStringLiteral("Chapter with same title already exists! Properties can not be changed!");
     if (title != node->text() && SiblingTitleExists(title, node)) {
-        dialogs().msgBox(QStringLiteral("Chapter with same title already exists! Properties can not be changed!"),
-                         Dialogs::Exclamation);
+        dialogs().msgBox(taken, Dialogs::Exclamation);
         return;
     }
-    if (!RetitleIn(node, RetitleChapter, title))
+    if (!RetitleIn(node, RetitleChapter, title, taken))
         return;
     node->setText(title);
     clickOnTopic(node);

@@ -23,6 +23,7 @@ namespace author {
 namespace {
 
 const QString Title = QStringLiteral("title");
+const QString TopicTitleTaken = QStringLiteral("Topic with same name already exists! Topic may not be saved!");
 
 } // namespace
 
@@ -66,6 +67,10 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
     TopicLanguage::Choice choice = TopicLanguage::NoConflict;
     XmlDocument merged;
     const auto merge = [&](QString &text) {
+        // The title check, made again as the chapter file is at the save.
+        TreeNode *node = CurrentTopic.TreeNode();
+        if (title != node->text())
+            CheckTitleFree(node->Parent(), title, CurrentTopic.ID(), TopicTitleTaken);
         const TopicLanguage::Choice answer = MergedTopic(editorTopic, merged);
         text = merged.documentElement().xml();
         return answer;
@@ -94,8 +99,7 @@ bool frmMain::TopicToSave(const QString &stamp, QString &title, XmlDocument &val
     if (!TakeTitle(title))
         return false;
     if (title != node->text() && SiblingTitleExists(title, node)) {
-        dialogs().msgBox(QStringLiteral("Topic with same name already exists! Topic may not be saved!"),
-                         Dialogs::Exclamation);
+        dialogs().msgBox(TopicTitleTaken, Dialogs::Exclamation);
         return false;
     }
     if (!mCommon::CheckMarkupChars(title, QStringLiteral("Topic title")))

@@ -36,6 +36,7 @@ void frmMain::ConnectEditor()
         ToolbarButtons::find(*tlbElements, key)->setCheckable(true);
     connect(dEdit, &HtmlEditControl::displayChanged, this, &frmMain::dEdit_DisplayChanged);
     connect(dEdit, &HtmlEditControl::pasteRequested, this, &frmMain::mnuPaste_Click);
+    connect(dEdit, &HtmlEditControl::cutRequested, this, &frmMain::mnuCut_Click);
     connect(dEdit, &HtmlEditControl::showContextMenu, this, &frmMain::dEdit_ShowContextMenu);
     connect(dEdit, &HtmlEditControl::contextMenuAction, this, &frmMain::dEdit_ContextMenuAction);
     connect(dEdit, &HtmlEditControl::dropRequested, this, &frmMain::DropText);

@@ -8,6 +8,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
+#include "platform/error/WaitCancelled.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/StatusPanel.h"
@@ -68,6 +69,8 @@ bool frmMain::FreeSpaceLeft()
 // Every write of a command is whole or not at all: a failed one changed nothing.
 void frmMain::ShowCommandError(const VellumorError &error)
 {
+    if (WaitCancelled::is(error))
+        return;
     if (error.number() == StoreError::Refused) {
         dialogs().msgBox(MessageText::unchanged(error.description(), QString()), Dialogs::Exclamation);
         return;
@@ -124,7 +127,7 @@ bool frmMain::RemoveFromChapterFile(const QString &chapterFile, cSAXFileChange &
     filter.xmlIn(QString());
     // Decided from the pass of the rewrite itself, under its lock; told once it is let go.
     ElementNow now = ElementOf(node);
-    filter.Observer(&now);
+    filter.Observe(now);
     const QString projectFile = CurrentProject.GetProjectFile();
     std::optional<WorkFile> work;
     WorkFile::Result result = WorkFile::Failed;
@@ -200,15 +203,19 @@ bool frmMain::InsertTopic(qint32 command, const QString &fragment, const QString
     QString title = fragmentTitle;
     QString id = fragmentId;
     QString text = fragment;
-    if (fragment.isEmpty()
-        && !AskNewTitle(title, command == InsertTopicInto ? CurrentChapter.TreeNode()->Child(0) : CurrentTopic.TreeNode(),
-                        QStringLiteral("Topic with same name already exists! Topic can not be inserted!")))
+    const QString taken = QStringLiteral("Topic with same name already exists! Topic can not be inserted!");
+    TreeNode *relative = command == InsertTopicInto ? CurrentChapter.TreeNode() : CurrentTopic.TreeNode();
+    if (fragment.isEmpty() && !AskNewTitle(title, command == InsertTopicInto ? relative->Child(0) : relative, taken))
         return false;
     // A new topic's counter and the chapter file change together, as the
     // project file has its chapters and languages now.
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the topic \"%1\"").arg(title));
     CurrentProject.JoinChange(change);
-    const QString chapterFile = ChapterFile(command == InsertTopicInto ? CurrentChapter.TreeNode() : CurrentTopic.TreeNode());
+    const QString chapterFile = ChapterFile(relative);
+    // The place and the title are checked again in the file, under the change's locks.
+    change.hold(chapterFile);
+    CheckInFile(relative, chapterFile, false);
+    CheckTitleFree(command == InsertTopicInto ? relative : relative->Parent(), title, id, taken);
     if (fragment.isEmpty()) {
         cStack languages;
         CurrentProject.getLanguages(languages);

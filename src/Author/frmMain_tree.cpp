@@ -12,8 +12,10 @@
 #include "platform/ui/CommandGuard.h"
 #include "platform/ui/StatusPanel.h"
 #include "platform/xml/XmlDocument.h"
+#include "store/ElementGone.h"
 #include "store/ElementNow.h"
 #include "store/StoreError.h"
+#include "store/TitlesNow.h"
 #include "store/mCommon.h"
 #include "store/tree/cTreeView.h"
 
@@ -166,17 +168,23 @@ QString frmMain::ChapterFile(TreeNode *node) const
     const QString file = CurrentProject.getChapterFile(id);
     // An identifier the project file does not list names no file, only the folder.
     if (id.isEmpty() || file == CurrentProject.GetProjectFolder() || !QFileInfo(file).isFile())
-        throw StoreError(StoreError::Refused, QStringLiteral("Chapter \"%1\" is no longer in the project!")
-                                                  .arg(chapter ? chapter->text() : QString()));
+        throw StoreError(StoreError::Refused,
+                         ElementGone::said(QStringLiteral("Chapter \"%1\"").arg(chapter ? chapter->text() : QString()),
+                                           QStringLiteral("deleted")));
     return file;
+}
+
+QString frmMain::ElementName(const TreeNode *node)
+{
+    if (node->Tag == TopicTag)
+        return TopicTag;
+    return cTreeView::TopLevelChapter(const_cast<TreeNode *>(node)) == node ? QStringLiteral("chapter")
+                                                                            : QStringLiteral("subchapter");
 }
 
 ElementNow frmMain::ElementOf(TreeNode *node)
 {
-    const QString element = node->Tag == TopicTag                       ? TopicTag
-                            : cTreeView::TopLevelChapter(node) == node ? QStringLiteral("chapter")
-                                                                       : QStringLiteral("subchapter");
-    return ElementNow(element, cTreeView::ElementID(node), mCommon::CurrentLanguage);
+    return ElementNow(ElementName(node), cTreeView::ElementID(node), mCommon::CurrentLanguage);
 }
 
 void frmMain::CheckInFile(TreeNode *node, const QString &chapterFile, bool mustBeEmpty)
@@ -189,12 +197,15 @@ void frmMain::CheckInFile(TreeNode *node, const QString &chapterFile, bool mustB
 
 void frmMain::CheckElement(const ElementNow &now, TreeNode *node, bool mustBeEmpty)
 {
-    const QString named = (node->Tag == TopicTag ? QStringLiteral("Topic \"") : QStringLiteral("Chapter \"")) + node->text()
+    const QString element = ElementName(node);
+    const QString named = (element == TopicTag ? QStringLiteral("Topic \"") : QStringLiteral("Chapter \"")) + node->text()
                           + QStringLiteral("\"");
     if (!now.found())
-        throw StoreError(StoreError::Refused, named + QStringLiteral(" is no longer in the project!"));
+        throw StoreError(StoreError::Refused,
+                         ElementGone::said(named, ElementGone::whereNow(CurrentProject, element, node->Key(),
+                                                                        mCommon::CurrentLanguage)));
     if (now.title() != node->text())
-        throw StoreError(StoreError::Refused, named + QStringLiteral(" has been retitled \"%1\" meanwhile!").arg(now.title()));
+        throw StoreError(StoreError::Refused, ElementGone::said(named, ElementGone::retitled(now.title())));
     if (mustBeEmpty && !now.contents().isEmpty())
         throw StoreError(StoreError::Refused,
                          MessageText::withReason(named + QStringLiteral(" is not empty and may be not deleted!"),
@@ -206,6 +217,27 @@ void frmMain::CheckStaged(WorkFile::Result staged, const ElementNow &now, TreeNo
     // A pass that did not find the element has read the file whole all the same.
     if (staged == WorkFile::Staged || staged == WorkFile::NotFound)
         CheckElement(now, node, mustBeEmpty);
+}
+
+void frmMain::CheckTitleFree(TreeNode *parent, const QString &title, const QString &except, const QString &taken)
+{
+    CheckTitleFreeAmong(parent->Tag == QLatin1String("book")
+                            ? TitlesNow::ofBook(CurrentProject, mCommon::CurrentLanguage)
+                            : TitlesNow::inside(ChapterFile(parent), ElementName(parent), cTreeView::ElementID(parent),
+                                                mCommon::CurrentLanguage),
+                        title, except, taken);
+}
+
+void frmMain::CheckTitleFreeAmong(const QList<TitlesNow::Title> &titles, const QString &title, const QString &except,
+                                  const QString &taken)
+{
+    const std::optional<TitlesNow::Title> found = TitlesNow::taken(titles, title, except);
+    if (!found)
+        return;
+    const TreeNode *shown = trvBook->node(found->id);
+    throw StoreError(StoreError::Refused,
+                     MessageText::withReason(taken, TitlesNow::givenBy(*found, shown ? std::optional(shown->text())
+                                                                                      : std::nullopt)));
 }
 
 QString frmMain::CutStored(StoredTopic &stored)

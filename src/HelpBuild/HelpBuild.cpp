@@ -34,10 +34,32 @@ bool copyTree(const QString &from, const QString &to)
     return true;
 }
 
+constexpr QFile::Permissions Readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+constexpr QFile::Permissions Passable = Readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+
+// What goes into the program folder is read by every user, whatever the
+// umask of the build and the modes of the copy it was built from.
+bool readableByAll(const QString &path)
+{
+    const QFileInfo entry(path);
+    // A link's mode is its target's, which is no file of the help.
+    return entry.isSymLink() || QFile::setPermissions(path, entry.isDir() ? Passable : Readable);
+}
+
+// The folder and everything below it.
+bool treeReadableByAll(const QString &folder)
+{
+    bool all = readableByAll(folder);
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        all = readableByAll(entries.next()) && all;
+    return all;
+}
+
 bool replaceFile(const QString &from, const QString &to)
 {
     QFile::remove(to);
-    return QFile::copy(from, to);
+    return QFile::copy(from, to) && readableByAll(to);
 }
 
 // The page of the framed copy that holds the element of that identifier.
@@ -90,7 +112,7 @@ bool HelpBuild::copyProject()
     QDir(m_workFolder).removeRecursively();
     m_copy = QDir(m_workFolder).filePath(QFileInfo(m_projectFile).fileName());
     return QDir().mkpath(m_workFolder) && QFile::copy(m_projectFile, m_copy)
-        && QFile::setPermissions(m_copy, QFile::ReadOwner | QFile::WriteOwner)
+        && QFile::setPermissions(m_copy, Readable)
         && copyTree(QDir(source).filePath(project), QDir(m_workFolder).filePath(project));
 }
 
@@ -173,8 +195,10 @@ bool HelpBuild::placeFrames(const cProject &project)
                             .arg(topic.key()));
         pages.insert(topic.key(), page);
     }
-    return InstalledHelp::writeContextPages(target, pages)
-        || fail(QStringLiteral("the context pages could not be written in ") + target);
+    if (!InstalledHelp::writeContextPages(target, pages))
+        return fail(QStringLiteral("the context pages could not be written in ") + target);
+    return (treeReadableByAll(target) && readableByAll(QFileInfo(target).absolutePath()))
+        || fail(QStringLiteral("the framed help could not be made readable by every user in ") + target);
 }
 
 bool HelpBuild::fail(const QString &reason)

@@ -190,6 +190,10 @@ public:
     // part since it was read; Cancel and TakeTheirs write nothing. Raises
     // VellumorError.
     TopicLanguage::Choice WriteTopic(const QString &language);
+    // Raises StoreError::Refused when the open topic's title in language,
+    // changed by the title dialog, is borne by a topic or subchapter beside
+    // it as its chapter file has it now.
+    void CheckRetitleNow(const QString &language);
     // The text to write: the language's part of the open topic put into now,
     // the topic as its file holds it (read: as the window started from it).
     QString MergedTopic(XmlDocument &now, const XmlNode &read, const QString &language);
@@ -397,6 +401,18 @@ private:
     QString ReadTitles(const XmlNode &container, QString &targetTitle) const;
     // The title dialog over title; true when the user chose OK with a title.
     bool AskTitle(const QString &otherTitles, QString &title);
+    // Raises StoreError::Refused, saying what another program changed,
+    // when chapterFile no longer holds node's chapter or subchapter, or a
+    // sibling there bears title in the target language (taken, with the
+    // reason); the title dialog's check made again under the change's locks.
+    void CheckChapterNow(const TreeNode *node, const QString &chapterFile, const QString &title, const QString &taken);
+    // Raises StoreError::Refused, taken with what another program did, when
+    // an element beside node's other than its own bears title in the target
+    // language as chapterFile (or, for a top-level chapter, the book) has it now.
+    void CheckTitleFreeNow(const TreeNode *node, const QString &chapterFile, const QString &title, const QString &taken);
+    // Refused in the title dialog, and again by the save where the file
+    // shows another topic there under the title.
+    static const QString TopicTitleTaken;
     // The titles of the element of file as a document under "root"; raises
     // VellumorError when the file does not parse (the user has been shown
     // why) or the titles do not load.

@@ -4,7 +4,6 @@
 #include "output/frmOutput.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/sys/ProgramProfile.h"
-#include "services/ArchiveList.h"
 #include "services/frmBackup.h"
 #include "services/frmImport.h"
 #include "services/frmVerify.h"
@@ -63,7 +62,7 @@ void frmMain::ShowBackup()
     if (!TopicKeptForLauncher())
         return;
     frmBackup form(ProgramProfile::translator(), this);
-    form.Files(ArchiveList::ofProject(*CurrentProject));
+    form.SetProject(*CurrentProject);
     dialogs().showModal(form);
 }
 

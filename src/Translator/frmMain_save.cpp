@@ -8,6 +8,7 @@
 #include "platform/error/VellumorError.h"
 #include "platform/ui/TreeView.h"
 #include "platform/xml/XmlDocument.h"
+#include "store/StoreError.h"
 #include "store/WorkFile.h"
 #include "store/mCommon.h"
 
@@ -52,8 +53,11 @@ bool frmMain::SaveTopic(const QString &language)
         UpdateStatus();
         return true;
     } catch (const VellumorError &error) {
-        dialogs().msgBox(MessageText::unchanged(QStringLiteral("Error! Saving of topic failed!"), error.description()),
-                         Dialogs::Critical);
+        if (error.number() == StoreError::Refused)
+            dialogs().msgBox(MessageText::unchanged(error.description(), QString()), Dialogs::Exclamation);
+        else
+            dialogs().msgBox(MessageText::unchanged(QStringLiteral("Error! Saving of topic failed!"), error.description()),
+                             Dialogs::Critical);
         return false;
     }
 }
@@ -70,6 +74,7 @@ TopicLanguage::Choice frmMain::WriteTopic(const QString &language)
     }
     XmlDocument now;
     const auto merge = [&](QString &merged) {
+        CheckRetitleNow(language);
         XmlDocument readDocument;
         const XmlNode read = TopicLanguage::readAgain(m_storedTopic, readDocument, now);
         const XmlNode title = TopicTitle(language);
@@ -88,6 +93,17 @@ TopicLanguage::Choice frmMain::WriteTopic(const QString &language)
         throw VellumorError(VellumorError::FileError, work.errorString());
     TakeOtherParts(now.documentElement(), language);
     return choice;
+}
+
+// The title dialog's check, made again as the chapter file is at the save:
+// another program may have given a topic beside this one the new title.
+void frmMain::CheckRetitleNow(const QString &language)
+{
+    const XmlNode title = TopicTitle(language);
+    if (TitleBeforeChange.isEmpty() || language != GetTargetLang() || title.isNull() || title.text() == TitleBeforeChange)
+        return;
+    if (const TreeNode *node = NodeByKey(*trvOther, GetTopicID()))
+        CheckTitleFreeNow(node, m_storedTopic.chapterFile(), title.text(), TopicTitleTaken);
 }
 
 QString frmMain::MergedTopic(XmlDocument &now, const XmlNode &read, const QString &language)

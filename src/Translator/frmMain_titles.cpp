@@ -7,8 +7,12 @@
 #include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
 #include "platform/ui/TreeView.h"
+#include "store/ElementGone.h"
+#include "store/ElementNow.h"
 #include "store/StagedRewrite.h"
+#include "store/StoreError.h"
 #include "store/StructureCommand.h"
+#include "store/TitlesNow.h"
 #include "store/WorkFile.h"
 #include "store/cBookFile.h"
 #include "store/cSAXChapterSaver.h"
@@ -19,11 +23,16 @@ namespace translator {
 
 namespace {
 
-// The title's failure, with the file and the reason a write failed.
+const QString NotChanged = QStringLiteral("Error! Title was not changed!");
+
+// The title's failure, with the file and the reason a write failed; a
+// refusal says what another program changed.
 void tellNotChanged(const VellumorError &error)
 {
-    dialogs().msgBox(MessageText::unchanged(QStringLiteral("Error! Title was not changed!"), error.description()),
-                     Dialogs::Critical);
+    if (error.number() == StoreError::Refused)
+        dialogs().msgBox(MessageText::unchanged(error.description(), QString()), Dialogs::Exclamation);
+    else
+        dialogs().msgBox(MessageText::unchanged(NotChanged, error.description()), Dialogs::Critical);
 }
 
 bool isTitle(const XmlNode &node)
@@ -32,6 +41,8 @@ bool isTitle(const XmlNode &node)
 }
 
 } // namespace
+
+const QString frmMain::TopicTitleTaken = QStringLiteral("Topic with same name already exists! Title was not changed!");
 
 bool frmMain::SiblingTitleExists(const QString &title, const TreeNode *node)
 {
@@ -158,7 +169,7 @@ void frmMain::TranslateTopicTitle()
         // An untitled topic's node shows another language's title: that one
         // may become its own.
         if ((titled || title != node->text()) && SiblingTitleExists(title, node)) {
-            dialogs().msgBox(QStringLiteral("Topic with same name already exists! Title was not changed!"), Dialogs::Exclamation);
+            dialogs().msgBox(TopicTitleTaken, Dialogs::Exclamation);
             return;
         }
         for (const XmlNode &child : std::as_const(changed))
@@ -186,8 +197,9 @@ void frmMain::TranslateChapterTitle()
         const QString others = ReadTitles(CollectTitles(chapterFile, node->Tag, id).documentElement(), title);
         if (!AskTitle(others, title))
             return;
+        const QString taken = QStringLiteral("Chapter with same name already exists! Chapter can not be renamed!");
         if (title != node->text() && SiblingTitleExists(title, node)) {
-            dialogs().msgBox(QStringLiteral("Chapter with same name already exists! Chapter can not be renamed!"), Dialogs::Exclamation);
+            dialogs().msgBox(taken, Dialogs::Exclamation);
             return;
         }
         cSAXChapterSaver saver;
@@ -199,6 +211,8 @@ void frmMain::TranslateChapterTitle()
         // A main-language title of a top-level chapter keys its entry of the
         // chapter list: the chapter file and the project file change together.
         StagedRewrite change(CurrentProject->GetProjectFile(), QStringLiteral("Retitling the chapter \"%1\"").arg(title));
+        change.hold(chapterFile);
+        CheckChapterNow(node, chapterFile, title, taken);
         if (change.stage(chapterFile, saver) != WorkFile::Staged)
             throw VellumorError(VellumorError::FileError, change.errorString());
         if (!subchapter && GetTargetLang() == mCommon::CurrentLanguage) {
@@ -210,6 +224,40 @@ void frmMain::TranslateChapterTitle()
         RenameNodes(node, title);
     } catch (const VellumorError &error) {
         tellNotChanged(error);
+    }
+}
+
+void frmMain::CheckChapterNow(const TreeNode *node, const QString &chapterFile, const QString &title, const QString &taken)
+{
+    const QString language = GetTargetLang();
+    const bool subchapter = node->Tag == QLatin1String("subchapter");
+    const QString element = subchapter ? QStringLiteral("subchapter") : QStringLiteral("chapter");
+    ElementNow now(element, subchapter ? node->Key() : QString(), language);
+    if (!now.read(chapterFile))
+        throw StoreError(StoreError::ParseErrorShown, QStringLiteral("The chapter file can not be read."));
+    if (!now.found())
+        throw StoreError(StoreError::Refused,
+                         MessageText::withReason(NotChanged, ElementGone::said(QStringLiteral("Chapter \"%1\"").arg(node->text()),
+                                                                               ElementGone::whereNow(*CurrentProject, element,
+                                                                                                     node->Key(), language))));
+    CheckTitleFreeNow(node, chapterFile, title, taken);
+}
+
+void frmMain::CheckTitleFreeNow(const TreeNode *node, const QString &chapterFile, const QString &title,
+                                const QString &taken)
+{
+    const QString language = GetTargetLang();
+    const TreeNode *parent = node->Parent();
+    const QList<TitlesNow::Title> titles =
+        parent->Tag == QLatin1String("book")
+            ? TitlesNow::ofBook(*CurrentProject, language)
+            : TitlesNow::inside(chapterFile, parent->Tag, parent->Tag == QLatin1String("subchapter") ? parent->Key() : QString(),
+                                language);
+    if (const std::optional<TitlesNow::Title> found = TitlesNow::taken(titles, title, node->Key())) {
+        const TreeNode *shown = NodeByKey(*trvOther, found->id);
+        throw StoreError(StoreError::Refused,
+                         MessageText::withReason(taken, TitlesNow::givenBy(*found, shown ? std::optional(shown->text())
+                                                                                          : std::nullopt)));
     }
 }
 

@@ -65,9 +65,10 @@ void ClipboardPaste::pasteForeign(const QString &text)
         insertForeign(text);
 }
 
+// One line stays in the block it goes into, as typed text would.
 void ClipboardPaste::insertForeign(const QString &text)
 {
-    if (ItemPlaces.contains(EditorSelection(m_control).requireElement()->nodeName()))
+    if (!text.contains(lineEnd()) || ItemPlaces.contains(EditorSelection(m_control).requireElement()->nodeName()))
         pasteHtml(escapedLines(text, QStringLiteral(" ")));
     else
         pasteHtml(QStringLiteral("<p>") + escapedLines(text, QStringLiteral("</p><p>")) + QStringLiteral("</p>"));
@@ -75,8 +76,13 @@ void ClipboardPaste::insertForeign(const QString &text)
 
 QString ClipboardPaste::escapedLines(const QString &text, const QString &separator)
 {
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    return mCommon::EscapeXml(text).replace(lineEnd, separator);
+    return mCommon::EscapeXml(text).replace(lineEnd(), separator);
+}
+
+const QRegularExpression &ClipboardPaste::lineEnd()
+{
+    static const QRegularExpression pattern(QStringLiteral("\r\n|\r|\n"));
+    return pattern;
 }
 
 QString ClipboardPaste::ownCopy(const QString &html, const std::function<QString()> &newAnchorId)

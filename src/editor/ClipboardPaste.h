@@ -5,13 +5,14 @@
 #include <functional>
 
 class HtmlEditControl;
+class QRegularExpression;
 
 // What the paste command puts over the editing page's selection. Text from
-// other programs arrives only as escaped text, as paragraphs where a
-// paragraph may open and as one line elsewhere; the editor's own copy comes
-// back as the HTML it was copied as, its anchors renamed and its translation
-// identifiers dropped, so that no anchor or translation identifier of the
-// book is ever doubled.
+// other programs arrives only as escaped text: one line within the block it
+// lands in, more lines as paragraphs where a paragraph may open and as one
+// line elsewhere; the editor's own copy comes back as the HTML it was copied
+// as, its anchors renamed and its translation identifiers dropped, so that
+// no anchor or translation identifier of the book is ever doubled.
 class ClipboardPaste
 {
 public:
@@ -30,8 +31,9 @@ public:
     // A clipboard's text that is not the editor's copy: nothing where the
     // control cannot paste (an empty clipboard among those).
     void pasteForeign(const QString &text);
-    // Text from outside the editor where the selection now is: in a list
-    // item its lines joined by blanks, elsewhere a paragraph each. A drop
+    // Text from outside the editor where the selection now is: one line as
+    // it is; more lines joined by blanks in a list item, elsewhere a
+    // paragraph each. A drop
     // takes it here directly: it does not come from the clipboard, so an
     // empty clipboard does not stop it.
     void insertForeign(const QString &text);
@@ -44,6 +46,7 @@ public:
     static QString ownCopy(const QString &html, const std::function<QString()> &newAnchorId);
 
 private:
+    static const QRegularExpression &lineEnd();
     void pasteHtml(const QString &html);
 
     HtmlEditControl &m_control;

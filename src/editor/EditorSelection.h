@@ -25,8 +25,9 @@ public:
     // The same, throwing HtmlDomError where there is none: a rule that reads
     // the element ends its pass there.
     HtmlNode *requireElement() const;
-    // Pastes the HTML text over the selection; the range collapsed after
-    // what was pasted, where the caret then stands.
+    // Pastes the HTML text over the selection; the range collapsed at the
+    // end of what was pasted, inside the block that holds it, where the
+    // caret then stands.
     HtmlTextRange pasteHtml(const QString &html) const;
 
     // Climbs from the element to its parents until the tag name is one of the

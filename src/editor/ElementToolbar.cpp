@@ -300,10 +300,9 @@ void ElementToolbar::Table()
     if (!answer.Change() || table.RowNum() < 1 || table.ColumnNum() < 1)
         return;
     const HtmlTextRange after = EditorSelection(m_control).pasteHtml(ElementHtml::Table(table));
-    // Typing goes on in the table's first cell. The caret stands after the
+    // Typing goes on in the table's first cell. The caret stands in the
     // empty paragraph that follows the table's paragraph.
-    const HtmlTextRange::Point caret = after.start();
-    const HtmlNode *below = caret.offset > 0 ? caret.node->childAt(caret.offset - 1) : nullptr;
+    const HtmlNode *below = after.start().node;
     HtmlNode *cell = firstCell(below ? below->previousSibling() : nullptr);
     if (cell)
         HtmlTextRange(&m_control, {cell, 0}, {cell, 0}).select();

@@ -375,7 +375,7 @@ QString OutputLayer::attributeSet(const QString &name, const QString &attributes
 QString OutputLayer::GetHHStylesheet() const
 {
     const int kind = OutputKind::HTMLHelp;
-    return head() + import(QStringLiteral("htmlhelp/htmlhelp.xsl"))
+    return head() + import(QStringLiteral("vellumor/htmlhelp.xsl"))
            + param(QStringLiteral("saxon.character.representation"), QStringLiteral("native"))
            + param(QStringLiteral("chunk.tocs.and.lots"), QStringLiteral("0"))
            + param(QStringLiteral("htmlhelp.hhc.section.depth"), QStringLiteral("20"))

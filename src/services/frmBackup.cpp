@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
+#include "platform/error/VellumorError.h"
 #include "platform/fs/FileMessage.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/UserState.h"
@@ -9,6 +10,7 @@
 #include "services/ArchiveList.h"
 #include "store/ProjectLock.h"
 #include "store/StagedRewrite.h"
+#include "store/cProject.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,35 +65,74 @@ QString frmBackup::AskArchive(const QString &caption, const QString &files)
     return path;
 }
 
+void frmBackup::SetProject(cProject &project)
+{
+    m_project = &project;
+}
+
 void frmBackup::Form_Activate()
 {
-    const QString path = m_path.isEmpty() ? AskArchive(windowTitle(), m_files) : m_path;
+    const QString path = !m_path.isEmpty() ? m_path
+                         : AskArchive(windowTitle(), m_project ? ArchiveList::ofProject(*m_project) : m_files);
     if (path.isEmpty()) {
         reject();
         return;
     }
     repaint();
-    done(CreateZip(path) ? Accepted : Rejected);
+    if (const std::optional<QString> failure = CreateZip(path)) {
+        TellFailure(*failure);
+        reject();
+        return;
+    }
+    const ProgramProfile::BackupTexts &texts = m_profile.backupTexts;
+    if (texts.writtenInEveryMode || windowTitle() == texts.caption)
+        dialogs().msgBox(texts.written, Dialogs::Exclamation);
+    accept();
 }
 
-bool frmBackup::CreateZip(const QString &path)
+std::optional<QString> frmBackup::CreateZip(const QString &path)
 {
-    const ProgramProfile::BackupTexts &texts = m_profile.backupTexts;
+    if (!m_project)
+        return Pack(path);
+    // An export's change holds the project, which was read under it.
+    if (m_change) {
+        m_files = ArchiveList::ofProject(*m_project);
+        return Pack(path);
+    }
+    try {
+        return PackProject(path);
+    } catch (const VellumorError &error) {
+        return error.description();
+    }
+}
+
+std::optional<QString> frmBackup::PackProject(const QString &path)
+{
+    // Changes nothing: it holds the project's files, as read now, while
+    // they are packed, and lets them go before anything is told.
+    StagedRewrite gathering(m_project->GetProjectFile(), QStringLiteral("Backup"));
+    m_project->JoinChange(gathering);
+    m_files = ArchiveList::ofProject(*m_project);
+    for (const QString &item : m_files.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!item.endsWith(QLatin1Char('/')))
+            gathering.hold(item);
+    return Pack(path);
+}
+
+std::optional<QString> frmBackup::Pack(const QString &path)
+{
     if (const QString missing = ArchiveList::missingFile(m_files); !missing.isEmpty()) {
         QFile file(missing);
         (void)file.open(QIODevice::ReadOnly); // fails: its error is the system's reason
-        TellFailure(FileMessage::cannotRead(file));
-        return false;
+        return FileMessage::cannotRead(file);
     }
     QList<ZipInput> inputs = ArchiveList::files(m_files);
     if (m_change) {
         for (ZipInput &input : inputs)
             if (!input.sourceFile.isEmpty())
                 input.sourceFile = m_change->current(input.sourceFile);
-        if (!m_change->prepare(path)) {
-            TellFailure(m_change->errorString());
-            return false;
-        }
+        if (!m_change->prepare(path))
+            return m_change->errorString();
     }
     InitProgressBar(int(inputs.size()));
     // Written beside the archive and renamed over it at the end: a failed
@@ -103,13 +144,9 @@ bool frmBackup::CreateZip(const QString &path)
     ZipArchive archive(path);
     const bool written = archive.write(inputs, Stepping());
     ProjectLock::noteArchive(projectFile, QString());
-    if (!written) {
-        TellFailure(archive.errorString());
-        return false;
-    }
-    if (texts.writtenInEveryMode || windowTitle() == texts.caption)
-        dialogs().msgBox(texts.written, Dialogs::Exclamation);
-    return true;
+    if (!written)
+        return archive.errorString();
+    return std::nullopt;
 }
 
 void frmBackup::TellFailure(const QString &reason)

@@ -14,7 +14,9 @@
 #include "services/cSAXHelpContextUpdate.h"
 #include "services/frmContextHelpRecord.h"
 #include "store/BookElements.h"
+#include "store/SingleFileWrite.h"
 #include "store/StagedRewrite.h"
+#include "store/StoreError.h"
 #include "store/cOKorCancel.h"
 #include "store/cProject.h"
 #include "store/cStack.h"
@@ -343,7 +345,7 @@ void frmContextHelp::cmdClear_Click()
     m_pairs.clear();
     m_selectedForm = nullptr;
     trvForms->Clear();
-    m_forms.clear();
+    m_forms.removeAll();
     lblNumForms->setText(QStringLiteral("0"));
 }
 
@@ -374,21 +376,33 @@ void frmContextHelp::cmdLoad_Click()
         reject();
 }
 
-// The project's own map is kept as it is; another file replaces it in one step.
+// The project's own map is kept as it is; another file replaces it in one
+// step, under the map's lock, so that no other program's write of the map
+// falls between.
 bool frmContextHelp::CopyMap(const QString &chosen)
 {
     const QString map = ContextHelpMap::path(m_project->GetProjectFolder());
     if (QFileInfo(chosen).canonicalFilePath() == QFileInfo(map).canonicalFilePath())
         return true;
     QFile source(chosen);
+    if (!source.open(QIODevice::ReadOnly)) {
+        refuse(FileMessage::cannotRead(source));
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
     QString error;
-    if (source.open(QIODevice::ReadOnly) && FileReplace::replace(map, source.readAll(), &error))
-        return true;
-    refuse(error.isEmpty() ? FileMessage::cannotRead(source) : error);
+    {
+        const SingleFileWrite write(m_project->GetProjectFile(), map);
+        error = write.refusal();
+        if (error.isEmpty() && FileReplace::replace(map, bytes, &error))
+            return true;
+    }
+    refuse(error);
     return false;
 }
 
-// The chapter files and the map change together or not at all.
+// The chapter files and the map change together or not at all; the map
+// takes only the forms changed here, onto what its file holds then.
 void frmContextHelp::cmdOK_Click()
 {
     const QString projectFile = m_project->GetProjectFile();
@@ -396,16 +410,36 @@ void frmContextHelp::cmdOK_Click()
         tell(mCommon::FreeSpaceMessage(projectFile));
         return;
     }
-    StagedRewrite staged(projectFile, QStringLiteral("Context help records"));
-    if (!StageChapterFiles(staged))
-        return;
-    if (staged.stage(ContextHelpMap::path(m_project->GetProjectFolder()), ContextHelpMap::text(m_forms))
-            != WorkFile::Staged
-        || !staged.commit()) {
-        refuse(staged.errorString());
-        return;
+    std::optional<QString> failure;
+    try {
+        failure = WriteChanges();
+    } catch (const VellumorError &error) {
+        if (error.number() == StoreError::Refused) {
+            tell(MessageText::unchanged(error.description(), QString()));
+            return;
+        }
+        failure = error.description();
     }
-    accept();
+    if (!failure)
+        accept();
+    else if (!failure->isEmpty()) // a parse error has been shown already
+        refuse(*failure);
+}
+
+std::optional<QString> frmContextHelp::WriteChanges()
+{
+    StagedRewrite staged(m_project->GetProjectFile(), QStringLiteral("Context help records"));
+    if (!StageChapterFiles(staged))
+        return staged.errorString();
+    const QString map = ContextHelpMap::path(m_project->GetProjectFolder());
+    staged.hold(map);
+    ContextHelpForms now;
+    if (!ContextHelpMap::readForChange(staged.current(map), now))
+        return QString();
+    ContextHelpMap::merge(now, m_forms);
+    if (staged.stage(map, ContextHelpMap::text(now)) != WorkFile::Staged || !staged.commit())
+        return staged.errorString();
+    return std::nullopt;
 }
 
 bool frmContextHelp::StageChapterFiles(StagedRewrite &staged)
@@ -421,12 +455,8 @@ bool frmContextHelp::StageChapterFiles(StagedRewrite &staged)
     cStack files;
     m_project->getChapterFiles(files);
     while (files.Count() > 0) {
-        if (staged.stage(files.Pop(), filter) != WorkFile::Staged) {
-            // A parse error has been shown already.
-            if (!staged.errorString().isEmpty())
-                refuse(staged.errorString());
+        if (staged.stage(files.Pop(), filter) != WorkFile::Staged)
             return false;
-        }
     }
     return true;
 }

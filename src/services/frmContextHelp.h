@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <optional>
 
 class cProject;
 class QTreeWidgetItem;
@@ -74,6 +75,11 @@ private:
     const cPair *PairOfGroup(TreeNode *form) const;
     void ShowAssignments(TreeNode *topic, TreeNode *form);
     bool CopyMap(const QString &chosen);
+    // Why the changes were not written, told once no lock is held ("" after
+    // a parse error, which has been told); none when they were. Raises
+    // StoreError::Refused where another program changed a form changed here.
+    std::optional<QString> WriteChanges();
+    // False when a chapter file was not staged (see the change's errorString).
     bool StageChapterFiles(StagedRewrite &staged);
 
     const QWidget *m_mainWindow;

@@ -164,7 +164,7 @@ void frmExport::NumberTopics(StagedRewrite &change)
 bool frmExport::WritePackage(StagedRewrite &change, const QString &package)
 {
     frmBackup form(ProgramProfile::author(), this);
-    form.Files(ArchiveList::ofProject(*m_project));
+    form.SetProject(*m_project);
     form.Change(change);
     form.FormCaption(PackageCaption);
     form.ArchivePath(package);

@@ -325,9 +325,10 @@ void frmImport::ImportLanguage(const QString &abbreviation)
     ShowWait(QStringLiteral("Importing. Please wait."));
     StagedRewrite change(m_project->GetProjectFile(),
                          QStringLiteral("Import of the language \"%1\"").arg(m_project->getLanguageName(abbreviation)));
+    const QString lockShown = m_project->GetLockID();
     m_project->JoinChange(change);
     if (SelectedProject.GetLockID() != m_project->GetLockID())
-        throw StoreError(StoreError::Refused, NotExported);
+        throw StoreError(StoreError::Refused, LockRefusal(lockShown));
     if (m_project->getLanguageName(abbreviation).isEmpty())
         throw StoreError(StoreError::Refused, NoSuchLanguage);
     change.capture(m_project->getBookFile());
@@ -344,6 +345,17 @@ void frmImport::ImportLanguage(const QString &abbreviation)
         ImportBookTitle(abbreviation);
     importer.Commit();
     HideWait();
+}
+
+QString frmImport::LockRefusal(const QString &lockShown) const
+{
+    // The lock the window showed was the package's: another program took it away.
+    if (lockShown != SelectedProject.GetLockID())
+        return NotExported;
+    const QString lockNow = m_project->GetLockID();
+    return MessageText::withReason(NotExported, lockNow.isEmpty()
+                                                    ? QStringLiteral("The project has been unlocked by another program meanwhile.")
+                                                    : QStringLiteral("The project has been exported again by another program meanwhile."));
 }
 
 void frmImport::ImportBookTitle(const QString &abbreviation)

@@ -63,6 +63,9 @@ private:
     // The refusals before an import; the language's abbreviation, or "".
     QString LanguageToImport();
     void ImportLanguage(const QString &abbreviation);
+    // Why the project's lock is not the selected project's, now that the
+    // project file is read again: lockShown was the window's.
+    QString LockRefusal(const QString &lockShown) const;
     void ImportBookTitle(const QString &abbreviation);
     void ShowWait(const QString &text);
     void HideWait();

@@ -6,6 +6,7 @@
 #include "platform/fs/ReplaceSteps.h"
 #include "platform/fs/WorkFileLock.h"
 #include "store/ImagePath.h"
+#include "store/ProjectPath.h"
 #include "store/cProject.h"
 
 #include <QDir>
@@ -40,19 +41,6 @@ bool renameStep(const QString &from, const QString &target, QString *error)
 {
     QString reason;
     return replaceSteps().rename(from, target, &reason) || failed(target, reason, error);
-}
-
-// A path of the record, relative to the project file's folder, made of
-// plain steps.
-bool plainRelative(const QString &path)
-{
-    if (path.isEmpty() || QDir::isAbsolutePath(path) || path.contains(QChar()) || path.contains(QLatin1Char('\\')))
-        return false;
-    const QStringList steps = path.split(QLatin1Char('/'));
-    for (const QString &step : steps)
-        if (step.isEmpty() || step == QLatin1String(".") || step == QLatin1String(".."))
-            return false;
-    return true;
 }
 
 // A work file or an old content sits hidden beside its target under the
@@ -359,18 +347,22 @@ bool ChangeJournal::read(const QString &projectFile, ChangeJournal &journal, QSt
 {
     const QString path = pathFor(projectFile);
     QFile file(path);
-    const QString unreadable = QStringLiteral("The journal %1 cannot be read").arg(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = unreadable + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable(path, file.errorString(), error);
+    // Its size is checked first: a damaged record is not read whole into memory.
+    if (file.size() > MaxBytes)
+        return unreadable(path, QStringLiteral("at %1 bytes it is far larger than any change writes, so it is damaged").arg(file.size()),
+                          error);
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const QString folder = QFileInfo(projectFile).absolutePath() + QLatin1Char('/');
-    const auto absolute = [&](const QString &step, bool &ok) {
+    const ProjectPath project(projectFile);
+    QString outside;
+    const auto absolute = [&](const QString &step) {
         if (step.isEmpty())
             return QString();
-        ok = ok && plainRelative(step);
-        return QDir::cleanPath(folder + step);
+        const QString resolved = project.resolve(step);
+        if (resolved.isEmpty() && outside.isEmpty())
+            outside = step;
+        return resolved.isEmpty() ? QString() : QDir::cleanPath(resolved);
     };
     bool ok = !lines.isEmpty() && lines.first().toUtf8() == Heading;
     // Records of an earlier version name no writer.
@@ -386,13 +378,13 @@ bool ChangeJournal::read(const QString &projectFile, ChangeJournal &journal, QSt
             ok = ok && journal.m_writer.pid > 0;
         } else if (fields.size() == 4 && fields.first() == QLatin1String("file")) {
             Entry entry;
-            entry.target = absolute(fields.at(1), ok);
-            entry.work = absolute(fields.at(2), ok);
-            entry.aside = absolute(fields.at(3), ok);
+            entry.target = absolute(fields.at(1));
+            entry.work = absolute(fields.at(2));
+            entry.aside = absolute(fields.at(3));
             ok = ok && !entry.target.isEmpty();
             journal.m_entries << entry;
         } else if (fields.size() == 3 && fields.first() == QLatin1String("makes")) {
-            // Only looked at, never written or removed by a recovery.
+            // Named for the messages only: a recovery never writes or removes it.
             journal.m_made = QString::fromUtf8(QByteArray::fromPercentEncoding(fields.at(1).toLatin1()));
             journal.m_madeWas = fields.at(2);
             ok = ok && QDir::isAbsolutePath(journal.m_made);
@@ -400,11 +392,22 @@ bool ChangeJournal::read(const QString &projectFile, ChangeJournal &journal, QSt
             ok = false;
         }
     }
-    if (!ok || !journal.valid()) {
-        *error = unreadable + QLatin1Char('.');
-        return false;
-    }
+    if (!outside.isEmpty())
+        return unreadable(path, QStringLiteral("it names \"%1\", which is no file inside the project's folder %2")
+                                    .arg(outside, project.folder()),
+                          error);
+    if (!ok || !journal.valid())
+        return unreadable(path, QStringLiteral("it is damaged"), error);
     return true;
+}
+
+bool ChangeJournal::unreadable(const QString &path, const QString &reason, QString *error)
+{
+    *error = QStringLiteral("The journal %1 cannot be read: %2. Once no program is changing "
+                            "the project, move the journal aside (out of the project's folder) and open the project "
+                            "again: the files of the change it records then stay as they are.")
+                 .arg(path, reason);
+    return false;
 }
 
 ChangeJournal::Recovery ChangeJournal::recover(const QString &projectFile)
@@ -454,18 +457,16 @@ bool ChangeJournal::writerEnded() const
     });
 }
 
-// A made file belongs to the change: finished, it stays; undone, it would
-// hold what the project no longer has, so it goes with the change.
+// A made file belongs to the change. Undone, it would hold what the
+// project no longer has; but it lies outside the project, named by a file
+// anyone may have written, so a recovery leaves it where it is and says so.
 ChangeJournal::Made ChangeJournal::settleMade(Outcome outcome) const
 {
     if (m_made.isEmpty())
         return NoFile;
     if (outcome == Finished)
         return Complete;
-    if (!madeWritten())
-        return NotWritten;
-    removeMade();
-    return exists(m_made) ? Left : Removed;
+    return madeWritten() ? Left : NotWritten;
 }
 
 void ChangeJournal::removeLeftovers(const QString &projectFile)
@@ -477,7 +478,11 @@ void ChangeJournal::removeLeftovers(const QString &projectFile)
     // fixed and fresh work files of the streamed rewrites.
     removeMatching(project.absoluteDir(), QDir::Files,
                    QRegularExpression(QStringLiteral("^\\.(%1|\\.%1\\.(journal|lock))\\.%2$").arg(name, Unique)), removeFile);
-    const QDir projectFolder(cProject::ProjectFolderOf(project.absoluteFilePath()));
+    const QString folderPath = QDir::cleanPath(cProject::ProjectFolderOf(project.absoluteFilePath()));
+    // A project folder that is a link leads outside the project.
+    if (QFileInfo(folderPath).isSymLink())
+        return;
+    const QDir projectFolder(folderPath);
     removeMatching(projectFolder, QDir::Files,
                    QRegularExpression(QStringLiteral("^(\\..+\\.xml\\.%1|vellumor\\.xml|vellumor-%1\\.xml)$").arg(Unique)),
                    removeFile);

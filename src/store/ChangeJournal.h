@@ -44,8 +44,7 @@ public:
         NoFile,     // the change makes none
         Complete,   // the change is finished and the file is its own
         NotWritten, // the change was undone before the file was written
-        Removed,    // the file was written, the change undone, and the file removed with it
-        Left,       // as Removed, but the file could not be removed
+        Left,       // the file was written, the change undone: the file stays, as nothing outside the project is touched
     };
 
     struct Recovery
@@ -127,7 +126,13 @@ public:
 private:
     // The same for one project; nothing while any of it stands.
     static void removeUnfinishedCreation(const QString &projectFile);
+    // The largest record read: far more than a change of every file of a
+    // big project writes, far less than what would take long to read.
+    static constexpr qint64 MaxBytes = 8 * 1024 * 1024;
+
     static bool read(const QString &projectFile, ChangeJournal &journal, QString *error);
+    // False, with why the record at path cannot be read and what to do in error.
+    static bool unreadable(const QString &path, const QString &reason, QString *error);
     static bool removeNew(const QString &target);
     bool canFinish() const;
     bool writerEnded() const;

@@ -35,6 +35,7 @@ void ElementNow::startElement(const QString &, const QString &localName, const Q
     ++m_level;
     if (m_level == 2 && (BookElements::isElement(localName, u"subchapter") || BookElements::isElement(localName, u"topic"))) {
         m_contents << QString();
+        m_contentIds << attributes.value(u"id").toString();
         m_inChild = true;
         m_titled = false;
     }

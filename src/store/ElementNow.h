@@ -26,6 +26,8 @@ public:
     // The first title in the language of each subchapter and topic right
     // inside it, in the file's order.
     QStringList contents() const { return m_contents; }
+    // Their identifiers, in the same order.
+    QStringList contentIds() const { return m_contentIds; }
 
     void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                       const SaxAttributes &attributes) override;
@@ -39,6 +41,7 @@ private:
     bool m_found = false;
     QString m_title;
     QStringList m_contents;
+    QStringList m_contentIds;
     int m_level = 0;         // open elements of the match, itself included; 0 outside it
     bool m_inChild = false;  // inside a subchapter or topic right inside the match
     bool m_inTitle = false;  // in a title of the language that is taken

@@ -7,6 +7,7 @@
 #include "platform/fs/FileReplace.h"
 #include "platform/fs/ReplacedFileLock.h"
 #include "platform/sys/ProcessSignal.h"
+#include "store/ProjectPath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,13 +52,18 @@ QString key(const QString &projectFile)
     return QDir::cleanPath(QFileInfo(projectFile).absoluteFilePath());
 }
 
-Holder parseHolder(const QStringList &fields)
+Holder parseHolder(const QStringList &fields, const ProjectPath &project)
 {
     Holder holder;
     holder.pid = fields.value(1).toLongLong();
     holder.host = fields.value(2);
     holder.program = fields.value(3);
-    holder.archive = fields.mid(4).join(Separator);
+    const QString archive = fields.mid(4).join(Separator);
+    if (!archive.isEmpty()) {
+        holder.archive = project.resolve(archive);
+        if (holder.archive.isEmpty())
+            holder.refusedArchive = archive;
+    }
     return holder;
 }
 
@@ -78,7 +84,7 @@ Record read(const QString &projectFile)
             if (number)
                 record.writeBits = bits & 0222;
         } else if (fields.first() == QLatin1String("holder")) {
-            const Holder holder = parseHolder(fields);
+            const Holder holder = parseHolder(fields, ProjectPath(projectFile));
             if (holder.pid > 0 && !holder.host.isEmpty())
                 record.holders << holder;
         }
@@ -88,11 +94,13 @@ Record read(const QString &projectFile)
 
 bool write(const QString &projectFile, const Record &record, QString *error = nullptr)
 {
+    const ProjectPath project(projectFile);
     QString text;
     if (record.writeBits >= 0)
         text += QStringLiteral("writebits\t%1\n").arg(record.writeBits, 0, 8);
     for (const Holder &holder : record.holders)
-        text += QStringList{QStringLiteral("holder"), QString::number(holder.pid), holder.host, holder.program, holder.archive}
+        text += QStringList{QStringLiteral("holder"), QString::number(holder.pid), holder.host, holder.program,
+                     holder.archive.isEmpty() ? holder.refusedArchive : project.relative(holder.archive)}
                     .join(Separator)
                 + QLatin1Char('\n');
     return FileReplace::replace(pathFor(projectFile), text.toUtf8(), error);
@@ -274,7 +282,7 @@ void noteArchive(const QString &projectFile, const QString &archive)
     const auto own = std::find_if(record.holders.begin(), record.holders.end(), isThisProcess);
     if (own == record.holders.end())
         return;
-    own->archive = archive;
+    own->archive = ProjectPath(projectFile).contains(archive) ? archive : QString();
     write(projectFile, record);
 }
 

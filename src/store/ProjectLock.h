@@ -18,7 +18,9 @@ struct Holder
     qint64 pid = 0;
     QString host;
     QString program;
-    QString archive; // being written; "" for none
+    QString archive; // being written, absolute; "" for none
+    // An archive the entry names outside the project: never touched.
+    QString refusedArchive;
 };
 
 // The lock file: hidden beside the project file.
@@ -67,7 +69,9 @@ QString release(const QString &projectFile);
 // holder could not clear: no program is using the project.
 bool isLeftMarked(const QString &projectFile);
 // Notes in this process's entry the archive it starts writing ("" when the
-// archive is done), so the next open can remove a partial one.
+// archive is done), so the next open can remove a partial one. Only an
+// archive inside the project's folder is noted, by its path relative to
+// that folder: an entry naming anything else is refused when read.
 void noteArchive(const QString &projectFile, const QString &archive);
 
 } // namespace ProjectLock

@@ -12,49 +12,60 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
 
-// The filter's events, its observer's content events too.
+// The filter's events, its observers' content events too.
 class ObservedFilter : public SaxContentHandler, public SaxLexicalHandler
 {
 public:
     explicit ObservedFilter(cSAXChapterFilter &filter)
         : m_filter(filter)
-        , m_observer(*filter.observer())
+        , m_observers(filter.observers())
     {
     }
 
     void startDocument() override
     {
         m_filter.startDocument();
-        m_observer.startDocument();
+        for (SaxContentHandler *observer : m_observers)
+            observer->startDocument();
     }
     void endDocument() override
     {
         m_filter.endDocument();
-        m_observer.endDocument();
+        for (SaxContentHandler *observer : m_observers)
+            observer->endDocument();
     }
     void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                       const SaxAttributes &attributes) override
     {
         m_filter.startElement(namespaceURI, localName, qName, attributes);
-        m_observer.startElement(namespaceURI, localName, qName, attributes);
+        for (SaxContentHandler *observer : m_observers)
+            observer->startElement(namespaceURI, localName, qName, attributes);
     }
     void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override
     {
         m_filter.endElement(namespaceURI, localName, qName);
-        m_observer.endElement(namespaceURI, localName, qName);
+        for (SaxContentHandler *observer : m_observers)
+            observer->endElement(namespaceURI, localName, qName);
     }
     void characters(QStringView chars) override
     {
         if (m_filter.wantsText())
             m_filter.characters(chars);
-        if (m_observer.wantsText())
-            m_observer.characters(chars);
+        for (SaxContentHandler *observer : m_observers)
+            if (observer->wantsText())
+                observer->characters(chars);
     }
-    bool wantsText() const override { return m_filter.wantsText() || m_observer.wantsText(); }
+    bool wantsText() const override
+    {
+        return m_filter.wantsText()
+               || std::any_of(m_observers.begin(), m_observers.end(),
+                              [](const SaxContentHandler *observer) { return observer->wantsText(); });
+    }
     void ignorableWhitespace(QStringView chars) override { m_filter.ignorableWhitespace(chars); }
     void processingInstruction(const QString &target, const QString &data) override
     {
@@ -74,7 +85,7 @@ public:
 
 private:
     cSAXChapterFilter &m_filter;
-    SaxContentHandler &m_observer;
+    const QList<SaxContentHandler *> m_observers;
 };
 
 } // namespace
@@ -150,7 +161,7 @@ WorkFile::Result WorkFile::stage(const QString &file, cSAXChapterFilter &filter)
     cSAXErrorHandler errors;
     SaxReader reader;
     std::optional<ObservedFilter> observed;
-    if (filter.observer())
+    if (!filter.observers().isEmpty())
         observed.emplace(filter);
     reader.setContentHandler(observed ? static_cast<SaxContentHandler *>(&*observed) : &filter);
     reader.setLexicalHandler(observed ? static_cast<SaxLexicalHandler *>(&*observed) : &filter);

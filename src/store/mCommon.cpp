@@ -11,6 +11,7 @@
 #include "platform/xml/XmlEcho.h"
 #include "store/ChangeJournal.h"
 #include "store/ProjectLock.h"
+#include "store/ProjectPath.h"
 #include "store/StoreError.h"
 
 #include <QDate>
@@ -84,11 +85,8 @@ QString madeNote(const ChangeJournal::Recovery &recovery)
         return file + QStringLiteral("is complete.");
     case ChangeJournal::NotWritten:
         return file + QStringLiteral("is missing.");
-    case ChangeJournal::Removed:
-        return file + QStringLiteral("has been removed: it belonged to the change.");
     case ChangeJournal::Left:
-        return file + QStringLiteral("could not be removed: it belongs to the change and does not fit the project. "
-                                     "Delete it.");
+        return file + QStringLiteral("was left as it is: it was made for the change and does not fit the project.");
     }
     return {};
 }
@@ -283,9 +281,15 @@ bool MayOpenProject(const QString &path)
     if ((marked || othersHold) && !MayTakeMarked(gone, live))
         return false;
     // A holder still writing an archive holds its folder: what it writes stays.
-    for (const ProjectLock::Holder &holder : holders)
+    for (const ProjectLock::Holder &holder : holders) {
         if (!holder.archive.isEmpty())
             FolderWriteLock(holder.archive).removePartials();
+        else if (!holder.refusedArchive.isEmpty())
+            dialogs().msgBox(QStringLiteral("The lock file %1 names the archive \"%2\", which is no file inside the project's "
+                                            "folder %3. It is left alone.")
+                                 .arg(ProjectLock::pathFor(path), holder.refusedArchive, ProjectPath(path).folder()),
+                             Dialogs::Exclamation);
+    }
     return RecoverInterruptedChange(path);
 }
 
@@ -325,9 +329,11 @@ bool RecoverInterruptedChange(const QString &path)
         return false;
     }
     // Its writer may still finish it: what is beside the project stays, and
-    // the project's writes are refused until then.
-    if (recovery.outcome == ChangeJournal::Pending)
+    // the project's writes are refused until then, as the user is told.
+    if (recovery.outcome == ChangeJournal::Pending) {
+        dialogs().msgBox(ChangeJournal::pendingError(path), Dialogs::Exclamation);
         return true;
+    }
     ChangeJournal::removeLeftovers(path);
     // Creations of other projects in the folder that were cut short.
     const FolderWriteLock folder(path);

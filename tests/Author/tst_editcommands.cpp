@@ -194,6 +194,8 @@ private slots:
         const QString oneLine = QStringLiteral("one &lt; two three &amp; four five six");
         QTest::newRow("P") << QStringLiteral("<h1>T</h1><p>ab|cd</p>") << lines
                            << QStringLiteral("<h1>T</h1><p>ab</p><p>one &lt; two</p><p>three &amp; four</p><p>five</p><p>six</p><p>cd</p>");
+        QTest::newRow("one line into P") << QStringLiteral("<h1>T</h1><p>ab|cd</p>") << QStringLiteral("one < two")
+                                         << QStringLiteral("<h1>T</h1><p>abone &lt; twocd</p>");
         QTest::newRow("LI") << QStringLiteral("<h1>T</h1><ul><li>ab|cd</li></ul>") << lines
                             << QStringLiteral("<h1>T</h1><ul><li>ab%1cd</li></ul>").arg(oneLine);
         QTest::newRow("DD") << QStringLiteral("<h1>T</h1><dl><dd>ab|cd</dd></dl>") << lines

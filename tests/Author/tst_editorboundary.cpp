@@ -10,7 +10,11 @@
 #include "support/MainWindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QToolBar>
@@ -225,6 +229,43 @@ void take(MainWindowFixture &fixture, const QString &step)
         window.tlbElements_ButtonClick(button);
 }
 
+// Another program puts the text, or HTML alone, on the clipboard.
+void copiedElsewhere(bool html, const QString &content)
+{
+    auto *data = new QMimeData;
+    if (html)
+        data->setHtml(content);
+    else
+        data->setText(content);
+    QApplication::clipboard()->setMimeData(data);
+}
+
+// A step of a random session with another program's clipboard ("paste
+// text", "paste lines", "paste html") or the mouse: the selection dragged
+// to a random place ("drag", copied with Ctrl held: "drag copy"). False for
+// any other step.
+bool takeFromOutside(MainWindowFixture &fixture, const QString &step, QRandomGenerator &random)
+{
+    author::frmMain &window = fixture.window();
+    if (step.startsWith(QLatin1String("paste "))) {
+        if (step == QLatin1String("paste html"))
+            copiedElsewhere(true, QStringLiteral("<p><b>bold</b> text</p>"));
+        else
+            copiedElsewhere(false, step == QLatin1String("paste text") ? QStringLiteral("pasted words")
+                                                                       : QStringLiteral("first line\nsecond line"));
+        window.mnuPaste_Click();
+        return true;
+    }
+    if (!step.startsWith(QLatin1String("drag")))
+        return false;
+    const QList<HtmlNode *> texts = textNodes(window.dEdit->document().body());
+    const int index = int(random.bounded(texts.size()));
+    QSignalSpy dropped(window.dEdit, &HtmlEditControl::dropRequested);
+    if (EditorPage::dragToText(window, index, edgeOrAnywhere(random, texts.at(index)), step.endsWith(QLatin1String("copy"))))
+        [&] { QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 1, TestSupport::WaitLimit); }();
+    return true;
+}
+
 // A step refused for the part: one message says why, and the page is as
 // it was before the step.
 void checkRefused(author::frmMain &window, const QStringList &messages, const QString &refusedFor, const QString &before)
@@ -255,6 +296,81 @@ void typeAfter(author::frmMain &window, const QString &function)
         "(function () { const original = vellumorEdit.%1;"
         " vellumorEdit.%1 = function (...values) { vellumorEdit.%1 = original; const answer = original.apply(this, values);"
         " document.querySelector('p').append(' typed'); return answer; }; })()").arg(function));
+}
+
+// What the user does, as given in a row: "select <selector> <offset>
+// <selector> <offset>" from the point before that character of the first
+// element's text to the one in the last; "caret <selector> <offset>"; "keys
+// <keys>" pressed; "button Cut" of the common toolbar; "text <text>" or
+// "html <html>" that another program put on the clipboard ("\n" a line
+// end), then pasted with Ctrl+V; "drag <selector> <offset>" (moved) or
+// "drop <selector> <offset> <text>" from another program, at such a point.
+void gesture(MainWindowFixture &fixture, const QString &line)
+{
+    author::frmMain &window = fixture.window();
+    const QString kind = line.section(QLatin1Char(' '), 0, 0);
+    const QString rest = line.section(QLatin1Char(' '), 1).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    const QStringList words = rest.split(QLatin1Char(' '));
+    if (kind == QLatin1String("select")) {
+        EditorPage::select(window, words.at(0), words.at(1).toInt(), words.at(2), words.at(3).toInt());
+    } else if (kind == QLatin1String("caret")) {
+        EditorPage::caretAt(window, words.at(0), words.at(1).toInt());
+    } else if (kind == QLatin1String("keys")) {
+        // The page hands the browser's own cut key over its channel.
+        QSignalSpy cut(window.dEdit, &HtmlEditControl::cutRequested);
+        EditorPage::press(window, rest);
+        if (rest.contains(QLatin1String("Shift+Delete")))
+            QTRY_COMPARE_WITH_TIMEOUT(cut.size(), 1, TestSupport::WaitLimit);
+    } else if (kind == QLatin1String("button")) {
+        window.tlbCommon_ButtonClick(fixture.button(QStringLiteral("tlbCommon"), rest));
+    } else if (kind == QLatin1String("text") || kind == QLatin1String("html")) {
+        copiedElsewhere(kind == QLatin1String("html"), rest);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.available(QStringLiteral("mnuPaste")), TestSupport::WaitLimit);
+        EditorPage::press(window, QStringLiteral("Ctrl+V"));
+    } else {
+        QSignalSpy dropped(window.dEdit, &HtmlEditControl::dropRequested);
+        if (kind == QLatin1String("drag"))
+            EditorPage::drag(window, words.at(0), words.at(1).toInt(), false);
+        else
+            EditorPage::dropFromOutside(window, words.at(0), words.at(1).toInt(), rest.section(QLatin1Char(' '), 2));
+        QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 1, TestSupport::WaitLimit);
+    }
+}
+
+// The page's outline as the page has it now.
+QString outlineNow(author::frmMain &window)
+{
+    window.dEdit->document().markStale();
+    return outline(window);
+}
+
+// The outline with each change "before => after" made; a change whose
+// before is not there fails the test.
+QString changed(QString blocks, const QStringList &changes)
+{
+    for (const QString &change : changes) {
+        const QStringList parts = change.split(QStringLiteral(" => "));
+        [&] { QVERIFY2(blocks.contains(parts.first()), qPrintable(parts.first() + QStringLiteral(" not in ") + blocks)); }();
+        blocks.replace(parts.first(), parts.last());
+    }
+    return blocks;
+}
+
+// The main language of a topic as its chapter file stores it.
+QString storedEnglish(MainWindowFixture &fixture, const QString &file, const QString &id)
+{
+    const QString topic = fixture.storedTopic(file, id);
+    return topic.left(topic.indexOf(QStringLiteral("<onelang lang=\"de\"")));
+}
+
+// The translation ids of stored topic XML, in order.
+QStringList identifiersIn(const QString &xml)
+{
+    static const QRegularExpression transid(QStringLiteral("transid=\"([^\"]+)\""));
+    QStringList ids;
+    for (const QRegularExpressionMatch &match : transid.globalMatch(xml))
+        ids << match.captured(1);
+    return ids;
 }
 
 } // namespace
@@ -560,10 +676,11 @@ private slots:
             QVERIFY2(!button->isEnabled() && !button->isChecked(), qPrintable(button->text()));
     }
 
-    // A session of a few hundred clicks and keys at random places, as a
-    // writer might give them: the topic can be saved after every one, and
-    // every translation id stays on the page unless all of its block's text
-    // was selected, or the block was empty.
+    // A session of a few hundred clicks, keys, pastes and drags at random
+    // places, as a writer might give them: the topic can be saved after
+    // every one, and every translation id stays on the page unless all of
+    // its block's text was selected, or the block was empty; saved now and
+    // then, the topic keeps every id the page shows.
     void randomSessionAlwaysSaves()
     {
         author::frmMain &window = m_fixture.window();
@@ -572,7 +689,9 @@ private slots:
                                 QStringLiteral("Anchor"),       QStringLiteral("Topic Title"),   QStringLiteral("undo"),
                                 QStringLiteral("cut"),          QStringLiteral("copy"),          QStringLiteral("paste"),
                                 QStringLiteral("Return"),       QStringLiteral("Shift+Return"),  QStringLiteral("Backspace"),
-                                QStringLiteral("Delete"),       QStringLiteral("'k'")};
+                                QStringLiteral("Delete"),       QStringLiteral("'k'"),           QStringLiteral("paste text"),
+                                QStringLiteral("paste lines"),  QStringLiteral("paste html"),    QStringLiteral("drag"),
+                                QStringLiteral("drag copy")};
         QRandomGenerator random(57);
         for (int round = 0; round < 300; ++round) {
             const QList<HtmlNode *> texts = textNodes(window.dEdit->document().body());
@@ -590,7 +709,8 @@ private slots:
             const QString before = EditorPage::body(window);
             const QStringList kept = keptIdentifiers(window, texts.indexOf(start.node), start.offset, texts.indexOf(end.node),
                                                      end.offset);
-            take(m_fixture, step);
+            if (!takeFromOutside(m_fixture, step, random))
+                take(m_fixture, step);
             window.dEdit_DisplayChanged();
             const QString refusal = window.SaveRefusal();
             const QString where = QStringLiteral("round %1, %2: %3\n%4\n%5").arg(round).arg(step, refusal, before, EditorPage::body(window));
@@ -598,9 +718,12 @@ private slots:
             const QStringList present = identifiers(window);
             for (const QString &id : kept)
                 QVERIFY2(present.contains(id), qPrintable(id + QStringLiteral(" lost in ") + where));
+            if (round % 25 == 24)
+                savedAsTheSessionLeftIt(where);
+            QVERIFY(!QTest::currentTestFailed());
         }
         m_fixture.script().clear();
-        QVERIFY(window.mnuSave_Click());
+        savedAsTheSessionLeftIt(QStringLiteral("the end"));
         QCOMPARE(m_fixture.script().messages(), QStringList());
     }
 
@@ -619,7 +742,210 @@ private slots:
         checkSavedAsShown(m_fixture, {}, outline);
     }
 
+    // A selection over blocks, or a caret, in the sample's "Keyboard
+    // Shortcuts", whose last two paragraphs pair with German ones: cut,
+    // paste and drop keep what typing over it keeps. Each row ends in the
+    // page's outline changed as given, the topic stored with the fragments
+    // given, and every translation id of the topic still paired.
+    void gesturesKeepBlocksAsKeys_data()
+    {
+        QTest::addColumn<QStringList>("gestures");
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QStringList>("stored");
+        const QString paired = QStringLiteral(
+            "p#6trans:Press F1 in any window to open the help topic that describes it."
+            " | p#7trans:Press F1 in any window to open the online help at the topic that describes that window.");
+        const QString select = QStringLiteral("select p[transid=\"6trans\"] 15 p[transid=\"7trans\"] 15");
+        // Over the paired paragraphs: what the first keeps, then what came in.
+        const auto over = [&](const char *name, const QStringList &gestures, const QString &between,
+                              const QString &storedBetween, const QStringList &more = {}) {
+            QTest::newRow(name) << QStringList{select} + gestures
+                                << QStringList{paired + QStringLiteral(" => p#6trans:Press F1 in any") + between
+                                               + QStringLiteral(" | p#7trans:window to open the online help at the topic"
+                                                                " that describes that window.")} + more
+                                << QStringList{QStringLiteral("<p output=\"online\" transid=\"6trans\">Press <sign>F1</sign> in any")
+                                               + storedBetween
+                                               + QStringLiteral("</p><p output=\"print\" transid=\"7trans\"> window to open the"
+                                                                " online help at the topic that describes that window.</p>")};
+        };
+        over("paired: typing over it", {QStringLiteral("keys 'x'")}, QStringLiteral("x"), QStringLiteral("x"));
+        over("paired: Delete", {QStringLiteral("keys Delete")}, {}, {});
+        over("paired: Ctrl+X", {QStringLiteral("keys Ctrl+X")}, {}, {});
+        over("paired: Cut button", {QStringLiteral("button Cut")}, {}, {});
+        over("paired: Shift+Delete", {QStringLiteral("keys Shift+Delete")}, {}, {});
+        over("paired: outside text pasted", {QStringLiteral("text pasted")}, QStringLiteral("pasted"), QStringLiteral("pasted"));
+        over("paired: outside HTML pasted", {QStringLiteral("html <b>bold</b> words")}, QStringLiteral("bold words"),
+             QStringLiteral("bold words"));
+        over("paired: outside lines pasted", {QStringLiteral("text first\\nsecond")}, QStringLiteral(" | p:first | p:second"),
+             QStringLiteral("</p><p>first</p><p>second"));
+        const QString copied = QStringLiteral(" | p:window to open the help topic that describes it. | p:Press F1 in any");
+        const QString copiedStored = QStringLiteral(
+            "<p output=\"online\"> window to open the help topic that describes it.</p><p output=\"print\">Press <sign>F1</sign> in any");
+        over("paired: own copy pasted over it", {QStringLiteral("keys Ctrl+C Ctrl+V")}, copied, QStringLiteral("</p>") + copiedStored);
+        over("paired: dragged before the first paragraph", {QStringLiteral("drag p[transid=\"3trans\"] 0")}, {}, {},
+             {QStringLiteral("p#3trans:The following => ") + copied.mid(3) + QStringLiteral(" | p#3trans:The following")});
+
+        const QString title = QStringLiteral("title:Keyboard Shortcuts | p#3trans:The following keys");
+        const auto fromTitle = [&](const char *name, const QString &gesture, const QString &typed) {
+            QTest::newRow(name) << QStringList{QStringLiteral("select h1 8 p[transid=\"3trans\"] 4"), gesture}
+                                << QStringList{title + QStringLiteral(" => title:Keyboard") + typed + QStringLiteral(" | p#3trans:following keys")}
+                                << QStringList{QStringLiteral(">Keyboard") + typed + QStringLiteral("</title>"),
+                                               QStringLiteral("<p transid=\"3trans\">following keys work")};
+        };
+        fromTitle("title: Delete", QStringLiteral("keys Delete"), {});
+        fromTitle("title: Ctrl+X", QStringLiteral("keys Ctrl+X"), {});
+        fromTitle("title: outside text pasted", QStringLiteral("text pasted"), QStringLiteral("pasted"));
+        fromTitle("title: outside lines pasted", QStringLiteral("text one\\ntwo"), QStringLiteral("one two"));
+        fromTitle("title: outside HTML pasted", QStringLiteral("html <p>bold</p>"), QStringLiteral("bold"));
+
+        const QString online = QStringLiteral("p#6trans:Press F1 in any window");
+        const auto inside = [&](const char *name, const QString &gesture, const QString &changed, const QString &stored) {
+            QTest::newRow(name) << QStringList{QStringLiteral("caret p[transid=\"6trans\"] 15"), gesture}
+                                << QStringList{online + QStringLiteral(" => p#6trans:") + changed}
+                                << QStringList{QStringLiteral("<p output=\"online\" transid=\"6trans\">") + stored};
+        };
+        inside("word: outside text pasted", QStringLiteral("text word"), QStringLiteral("Press F1 in anyword window"),
+               QStringLiteral("Press <sign>F1</sign> in anyword window to open"));
+        inside("word: outside HTML pasted", QStringLiteral("html <b>bold</b>"), QStringLiteral("Press F1 in anybold window"),
+               QStringLiteral("Press <sign>F1</sign> in anybold window to open"));
+        inside("word: dropped from outside", QStringLiteral("drop p[transid=\"6trans\"] 3 word"),
+               QStringLiteral("Prewordss F1 in any window"),
+               QStringLiteral("Prewordss <sign>F1</sign> in any window"));
+
+        // After a paste or a drop of blocks the caret stands at the end of
+        // what came in, inside its last block: typing goes on there, and
+        // Backspace takes back what was typed and then what came in, never
+        // reaching the paired paragraph after it.
+        const QString typing = QStringLiteral("keys 'x' Backspace Backspace");
+        const QString first = QStringLiteral("p#3trans:The following keys work in the main window and in the register.");
+        const QString end = QStringLiteral("p[transid=\"3trans\"] 999");
+        const QStringList lines{first + QStringLiteral(" => ") + first + QStringLiteral(" | p:first | p:secon")};
+        const QStringList linesStored{QStringLiteral("in the register.</p><p>first</p><p>secon</p>")};
+        const QString fromPaired = first + QStringLiteral(" => ") + first
+                                   + QStringLiteral(" | p:window to open the help topic that describes it. | p:Press F1 in an");
+        const QStringList fromPairedStored{QStringLiteral("in the register.</p><p output=\"online\"> window to open the help topic"
+                                                          " that describes it.</p><p output=\"print\">Press <sign>F1</sign> in an</p>")};
+        QTest::newRow("caret: lines pasted")
+            << QStringList{QStringLiteral("caret ") + end, QStringLiteral("text first\\nsecond"), typing} << lines << linesStored;
+        QTest::newRow("caret: lines dropped from outside")
+            << QStringList{QStringLiteral("drop ") + end + QStringLiteral(" first\\nsecond"), typing} << lines << linesStored;
+        QTest::newRow("caret: own copy of two blocks pasted")
+            << QStringList{select, QStringLiteral("keys Ctrl+C"), QStringLiteral("caret ") + end, QStringLiteral("keys Ctrl+V"), typing}
+            << QStringList{fromPaired} << fromPairedStored;
+        QTest::newRow("caret: two blocks dragged")
+            << QStringList{select, QStringLiteral("drag ") + end, typing}
+            << QStringList{fromPaired, paired + QStringLiteral(" => p#6trans:Press F1 in any | p#7trans:window to open the online help"
+                                                               " at the topic that describes that window.")}
+            << fromPairedStored;
+    }
+    void gesturesKeepBlocksAsKeys()
+    {
+        QFETCH(QStringList, gestures);
+        QFETCH(QStringList, changes);
+        QFETCH(QStringList, stored);
+        author::frmMain &window = m_fixture.window();
+        const QString blocks = afterGestures(gestures, changes);
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(outlineNow(window), blocks);
+        QCOMPARE(m_fixture.script().messages(), QStringList());
+        savedWithEveryId(QStringLiteral("chapter3.xml"), QStringLiteral("topic10"), stored);
+        QCOMPARE(outline(window), blocks);
+        const QString title = window.dEdit->document().body()->firstChild()->innerText();
+        QCOMPARE(m_fixture.node(QStringLiteral("topic10"))->text(), title);
+    }
+
+    // Every change of the page is one undo step: after text typed, one Undo
+    // takes back the gesture alone and Redo brings it back, the program's
+    // mirror of the page level with it each time; Undo again takes back the
+    // typing.
+    void undoTakesBackEachGesture_data()
+    {
+        QTest::addColumn<QStringList>("gestures");
+        const QString select = QStringLiteral("select p[transid=\"6trans\"] 15 p[transid=\"7trans\"] 15");
+        QTest::newRow("Ctrl+X") << QStringList{select, QStringLiteral("keys Ctrl+X")};
+        QTest::newRow("Cut button") << QStringList{select, QStringLiteral("button Cut")};
+        QTest::newRow("Shift+Delete") << QStringList{select, QStringLiteral("keys Shift+Delete")};
+        QTest::newRow("outside text pasted") << QStringList{select, QStringLiteral("text pasted")};
+        QTest::newRow("outside lines pasted") << QStringList{select, QStringLiteral("text first\\nsecond")};
+        QTest::newRow("own copy pasted") << QStringList{select, QStringLiteral("keys Ctrl+C"),
+                                                        QStringLiteral("caret p[transid=\"3trans\"] 4"), QStringLiteral("keys Ctrl+V")};
+        QTest::newRow("dragged") << QStringList{select, QStringLiteral("drag p[transid=\"3trans\"] 4")};
+        QTest::newRow("dropped from outside") << QStringList{QStringLiteral("drop p[transid=\"3trans\"] 4 dropped")};
+    }
+    void undoTakesBackEachGesture()
+    {
+        QFETCH(QStringList, gestures);
+        author::frmMain &window = m_fixture.window();
+        show(m_fixture, QStringLiteral("topic10"));
+        const QString shown = mirrored(window);
+        EditorPage::caretAt(window, QStringLiteral("p[transid=\"3trans\"]"), -1);
+        EditorPage::press(window, QStringLiteral("'typed'"));
+        const QString typed = mirrored(window);
+        for (const QString &line : gestures)
+            gesture(m_fixture, line);
+        const QString done = mirrored(window);
+        QVERIFY(done != typed);
+        QCOMPARE(m_fixture.script().messages(), QStringList());
+        QVERIFY(m_fixture.available(QStringLiteral("mnuUndo")));
+        EditorPage::press(window, QStringLiteral("Ctrl+Z"));
+        QCOMPARE(mirrored(window), typed);
+        EditorPage::press(window, QStringLiteral("Ctrl+Y"));
+        QCOMPARE(mirrored(window), done);
+        EditorPage::press(window, QStringLiteral("Ctrl+Z Ctrl+Z"));
+        QCOMPARE(mirrored(window), shown);
+    }
+
+
 private:
+    // The sample's "Keyboard Shortcuts" shown, the gestures given: the
+    // outline that the changes make of the one shown.
+    QString afterGestures(const QStringList &gestures, const QStringList &changes)
+    {
+        show(m_fixture, QStringLiteral("topic10"));
+        const QString blocks = changed(outline(m_fixture.window()), changes);
+        for (const QString &line : gestures)
+            gesture(m_fixture, line);
+        return blocks;
+    }
+
+    // The page's body as the page has it, once the program's mirror of it
+    // is level with it.
+    QString mirrored(author::frmMain &window)
+    {
+        const QString page = EditorPage::evaluate(window, QStringLiteral("document.body.innerHTML"));
+        [&] { QCOMPARE(EditorPage::body(window), page); }();
+        return page;
+    }
+
+    // Saved without a message, the topic holds the fragments in its main
+    // language, and every translation id of its German text is in its
+    // main language as well.
+    void savedWithEveryId(const QString &file, const QString &topic, const QStringList &fragments)
+    {
+        QVERIFY(m_fixture.window().mnuSave_Click());
+        QCOMPARE(m_fixture.script().messages(), QStringList());
+        const QString english = storedEnglish(m_fixture, file, topic);
+        for (const QString &fragment : fragments)
+            QVERIFY2(english.contains(fragment), qPrintable(english));
+        const QString whole = m_fixture.storedTopic(file, topic);
+        const QStringList ids = identifiersIn(english);
+        for (const QString &id : identifiersIn(whole.mid(english.size())))
+            QVERIFY2(ids.contains(id), qPrintable(id + QLatin1Char('\n') + english));
+    }
+
+    // Saved as the session left it (a session's refusals told already), the
+    // topic keeps every translation id the page shows.
+    void savedAsTheSessionLeftIt(const QString &where)
+    {
+        author::frmMain &window = m_fixture.window();
+        const QStringList present = identifiers(window);
+        m_fixture.script().clear();
+        QVERIFY2(window.mnuSave_Click(), qPrintable(m_fixture.script().messages().join(QLatin1Char('\n')) + where));
+        const QStringList stored = identifiersIn(storedEnglish(m_fixture, QStringLiteral("chapter2.xml"), window.CurrentTopic.ID()));
+        for (const QString &id : present)
+            QVERIFY2(stored.contains(id), qPrintable(id + QStringLiteral(" not saved after ") + where));
+    }
+
     MainWindowFixture m_fixture;
 };
 

@@ -195,9 +195,10 @@ private slots:
         QTest::newRow("two paragraphs") << "<p>First <b>bold</b> line</p><p>Second &amp; last</p>"
                                         << "Every payment, deposit or transfer is a transaction.</p><p>First bold line</p>"
                                            "<p>Second &amp; last</p><p> Record transactions";
+        // One line stays in the paragraph, as typed text would.
         QTest::newRow("markup as text") << "<span style=\"color: red\">&lt;p&gt; stays</span>"
-                                        << "Every payment, deposit or transfer is a transaction.</p><p>&lt;p&gt; stays</p>"
-                                           "<p> Record transactions";
+                                        << "<p transid=\"4trans\">Every payment, deposit or transfer is a transaction.&lt;p&gt; stays"
+                                           " Record transactions";
     }
     void clipboardOfHtmlAlone()
     {

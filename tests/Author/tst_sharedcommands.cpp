@@ -13,10 +13,19 @@
 
 #include "Author/frmMain.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/htmledit/HtmlDocument.h"
+#include "platform/htmledit/HtmlEditControl.h"
+#include "platform/htmledit/HtmlNode.h"
 #include "platform/ui/CommandGuard.h"
+#include "platform/ui/TreeView.h"
 #include "platform/zip/ZipArchive.h"
 #include "store/cProject.h"
+#include "store/tree/cSAXTreeBuilder.h"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
@@ -69,13 +78,35 @@ struct Shared
         return other(arguments);
     }
 
+    // The other program on a step that holds a lock (OtherSteps), started
+    // and waited for until it says it holds it or ends.
+    std::unique_ptr<QProcess> holding(const QStringList &step) const
+    {
+        QStringList all{u"Author"_s, fixture.projectFile(), u"--do"_s};
+        all << step;
+        std::unique_ptr<QProcess> process = OtherProgram::start(QStringLiteral(OTHER_PROGRAM), all, home);
+        QProcess &started = *process;
+        CommandGuard::attempt([&started] {
+            QTest::qWaitFor([&started] { return started.canReadLine() || started.state() == QProcess::NotRunning; },
+                            TestSupport::WaitLimit);
+        });
+        return process;
+    }
+
     // This window's command on the node titled node, its title dialog given
-    // title: run as a command is, without the look at the files before it.
-    void onNode(const QString &node, void (author::frmMain::*command)(), const QString &title = {})
+    // title, after meanwhile ran while the dialog was open: run as a
+    // command is, without the look at the files before it.
+    void onNode(const QString &node, void (author::frmMain::*command)(), const QString &title = {},
+                const std::function<void()> &meanwhile = {})
     {
         window.clickOnTopic(fixture.named(node));
         if (!title.isEmpty())
-            fixture.typeTitle(title);
+            fixture.script().onForm([title, meanwhile](QDialog &form) {
+                if (meanwhile)
+                    meanwhile();
+                form.findChild<QLineEdit *>(u"txtTitle"_s)->setText(title);
+                form.findChild<QPushButton *>(u"cmdInsert"_s)->click();
+            });
         CommandGuard::attempt([this, command] { (window.*command)(); });
     }
     // Delete Chapter on the node titled node, answered Yes.
@@ -113,6 +144,47 @@ void bothUsers()
     addUsers();
     QTest::newRow("as this user") << false;
     QTest::newRow("other program as nobody") << true;
+}
+
+// The commands of the window by the names the rows give them.
+using Command = void (author::frmMain::*)();
+Command commandNamed(const QString &name)
+{
+    static const QMap<QString, Command> commands{
+        {u"insert topic into"_s, &author::frmMain::mnuInsertTopic_Click},
+        {u"insert topic after"_s, &author::frmMain::mnuInsertTopicAfter_Click},
+        {u"insert chapter into"_s, &author::frmMain::mnuInsertChapter_Click},
+        {u"insert chapter into the book"_s, &author::frmMain::mnuInsertChapterToBook_Click},
+        {u"chapter properties"_s, &author::frmMain::mnuChapterProperties_Click},
+        {u"delete topic"_s, &author::frmMain::mnuDeleteTopic_Click},
+    };
+    return commands.value(name);
+}
+
+// A row of a command refused after another program's step: the node the
+// command is chosen on, the title typed (none: a question answered Yes)
+// while the other program takes its step, and the message.
+void refusalColumns()
+{
+    addUsers();
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("step");
+    QTest::addColumn<QString>("message");
+}
+
+const QString Unchanged = u"\r\n\r\nNothing has been changed."_s;
+
+// The names of an archive's entries.
+QStringList entryNames(const QString &archive)
+{
+    QList<ZipEntry> entries;
+    QStringList names;
+    if (ZipArchive(archive).list(entries))
+        for (const ZipEntry &entry : std::as_const(entries))
+            names << entry.name;
+    return names;
 }
 
 // The export lock of the project of projectFile.
@@ -205,7 +277,7 @@ private slots:
             shared.deleteChapter(chapter);
             QCOMPARE(shared.fixture.script().messages(),
                      (QStringList{u"Delete chapter \"Fresh\"?"_s,
-                                  u"Chapter \"Fresh\" has been retitled \"Renamed\" meanwhile!\r\n\r\nNothing has been changed."_s}));
+                                  u"Chapter \"Fresh\" has been retitled \"Renamed\" by another program meanwhile!\r\n\r\nNothing has been changed."_s}));
             QCOMPARE(shared.state(), before);
             QVERIFY(!shared.chapterFile(u"Renamed"_s).isEmpty());
         } else {
@@ -270,6 +342,347 @@ private slots:
         const QString theirs = shared.chapterFile(u"Theirs"_s);
         QVERIFY(!theirs.isEmpty());
         QVERIFY(shared.fixture.projectText(theirs).contains(u"<title lang=\"it\">Theirs</title>"_s));
+    }
+
+    // Backup gathers the project's files once its archive is named, under
+    // the project's lock: a chapter another program inserted while the
+    // name was asked is in the package whole, and the unpacked backup opens.
+    void backupTakesTheFilesAsTheyAreOnceNamed_data()
+    {
+        bothUsers();
+    }
+    void backupTakesTheFilesAsTheyAreOnceNamed()
+    {
+        QFETCH(bool, nobody);
+        if (nobody && ::geteuid() != 0)
+            QSKIP("Gives the project to nobody: needs root.");
+        Shared shared(m_shared.fresh(), nobody);
+        const QString backup = shared.beside(u"backup.zip"_s);
+        OtherProgram::Run other;
+        shared.fixture.script().chooseSaveFile(backup, [&] { other = shared.command(u"insert-chapter"_s, Accounts, u"Theirs"_s); });
+        CommandGuard::attempt([&shared] { shared.window.ShowBackup(); });
+
+        QCOMPARE(other.exitCode, 0);
+        QCOMPARE(shared.fixture.script().messages(), QStringList{u"Backup was successfully created!"_s});
+        const QString theirs = shared.chapterFile(u"Theirs"_s);
+        QVERIFY(!theirs.isEmpty());
+        QVERIFY2(entryNames(backup).contains(u"Sample/"_s + theirs), qPrintable(entryNames(backup).join(u", "_s)));
+        QTemporaryDir unpacked;
+        QVERIFY(ZipArchive(backup).extract(unpacked.path(), ZipArchive::Overwrite::Replace));
+        TreeView tree;
+        QVERIFY(cSAXTreeBuilder::BuildMainTree(tree, unpacked.filePath(u"Sample/book.xml"_s)));
+        QCOMPARE(tree.findItems(u"Theirs"_s, Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
+        QCOMPARE(shared.fixture.script().messages().size(), 1);
+    }
+
+    // The context help window's OK writes only the forms changed in it onto
+    // the map as it is then: a form another program added while the window
+    // was open stays. A form of the same name added by both is refused,
+    // saying so; the window stays open and the map keeps the other's.
+    void contextHelpMapTakesOnlyTheFormsChangedHere_data()
+    {
+        addUsers();
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("forms");
+        const QStringList both{u"frmMine|Mine|910"_s, u"frmTheirs|Theirs|920"_s};
+        QTest::newRow("both kept") << false << u"frmTheirs"_s << QStringList() << both;
+        QTest::newRow("both kept, other program as nobody") << true << u"frmTheirs"_s << QStringList() << both;
+        QTest::newRow("one name taken by both")
+            << false << u"FRMMINE"_s
+            << QStringList{u"Form with same name already exists!\r\nAnother program has added the form \"FRMMINE\" meanwhile."_s
+                           + Unchanged}
+            << QStringList{u"FRMMINE|Theirs|920"_s};
+    }
+    void contextHelpMapTakesOnlyTheFormsChangedHere()
+    {
+        QFETCH(bool, nobody);
+        if (nobody && ::geteuid() != 0)
+            QSKIP("Gives the project to nobody: needs root.");
+        QFETCH(QString, theirs);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, forms);
+        Shared shared(m_shared.fresh(), nobody);
+        ScriptedDialogs &script = shared.fixture.script();
+        OtherProgram::Run other;
+        script.onForm([&](QDialog &form) {
+            script.onForm([](QDialog &record) {
+                record.findChild<QLineEdit *>(u"txtName"_s)->setText(u"frmMine"_s);
+                record.findChild<QLineEdit *>(u"txtCaption"_s)->setText(u"Mine"_s);
+                record.findChild<QLineEdit *>(u"txtID"_s)->setText(u"910"_s);
+                record.findChild<QPushButton *>(u"cmdInsert"_s)->click();
+            });
+            form.findChild<QPushButton *>(u"cmdNew"_s)->click();
+            other = shared.other({u"--do"_s, u"add-form"_s, theirs, u"Theirs"_s, u"920"_s});
+            form.findChild<QPushButton *>(u"cmdOK"_s)->click();
+        });
+        CommandGuard::attempt([&shared] { shared.window.ShowContextHelp(); });
+
+        QCOMPARE(other.exitCode, 0);
+        QCOMPARE(script.messages(), messages);
+        const QString map = shared.fixture.projectText(u"helpcontextid.xml"_s);
+        // Every form of the sample stays, in its place.
+        QVERIFY(map.contains(u"<name>frmMain</name><caption>HomeLedger</caption><helpid>100</helpid>"_s));
+        QCOMPARE(map.count(u"<form>"_s), 8 + forms.size());
+        for (const QString &form : std::as_const(forms))
+            QVERIFY2(map.contains(u"<form><name>%1</name><caption>%2</caption><helpid>%3</helpid></form>"_s.arg(
+                         form.section(u'|', 0, 0), form.section(u'|', 1, 1), form.section(u'|', 2, 2))),
+                     qPrintable(map));
+    }
+
+    // Load File replaces the map under the map's lock: it waits while
+    // another program holds it, and no write of that program falls
+    // between. (The other program holds the lock until a process waits
+    // for it.)
+    void loadedMapWaitsForTheMapsLock()
+    {
+        Shared shared(m_shared.fresh(), false);
+        const QString map = shared.fixture.projectFolder() + u"helpcontextid.xml"_s;
+        const QString chosen = shared.beside(u"chosen.xml"_s);
+        const QByteArray bytes = "<forms><form><name>frmChosen</name><caption>Chosen</caption><helpid>5</helpid></form></forms>";
+        QVERIFY(TestSupport::writeAll(chosen, bytes));
+        std::unique_ptr<QProcess> holder = shared.holding({u"hold"_s, map});
+        QCOMPARE(holder->readLine(), QByteArray("holding\n"));
+        ScriptedDialogs &script = shared.fixture.script();
+        script.onForm([&script, &chosen](QDialog &form) {
+            script.chooseOpenFile(chosen);
+            form.findChild<QPushButton *>(u"cmdLoad"_s)->click();
+            form.findChild<QPushButton *>(u"cmdCancel"_s)->click();
+        });
+        CommandGuard::attempt([&shared] { shared.window.ShowContextHelp(); });
+
+        const OtherProgram::Run held = OtherProgram::finished(*holder);
+        QCOMPARE(held.exitCode, 0);
+        QCOMPARE(script.messages(), QStringList());
+        QCOMPARE(TestSupport::readAll(map), bytes);
+    }
+
+    // A dragged topic is read from its file under the move's lock: a
+    // change another program saved to it while the move waited for that
+    // lock moves with it.
+    void moveTakesWhatWasSavedWhileItWaited_data()
+    {
+        bothUsers();
+    }
+    void moveTakesWhatWasSavedWhileItWaited()
+    {
+        QFETCH(bool, nobody);
+        if (nobody && ::geteuid() != 0)
+            QSKIP("Gives the project to nobody: needs root.");
+        Shared shared(m_shared.fresh(), nobody);
+        const QString text = u"Saved while the move waited."_s;
+        std::unique_ptr<QProcess> saver = shared.holding(
+            {u"hold-and-save"_s, shared.fixture.projectFile(), SharedPrograms::Topic, SharedPrograms::EnglishStart, text});
+        QCOMPARE(saver->readLine(), QByteArray("holding\n"));
+        TreeNode *reference = shared.fixture.named(u"Reference"_s);
+        shared.fixture.press(shared.fixture.node(SharedPrograms::Topic));
+        shared.fixture.tree()->scrollToItem(reference);
+        const QPoint drop = shared.fixture.tree()->visualItemRect(reference).center();
+        shared.window.trvBook_OLEDragDrop(drop.x(), drop.y());
+
+        const OtherProgram::Run saved = OtherProgram::finished(*saver);
+        QCOMPARE(saved.messages, QStringList());
+        QCOMPARE(saved.exitCode, 0);
+        QCOMPARE(shared.fixture.script().messages(), QStringList());
+        QVERIFY(shared.fixture.storedTopic(SharedPrograms::Chapter, SharedPrograms::Topic).isEmpty());
+        QVERIFY(shared.fixture.storedTopic(shared.chapterFile(u"Reference"_s), SharedPrograms::Topic)
+                    .contains(u">"_s + text + u"</p>"_s));
+        QCOMPARE(shared.fixture.node(SharedPrograms::Topic)->Parent(), reference);
+    }
+
+    // The title dialog's check that no sibling bears the title is made
+    // again under the command's lock, from the files: another program gave
+    // a sibling that title while the dialog was open. The Part's refusal
+    // says what the other program did, and no file changes.
+    void titleCheckedAgainUnderTheLock_data()
+    {
+        refusalColumns();
+        const QString topicTaken = u"Topic with same name already exists! Topic can not be inserted!\r\n"_s;
+        const QString added = u"Another program has added \"Theirs\" there meanwhile."_s;
+        QTest::newRow("topic into a chapter")
+            << false << u"Reference"_s << u"insert topic into"_s << u"Theirs"_s
+            << QStringList{u"insert-topic-into"_s, u"Reference"_s, u"Theirs"_s} << topicTaken + added;
+        QTest::newRow("topic beside a topic retitled, other program as nobody")
+            << true << u"Keyboard Shortcuts"_s << u"insert topic after"_s << u"shortcuts"_s
+            << QStringList{u"retitle-topic"_s, u"topic11"_s, u"Shortcuts"_s}
+            << topicTaken + u"Another program has retitled \"Printing Reports\" \"Shortcuts\" meanwhile."_s;
+        QTest::newRow("subchapter into a chapter")
+            << false << u"Reference"_s << u"insert chapter into"_s << u"Theirs"_s
+            << QStringList{u"insert-topic-into"_s, u"Reference"_s, u"Theirs"_s}
+            << u"Chapter with same name already exists! Chapter can not be inserted!\r\n"_s + added;
+        QTest::newRow("subchapter renamed")
+            << false << u"Budgets"_s << u"chapter properties"_s << u"Theirs"_s
+            << QStringList{u"insert-topic-into"_s, u"Categories and Budgets"_s, u"Theirs"_s}
+            << u"Chapter with same name already exists! Chapter can not be renamed!\r\n"_s + added;
+        QTest::newRow("chapter into the book, other program as nobody")
+            << true << Book << u"insert chapter into the book"_s << u"Theirs"_s
+            << QStringList{u"insert-chapter"_s, Accounts, u"Theirs"_s}
+            << u"Chapter with same title already exists! Chapter can not be inserted!\r\n"_s + added;
+        QTest::newRow("chapter retitled")
+            << false << u"Reference"_s << u"chapter properties"_s << u"Theirs"_s
+            << QStringList{u"insert-chapter"_s, Accounts, u"Theirs"_s}
+            << u"Chapter with same title already exists! Properties can not be changed!\r\n"_s + added;
+    }
+    void titleCheckedAgainUnderTheLock()
+    {
+        refusedAfterTheOtherProgram();
+    }
+
+    // A command whose element another program deleted, moved or retitled
+    // says what happened, not only that nothing was found.
+    void refusalsSayWhatAnotherProgramDid_data()
+    {
+        refusalColumns();
+        const QString shortcuts = u"Topic \"Keyboard Shortcuts\" has been "_s;
+        const QString byOther = u" by another program meanwhile!"_s;
+        QTest::newRow("beside a deleted topic")
+            << false << u"Keyboard Shortcuts"_s << u"insert topic after"_s << u"Mine"_s
+            << QStringList{u"delete-topic"_s, u"topic10"_s} << shortcuts + u"deleted"_s + byOther;
+        QTest::newRow("a deleted topic deleted, other program as nobody")
+            << true << u"Keyboard Shortcuts"_s << u"delete topic"_s << QString()
+            << QStringList{u"delete-topic"_s, u"topic10"_s} << shortcuts + u"deleted"_s + byOther;
+        QTest::newRow("beside a moved topic")
+            << false << u"Keyboard Shortcuts"_s << u"insert topic after"_s << u"Mine"_s
+            << QStringList{u"move"_s, u"Keyboard Shortcuts"_s, u"Getting Started"_s}
+            << shortcuts + u"moved to the chapter \"Getting Started\""_s + byOther;
+        QTest::newRow("beside a retitled topic")
+            << false << u"Keyboard Shortcuts"_s << u"insert topic after"_s << u"Mine"_s
+            << QStringList{u"retitle-topic"_s, u"topic10"_s, u"Shortcuts"_s}
+            << shortcuts + u"retitled \"Shortcuts\""_s + byOther;
+        QTest::newRow("a moved subchapter renamed")
+            << false << u"Budgets"_s << u"chapter properties"_s << u"Mine"_s
+            << QStringList{u"move"_s, u"Budgets"_s, u"Reference"_s}
+            << u"Chapter \"Budgets\" has been moved to the chapter \"Reference\""_s + byOther;
+    }
+    void refusalsSayWhatAnotherProgramDid()
+    {
+        refusedAfterTheOtherProgram();
+    }
+
+    // Translator's chapter title is checked again under its change's lock:
+    // a subchapter another program moved while the title dialog was open is
+    // not retitled, nor one whose new title a sibling took meanwhile; the
+    // refusal says what the other program did.
+    void translatedChapterTitleCheckedAgain_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("step");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("subchapter moved")
+            << u"Haushalte"_s << QStringList{u"move"_s, u"Budgets"_s, u"Reference"_s}
+            << u"Error! Title was not changed!\r\nChapter \"Budgets\" has been moved to the chapter \"Referenz\" by another "
+               "program meanwhile!"_s;
+        QTest::newRow("title taken")
+            << u"Theirs"_s << QStringList{u"insert-topic-into"_s, u"Categories and Budgets"_s, u"Theirs"_s}
+            << u"Chapter with same name already exists! Chapter can not be renamed!\r\nAnother program has added \"Theirs\" "
+               "there meanwhile."_s;
+    }
+    void translatedChapterTitleCheckedAgain()
+    {
+        QFETCH(QString, title);
+        QFETCH(QStringList, step);
+        QFETCH(QString, message);
+        Shared shared(m_shared.fresh(), false);
+        ScriptedDialogs &script = shared.fixture.script();
+        const std::unique_ptr<translator::frmMain> translator = SharedPrograms::translatorOn(script, shared.fixture.projectFile());
+        QVERIFY(translator);
+        translator->EnsureTargetToC();
+        translator->PopupNode = translator->findChild<TreeView *>(u"trvOther"_s)->node(u"sub2"_s);
+        QVERIFY(translator->PopupNode);
+        OtherProgram::Run other;
+        QMap<QString, QByteArray> before;
+        script.onForm([&](QDialog &form) {
+            other = shared.other(QStringList{u"--do"_s} + step);
+            before = shared.state();
+            form.findChild<QLineEdit *>(u"txtTitle"_s)->setText(title);
+            form.findChild<QPushButton *>(u"cmdOK"_s)->click();
+        });
+        CommandGuard::attempt([&translator] { translator->mnuChapterProperties_Click(); });
+
+        QCOMPARE(other.exitCode, 0);
+        QCOMPARE(script.messages(), QStringList{message + Unchanged});
+        QCOMPARE(shared.state(), before);
+    }
+
+    // An import that another program's Unlock took the lock from while the
+    // import dialog was open is refused, saying so.
+    void importSaysTheProjectWasUnlocked()
+    {
+        Shared shared(m_shared.fresh(), false);
+        const QString package = shared.beside(u"package.zip"_s);
+        shared.exportTo(package, [] {});
+        QVERIFY(!shared.window.CurrentProject.GetLockID().isEmpty());
+        QTemporaryDir extracted;
+        QVERIFY(ZipArchive(package).extract(extracted.path(), ZipArchive::Overwrite::Replace));
+        const QString copy = extracted.filePath(u"Sample.vlp"_s);
+        QVERIFY(QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner));
+        ScriptedDialogs &script = shared.fixture.script();
+        script.clear();
+        OtherProgram::Run other;
+        script.chooseOpenFile(copy);
+        script.onForm([&](QDialog &form) {
+            other = shared.other({u"--do"_s, u"unlock"_s});
+            auto *languages = form.findChild<QComboBox *>(u"cmbLangs"_s);
+            languages->setCurrentIndex(languages->findText(u"German (de)"_s));
+            form.findChild<QPushButton *>(u"cmdImport"_s)->click();
+        });
+        CommandGuard::attempt([&shared] { shared.window.ShowImport(); });
+
+        QCOMPARE(other.exitCode, 0);
+        QCOMPARE(script.messages(),
+                 QStringList{u"Selected project was not exported from current project! It is not possible to import "
+                             "language from selected project!\r\nThe project has been unlocked by another program "
+                             "meanwhile."_s
+                             + Unchanged});
+        QVERIFY(lockOf(shared.fixture.projectFile()).isEmpty());
+    }
+
+    // A topic's new title is checked again against its siblings as the
+    // chapter file has them at the save: Author's title from the page,
+    // Translator's from its title dialog. Another program inserted a topic
+    // of that title meanwhile; the save is refused, saying so.
+    void savedTitleCheckedAgain_data()
+    {
+        QTest::addColumn<bool>("translator");
+        QTest::newRow("Author") << false;
+        QTest::newRow("Translator") << true;
+    }
+    void savedTitleCheckedAgain()
+    {
+        QFETCH(bool, translator);
+        Shared shared(m_shared.fresh(), false);
+        ScriptedDialogs &script = shared.fixture.script();
+        std::unique_ptr<translator::frmMain> other;
+        if (translator) {
+            other = SharedPrograms::translatorOn(script, shared.fixture.projectFile());
+            QVERIFY(other);
+            other->EnsureTargetToC();
+            QVERIFY(SharedPrograms::openTopic(*other, u"topic10"_s));
+            script.onForm([](QDialog &form) {
+                form.findChild<QLineEdit *>(u"txtTitle"_s)->setText(u"Theirs"_s);
+                form.findChild<QPushButton *>(u"cmdOK"_s)->click();
+            });
+            other->mnuTopicProperties_Click();
+        } else {
+            QVERIFY(SharedPrograms::openTopic(shared.window, u"topic10"_s));
+            HtmlNode *heading = shared.window.dEdit->document().body()->firstChild();
+            heading->firstChild()->setNodeValue(u"Theirs"_s);
+            QVERIFY(QTest::qWaitFor([&shared] { return shared.window.dEdit->isChanged(); }, TestSupport::WaitLimit));
+        }
+        const OtherProgram::Run inserted = shared.command(u"insert-topic"_s, u"topic10"_s, u"Theirs"_s);
+        QCOMPARE(inserted.exitCode, 0);
+        const auto before = shared.state();
+        script.clear();
+
+        bool saved = true;
+        CommandGuard::attempt([&] { saved = other ? other->SaveTopic({}) : shared.window.mnuSave_Click(); });
+
+        QVERIFY(!saved);
+        const QString taken = translator ? u"Topic with same name already exists! Title was not changed!"_s
+                                         : u"Topic with same name already exists! Topic may not be saved!"_s;
+        QCOMPARE(script.messages(),
+                 QStringList{taken + u"\r\nAnother program has added \"Theirs\" there meanwhile."_s + Unchanged});
+        QCOMPARE(shared.state(), before);
     }
 
     // Another program exports while this window asks where its package
@@ -343,6 +756,42 @@ private slots:
         QVERIFY(saved.contains(u">"_s + text + u"</p>"_s));
         QVERIFY(saved.contains(u"trans\">"_s + text));
         QCOMPARE(ProjectFiles::workFiles(shared.fixture.projectFolder()), QStringList());
+    }
+
+private:
+    // A row of refusalColumns: the window's command, the other program's
+    // step taken while its title dialog or question is open; the command
+    // is refused with the message, and the files stay as the other
+    // program left them.
+    void refusedAfterTheOtherProgram()
+    {
+        QFETCH(bool, nobody);
+        if (nobody && ::geteuid() != 0)
+            QSKIP("Gives the project to nobody: needs root.");
+        QFETCH(QString, node);
+        QFETCH(QString, command);
+        QFETCH(QString, title);
+        QFETCH(QStringList, step);
+        QFETCH(QString, message);
+        Shared shared(m_shared.fresh(), nobody);
+        OtherProgram::Run other;
+        QMap<QString, QByteArray> before;
+        const auto meanwhile = [&] {
+            other = shared.other(QStringList{u"--do"_s} + step);
+            before = shared.state();
+        };
+        const int nodes = shared.fixture.treeNodes();
+        if (title.isEmpty())
+            shared.fixture.script().answer(Dialogs::Yes, meanwhile);
+        shared.onNode(node, commandNamed(command), title, meanwhile);
+
+        QCOMPARE(other.exitCode, 0);
+        QStringList messages = shared.fixture.script().messages();
+        if (title.isEmpty())
+            messages.removeFirst(); // the question
+        QCOMPARE(messages, QStringList{message + Unchanged});
+        QCOMPARE(shared.state(), before);
+        QCOMPARE(shared.fixture.treeNodes(), nodes);
     }
 };
 

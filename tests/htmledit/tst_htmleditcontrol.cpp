@@ -53,6 +53,7 @@ private slots:
     void undoTypingThenScriptChange();
     void caretMoveEndsTypingStep();
     void undoNewParagraph();
+    void cutIsOneUndoStep();
     void pageUndoKeyUsesOwnStack();
 
     void typingInEmptyParagraph();
@@ -190,6 +191,28 @@ void tst_HtmlEditControl::undoNewParagraph()
     QTRY_VERIFY_WITH_TIMEOUT(EditPage::body(*control).startsWith(QStringLiteral("<p>ab</p><p>")), TestSupport::WaitLimit);
     control->execCommand(Undo);
     QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>ab|</p>"));
+}
+
+// Cut after typing: one undo takes back the cut alone, the next the typing.
+void tst_HtmlEditControl::cutIsOneUndoStep()
+{
+    EditPage::load(*control, QStringLiteral("<p>a|</p><p>bc</p>"));
+    type(QStringLiteral("x"));
+    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>ax</p><p>bc</p>"), TestSupport::WaitLimit);
+    EditPage::evaluate(*control, QStringLiteral("getSelection().setBaseAndExtent(document.body.firstChild.firstChild, 1,"
+                                                " document.body.lastChild.firstChild, 1)"));
+    control->execCommand(Cut);
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>ac</p>"));
+    QCOMPARE(control->queryStatus(Undo), int(Available));
+
+    control->execCommand(Undo);
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>ax</p><p>bc</p>"));
+    QCOMPARE(control->document().body()->innerHTML(), QStringLiteral("<p>ax</p><p>bc</p>"));
+    control->execCommand(Redo);
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>ac</p>"));
+    control->execCommand(Undo);
+    control->execCommand(Undo);
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>a</p><p>bc</p>"));
 }
 
 void tst_HtmlEditControl::pageUndoKeyUsesOwnStack()

@@ -421,13 +421,13 @@ void tst_HtmlEditMirror::rangePasteHtml_data()
                                      << "<p>ab<a name=\"x\" class=\"anchor\">y</a>|cd</p>";
     QTest::newRow("over selected text") << "<p>a[bc]d</p>" << "<strong>B</strong>" << "<p>a<strong>B</strong>|d</p>";
     QTest::newRow("paragraphs split the paragraph") << "<p>ab|cd</p>" << "<p>1</p><p>2</p>"
-                                                    << "<p>ab</p><p>1</p><p>2</p>|<p>cd</p>";
-    QTest::newRow("paragraph at paragraph end") << "<p>ab|</p>" << "<p>new</p>" << "<p>ab</p><p>new</p>|";
+                                                    << "<p>ab</p><p>1</p><p>2|</p><p>cd</p>";
+    QTest::newRow("paragraph at paragraph end") << "<p>ab|</p>" << "<p>new</p>" << "<p>ab</p><p>new|</p>";
     QTest::newRow("table paragraph") << "<p>|</p>"
                                      << "<p title=\"table\"><table><tbody><tr><td></td></tr></tbody></table>"
                                         "<em title=\"table\">t</em></p><p></p>"
                                      << "<p title=\"table\"><table><tbody><tr><td></td></tr></tbody></table>"
-                                        "<em title=\"table\">t</em></p><p></p>|";
+                                        "<em title=\"table\">t</em></p><p>|</p>";
     QTest::newRow("text in a list item") << "<ul><li>a|</li></ul>" << "b c" << "<ul><li>ab c|</li></ul>";
 }
 

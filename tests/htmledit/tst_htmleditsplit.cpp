@@ -7,6 +7,8 @@
 #include "platform/htmledit/HtmlSelection.h"
 #include "platform/htmledit/HtmlTextRange.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QtTest>
 
 using namespace HtmlEditCommand;
@@ -39,6 +41,8 @@ private slots:
     void userEdits_data();
     void userEdits();
     void pasteIntoParagraph();
+    void selectionGoesAsKeysTakeIt_data();
+    void selectionGoesAsKeysTakeIt();
     void listCommandKeepsCaret_data();
     void listCommandKeepsCaret();
 
@@ -90,6 +94,58 @@ void tst_HtmlEditSplit::pasteIntoParagraph()
     EditPage::load(*control, QStringLiteral("<p transid=\"3trans\">ol|d</p>"));
     control->selection().createRange().pasteHTML(QStringLiteral("<p>x</p>"));
     QCOMPARE(EditPage::body(*control), QStringLiteral("<p transid=\"3trans\">ol</p><p>x</p><p>d</p>"));
+}
+
+// Cut and paste over a selection across blocks take it away as keys do:
+// what the blocks at its ends keep stays apart where they may not be one,
+// each with its transid; the caret ends inside a block.
+void tst_HtmlEditSplit::selectionGoesAsKeysTakeIt_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("result");
+    const QString paired = QStringLiteral("<p transid=\"1\">a[b</p><p class=\"print\" transid=\"2\">c]d</p>");
+    QTest::newRow("paired paragraphs, cut") << paired << "cut" << "<p transid=\"1\">a|</p><p class=\"print\" transid=\"2\">d</p>";
+    QTest::newRow("paired paragraphs, text") << paired << "text x" << "<p transid=\"1\">ax|</p><p class=\"print\" transid=\"2\">d</p>";
+    QTest::newRow("paired paragraphs, inline HTML")
+        << paired << "html <strong>x</strong>" << "<p transid=\"1\">a<strong>x</strong>|</p><p class=\"print\" transid=\"2\">d</p>";
+    QTest::newRow("paired paragraphs, paragraphs")
+        << paired << "html <p>x</p><p>y</p>" << "<p transid=\"1\">a</p><p>x</p><p>y|</p><p class=\"print\" transid=\"2\">d</p>";
+    QTest::newRow("new and paired paragraph, cut: one")
+        << "<p>a[b</p><p transid=\"2\">c]d</p>" << "cut" << "<p transid=\"2\">a|d</p>";
+    QTest::newRow("title and paragraph, cut") << "<h1>T[i</h1><p transid=\"1\">x]y</p>" << "cut" << "<h1>T|</h1><p transid=\"1\">y</p>";
+    QTest::newRow("title and paragraph, paragraphs")
+        << "<h1>T[i</h1><p transid=\"1\">x]y</p>" << "html <p>x</p>" << "<h1>T</h1><p>x|</p><p transid=\"1\">y</p>";
+    QTest::newRow("paragraphs in the title's middle: what follows is a paragraph")
+        << "<h1>T|i</h1>" << "html <p>x</p>" << "<h1>T</h1><p>x|</p><p>i</p>";
+    QTest::newRow("paragraph and list item, cut")
+        << "<p>a[b</p><ul><li>c]d</li></ul>" << "cut" << "<p>a|</p><ul><li>d</li></ul>";
+    QTest::newRow("list item and note paragraph, cut")
+        << "<ul><li>a[b</li></ul><dl><dd>c]d</dd></dl>" << "cut" << "<ul><li>a|</li></ul><dl><dd>d</dd></dl>";
+    QTest::newRow("caption and paragraph, cut")
+        << "<p title=\"image\"><img src=\"x.png\"><br><em title=\"image\">ca[p</em></p><p transid=\"3\">te]xt</p>" << "cut"
+        << "<p title=\"image\"><img src=\"x.png\"><br><em title=\"image\">ca|</em></p><p transid=\"3\">xt</p>";
+    QTest::newRow("within a bold word, text: in its format")
+        << "<p>a<strong>[bc]</strong>d</p>" << "text x" << "<p>a<strong>x|</strong>d</p>";
+}
+
+void tst_HtmlEditSplit::selectionGoesAsKeysTakeIt()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, operation);
+    QFETCH(QString, result);
+    EditPage::load(*control, page);
+    const QString argument = operation.section(QLatin1Char(' '), 1);
+    if (operation == QLatin1String("cut")) {
+        control->execCommand(Cut);
+    } else if (operation.startsWith(QLatin1String("text"))) {
+        QApplication::clipboard()->setText(argument);
+        control->execCommand(Paste);
+    } else {
+        control->selection().createRange().pasteHTML(argument);
+    }
+    QCOMPARE(EditPage::marked(*control), result);
+    QCOMPARE(control->document().body()->innerHTML(), EditPage::body(*control));
 }
 
 void tst_HtmlEditSplit::listCommandKeepsCaret_data()

@@ -1,5 +1,6 @@
 #include "common/TestSupport.h"
 #include "platform/fs/FolderWriteLock.h"
+#include "platform/fs/WorkFileLock.h"
 #include "platform/zip/ZipArchive.h"
 #include "support/HostileZip.h"
 #include "support/ZipFixture.h"
@@ -8,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -123,6 +127,9 @@ private slots:
     void extractionReplacesOnlyWhenAllowed();
     void extractionCancelLeavesDestination();
     void extractionTakesBackOnLateFailure();
+    void killedExtractionLeftoverGoesNext();
+    void leftoversOfRunningExtractionStay_data();
+    void leftoversOfRunningExtractionStay();
     void unreadableArchive();
 };
 
@@ -435,6 +442,80 @@ void tst_Zip::extractionTakesBackOnLateFailure()
     const QStringList left{QStringLiteral("P"), QStringLiteral("P/a.txt"), QStringLiteral("Q"), QStringLiteral("Q/c.txt")};
     QCOMPARE(ZipFixture::snapshot(target).keys(), left);
     QCOMPARE(TestSupport::readAll(target + QStringLiteral("/P/a.txt")), QByteArray("old a"));
+}
+
+// An extraction killed while it unpacks leaves its hidden folder in the
+// destination; the next extraction there removes it, once nothing holds it.
+void tst_Zip::killedExtractionLeftoverGoesNext()
+{
+    Project project;
+    QDir().mkpath(QFileInfo(project.archive()).path());
+    ZipArchive archive(project.archive());
+    QVERIFY(archive.write(project.inputs));
+    QDir().mkpath(project.target());
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ProgressLog progress;
+        progress.onCall = [](int done) {
+            if (done == 3)
+                ::raise(SIGKILL);
+        };
+        archive.extract(project.target(), ZipArchive::Overwrite::Refuse, progress.callback());
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    const QStringList left = QDir(project.target()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(left.size(), 1);
+    QVERIFY2(left.first().startsWith(QStringLiteral(".vellumor-extract-")), qPrintable(left.first()));
+
+    QVERIFY(archive.extract(project.target(), ZipArchive::Overwrite::Refuse));
+    QVERIFY(!QFileInfo::exists(project.target() + QLatin1Char('/') + left.first()));
+    QCOMPARE(QDir(project.target()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("P"), QStringLiteral("P.vlp")}));
+}
+
+void tst_Zip::leftoversOfRunningExtractionStay_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("held by its run") << QStringLiteral(".vellumor-extract-0123abcd") << true << false;
+    QTest::newRow("held by none") << QStringLiteral(".vellumor-extract-0123abcd") << false << true;
+    QTest::newRow("another name") << QStringLiteral(".vellumor-extract-mine") << false << false;
+}
+
+// A hidden folder of an extraction still under way (held) stays, as does
+// a folder of the user's that is not named as one; and a link of that name
+// is neither followed nor removed.
+void tst_Zip::leftoversOfRunningExtractionStay()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, held);
+    QFETCH(bool, removed);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("p.zip"));
+    QVERIFY(ZipFixture::build(path, {{QStringLiteral("P/a.txt"), "a"}}));
+    const QString target = folder.filePath(QStringLiteral("target"));
+    const QString leftover = target + QLatin1Char('/') + name;
+    QVERIFY(QDir().mkpath(leftover));
+    QVERIFY(TestSupport::writeAll(leftover + QStringLiteral("/0"), "unpacked"));
+    QTemporaryDir outside;
+    QVERIFY(TestSupport::writeAll(outside.filePath(QStringLiteral("0")), "the user's"));
+    QVERIFY(QFile::link(outside.path(), target + QStringLiteral("/.vellumor-extract-99999999")));
+    std::optional<WorkFileLock> hold;
+    if (held) {
+        hold.emplace(leftover);
+        QVERIFY(hold->held());
+    }
+    ZipArchive archive(path);
+    QVERIFY(archive.extract(target, ZipArchive::Overwrite::Refuse));
+    QCOMPARE(QFileInfo::exists(leftover), !removed);
+    QCOMPARE(TestSupport::readAll(outside.filePath(QStringLiteral("0"))), QByteArray("the user's"));
+    QVERIFY(QFileInfo(target + QStringLiteral("/.vellumor-extract-99999999")).isSymLink());
+    QCOMPARE(TestSupport::readAll(target + QStringLiteral("/P/a.txt")), QByteArray("a"));
 }
 
 void tst_Zip::unreadableArchive()

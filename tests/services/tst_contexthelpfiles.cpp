@@ -8,6 +8,7 @@
 #include "services/cSAXHelpContextUpdate.h"
 #include "store/BookElements.h"
 #include "store/StagedRewrite.h"
+#include "store/StoreError.h"
 #include "store/mCommon.h"
 #include "store/tree/cTreeView.h"
 #include "support/MapText.h"
@@ -113,6 +114,90 @@ class tst_contexthelpfiles : public QObject
 private slots:
     void init() { mCommon::CurrentLanguage = u"en"_s; }
     void cleanup() { mCommon::CurrentLanguage.clear(); }
+
+    // What the window changed since it read the map, applied to the map as
+    // its file is now, form by form: a form changed here takes its place, a
+    // new one comes last, every other form stays as the file has it. A form
+    // another program added, changed or deleted that was changed here too
+    // is refused, naming it and what happened.
+    void mergeTakesOnlyTheChangedForms_data()
+    {
+        QTest::addColumn<QStringList>("read");
+        QTest::addColumn<QStringList>("steps"); // "add:n|c|i", "edit:old=n|c|i", "remove:name", "clear"
+        QTest::addColumn<QStringList>("now");
+        QTest::addColumn<QStringList>("merged");
+        QTest::addColumn<QString>("refusal");
+        const QString a = u"A|a|1"_s;
+        const QString b = u"B|b|2"_s;
+        const QString c = u"C|c|3"_s;
+        const QString m = u"M|m|9"_s;
+        QTest::newRow("nothing changed: theirs stays") << QStringList{a, b} << QStringList() << QStringList{a, b, c}
+                                                       << QStringList{a, b, c} << QString();
+        QTest::newRow("added after theirs") << QStringList{a} << QStringList{u"add:"_s + m} << QStringList{a, c}
+                                            << QStringList{a, c, m} << QString();
+        QTest::newRow("edited in its place") << QStringList{a, b} << QStringList{u"edit:A=A|x|1"_s} << QStringList{a, b, c}
+                                             << QStringList{u"A|x|1"_s, b, c} << QString();
+        QTest::newRow("renamed in its place") << QStringList{a, b} << QStringList{u"edit:A=Z|a|1"_s} << QStringList{a, b, c}
+                                              << QStringList{u"Z|a|1"_s, b, c} << QString();
+        QTest::newRow("removed") << QStringList{a, b} << QStringList{u"remove:a"_s} << QStringList{a, b, c}
+                                 << QStringList{b, c} << QString();
+        QTest::newRow("cleared: theirs stays") << QStringList{a, b} << QStringList{u"clear"_s} << QStringList{a, b, c}
+                                               << QStringList{c} << QString();
+        QTest::newRow("removed and made again") << QStringList{a} << QStringList{u"remove:A"_s, u"add:A|new|5"_s}
+                                                << QStringList{a, c} << QStringList{c, u"A|new|5"_s} << QString();
+        QTest::newRow("the same form added by both") << QStringList{a} << QStringList{u"add:"_s + m} << QStringList{a, m}
+                                                     << QStringList{a, m} << QString();
+        QTest::newRow("removed by both") << QStringList{a, b} << QStringList{u"remove:A"_s} << QStringList{b}
+                                         << QStringList{b} << QString();
+        QTest::newRow("name taken there") << QStringList{a} << QStringList{u"add:"_s + m} << QStringList{a, u"m|other|8"_s}
+                                          << QStringList()
+                                          << u"Form with same name already exists!\r\nAnother program has added the form \"m\" meanwhile."_s;
+        QTest::newRow("renamed onto a name taken there")
+            << QStringList{a} << QStringList{u"edit:A=B|a|1"_s} << QStringList{a, b} << QStringList()
+            << u"Form with same name already exists!\r\nAnother program has added the form \"B\" meanwhile."_s;
+        QTest::newRow("edited, deleted there") << QStringList{a} << QStringList{u"edit:A=A|x|1"_s} << QStringList{c}
+                                               << QStringList()
+                                               << u"Form \"A\" can not be changed!\r\nAnother program has deleted it meanwhile."_s;
+        QTest::newRow("edited, changed there")
+            << QStringList{a} << QStringList{u"edit:A=A|x|1"_s} << QStringList{u"A|theirs|1"_s} << QStringList()
+            << u"Form \"A\" can not be changed!\r\nAnother program has changed it meanwhile."_s;
+        QTest::newRow("removed, changed there")
+            << QStringList{a} << QStringList{u"remove:A"_s} << QStringList{u"A|theirs|1"_s} << QStringList()
+            << u"Form \"A\" can not be changed!\r\nAnother program has changed it meanwhile."_s;
+    }
+    void mergeTakesOnlyTheChangedForms()
+    {
+        QFETCH(QStringList, read);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, now);
+        QFETCH(QStringList, merged);
+        QFETCH(QString, refusal);
+        ContextHelpForms mine = formsOf(read);
+        mine.markRead();
+        for (const QString &step : std::as_const(steps)) {
+            const QString what = step.section(u':', 0, 0);
+            const QString value = step.section(u':', 1);
+            if (what == u"add")
+                QVERIFY(mine.add(formsOf({value}).at(0)));
+            else if (what == u"edit")
+                *mine.find(value.section(u'=', 0, 0)) = formsOf({value.section(u'=', 1)}).at(0);
+            else if (what == u"remove")
+                mine.remove(value);
+            else
+                mine.removeAll();
+        }
+        ContextHelpForms file = formsOf(now);
+        try {
+            ContextHelpMap::merge(file, mine);
+        } catch (const StoreError &error) {
+            QCOMPARE(error.number(), int(StoreError::Refused));
+            QCOMPARE(error.description(), refusal);
+            return;
+        }
+        QCOMPARE(refusal, QString());
+        QCOMPARE(lines(file), merged);
+    }
+
 
     // The file is one line of UTF-16 LE after a byte-order mark: the head,
     // the records in order, "</forms>"; markup characters escaped.

@@ -121,7 +121,8 @@ private slots:
         QTest::newRow("unfinished change of the project")
             << u"@ROOT@/package.zip"_s << true
             << u"^Error! Export was not successfull!\r\n\r\nThe last change of the project was interrupted before it was "
-               "complete\\. It can be neither finished nor undone!\r\n\r\nThe journal [^\r]+ cannot be read\\.\r\n\r\n"
+               "complete\\. It can be neither finished nor undone!\r\n\r\nThe journal [^\r]+ cannot be read: it is damaged\\. "
+               "[^\r]+move the journal aside[^\r]+\r\n\r\n"
                "Nothing has been changed\\.$"_s;
     }
     void packageNotWritten()

@@ -1,6 +1,7 @@
 #include "common/CountedRenames.h"
 #include "common/LockWaiters.h"
 #include "common/OtherUsersProcess.h"
+#include "common/ProjectFiles.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"
 #include "platform/fs/FileReplace.h"
@@ -13,6 +14,7 @@
 #include "support/FilterFixture.h"
 
 #include <QSysInfo>
+#include <QUrl>
 #include <QtTest>
 #include <atomic>
 #include <fcntl.h>
@@ -241,33 +243,109 @@ private slots:
                  qPrintable(error));
     }
 
-    // A journal that names a file outside the project is not followed: the
-    // open stops with a message, and nothing is touched.
+    // A journal that names a file outside the project, or reaches one
+    // through a link inside the project's folder, is not followed: the open
+    // stops with a message naming the journal, the path and what to do,
+    // and nothing is touched, inside the project or out of it.
     void journalReachingOutsideIsRefused_data()
     {
         QTest::addColumn<QByteArray>("line");
-        QTest::newRow("parent folder") << QByteArray("file\tBook/../../outside\tBook/.x.AAAAAA\t");
-        QTest::newRow("absolute") << QByteArray("file\t/etc/outside\t/etc/.outside.AAAAAA\t");
-        QTest::newRow("work file elsewhere") << QByteArray("file\tBook/chapter1.xml\tother/.chapter1.xml.AAAAAA\t");
-        QTest::newRow("beside another folder") << QByteArray("file\tOther/chapter1.xml\tOther/.chapter1.xml.AAAAAA\t");
-        QTest::newRow("no heading") << QByteArray();
+        QTest::addColumn<QString>("named");
+        QTest::newRow("parent folder") << QByteArray("file\tBook/../../outside\tBook/.x.AAAAAA\t") << "Book/../../outside";
+        QTest::newRow("absolute") << QByteArray("file\t@OUT@/victim.txt\t@OUT@/.victim.txt.AAAAAA\t") << "@OUT@/victim.txt";
+        QTest::newRow("absolute old content")
+            << QByteArray("file\tBook/chapter1.xml\tBook/.chapter1.xml.AAAAAA\t@OUT@/victim.txt") << "@OUT@/victim.txt";
+        QTest::newRow("target through a linked folder")
+            << QByteArray("file\tBook/linked/victim.txt\tBook/linked/.victim.txt.AAAAAA\t") << "Book/linked/victim.txt";
+        QTest::newRow("old content through a linked folder")
+            << QByteArray("file\tBook/linked/victim.txt\t\tBook/linked/.victim.txt.AAAAAA") << "Book/linked/victim.txt";
+        QTest::newRow("linked target") << QByteArray("file\tBook/victim.txt\t\tBook/.victim.txt.AAAAAA") << "Book/victim.txt";
+        QTest::newRow("work file elsewhere") << QByteArray("file\tBook/chapter1.xml\tother/.chapter1.xml.AAAAAA\t") << QString();
+        QTest::newRow("beside another folder") << QByteArray("file\tOther/chapter1.xml\tOther/.chapter1.xml.AAAAAA\t") << QString();
+        QTest::newRow("no heading") << QByteArray() << QString();
     }
 
     void journalReachingOutsideIsRefused()
     {
         QFETCH(QByteArray, line);
+        QFETCH(QString, named);
         FilterFixture fixture;
         makeProject(fixture);
+        // Files of the user's outside the project, which a recovery that
+        // followed the journal would rename or remove.
+        QTemporaryDir outside;
+        for (const QString &name : {QStringLiteral("victim.txt"), QStringLiteral(".victim.txt.AAAAAA")})
+            QVERIFY(TestSupport::writeAll(outside.filePath(name), "the user's own"));
+        QVERIFY(QFile::link(outside.path(), fixture.file(QStringLiteral("linked"))));
+        QVERIFY(QFile::link(outside.filePath(QStringLiteral("victim.txt")), fixture.file(QStringLiteral("victim.txt"))));
+        line.replace("@OUT@", QFile::encodeName(outside.path()));
+        named.replace(QStringLiteral("@OUT@"), outside.path());
         const QByteArray heading = line.isEmpty() ? QByteArray() : QByteArray("Vellumor change journal 1\nchange\tX\n");
-        QVERIFY(TestSupport::writeAll(ChangeJournal::pathFor(fixture.projectFile()), heading + line + '\n'));
+        const QString journal = ChangeJournal::pathFor(fixture.projectFile());
+        QVERIFY(TestSupport::writeAll(journal, heading + line + '\n'));
+        const Snapshot before = fixture.snapshot();
+        const Snapshot outsideBefore = ProjectFiles::snapshotWithModes(outside.path());
+
+        ScopedScriptedDialogs script;
+        QVERIFY(!mCommon::RecoverInterruptedChange(fixture.projectFile()));
+        QCOMPARE(fixture.snapshot(), before);
+        QCOMPARE(ProjectFiles::snapshotWithModes(outside.path()), outsideBefore);
+        QCOMPARE(script.messages().size(), 1);
+        const QString message = script.messages().first();
+        QVERIFY2(message.contains(QStringLiteral("The journal %1 cannot be read").arg(journal)), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("move the journal aside")), qPrintable(message));
+        if (!named.isEmpty())
+            QVERIFY2(message.contains(QStringLiteral("it names \"%1\"").arg(named)), qPrintable(message));
+        QVERIFY(!message.contains(QStringLiteral("Delete")));
+        QVERIFY(message.endsWith(QStringLiteral("The project is not opened.")));
+        // So too for the next write, which says the same.
+        StagedRewrite change(fixture.projectFile(), QStringLiteral("Later"));
+        QCOMPARE(change.stage(fixture.file(QStringLiteral("chapter1.xml")), u"<chapter/>"), WorkFile::Staged);
+        QVERIFY(!change.commit());
+        QVERIFY2(change.errorString().contains(QStringLiteral("move the journal aside")), qPrintable(change.errorString()));
+        QCOMPARE(ProjectFiles::snapshotWithModes(outside.path()), outsideBefore);
+    }
+
+    // A journal that is not what a change writes (garbage, a writer of
+    // none, absurdly large) is refused as damaged before it is read whole:
+    // the message names it and says what to do.
+    void damagedJournalRefused_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qint64>("size"); // made that large, sparse; 0 leaves it as written
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("garbage") << QByteArray("\x01\x02 not a journal") << qint64(0) << QStringLiteral("it is damaged");
+        QTest::newRow("writer zero") << QByteArray("Vellumor change journal 1\nwriter\t0\thost\tAuthor\n") << qint64(0)
+                                     << QStringLiteral("it is damaged");
+        QTest::newRow("writer garbage") << QByteArray("Vellumor change journal 1\nwriter\tabc\thost\tAuthor\n") << qint64(0)
+                                        << QStringLiteral("it is damaged");
+        QTest::newRow("195 MB") << QByteArray("Vellumor change journal 1\nchange\tX\n") << qint64(195) * 1024 * 1024
+                                << QStringLiteral("far larger than any change writes, so it is damaged");
+    }
+
+    void damagedJournalRefused()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(qint64, size);
+        QFETCH(QString, reason);
+        FilterFixture fixture;
+        makeProject(fixture);
+        const QString journal = ChangeJournal::pathFor(fixture.projectFile());
+        QVERIFY(TestSupport::writeAll(journal, text));
+        if (size > 0)
+            QVERIFY(::truncate(QFile::encodeName(journal).constData(), size) == 0);
         const Snapshot before = fixture.snapshot();
 
         ScopedScriptedDialogs script;
         QVERIFY(!mCommon::RecoverInterruptedChange(fixture.projectFile()));
         QCOMPARE(fixture.snapshot(), before);
         QCOMPARE(script.messages().size(), 1);
-        QVERIFY(script.messages().first().contains(QStringLiteral("cannot be read")));
-        QVERIFY(script.messages().first().endsWith(QStringLiteral("The project is not opened.")));
+        const QString message = script.messages().first();
+        QVERIFY2(message.contains(QStringLiteral("The journal %1 cannot be read: ").arg(journal)), qPrintable(message));
+        QVERIFY2(message.contains(reason + QStringLiteral(". Once no program is changing the project")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("move the journal aside (out of the project's folder) and open the project "
+                                                 "again")),
+                 qPrintable(message));
     }
 
     // A change that makes a file outside the project, cut short at any
@@ -356,9 +434,10 @@ private slots:
     }
 
     // A change whose file was written but that can only be undone (a work
-    // file of the project is gone): the written file goes with the change,
-    // and the message says so instead of calling it missing.
-    void madeFileGoesWithUndoneChange()
+    // file of the project is gone): the written file lies outside the
+    // project, so it stays where it is, and the message says so without
+    // telling the user to remove it.
+    void madeFileStaysWithUndoneChange()
     {
         FilterFixture fixture;
         makeProject(fixture);
@@ -377,12 +456,37 @@ private slots:
         ScopedScriptedDialogs script;
         QVERIFY(mCommon::RecoverInterruptedChange(fixture.projectFile()));
         QCOMPARE(fixture.snapshot(), before);
-        QVERIFY(!QFileInfo::exists(made));
+        QCOMPARE(TestSupport::readAll(made), QByteArray("new package"));
         QCOMPARE(script.messages(),
                  QStringList{QStringLiteral("The last change of the project (Export) was interrupted before it was complete. "
-                                            "The file \"%1\" it was writing has been removed: it belonged to the change. "
+                                            "The file \"%1\" it was writing was left as it is: it was made for the change "
+                                            "and does not fit the project. "
                                             "It has been undone: the project is as it was before the change.")
                                  .arg(made)});
+    }
+
+    // A hand-made journal naming a file of the user's as the file its
+    // change made: the change is undone and that file stays untouched.
+    void madeFileOfAnotherIsNeverRemoved()
+    {
+        FilterFixture fixture;
+        makeProject(fixture);
+        const Snapshot before = fixture.snapshot();
+        QTemporaryDir outside;
+        const QString victim = outside.filePath(QStringLiteral("thesis.txt"));
+        QVERIFY(TestSupport::writeAll(victim, "years of work"));
+        const QByteArray text = "Vellumor change journal 1\nchange\tExport\nfile\tBook/chapter1.xml\tBook/.chapter1.xml.AAAAAA\t"
+                                "Book/.chapter1.xml.BBBBBB\nmakes\t"
+                                + QUrl::toPercentEncoding(victim) + "\tnot-its-identity\n";
+        QVERIFY(TestSupport::writeAll(ChangeJournal::pathFor(fixture.projectFile()), text));
+
+        ScopedScriptedDialogs script;
+        QVERIFY(mCommon::RecoverInterruptedChange(fixture.projectFile()));
+        QCOMPARE(fixture.snapshot(), before);
+        QCOMPARE(TestSupport::readAll(victim), QByteArray("years of work"));
+        QCOMPARE(script.messages().size(), 1);
+        QVERIFY(!script.messages().first().contains(QStringLiteral("Delete")));
+        QVERIFY(!script.messages().first().contains(QStringLiteral("removed")));
     }
 
     // A rename of the change refused after the file was made: the project

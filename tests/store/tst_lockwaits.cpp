@@ -9,16 +9,22 @@
 #include "platform/fs/ExclusiveFileLock.h"
 #include "platform/fs/ReplacedFileLock.h"
 #include "platform/sys/EventWait.h"
-#include "platform/sys/PaintingLockWait.h"
+#include "platform/ui/CommandGuard.h"
+#include "platform/ui/LockWaitNotice.h"
+#include "platform/ui/PaintingLockWait.h"
+#include "store/ProjectWatch.h"
+#include "store/mCommon.h"
 #include "store/cProject.h"
 #include "support/StoreFixture.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
@@ -156,6 +162,76 @@ void verifyWaitWhileHeld(const QString &path, bool replaced, const ChildAsUser::
     QVERIFY(commandRan);
 }
 
+// A second process holding the lock of the file at path, then stopped
+// (a debugger, a stalled disk): it holds on, and answers nothing, until it
+// is continued.
+class StoppedHolder
+{
+public:
+    explicit StoppedHolder(const QString &path)
+        : m_process([path](const SecondProcess::Ready &ready) {
+            setLockWait(nullptr);
+            const ReplacedFileLock held(path, ReplacedFileLock::Leave);
+            ready();
+            return QByteArray("let go");
+        })
+    {
+        m_process.start();
+        m_process.waitReady();
+        m_pid = m_process.pid();
+        ::kill(m_pid, SIGSTOP);
+    }
+    ~StoppedHolder() { letGo(); }
+    StoppedHolder(const StoppedHolder &) = delete;
+    StoppedHolder &operator=(const StoppedHolder &) = delete;
+
+    pid_t pid() const { return m_pid; }
+    // Continues it, and it lets go of the lock.
+    void letGo()
+    {
+        if (m_goneOn)
+            return;
+        m_goneOn = true;
+        ::kill(m_pid, SIGCONT);
+        m_process.letGo();
+    }
+    QByteArray answer() { return m_process.answer(); }
+
+private:
+    SecondProcess m_process;
+    pid_t m_pid = -1;
+    bool m_goneOn = false;
+};
+
+// What the notice of a wait showed, and whether it offered Cancel.
+struct NoticeSeen
+{
+    int shown = 0;
+    QString text;
+    bool cancelOffered = false;
+    bool closedItself = false;
+};
+
+// The script's answer to the notice: it notes what it shows, then presses
+// Cancel, or lets the holder go and waits for the notice to close itself.
+ScriptedDialogs::FormScript answerNotice(NoticeSeen &seen, StoppedHolder &holder, bool cancel)
+{
+    return [&seen, &holder, cancel](QDialog &form) {
+        auto *notice = qobject_cast<LockWaitNotice *>(&form);
+        if (!notice)
+            return;
+        ++seen.shown;
+        seen.text = notice->text();
+        seen.cancelOffered = notice->cancelButton()->isVisible();
+        if (cancel) {
+            QTest::mouseClick(notice->cancelButton(), Qt::LeftButton);
+            return;
+        }
+        holder.letGo();
+        seen.closedItself = QTest::qWaitFor([notice] { return !notice->isVisible(); }, TestSupport::WaitLimit);
+    };
+}
+
 } // namespace
 
 class tst_lockwaits : public QObject
@@ -230,6 +306,115 @@ private slots:
         QVERIFY(StoreFixture::text(fixture.projectFile()).contains(QStringLiteral("<title>Later</title>")));
         QVERIFY(freeToOthers(fixture.projectFile()));
         QVERIFY(script.messages().isEmpty());
+    }
+
+    // A program stopped while it holds the project file: a program that
+    // opens the project, follows it or writes it waits a moment, then shows
+    // the notice naming the holder's process with Cancel. Cancel ends the
+    // command with nothing changed and no further word; waiting on, the
+    // notice closes itself once the holder lets go and the command is done.
+    void stoppedHolderShownAndCancelled_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("cancel");
+        for (const char *command : {"open", "follow", "write"}) {
+            QTest::addRow("%s, cancelled", command) << QString::fromLatin1(command) << true;
+            QTest::addRow("%s, waited for", command) << QString::fromLatin1(command) << false;
+        }
+    }
+
+    void stoppedHolderShownAndCancelled()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, cancel);
+        StoreFixture fixture;
+        const QString projectFile = fixture.projectFile();
+        cProject project;
+        QVERIFY(project.Load(projectFile));
+        ProjectWatch watch;
+        watch.follow(projectFile);
+        watch.seeProject();
+        // Another program's change, not read yet.
+        if (command == QLatin1String("follow")) {
+            const QString changed = fixture.projectText().replace(
+                QStringLiteral("</main>"), QStringLiteral("</main><language><name>Deutsch</name><abrev>de</abrev></language>"));
+            QVERIFY(TestSupport::writeAll(projectFile, QByteArray("\xFF\xFE")
+                                                           + QByteArray(reinterpret_cast<const char *>(changed.utf16()),
+                                                                        changed.size() * 2)));
+        }
+        const QByteArray before = TestSupport::readAll(projectFile);
+
+        StoppedHolder holder(projectFile);
+        ScopedScriptedDialogs script;
+        NoticeSeen seen;
+        script.onForm(answerNotice(seen, holder, cancel));
+        bool opened = false;
+        int read = 0;
+        const bool done = CommandGuard::attempt([&] {
+            if (command == QLatin1String("open"))
+                opened = mCommon::MayOpenProject(projectFile);
+            else if (command == QLatin1String("follow"))
+                read = watch.readChanges(project, [] { return true; });
+            else
+                project.InsertChapter(QStringLiteral("Later"), QStringLiteral("chapter7"), QStringLiteral("chapter7.xml"));
+        });
+        holder.letGo();
+        QCOMPARE(holder.answer(), QByteArray("let go"));
+
+        QCOMPARE(seen.shown, 1);
+        QVERIFY2(seen.text.contains(QStringLiteral("The file %1 is in use by another program").arg(projectFile)),
+                 qPrintable(seen.text));
+        QVERIFY2(seen.text.contains(QStringLiteral("(process %1) on computer ").arg(holder.pid())), qPrintable(seen.text));
+        QVERIFY(seen.cancelOffered);
+        QCOMPARE(done, !cancel);
+        QCOMPARE(seen.closedItself, !cancel);
+        // Nothing more is said, and no lock is left behind.
+        QCOMPARE(script.messages(), QStringList());
+        QVERIFY(freeToOthers(projectFile));
+        const bool hasGerman = project.getLanguageName(QStringLiteral("de")) == QStringLiteral("Deutsch");
+        if (command == QLatin1String("open")) {
+            QCOMPARE(opened, !cancel);
+            QCOMPARE(TestSupport::readAll(projectFile), before);
+        } else if (command == QLatin1String("follow")) {
+            QCOMPARE(read != 0, !cancel);
+            QCOMPARE(hasGerman, !cancel);
+            // Cancelled, the change is still there to be read.
+            QCOMPARE(watch.changes() != 0, cancel);
+        } else {
+            QCOMPARE(StoreFixture::text(projectFile).contains(QStringLiteral("<title>Later</title>")), !cancel);
+            if (cancel)
+                QCOMPARE(TestSupport::readAll(projectFile), before);
+        }
+    }
+
+    // Outside a command (a window's close, say) the wait cannot end early:
+    // the notice names the holder without Cancel, and closing it leaves the
+    // wait going on until the holder lets go.
+    void noticeOutsideACommandHasNoCancel()
+    {
+        StoreFixture fixture;
+        StoppedHolder holder(fixture.projectFile());
+        ScopedScriptedDialogs script;
+        NoticeSeen seen;
+        // Closed at once, as a user's Escape would.
+        script.onForm([&seen, &holder](QDialog &form) {
+            auto *notice = qobject_cast<LockWaitNotice *>(&form);
+            QVERIFY(notice);
+            ++seen.shown;
+            seen.cancelOffered = notice->cancelButton()->isVisible();
+            notice->close();
+            seen.closedItself = !notice->isVisible();
+            QTimer::singleShot(PaintingLockWait::NoticeAfter, [&holder] { holder.letGo(); });
+        });
+        {
+            const ExclusiveFileLock lock(fixture.projectFile());
+            QVERIFY(!freeToOthers(fixture.projectFile()));
+        }
+        QCOMPARE(holder.answer(), QByteArray("let go"));
+        QCOMPARE(seen.shown, 1);
+        QVERIFY(!seen.cancelOffered);
+        QVERIFY(!seen.closedItself);
+        QVERIFY(freeToOthers(fixture.projectFile()));
     }
 
     // A free lock is taken at once: the program does not count as busy.

@@ -144,7 +144,7 @@ private slots:
     {
         StoreFixture fixture;
         const qint64 pid = endedProcess();
-        leaveLock(fixture, pid, QSysInfo::machineHostName(), fixture.path(QStringLiteral("backup.zip")));
+        leaveLock(fixture, pid, QSysInfo::machineHostName(), QStringLiteral("backup.zip"));
         const QStringList left = leaveWorkFiles(fixture);
         const QStringList own = leaveOwnFiles(fixture);
         const QString partial = fixture.path(QStringLiteral("backup.zip.Qw3Er4"));
@@ -161,6 +161,73 @@ private slots:
         QVERIFY(!QFile::exists(partial));
         for (const QString &file : own)
             QVERIFY2(QFile::exists(file), qPrintable(file));
+    }
+
+    // An archive a lock file names outside the project's folder (absolute,
+    // through "..", through a link inside the folder) is never touched, not
+    // even its partial files, whether its holder has ended or may still
+    // run: the open says so, naming the entry.
+    void archiveOutsideLeftAlone_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<bool>("ended");
+        for (const bool ended : {true, false}) {
+            const char *holder = ended ? "ended holder" : "live holder";
+            QTest::addRow("absolute, %s", holder) << QStringLiteral("@OUT@/backup.zip") << ended;
+            QTest::addRow("absolute inside, %s", holder) << QStringLiteral("@IN@/backup.zip") << ended;
+            QTest::addRow("parent folder, %s", holder) << QStringLiteral("../@OUTNAME@/backup.zip") << ended;
+            QTest::addRow("through a link, %s", holder) << QStringLiteral("linked/backup.zip") << ended;
+        }
+    }
+
+    void archiveOutsideLeftAlone()
+    {
+        QFETCH(QString, archive);
+        QFETCH(bool, ended);
+        StoreFixture fixture;
+        QTemporaryDir outside(QDir(fixture.path(QStringLiteral(".."))).absolutePath() + QStringLiteral("/outside-XXXXXX"));
+        QVERIFY(outside.isValid());
+        QVERIFY(QFile::link(outside.path(), fixture.path(QStringLiteral("linked"))));
+        const QString partial = outside.filePath(QStringLiteral("backup.zip.Qw3Er4"));
+        QVERIFY(TestSupport::writeAll(partial, "PK"));
+        const QString inside = fixture.path(QStringLiteral("backup.zip.Qw3Er4"));
+        QVERIFY(TestSupport::writeAll(inside, "PK"));
+        archive.replace(QStringLiteral("@OUTNAME@"), QFileInfo(outside.path()).fileName())
+            .replace(QStringLiteral("@OUT@"), outside.path())
+            .replace(QStringLiteral("@IN@"), QFileInfo(fixture.projectFile()).absolutePath());
+        const qint64 pid = ended ? endedProcess() : 1;
+        leaveLock(fixture, pid, QSysInfo::machineHostName(), archive);
+
+        ScopedScriptedDialogs script;
+        if (!ended)
+            script.answer(Dialogs::Yes);
+        QVERIFY(mCommon::MayOpenProject(fixture.projectFile()));
+        QVERIFY(QFile::exists(partial));
+        QVERIFY(QFile::exists(inside));
+        const QStringList messages = script.messages();
+        QVERIFY(!messages.isEmpty());
+        QCOMPARE(messages.last(), QStringLiteral("The lock file %1 names the archive \"%2\", which is no file inside the "
+                                                 "project's folder %3. It is left alone.")
+                                      .arg(ProjectLock::pathFor(fixture.projectFile()), archive,
+                                           QFileInfo(fixture.projectFile()).absolutePath()));
+        // The entry stays as its holder wrote it.
+        QVERIFY(TestSupport::readAll(ProjectLock::pathFor(fixture.projectFile())).contains(archive.toUtf8()));
+    }
+
+    // This program notes an archive inside the project's folder by its
+    // path relative to the folder, and one elsewhere not at all.
+    void archiveNotedRelative()
+    {
+        StoreFixture fixture;
+        QTemporaryDir outside;
+        const QString projectFile = fixture.projectFile();
+        QVERIFY(ProjectLock::take(projectFile, QStringLiteral("Author")));
+        ProjectLock::noteArchive(projectFile, fixture.path(QStringLiteral("backup.zip")));
+        QVERIFY(TestSupport::readAll(ProjectLock::pathFor(projectFile)).contains("\tAuthor\tbackup.zip\n"));
+        QCOMPARE(ProjectLock::holdersOf(projectFile).value(0).archive, fixture.path(QStringLiteral("backup.zip")));
+        ProjectLock::noteArchive(projectFile, outside.filePath(QStringLiteral("backup.zip")));
+        QVERIFY(TestSupport::readAll(ProjectLock::pathFor(projectFile)).contains("\tAuthor\t\n"));
+        ProjectLock::release(projectFile);
     }
 
     // A holder that may still run: the question naming it; No leaves all as

@@ -9,7 +9,8 @@
 // in this process share one hold (the process would otherwise wait for
 // itself); the hold ends with the last of them. A file that does not exist
 // is not locked, and not made. Waiting for another process's hold may run
-// the event loop (LockWait).
+// the event loop (LockWait); a wait the user cancels raises WaitCancelled,
+// with nothing held.
 class ExclusiveFileLock
 {
 public:

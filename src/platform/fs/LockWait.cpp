@@ -9,8 +9,9 @@ LockWait *installed = nullptr;
 
 } // namespace
 
-bool LockWait::take(int file)
+bool LockWait::take(int file, const QString &path)
 {
+    Q_UNUSED(path);
     return ::flock(file, LOCK_EX) == 0;
 }
 

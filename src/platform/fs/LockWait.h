@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QString>
+
 // How this process waits for the exclusive lock on a file that another
 // process holds (a program saving or exporting on the same project). The
 // plain wait blocks the thread in the system until the lock is free; a
-// program with windows installs its own so they keep painting meanwhile.
+// program with windows installs its own so they keep painting meanwhile,
+// and the user, told who holds the file, may cancel the wait.
 class LockWait
 {
 public:
@@ -11,9 +14,10 @@ public:
 
     virtual ~LockWait() = default;
 
-    // Takes the exclusive lock on the open file, waiting as long as another
-    // holds it; false when the system refuses it.
-    virtual bool take(int file);
+    // Takes the exclusive lock on the open file at path, waiting as long as
+    // another holds it; false when the system refuses it. A wait the user
+    // cancels raises WaitCancelled.
+    virtual bool take(int file, const QString &path);
     // One try at the lock that does not wait.
     static Attempt attempt(int file);
 };

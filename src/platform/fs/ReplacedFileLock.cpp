@@ -44,7 +44,15 @@ ReplacedFileLock::ReplacedFileLock(const QString &path, Missing missing, const Q
         m_file = missing == Create ? openMade(path, model, writeBits) : ::open(name.constData(), O_RDONLY | O_CLOEXEC);
         if (m_file < 0)
             return;
-        if (!lockWait().take(m_file) || stillNamed(m_file, name))
+        bool taken = false;
+        try {
+            taken = lockWait().take(m_file, path);
+        } catch (...) {
+            // A cancelled wait: nothing is held, and the caller does nothing.
+            ::close(m_file);
+            throw;
+        }
+        if (!taken || stillNamed(m_file, name))
             return;
         ::close(m_file);
     }

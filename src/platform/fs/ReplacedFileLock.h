@@ -10,7 +10,7 @@
 // can be neither opened nor created (a read-only folder), nothing is held
 // and the update goes on unguarded: it cannot be written there either.
 // While another process holds the lock, the wait passes as the installed
-// LockWait has it.
+// LockWait has it; one the user cancels raises WaitCancelled, with nothing held.
 class ReplacedFileLock
 {
 public:

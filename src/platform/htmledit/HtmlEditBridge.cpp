@@ -10,6 +10,11 @@ void HtmlEditBridge::pasteRequested()
     emit paste();
 }
 
+void HtmlEditBridge::cutRequested()
+{
+    emit cut();
+}
+
 void HtmlEditBridge::dropRequested(const QString &text, const QString &html, const QString &dragged)
 {
     emit drop(text, html, dragged);

@@ -16,11 +16,13 @@ public slots:
     // reply's JSON text (empty when the page has none to offer).
     void pageChanged(double version, double selectionVersion, const QString &offer);
     void pasteRequested();
+    void cutRequested();
     // dragged: "move" or "copy" for text dragged within the page, else empty.
     void dropRequested(const QString &text, const QString &html, const QString &dragged);
 
 signals:
     void changed(qint64 version, qint64 selectionVersion, const QString &offer);
     void paste();
+    void cut();
     void drop(const QString &text, const QString &html, const QString &dragged);
 };

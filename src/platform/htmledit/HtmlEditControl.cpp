@@ -114,8 +114,9 @@ HtmlEditControl::HtmlEditControl(QWidget *parent)
     // a wait on the page would never end: it is taken up from the event loop.
     connect(m_page, &QWebEnginePage::loadFinished, this, &HtmlEditControl::pageLoaded, Qt::QueuedConnection);
     connect(m_bridge, &HtmlEditBridge::changed, this, &HtmlEditControl::pageChanged, Qt::QueuedConnection);
-    // The user's paste, drop and pop-up menu are commands: never run inside a wait.
+    // The user's cut, paste, drop and pop-up menu are commands: never run inside a wait.
     CommandGuard::connect(m_bridge, &HtmlEditBridge::paste, this, &HtmlEditControl::pasteFromPage, Qt::QueuedConnection);
+    CommandGuard::connect(m_bridge, &HtmlEditBridge::cut, this, &HtmlEditControl::cutFromPage, Qt::QueuedConnection);
     CommandGuard::connect(m_bridge, &HtmlEditBridge::drop, this, &HtmlEditControl::dropFromPage, Qt::QueuedConnection);
     CommandGuard::connect(m_view, &QWidget::customContextMenuRequested, this, &HtmlEditControl::showMenu,
                           Qt::QueuedConnection);
@@ -573,6 +574,14 @@ void HtmlEditControl::pasteFromPage()
         emit pasteRequested();
     else
         pastePlainText(ClipboardText::text());
+}
+
+void HtmlEditControl::cutFromPage()
+{
+    if (isSignalConnected(QMetaMethod::fromSignal(&HtmlEditControl::cutRequested)))
+        emit cutRequested();
+    else
+        copy(true);
 }
 
 // The page put its selection at the drop point after its last reply: the

@@ -156,6 +156,9 @@ signals:
     // Without a receiver the clipboard's (or the drop's) plain text is inserted.
     // A drop puts the selection at the drop point first.
     void pasteRequested();
+    // The browser's own cut key was pressed in the page, which took nothing
+    // away. Without a receiver the Cut command runs.
+    void cutRequested();
     void dropRequested(const QString &text, const QString &html, HtmlEditControl::Drop drop = Drop::Outside);
     // After each display-changed pass: its time, and the time spent pulling
     // and pushing, in nanoseconds.
@@ -210,6 +213,7 @@ private:
     void copy(bool cut);
     void pastePlainText(const QString &text);
     void pasteFromPage();
+    void cutFromPage();
     void dropFromPage(const QString &text, const QString &html, const QString &dragged);
     void showMenu(const QPoint &position);
     void findText(const QString &text, bool backward);

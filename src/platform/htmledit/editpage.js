@@ -471,14 +471,18 @@
         },
 
         // A change made by this script: one step when it changed anything.
+        // The browser's own commands raise input events, whose listener
+        // takes the records: the version tells whether the page changed.
         step(change) {
             settle();
             const before = this.state();
+            const from = version;
             let result;
             try {
                 result = change();
             } catch (error) {
-                if (settle()) {
+                settle();
+                if (version !== from) {
                     this.restore(before);
                     settle();
                 }
@@ -486,8 +490,16 @@
             }
             if (!journal.ignoring)
                 keepIdentifiersUnique();
-            if (settle())
+            settle();
+            if (version !== from)
                 this.commit(before);
+            return result;
+        },
+
+        // A change the user made through this script.
+        userStep(change) {
+            const result = this.step(change);
+            this.userEdits = true;
             return result;
         },
 
@@ -700,15 +712,13 @@
     }
 
     // Puts the HTML text in place of the range, as the user would paste it:
-    // blocks split the paragraph or heading they land in; the caret ends up
-    // after what was pasted.
+    // the range goes as keys take it (see clearSelection); blocks split the
+    // paragraph or heading they land in (what follows them in the title
+    // becomes a paragraph: the title stays one); the caret ends up inside
+    // the block that holds the end of what was pasted.
     function pasteHtml(range, html) {
         outsideLocalLinks(range);
-        if (!range.collapsed) {
-            select(range);
-            document.execCommand('delete');
-            range = currentRange();
-        }
+        range = clearSelection(range, true);
         const fragment = range.createContextualFragment(html);
         if (!closest(range.startContainer, ['UL', 'OL']))
             wrapLooseItems(fragment);
@@ -720,7 +730,7 @@
             tail.setStart(range.startContainer, range.startOffset);
             tail.setEndAfter(block.lastChild || block);
             if (block.lastChild) {
-                const rest = block.cloneNode(false);
+                const rest = block.tagName === 'H1' ? document.createElement('p') : block.cloneNode(false);
                 rest.appendChild(tail.extractContents());
                 block.after(rest);
                 if (isEmptyBlock(rest))
@@ -733,9 +743,18 @@
             range.insertNode(fragment);
         }
         if (last && last.isConnected)
-            caretAfter(last);
+            caretAtEndOf(last);
         const caret = currentRange();
         return caret ? boundaries(caret) : null;
+    }
+
+    // After a pasted block the caret goes to its end, where typing goes on.
+    function caretAtEndOf(node) {
+        const point = isBlock(node) ? edgePoint(node, false) : null;
+        if (point)
+            caretAt(point);
+        else
+            caretAfter(node);
     }
 
     // Items copied out of a list stand in a list of their own.
@@ -756,14 +775,8 @@
 
     function setRangeText(range, text) {
         outsideLocalLinks(range);
-        range.deleteContents();
-        const node = document.createTextNode(text);
-        range.insertNode(node);
-        const after = document.createRange();
-        after.setStart(node, text.length);
-        after.collapse(true);
-        select(after);
-        return boundaries(after);
+        insertTextAt(clearSelection(range, true), text);
+        return boundaries(currentRange());
     }
 
     function rangeHtml(range) {
@@ -1795,6 +1808,21 @@
         return caret;
     }
 
+    // The one way a selection leaves the page: keys over it, cut, paste and
+    // drop. What the blocks at its ends keep stays apart where they may not
+    // be one (see deleteAcross). Within one block, what comes in takes the
+    // place and the format of what went. The caret goes where it went:
+    // returned, apart from the selection.
+    function clearSelection(range, incoming) {
+        let caret = range;
+        if (incoming && unitOf(range.startContainer) === unitOf(range.endContainer))
+            range.deleteContents();
+        else
+            caret = deleteAcross(range.cloneRange());
+        caretAt([caret.startContainer, caret.startOffset]);
+        return currentRange().cloneRange();
+    }
+
     function insertTextAt(range, text) {
         const node = range.startContainer;
         if (node.nodeType === Node.TEXT_NODE) {
@@ -1881,15 +1909,13 @@
             return false;
         }
         awaitCheck();
-        undo.step(function () {
-            const caret = range.collapsed ? range : deleteAcross(range.cloneRange());
-            caretAt([caret.startContainer, caret.startOffset]);
+        undo.userStep(function () {
+            const caret = range.collapsed ? range : clearSelection(range);
             if (typed)
-                insertTextAt(currentRange(), event.data);
+                insertTextAt(caret, event.data);
             else if (breaks)
-                breakBlock(currentRange());
+                breakBlock(caret);
         });
-        undo.userEdits = true;
         return true;
     }
 
@@ -1900,11 +1926,7 @@
         if (!range || range.collapsed || !editable() || unitOf(range.startContainer) === unitOf(range.endContainer))
             return;
         awaitCheck();
-        undo.step(function () {
-            const caret = deleteAcross(range.cloneRange());
-            caretAt([caret.startContainer, caret.startOffset]);
-        });
-        undo.userEdits = true;
+        undo.userStep(() => clearSelection(range));
     }
 
     // --- focus ---------------------------------------------------------------
@@ -1923,11 +1945,18 @@
     listenTo('focus', focusEditable, false, window);
     listenTo('keydown', focusEditable, true);
 
-    // --- paste and drop are handed to the program ---------------------------
+    // --- cut, paste and drop are handed to the program -------------------------
     listenTo('paste', function (event) {
         event.preventDefault();
         if (bridge && editable())
             bridge.pasteRequested();
+    }, true);
+
+    // The browser's own cut keys (Shift+Delete) reach the program's Cut.
+    listenTo('cut', function (event) {
+        event.preventDefault();
+        if (bridge && editable())
+            bridge.cutRequested();
     }, true);
 
     // Text dragged within the page is placed by placeDrop, once the program
@@ -1978,14 +2007,19 @@
         dropped = null;
         if (!drop || !editable())
             throw new Error('Nothing was dragged within the page.');
-        return undo.step(function () {
-            if (drop.move) {
-                select(drop.source);
-                document.execCommand('delete');
-            }
-            if (!drop.at.startContainer.isConnected || !blockOf(drop.at.startContainer))
+        return undo.userStep(function () {
+            // Blocks the dragged text leaves may become one, moving the
+            // nodes that the drop point stands in: a node marks it.
+            const marker = document.createComment('');
+            drop.at.insertNode(marker);
+            if (drop.move)
+                clearSelection(drop.source);
+            if (!marker.isConnected || !blockOf(marker.parentNode))
                 throw new Error('The drop point is gone.');
-            return pasteHtml(drop.at, html);
+            const at = document.createRange();
+            at.setStartBefore(marker);
+            marker.remove();
+            return pasteHtml(at, html);
         });
     }
 
@@ -2162,7 +2196,7 @@
                 const range = currentRange();
                 const out = {text: document.getSelection().toString(), html: range ? rangeHtml(range) : ''};
                 if (cut && range && !range.collapsed && editable())
-                    undo.step(() => document.execCommand('delete'));
+                    undo.userStep(() => clearSelection(range));
                 return out;
             });
         },
@@ -2170,7 +2204,7 @@
             return reply(function () {
                 const range = currentRange();
                 if (range && editable())
-                    undo.step(() => setRangeText(range, text));
+                    undo.userStep(() => setRangeText(range, text));
             });
         },
         html() {

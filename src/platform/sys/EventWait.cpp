@@ -81,6 +81,12 @@ void EventWait::turn()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void EventWait::during(const std::function<void()> &run)
+{
+    const Busy busy;
+    run();
+}
+
 bool EventWait::isWaiting()
 {
     return waits > 0;

@@ -22,6 +22,9 @@ public:
     static void until(const std::function<bool()> &done, Input input = Input::Held);
     // One turn of the event loop inside a long run that reports progress.
     static void turn();
+    // Runs run, which runs the event loop itself (a modal window's), as a
+    // wait: the program counts as busy meanwhile.
+    static void during(const std::function<void()> &run);
     // True while a wait is under way: the program is busy.
     static bool isWaiting();
     // Runs the command now when the program is not busy; else once the waits

@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/CommandCheck.h"
 #include "platform/error/VellumorError.h"
+#include "platform/error/WaitCancelled.h"
 #include "platform/sys/EventWait.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QScopeGuard>
 #include <QWidget>
 
+#include <exception>
 #include <new>
 
 namespace {
@@ -62,9 +64,16 @@ bool CommandGuard::attempt(const std::function<void()> &command)
     }
 }
 
+bool CommandGuard::mayCancel()
+{
+    return running > 0 && std::uncaught_exceptions() == 0;
+}
+
 // As the classic runtime shows an error no handler took, without ending the program.
 void CommandGuard::report(const VellumorError &error)
 {
+    if (WaitCancelled::is(error))
+        return;
     dialogs().msgBox(QStringLiteral("Run-time error '%1':\r\n\r\n%2").arg(QString::number(error.number()), error.description()),
                      Dialogs::OKOnly | Dialogs::Critical);
 }

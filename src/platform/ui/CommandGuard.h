@@ -28,7 +28,11 @@ public:
     static bool isIdle();
     // Runs the command (as attempt) when idle; false, with nothing run, when not.
     static bool runIfIdle(const std::function<void()> &command);
-    // Shows an error that reached a command's or slot's boundary.
+    // True inside a command, where a wait may be cancelled: the boundary
+    // ends the command then. Never while an error is on its way up.
+    static bool mayCancel();
+    // Shows an error that reached a command's or slot's boundary; a
+    // cancelled wait needs no word.
     static void report(const VellumorError &error);
     static void report(const std::exception &error);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/browser/QtHelpViewer.h"
-#include "platform/sys/PaintingLockWait.h"
+#include "platform/ui/PaintingLockWait.h"
 #include "platform/sys/ProcessMemory.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/QtDialogs.h"

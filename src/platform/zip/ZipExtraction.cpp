@@ -5,8 +5,12 @@
 #include "platform/zip/ZipError.h"
 #include "platform/zip/ZipHandle.h"
 
+#include "platform/fs/WorkFileLock.h"
+
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +22,9 @@
 namespace {
 
 constexpr qsizetype BufferSize = 256 * 1024;
+
+// The hidden folder an extraction unpacks into first: the prefix and eight hex digits.
+const QString StagingPrefix = QStringLiteral(".vellumor-extract-");
 
 QString systemError()
 {
@@ -50,16 +57,39 @@ ZipExtraction::ZipExtraction(const ZipHandle &archive, const ZipEntryPlan &plan,
     , m_plan(plan)
     , m_destination(destination)
 {
+    removeLeftovers();
     for (int attempt = 0; m_staging < 0; ++attempt) {
-        m_stagingName = QStringLiteral(".vellumor-extract-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        if (::mkdirat(destination.handle(), encoded(m_stagingName).constData(), 0700) == 0)
-            m_staging = ::openat(destination.handle(), encoded(m_stagingName).constData(),
-                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        else if (errno != EEXIST || attempt > 100)
+        m_stagingName = QStringLiteral("%1%2").arg(StagingPrefix).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        if (::mkdirat(destination.handle(), encoded(m_stagingName).constData(), 0700) == 0) {
+            // Held from here to its end: a run that ends early leaves it
+            // unheld, for the next extraction into the folder to remove.
+            m_hold = WorkFileLock(stagingPath());
+            if (m_hold.held())
+                m_staging = ::openat(destination.handle(), encoded(m_stagingName).constData(),
+                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        } else if (errno != EEXIST) {
+            break;
+        }
+        if (attempt > 100)
             break;
     }
     if (m_staging < 0)
         throw ZipError(QStringLiteral("No files can be written into \"%1\": %2!").arg(destination.path(), systemError()));
+}
+
+QString ZipExtraction::stagingPath() const
+{
+    return QDir(m_destination.path()).filePath(m_stagingName);
+}
+
+void ZipExtraction::removeLeftovers()
+{
+    const QRegularExpression staging(QLatin1Char('^') + QRegularExpression::escape(StagingPrefix) + QStringLiteral("[0-9a-f]{8}$"));
+    const QDir folder(m_destination.path());
+    for (const QFileInfo &entry : folder.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (!entry.isSymLink() && staging.match(entry.fileName()).hasMatch())
+            WorkFileLock::removeLeftover(entry.absoluteFilePath(),
+                                         [](const QString &path) { return QDir(path).removeRecursively(); });
 }
 
 ZipExtraction::~ZipExtraction()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fs/WorkFileLock.h"
 #include "platform/zip/ZipArchive.h"
 
 #include <QList>
@@ -15,7 +16,10 @@ struct ZipPlannedEntry;
 // One extraction of a checked archive: every file is unpacked into a
 // hidden folder of the destination first and moved into its place only
 // when all came out whole. Whatever is left undone (a failure, a cancel)
-// is taken back, so the destination ends as it was or complete.
+// is taken back, so the destination ends as it was or complete. The hidden
+// folder is held by its run (WorkFileLock); one that no run holds is what
+// a run that ended early left, and the next extraction into the folder
+// removes it.
 class ZipExtraction
 {
 public:
@@ -42,6 +46,9 @@ private:
         QString replaced;
     };
 
+    // Removes the hidden folders of earlier runs in the destination that no run holds.
+    void removeLeftovers();
+    QString stagingPath() const;
     void unpackFile(const ZipPlannedEntry &entry);
     void placeFile(const ZipPlannedEntry &entry, ZipArchive::Overwrite overwrite);
     void takeBack();
@@ -52,6 +59,7 @@ private:
     ZipDestination &m_destination;
     QString m_stagingName;
     int m_staging = -1;
+    WorkFileLock m_hold; // of the hidden folder
     QSet<QString> m_staged; // names in the hidden folder
     QList<Placed> m_placed;
     QList<QStringList> m_madeFolders;

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWebEnginePage>
@@ -126,24 +128,86 @@ QPoint selectionPoint(author::frmMain &window)
     return middle(window, QStringLiteral("getSelection().getRangeAt(0).getClientRects()[0]"));
 }
 
+namespace {
+
+// A script for the point before the character at offset in the text of the
+// element the selector finds, as [node, offset].
+QString point(const QString &selector, int offset)
+{
+    return QStringLiteral("(function () { const element = document.querySelector('%1');"
+                          " const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);"
+                          " let count = %2; let text = walker.nextNode(); let last = text;"
+                          " while (text && (count < 0 || count > text.data.length)) {"
+                          "   if (count >= 0) count -= text.data.length; last = text; text = walker.nextNode(); }"
+                          " if (!text) { text = last; count = last.data.length; }"
+                          " return [text, count]; })()")
+        .arg(selector)
+        .arg(offset);
+}
+
+// The drop at the point that the script's function gives as {clientX,
+// clientY}: of the selection dragged there, or of the text when given.
+// False when the selection was dropped onto itself, which hands nothing over.
+bool dropAt(author::frmMain &window, const QString &point, bool ctrl, const QString &text = {})
+{
+    const QString outside = text.isNull() ? QStringLiteral("null")
+        : QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)) + QStringLiteral("[0]");
+    return run(window, QStringLiteral(
+        "(function () { const selection = document.getSelection(); const outside = %3 !== null;"
+        " const from = outside ? null : selection.anchorNode.parentNode; const dragged = from && selection.getRangeAt(0);"
+        " const data = new DataTransfer(); const text = outside ? %3 : selection.toString();"
+        " data.setData('text/plain', text); data.setData('text/html', '<span style=\"color: red;\">' + text + '</span>');"
+        " const options = {dataTransfer: data, bubbles: true, cancelable: true, ctrlKey: %2};"
+        " if (from) from.dispatchEvent(new DragEvent('dragstart', options));"
+        " const at = Object.assign((%1)(), options); const caret = document.caretRangeFromPoint(at.clientX, at.clientY);"
+        " const handed = !dragged || dragged.collapsed || (!!caret && dragged.comparePoint(caret.startContainer, caret.startOffset) !== 0);"
+        " document.elementFromPoint(at.clientX, at.clientY).dispatchEvent(new DragEvent('drop', at));"
+        " if (from) from.dispatchEvent(new DragEvent('dragend', options)); return handed; })()")
+                              .arg(point, ctrl ? QStringLiteral("true") : QStringLiteral("false"), outside))
+        .toBool();
+}
+
+// The point on the screen before the character at the text point, or after
+// the last one at the text's end; scrolled into view.
+QString screenPoint(const QString &textPoint)
+{
+    return QStringLiteral(
+        "function () { const [text, offset] = %1; const before = offset < text.data.length;"
+        " text.parentNode.scrollIntoView({block: 'center'}); const character = document.createRange();"
+        " character.setStart(text, before ? offset : offset - 1); character.setEnd(text, before ? offset + 1 : offset);"
+        " const box = character.getBoundingClientRect();"
+        " return {clientX: before ? box.left + 1 : box.right - 1, clientY: box.top + box.height / 2}; }")
+        .arg(textPoint);
+}
+
+QString characterPoint(const QString &selector, int offset)
+{
+    if (offset >= 0)
+        return screenPoint(point(selector, offset));
+    return QStringLiteral("function () { const box = document.querySelector('%1').getBoundingClientRect();"
+                          " return {clientX: box.left + box.width / 2, clientY: box.top + box.height / 2}; }")
+        .arg(selector);
+}
+
+} // namespace
+
 void drag(author::frmMain &window, const QString &selector, int offset, bool ctrl)
 {
-    run(window, QStringLiteral(
-        "(function () { const selection = document.getSelection(); const from = selection.anchorNode.parentNode;"
-        " const data = new DataTransfer(); data.setData('text/plain', selection.toString());"
-        " data.setData('text/html', '<span style=\"color: red;\">' + selection.toString() + '</span>');"
-        " const options = {dataTransfer: data, bubbles: true, cancelable: true, ctrlKey: %3};"
-        " from.dispatchEvent(new DragEvent('dragstart', options));"
-        " const target = document.querySelector('%1'); let box = target.getBoundingClientRect();"
-        " if (%2 >= 0) { const character = document.createRange(); const text = target.firstChild;"
-        "   character.setStart(text, %2); character.setEnd(text, %2 + 1); box = character.getBoundingClientRect(); }"
-        " const at = Object.assign({clientX: %2 >= 0 ? box.left + 1 : box.left + box.width / 2,"
-        "   clientY: box.top + box.height / 2}, options);"
-        " document.elementFromPoint(at.clientX, at.clientY).dispatchEvent(new DragEvent('drop', at));"
-        " from.dispatchEvent(new DragEvent('dragend', options)); })()")
-                    .arg(selector)
-                    .arg(offset)
-                    .arg(ctrl ? QStringLiteral("true") : QStringLiteral("false")));
+    dropAt(window, characterPoint(selector, offset), ctrl);
+}
+
+void dropFromOutside(author::frmMain &window, const QString &selector, int offset, const QString &text)
+{
+    dropAt(window, characterPoint(selector, offset), false, text);
+}
+
+bool dragToText(author::frmMain &window, int index, int offset, bool ctrl)
+{
+    return dropAt(window, screenPoint(QStringLiteral(
+        "(function () { const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT); let text = null;"
+        " for (let count = %1; count >= 0; count -= text.data.length ? 1 : 0) text = walker.nextNode();"
+        " return [text, %2]; })()").arg(index).arg(offset)),
+           ctrl);
 }
 
 namespace {
@@ -194,7 +258,9 @@ void press(author::frmMain &window, const QString &keys)
         {QStringLiteral("Return"), Qt::Key_Return}, {QStringLiteral("Backspace"), Qt::Key_Backspace},
         {QStringLiteral("Delete"), Qt::Key_Delete}, {QStringLiteral("Left"), Qt::Key_Left},
         {QStringLiteral("Right"), Qt::Key_Right},   {QStringLiteral("Home"), Qt::Key_Home},
-        {QStringLiteral("End"), Qt::Key_End}};
+        {QStringLiteral("End"), Qt::Key_End},       {QStringLiteral("X"), Qt::Key_X},
+        {QStringLiteral("V"), Qt::Key_V},           {QStringLiteral("Z"), Qt::Key_Z},
+        {QStringLiteral("Y"), Qt::Key_Y},           {QStringLiteral("C"), Qt::Key_C}};
     focus(window);
     for (QString key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (key.startsWith(QLatin1Char('\'')) && key.endsWith(QLatin1Char('\''))) {
@@ -206,6 +272,9 @@ void press(author::frmMain &window, const QString &keys)
         if (key.startsWith(QLatin1String("Shift+"))) {
             modifiers = Qt::ShiftModifier;
             key = key.mid(6);
+        } else if (key.startsWith(QLatin1String("Ctrl+"))) {
+            modifiers = Qt::ControlModifier;
+            key = key.mid(5);
         }
         QVERIFY2(named.contains(key), qPrintable(key));
         click(window, named.value(key), modifiers);
@@ -214,15 +283,12 @@ void press(author::frmMain &window, const QString &keys)
 
 void caretAt(author::frmMain &window, const QString &selector, int offset)
 {
-    run(window, QStringLiteral("(function () { const element = document.querySelector('%1');"
-                               " const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);"
-                               " let count = %2; let text = walker.nextNode(); let last = text;"
-                               " while (text && (count < 0 || count > text.data.length)) {"
-                               "   if (count >= 0) count -= text.data.length; last = text; text = walker.nextNode(); }"
-                               " if (!text) { text = last; count = last.data.length; }"
-                               " getSelection().collapse(text, count); })()")
-                    .arg(selector)
-                    .arg(offset));
+    select(window, selector, offset, selector, offset);
+}
+
+void select(author::frmMain &window, const QString &first, int start, const QString &last, int end)
+{
+    run(window, QStringLiteral("getSelection().setBaseAndExtent(...%1, ...%2)").arg(point(first, start), point(last, end)));
     window.dEdit->document().markStale();
     window.dEdit_DisplayChanged();
 }

@@ -3,10 +3,12 @@
 #include "support/SharedPrograms.h"
 
 #include "common/ScriptedDialogs.h"
+#include "common/LockWaiters.h"
 #include "common/TestSupport.h"
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
+#include "platform/fs/ExclusiveFileLock.h"
 #include "platform/ui/TreeView.h"
 #include "services/frmNewLanguage.h"
 #include "store/cProject.h"
@@ -14,7 +16,10 @@
 #include "store/mCommon.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTextStream>
 
 namespace OtherSteps {
 
@@ -79,6 +84,70 @@ bool exportTo(ScriptedDialogs &script, author::frmMain &window, const QString &p
     return QFileInfo::exists(package);
 }
 
+// How long a held lock waits for another process to wait for it: that
+// process is at the lock a moment after it has been told it is held.
+constexpr int AwaitedWithin = 20000;
+
+// Holds file's lock, says so, and lets it go once another process waits
+// for it, after meanwhile; false when no one came to wait.
+bool holdUntilAwaited(const QString &file, const std::function<bool()> &meanwhile = [] { return true; })
+{
+    const ExclusiveFileLock held(file);
+    QTextStream(stdout) << "holding\n" << Qt::flush;
+    const bool awaited = QTest::qWaitFor([&file] { return LockWaiters::waitFor(file); }, AwaitedWithin);
+    return awaited && meanwhile();
+}
+
+void pressOn(TreeView &tree, TreeNode *node)
+{
+    tree.scrollToItem(node);
+    const QPoint position = tree.visualItemRect(node).center();
+    QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, position);
+    QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, position);
+}
+
+// The node pressed and dropped on target, as a drag of the user's ends.
+bool move(author::frmMain &window, TreeView &tree, const QString &node, const QString &target)
+{
+    TreeNode *dragged = named(tree, node);
+    TreeNode *onto = named(tree, target);
+    if (!dragged || !onto)
+        return false;
+    const QString key = dragged->Key();
+    pressOn(tree, dragged);
+    tree.scrollToItem(onto);
+    const QPoint position = tree.visualItemRect(onto).center();
+    window.trvBook_OLEDragDrop(position.x(), position.y());
+    const TreeNode *moved = tree.node(key);
+    return moved && (moved->Parent() == onto || moved->Parent() == onto->Parent());
+}
+
+bool addForm(ScriptedDialogs &script, author::frmMain &window, const QStringList &values)
+{
+    script.onForm([&script, values](QDialog &form) {
+        script.onForm([values](QDialog &record) {
+            record.findChild<QLineEdit *>(QStringLiteral("txtName"))->setText(values.value(0));
+            record.findChild<QLineEdit *>(QStringLiteral("txtCaption"))->setText(values.value(1));
+            record.findChild<QLineEdit *>(QStringLiteral("txtID"))->setText(values.value(2));
+            record.findChild<QPushButton *>(QStringLiteral("cmdInsert"))->click();
+        });
+        form.findChild<QPushButton *>(QStringLiteral("cmdNew"))->click();
+        form.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    window.ShowContextHelp();
+    const QString map = QFileInfo(window.CurrentProject.GetProjectFolder(), QStringLiteral("helpcontextid.xml")).filePath();
+    return TestSupport::readUtf16(map).contains(QStringLiteral("<name>%1</name>").arg(values.value(0)));
+}
+
+bool unlock(const QString &projectFile)
+{
+    cProject project;
+    if (!project.Load(projectFile))
+        return false;
+    project.RemoveLock(project.GetLockID());
+    return project.GetLockID().isEmpty();
+}
+
 bool lock(const QString &projectFile, const QString &id)
 {
     cProject project;
@@ -97,6 +166,10 @@ bool run(ScriptedDialogs &script, const QString &projectFile, const QStringList 
         return addLanguage(script, projectFile, step.value(1));
     if (name == QLatin1String("lock"))
         return lock(projectFile, step.value(1));
+    if (name == QLatin1String("unlock"))
+        return unlock(projectFile);
+    if (name == QLatin1String("hold"))
+        return holdUntilAwaited(step.value(1));
     const std::unique_ptr<author::frmMain> window = SharedPrograms::authorOn(script, projectFile);
     if (!window)
         return false;
@@ -122,6 +195,14 @@ bool run(ScriptedDialogs &script, const QString &projectFile, const QStringList 
             && named(tree, step.value(2));
     if (name == QLatin1String("export"))
         return exportTo(script, *window, step.value(1));
+    if (name == QLatin1String("move"))
+        return move(*window, tree, step.value(1), step.value(2));
+    if (name == QLatin1String("add-form"))
+        return addForm(script, *window, step.mid(1));
+    if (name == QLatin1String("hold-and-save"))
+        return SharedPrograms::openTopic(*window, step.value(2))
+            && SharedPrograms::write(*window, step.value(3), step.value(4))
+            && holdUntilAwaited(step.value(1), [&window] { return window->mnuSave_Click(); });
     return false;
 }
 

@@ -18,7 +18,19 @@ class ScriptedDialogs;
 //   retitle-chapter <chapter> <title>
 //   add-language <name>
 //   lock <identifier>                   the lock an export sets
+//   unlock                              the export lock taken away
 //   export <package file>               the export, its questions answered
+//   move <node> <target>                a node dragged onto the target node
+//   add-form <name> <caption> <number>  a form added in the context help window
+//   hold <file>                         the file's lock held until another
+//                                       process waits for it
+//   hold-and-save <file> <topic> <paragraph start> <text>
+//                                       the paragraph typed over, then the
+//                                       file's lock held until another process
+//                                       waits for it, and the topic saved
+//
+// Where a step holds a lock, it prints "holding" on a line of its own once
+// it holds it.
 namespace OtherSteps {
 
 // Runs step (its name first) on the project; true when it was done.

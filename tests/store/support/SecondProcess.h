@@ -25,6 +25,8 @@ public:
     SecondProcess &operator=(const SecondProcess &) = delete;
 
     void start();
+    // The process, for signals (a stop, a continue).
+    pid_t pid() const { return m_pid; }
     // Returns once work said it is ready (or the process ended).
     void waitReady();
     // Lets work go on from ready.

@@ -11,6 +11,7 @@
                 exclude-result-prefixes="exsl" version="1.0">
 
 <xsl:import href="../html/chunk.xsl"/>
+<xsl:import href="../vellumor/chunk.xsl"/>
 
 <!-- The frameset takes "index.html"; the book's own page is the first page of the content frame. -->
 <xsl:param name="root.filename" select="'start'"/>
