@@ -4,6 +4,7 @@
 
 #include "editor/ElementButtonStates.h"
 #include "platform/ui/CommandCheck.h"
+#include "platform/ui/SpareTree.h"
 #include "editor/WordTool.h"
 #include "store/ElementNow.h"
 #include "store/ProjectWatch.h"
@@ -624,6 +625,8 @@ private:
     ProjectWatch m_watch;
     // Nodes the tree took out when it last followed the files; deleted the next time.
     std::vector<std::unique_ptr<TreeNode>> m_goneNodes;
+    // What a follow builds of the book before the tree takes it over.
+    SpareTree m_spareTree;
     // The identifier of the shown topic that another program deleted while
     // its changes were on the page; "" when there is none.
     QString m_keptTopic;

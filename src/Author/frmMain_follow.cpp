@@ -4,8 +4,6 @@
 // never replaced while it holds the user's changes: their save decides.
 #include "Author/frmMain.h"
 
-#include <QSignalBlocker>
-
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
@@ -15,7 +13,6 @@
 #include "platform/ui/StatusPanel.h"
 #include "platform/ui/TreeFollow.h"
 #include "store/tree/BookPartRead.h"
-#include "store/tree/BookTreePictures.h"
 #include "store/tree/cSAXTreeBuilder.h"
 #include "store/tree/cTreeView.h"
 
@@ -55,17 +52,16 @@ void frmMain::FollowFiles()
 
 void frmMain::FollowBook(const ProjectWatch::Read &read)
 {
-    TreeView built;
-    // Never shown: its view need not hear of each node.
-    const QSignalBlocker quiet(built.model());
+    TreeView &built = m_spareTree.tree();
     cTreeView filler;
-    filler.SetTree(&built, BookTreePictures::mainTree());
+    filler.SetTree(&built, trvBook->pictures());
     filler.ClearTree();
     cSAXTreeBuilder builder;
     builder.SetTreeView(&filler);
     BookPartRead reader({{&builder, &built, trvBook}}, read);
     if (reader.read())
         FollowTree(built, reader.kept());
+    m_spareTree.clear();
 }
 
 bool frmMain::TopicHasChanges()

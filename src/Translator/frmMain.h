@@ -5,6 +5,7 @@
 #include "Translator/TextTree.h"
 #include "Translator/cXMLTopic.h"
 #include "platform/ui/CommandCheck.h"
+#include "platform/ui/SpareTree.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 #include "store/ProjectWatch.h"
@@ -124,8 +125,10 @@ public:
     // Fills tree with the book's nodes titled in language; false after a
     // parse error, which the user is shown. Raises VellumorError.
     bool FillTree(TreeView &tree, const QString &language);
-    // filler and builder set to fill tree with the nodes titled in language.
-    static void PrepareFill(cTreeView &filler, cSAXTreeBuilder &builder, TreeView &tree, const QString &language);
+    // filler and builder set to fill tree with the nodes titled in language,
+    // shown with pictures.
+    static void PrepareFill(cTreeView &filler, cSAXTreeBuilder &builder, TreeView &tree, const QString &language,
+                            const QList<QIcon> &pictures);
     void EnsureTargetToC();
     void SyncExpanded(bool toTarget);
     // The node of the tree with the key; null when there is none.
@@ -386,6 +389,9 @@ private:
     ProjectWatch m_watch;
     // Nodes the trees took out when they last followed the files; deleted the next time.
     std::vector<std::unique_ptr<TreeNode>> m_goneNodes;
+    // What a follow builds of the book before each tree takes it over.
+    SpareTree m_spareEnglish;
+    SpareTree m_spareOther;
     // The open topic another program deleted, once the user was told; "" for none.
     QString m_deletedTopic;
 

@@ -5,8 +5,6 @@
 // save decides.
 #include "Translator/frmMain.h"
 
-#include <QSignalBlocker>
-
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
@@ -49,24 +47,23 @@ void frmMain::FollowBook(const ProjectWatch::Read &read)
 {
     // Both trees from one read of each file.
     const bool target = trvOther->topLevelItemCount() > 0;
-    TreeView english;
-    TreeView other;
-    // Never shown: their views need not hear of each node.
-    const QSignalBlocker quietEnglish(english.model());
-    const QSignalBlocker quietOther(other.model());
+    TreeView &english = m_spareEnglish.tree();
+    TreeView &other = m_spareOther.tree();
     cTreeView englishFiller(ProgramProfile::translator());
     cTreeView otherFiller(ProgramProfile::translator());
     cSAXTreeBuilder englishBuilder;
     cSAXTreeBuilder otherBuilder;
-    PrepareFill(englishFiller, englishBuilder, english, mCommon::CurrentLanguage);
+    PrepareFill(englishFiller, englishBuilder, english, mCommon::CurrentLanguage, trvEnglish->pictures());
     QList<BookPartRead::Tree> trees{{&englishBuilder, &english, trvEnglish}};
     if (target) {
-        PrepareFill(otherFiller, otherBuilder, other, TargetTreeLanguage);
+        PrepareFill(otherFiller, otherBuilder, other, TargetTreeLanguage, trvOther->pictures());
         trees.append({&otherBuilder, &other, trvOther});
     }
     BookPartRead reader(trees, read);
     if (reader.read())
         FollowTrees(english, target ? &other : nullptr, reader.kept());
+    m_spareEnglish.clear();
+    m_spareOther.clear();
 }
 
 void frmMain::FollowLanguages()

@@ -46,13 +46,14 @@ bool frmMain::FillTree(TreeView &tree, const QString &language)
 {
     cTreeView filler(ProgramProfile::translator());
     cSAXTreeBuilder builder;
-    PrepareFill(filler, builder, tree, language);
+    PrepareFill(filler, builder, tree, language, BookTreePictures::translatorTree());
     return BookElements::readWholeBook(CurrentProject->getBookFile(), builder);
 }
 
-void frmMain::PrepareFill(cTreeView &filler, cSAXTreeBuilder &builder, TreeView &tree, const QString &language)
+void frmMain::PrepareFill(cTreeView &filler, cSAXTreeBuilder &builder, TreeView &tree, const QString &language,
+                          const QList<QIcon> &pictures)
 {
-    filler.SetTree(&tree, BookTreePictures::translatorTree());
+    filler.SetTree(&tree, pictures);
     filler.ClearTree();
     // Every element under its title in the tree's language, or under its
     // main-language title, marked untranslated, where it has none in that
