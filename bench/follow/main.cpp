@@ -7,18 +7,29 @@
 // the same run (the book file without its chapters). The project file's lock is held only while the changed
 // files' bytes are read: the whole read of the changes (ProjectWatch's, the
 // same call the windows make), in wall time, bounds that hold from above.
+//
+// Then Delete Topic and Rename (a subchapter, a chapter) as the user gives
+// them in Author on the chapter changed, each deciding from the one pass
+// its rewrite makes over the chapter: main-thread CPU time against the
+// plain reader reading that chapter in the same run.
 #include "Author/frmMain.h"
 #include "Translator/frmMain.h"
 #include "common/BookGenerator.h"
+#include "common/ScriptedDialogs.h"
 #include "common/Turns.h"
 #include "common/WindowBench.h"
 #include "common/XercesBaseline.h"
+#include "platform/htmledit/HtmlEditControl.h"
+#include "platform/ui/TreeView.h"
 #include "store/ProjectWatch.h"
 #include "store/cProject.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -34,6 +45,7 @@ namespace {
 constexpr int Rounds = 9;
 constexpr double Target = 1.5;
 constexpr double LockTargetMs = 50;
+constexpr int CommandRounds = 7;
 
 QByteArray bytesOf(const QString &path)
 {
@@ -145,6 +157,67 @@ struct Program
     Change change(bool bookChanged) { return {chapter, bookChanged ? &bookFile : nullptr}; }
 };
 
+// The title dialog answered with title.
+void typeTitle(ScriptedDialogs &dialogs, const QString &title)
+{
+    dialogs.onForm([title](QDialog &form) {
+        form.findChild<QLineEdit *>(QStringLiteral("txtTitle"))->setText(title);
+        form.findChild<QPushButton *>(QStringLiteral("cmdInsert"))->click();
+    });
+}
+
+// The CPU time of retitling node through Chapter Properties, its title
+// turning to and fro between rounds.
+double retitle(author::frmMain &author, ScriptedDialogs &dialogs, TreeNode *node)
+{
+    const QString title = node->text().endsWith(QStringLiteral(" again")) ? node->text().chopped(6)
+                                                                          : node->text() + QStringLiteral(" again");
+    author.clickOnTopic(node);
+    typeTitle(dialogs, title);
+    const double spent = cpu([&] { author.mnuChapterProperties_Click(); });
+    if (node->text() != title)
+        qFatal("not retitled: %s", qPrintable(dialogs.messages().join(QLatin1Char('|'))));
+    return spent;
+}
+
+// Delete Topic and Rename on the chapter of the editable topic, against a
+// plain parse of that chapter: a topic of it deleted each round.
+void measureCommands(author::frmMain &author, const BookGenerator::Book &book, QTextStream &out)
+{
+    ScopedScriptedDialogs dialogs;
+    const auto *tree = author.findChild<TreeView *>(QStringLiteral("trvBook"));
+    const BookGenerator::Book::Topic editable = book.editableTopic();
+    TreeNode *subchapter = tree->node(editable.id)->Parent();
+    TreeNode *chapter = subchapter->Parent();
+    if (!chapter || chapter->Parent()->Tag != QLatin1String("book"))
+        qFatal("the topic is not in a subchapter of a chapter");
+    QStringList deleted = book.chapterTopics.at(book.chapterFiles.indexOf(editable.chapterFile));
+    deleted.removeAll(editable.id);
+    deleted = deleted.mid(deleted.size() / 4, CommandRounds);
+    const QList<Figures> figures = measureCounted(CommandRounds, {
+        [&] { return cpu([&] { XercesBaseline::parse(editable.chapterFile); }); },
+        [&] {
+            const QString topic = deleted.takeFirst();
+            author.ShowTopic(tree->node(topic));
+            author.dEdit->waitWhileBusy();
+            dialogs.answer(Dialogs::Yes);
+            const double spent = cpu([&] { author.mnuDeleteTopic_Click(); });
+            author.dEdit->waitWhileBusy();
+            if (tree->node(topic))
+                qFatal("not deleted: %s", qPrintable(dialogs.messages().join(QLatin1Char('|'))));
+            return spent;
+        },
+        [&] { return retitle(author, dialogs, subchapter); },
+        [&] { return retitle(author, dialogs, chapter); },
+    });
+    out << "  Delete Topic and Rename in Author, the chapter changed\n";
+    out << "    " << line(QStringLiteral("plain Xerces SAX2, the chapter:"), figures[0]) << '\n';
+    out << "    " << line(QStringLiteral("Delete Topic:"), figures[1], figures[0]) << '\n';
+    out << "    " << line(QStringLiteral("Rename, a subchapter:"), figures[2], figures[0]) << '\n';
+    out << "    " << line(QStringLiteral("Rename, a chapter:"), figures[3], figures[0]) << '\n';
+    out.flush();
+}
+
 void measureBooks(const QString &folder, int topics, QTextStream &out)
 {
     author::frmMain author;
@@ -191,6 +264,9 @@ void measureBooks(const QString &folder, int topics, QTextStream &out)
             << '\n';
         out.flush();
     }
+    // The window as the files are now, before its own commands change them.
+    author.FollowFiles();
+    measureCommands(author, authors.book, out);
     author.CloseProject();
     translator.CloseProject();
 }
