@@ -202,7 +202,7 @@ private slots:
 
         QVERIFY(otherDoes(fixture, step));
 
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.treeDump(), fixture.treeDumpFromDisk(), TestSupport::FollowLimit);
+        WAIT_COMPARE(fixture.treeDump(), fixture.treeDumpFromDisk(), TestSupport::FollowLimit);
         QVERIFY(step.first() == QLatin1String("save-text") || fixture.treeDump() != before);
         // Followed already; once more changes nothing.
         author.FollowFiles();
@@ -233,7 +233,7 @@ private slots:
 
         QVERIFY(otherDoes(fixture, {QStringLiteral("delete-topic"), Topic}));
 
-        QTRY_VERIFY_WITH_TIMEOUT(!fixture.script().messages().isEmpty(), TestSupport::FollowLimit);
+        WAIT_VERIFY(!fixture.script().messages().isEmpty(), TestSupport::FollowLimit);
         QCOMPARE(fixture.script().messages(), QStringList{MessageText::topicDeleted(TopicTitle, typed)});
         QVERIFY(!fixture.storedTopic(Chapter, Topic).contains(Topic));
         if (!typed) {
@@ -258,7 +258,7 @@ private slots:
         author.clickOnTopic(fixture.node(QStringLiteral("topic5")));
         QCOMPARE(author.CurrentTopic.ID(), QStringLiteral("topic5"));
         QCOMPARE(fixture.script().messages().size(), 3);
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.treeDump(), fixture.treeDumpFromDisk(), TestSupport::FollowLimit);
+        WAIT_COMPARE(fixture.treeDump(), fixture.treeDumpFromDisk(), TestSupport::FollowLimit);
         QCOMPARE(fixture.tree()->selectedNode(), fixture.node(QStringLiteral("topic5")));
     }
 
@@ -276,7 +276,7 @@ private slots:
 
         QVERIFY(otherDoes(fixture, {QStringLiteral("lock"), QStringLiteral("lock1")}));
 
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.available(QStringLiteral("mnuImport")), TestSupport::FollowLimit);
+        WAIT_VERIFY(fixture.available(QStringLiteral("mnuImport")), TestSupport::FollowLimit);
         for (const QString &item : {QStringLiteral("mnuExport"), QStringLiteral("mnuNewLanguage"), QStringLiteral("mnuSave")})
             QVERIFY2(!fixture.available(item), qPrintable(item));
         QVERIFY(fixture.available(QStringLiteral("mnuUnlock")));
@@ -335,8 +335,8 @@ private slots:
 
         const bool added = step.first() == QLatin1String("add-language");
         if (added)
-            QTRY_VERIFY_WITH_TIMEOUT(languagesListed(*translator).contains(QStringLiteral("French (fr)")), TestSupport::FollowLimit);
-        QTRY_COMPARE_WITH_TIMEOUT(TreeDump::dump(*tree(*translator, "trvEnglish")),
+            WAIT_VERIFY(languagesListed(*translator).contains(QStringLiteral("French (fr)")), TestSupport::FollowLimit);
+        WAIT_COMPARE(TreeDump::dump(*tree(*translator, "trvEnglish")),
                                   dumpFromDisk(*translator, QStringLiteral("en")), TestSupport::FollowLimit);
         translator->FollowFiles();
         QCOMPARE(TreeDump::dump(*tree(*translator, "trvEnglish")), dumpFromDisk(*translator, QStringLiteral("en")));
@@ -366,7 +366,7 @@ private slots:
 
         QVERIFY(otherDoes(fixture, {QStringLiteral("delete-topic"), Topic}));
 
-        QTRY_VERIFY_WITH_TIMEOUT(!fixture.script().messages().isEmpty(), TestSupport::FollowLimit);
+        WAIT_VERIFY(!fixture.script().messages().isEmpty(), TestSupport::FollowLimit);
         QCOMPARE(fixture.script().messages(), QStringList{MessageText::topicDeleted(TopicTitle, typed)});
         QVERIFY(!tree(*translator, "trvEnglish")->node(Topic));
         QCOMPARE(translator->GetTopicID(), typed ? Topic : QString());
@@ -398,7 +398,7 @@ private slots:
 
         topicMovedToChapter3(fixture, Topic);
 
-        QTRY_COMPARE_WITH_TIMEOUT(cTreeView::TopLevelChapter(node)->Key(), QStringLiteral("chapter3"), TestSupport::FollowLimit);
+        WAIT_COMPARE(cTreeView::TopLevelChapter(node)->Key(), QStringLiteral("chapter3"), TestSupport::FollowLimit);
         QCOMPARE(shown->node(Topic), node);
         QCOMPARE(fixture.script().messages(), QStringList());
         if (inTranslator) {
@@ -434,7 +434,7 @@ private slots:
         text.insert(text.lastIndexOf(QStringLiteral("</chapter>")), kept);
         writtenElsewhere(fixture, Chapter, text);
 
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.treeDump(), fixture.treeDumpFromDisk(), TestSupport::FollowLimit);
+        WAIT_COMPARE(fixture.treeDump(), fixture.treeDumpFromDisk(), TestSupport::FollowLimit);
         QVERIFY(!fixture.node(QStringLiteral("sub2")));
         QCOMPARE(fixture.node(topic), node);
         QCOMPARE(author.CurrentTopic.TreeNode(), node);
@@ -460,7 +460,7 @@ private slots:
             QCOMPARE(fixture.treeDump(), before);
         }));
         QVERIFY(fixture.treeDump() != fixture.treeDumpFromDisk());
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.treeDump(), fixture.treeDumpFromDisk(), TestSupport::FollowLimit);
+        WAIT_COMPARE(fixture.treeDump(), fixture.treeDumpFromDisk(), TestSupport::FollowLimit);
         QCOMPARE(fixture.script().messages(), QStringList());
     }
 
@@ -483,7 +483,7 @@ private slots:
                                    "<onelang lang=\"en\"></onelang></topic>").arg(Topic));
         writtenElsewhere(fixture, QStringLiteral("chapter3.xml"), text);
 
-        QTRY_VERIFY_WITH_TIMEOUT(!fixture.script().messages().isEmpty(), TestSupport::FollowLimit);
+        WAIT_VERIFY(!fixture.script().messages().isEmpty(), TestSupport::FollowLimit);
         QCOMPARE(fixture.script().messages().size(), 1);
         QVERIFY2(fixture.script().messages().first().contains(QStringLiteral("Duplicate identifier \"%1\"").arg(Topic)),
                  qPrintable(fixture.script().messages().first()));
@@ -512,7 +512,7 @@ private slots:
             return inTranslator ? dumpFromDisk(*translator, QStringLiteral("en")) : fixture.treeDumpFromDisk();
         };
         QVERIFY(fromDisk().contains(QStringLiteral("Closing an Account")));
-        QTRY_COMPARE_WITH_TIMEOUT(TreeDump::dump(*shown), fromDisk(), TestSupport::FollowLimit);
+        WAIT_COMPARE(TreeDump::dump(*shown), fromDisk(), TestSupport::FollowLimit);
         QCOMPARE(fixture.script().messages(), QStringList());
     }
 };

@@ -274,7 +274,7 @@ private slots:
         QVERIFY(m_watch.polling());
         QSignalSpy reported(&m_watch, &ProjectWatch::changed);
         QVERIFY(rewrittenElsewhere(file(which)));
-        QTRY_VERIFY_WITH_TIMEOUT(!reported.isEmpty(), TestSupport::FollowLimit);
+        WAIT_VERIFY(!reported.isEmpty(), TestSupport::FollowLimit);
         QCOMPARE(m_watch.changes(), change);
     }
 };
