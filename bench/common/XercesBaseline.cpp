@@ -3,6 +3,8 @@
 #include <QtGlobal>
 #include <memory>
 #include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax/EntityResolver.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
@@ -13,9 +15,18 @@
 
 XERCES_CPP_NAMESPACE_USE
 
-namespace XercesBaseline {
+namespace {
 
-void parse(const QString &path)
+class NoEntities : public EntityResolver
+{
+public:
+    InputSource *resolveEntity(const XMLCh *const, const XMLCh *const systemId) override
+    {
+        return new MemBufInputSource(reinterpret_cast<const XMLByte *>(""), 0, systemId, false);
+    }
+};
+
+void parseWith(const QString &path, EntityResolver *resolver)
 {
     static const bool initialized = [] {
         XMLPlatformUtils::Initialize();
@@ -27,6 +38,7 @@ void parse(const QString &path)
     reader->setFeature(XMLUni::fgSAX2CoreValidation, false);
     reader->setFeature(XMLUni::fgXercesSchema, false);
     reader->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
+    reader->setEntityResolver(resolver);
     DefaultHandler nothing;
     reader->setContentHandler(&nothing);
     reader->setErrorHandler(&nothing);
@@ -36,6 +48,21 @@ void parse(const QString &path)
         char *message = XMLString::transcode(error.getMessage());
         qFatal("plain Xerces parse of %s failed: %s", qPrintable(path), message);
     }
+}
+
+} // namespace
+
+namespace XercesBaseline {
+
+void parse(const QString &path)
+{
+    parseWith(path, nullptr);
+}
+
+void parseAlone(const QString &path)
+{
+    NoEntities nothing;
+    parseWith(path, &nothing);
 }
 
 } // namespace XercesBaseline

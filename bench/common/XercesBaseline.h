@@ -11,5 +11,9 @@ namespace XercesBaseline {
 
 // Parses the file; a parse error ends the benchmark.
 void parse(const QString &path);
+// The same with its external entities read as empty (a book file without
+// its chapters), as the plain parser does with an entity resolver that
+// gives nothing.
+void parseAlone(const QString &path);
 
 } // namespace XercesBaseline

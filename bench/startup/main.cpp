@@ -1,14 +1,28 @@
-// Start to window shown: Author and Translator started with books of 500,
-// 2,000 and 8,000 topics on their command line, against a minimal Qt Widgets + WebEngine
-// window program started the same way in the same run, the programs taking
-// turns round by round. The time runs from the start of the process to the
-// map of its first top-level window, so it needs an X display (xvfb-run).
+// Opening books of 500, 2,000 and 8,000 topics in both programs.
+//
+// The tree filled: the main-thread CPU time of each window's fill of its
+// book tree as the opening makes it (Author's book tree, Translator's source
+// and target tables of contents), against the plain Xerces SAX2 reader
+// reading the same book with its chapters in the same run, offscreen.
+//
+// Start to window shown: Author and Translator started with the books on
+// their command line, against a minimal Qt Widgets + WebEngine window
+// program started the same way in the same run, the programs taking turns
+// round by round. The time runs from the start of the process to the map
+// of its first top-level window, so it needs an X display (xvfb-run).
+#include "Author/frmMain.h"
+#include "Translator/frmMain.h"
 #include "common/BookGenerator.h"
 #include "common/Turns.h"
+#include "common/WindowBench.h"
+#include "common/XercesBaseline.h"
 #include "startup/MapWatch.h"
 #include "store/ProjectLock.h"
+#include "store/mCommon.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTextStream>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,6 +33,8 @@
 namespace {
 
 constexpr int Rounds = 11;
+constexpr int FillRounds = 7;
+constexpr double FillTarget = 1.3;
 constexpr int WindowTimeout = 120000;
 const QList<int> BookSizes{500, 2000, 8000};
 
@@ -58,22 +74,62 @@ QString row(const QString &what, const QList<double> &times, const QList<double>
         .arg(median / Turns::figures(baseline).median, 0, 'f', 2);
 }
 
+// The windows' tree fills on each book, each program on a book of its own
+// (a second opening of one project would ask whether to open it all the same).
+void measureFills(const QList<BookGenerator::Book> &books, const QList<BookGenerator::Book> &translators)
+{
+    QTextStream out(stdout);
+    out << QStringLiteral("Tree filled, %1 rounds, the steps taking turns; target <= %2x\n").arg(FillRounds).arg(FillTarget);
+    for (int index = 0; index < books.size(); ++index) {
+        author::frmMain author;
+        translator::frmMain translator;
+        author.show();
+        translator.show();
+        author.OpenProject(books[index].projectFile);
+        translator.OpenProject(translators[index].projectFile);
+        if (!author.ProjectIsOpen() || !translator.ProjectIsOpen())
+            qFatal("the book did not open");
+        const QString main = mCommon::CurrentLanguage;
+        const QString target = translator.GetTargetLang();
+        const QList<Turns::Figures> figures = Turns::measureCpu(FillRounds, {
+            [&] { XercesBaseline::parse(books[index].bookFile); },
+            [&] { author.BuildBookTree(); },
+            [&] { translator.BuildBookTree(main, false); },
+            [&] { translator.BuildBookTree(target, true); },
+        });
+        out << QStringLiteral("  book of %1 topics\n").arg(BookSizes[index]);
+        out << "    " << Turns::line(QStringLiteral("plain Xerces SAX2, whole book:"), figures[0]) << '\n';
+        out << "    " << Turns::line(QStringLiteral("Author, book tree:"), figures[1], figures[0], FillTarget) << '\n';
+        out << "    " << Turns::line(QStringLiteral("Translator, source tree:"), figures[2], figures[0], FillTarget) << '\n';
+        out << "    " << Turns::line(QStringLiteral("Translator, target tree:"), figures[3], figures[0], FillTarget) << '\n';
+        out.flush();
+        author.CloseProject();
+        translator.CloseProject();
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
-    MapWatch watch;
-    if (!watch.isOpen()) {
-        std::printf("bench_startup needs an X display: run it under xvfb-run.\n");
-        return 0;
-    }
+    WindowBench::prepareEnvironment();
+    QApplication application(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir folder;
     QList<BookGenerator::Book> books;
+    QList<BookGenerator::Book> translatorBooks;
     for (const int topics : BookSizes) {
         BookGenerator::Size size;
         size.topics = topics;
         books << BookGenerator::generate(folder.filePath(QString::number(topics)), size);
+        translatorBooks << BookGenerator::generate(folder.filePath(QStringLiteral("translator%1").arg(topics)), size);
+    }
+    measureFills(books, translatorBooks);
+
+    MapWatch watch;
+    if (!watch.isOpen()) {
+        std::printf("Start to window shown needs an X display: run bench_startup under xvfb-run.\n");
+        return 0;
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

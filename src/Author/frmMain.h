@@ -4,16 +4,20 @@
 
 #include "editor/ElementButtonStates.h"
 #include "platform/ui/CommandCheck.h"
+#include "platform/ui/SpareTree.h"
 #include "editor/WordTool.h"
+#include "store/ElementNow.h"
 #include "store/ProjectWatch.h"
 #include "store/cChapter.h"
 #include "store/StoredTopic.h"
+#include "store/TitlesNow.h"
 #include "store/TopicLanguage.h"
 #include "store/WorkFile.h"
 #include "store/cProject.h"
 #include "store/cTopic.h"
 
 #include <QMainWindow>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -374,7 +378,11 @@ private:
     // Whether the shown topic holds changes not saved (a page that does not
     // answer counts as changed).
     bool TopicHasChanges();
-    void FollowTree(TreeView &built);
+    // The book tree brought up to what the follow read: the chapters read
+    // built anew, the others kept as shown.
+    void FollowBook(const ProjectWatch::Read &read);
+    // kept: the chapters of built standing for the shown ones as they are (TreeFollow).
+    void FollowTree(TreeView &built, const QSet<QString> &kept);
     // node, the shown topic that built lacks, stays: in built under the
     // nearest node above it that built has.
     void KeepNode(TreeView &built, const TreeNode *node);
@@ -429,6 +437,17 @@ private:
     // letter case, as the files have it now: the window's own check made
     // again under the lock of the change, which holds parent's file.
     void CheckTitleFree(TreeNode *parent, const QString &title, const QString &except, const QString &taken);
+    // The same among titles as read now.
+    void CheckTitleFreeAmong(const QList<TitlesNow::Title> &titles, const QString &title, const QString &except,
+                             const QString &taken);
+    // What is read of node's element, by its chapter file's read or by the
+    // pass of a rewrite (cSAXChapterFilter::Observer).
+    static ElementNow ElementOf(TreeNode *node);
+    // CheckInFile's checks, on what now read.
+    void CheckElement(const ElementNow &now, TreeNode *node, bool mustBeEmpty);
+    // The same after the pass of a rewrite that observed now, staged as
+    // staged: a pass that failed read nothing to check.
+    void CheckStaged(WorkFile::Result staged, const ElementNow &now, TreeNode *node, bool mustBeEmpty);
     // The element as stored, cut now; raises VellumorError after a parse
     // error or when the file does not hold it.
     static QString CutStored(StoredTopic &stored);
@@ -602,6 +621,8 @@ private:
     ProjectWatch m_watch;
     // Nodes the tree took out when it last followed the files; deleted the next time.
     std::vector<std::unique_ptr<TreeNode>> m_goneNodes;
+    // What a follow builds of the book before the tree takes it over.
+    SpareTree m_spareTree;
     // The identifier of the shown topic that another program deleted while
     // its changes were on the page; "" when there is none.
     QString m_keptTopic;

@@ -12,7 +12,9 @@
 #include "platform/ui/CommandGuard.h"
 #include "platform/ui/StatusPanel.h"
 #include "platform/ui/TreeFollow.h"
+#include "store/tree/BookPartRead.h"
 #include "store/tree/cSAXTreeBuilder.h"
+#include "store/tree/cTreeView.h"
 
 namespace author {
 
@@ -39,14 +41,27 @@ void frmMain::FollowFiles()
     if (!m_projectOpen)
         return;
     const QString lock = CurrentProject.GetLockID();
-    TreeView built;
-    const int read = m_watch.readChanges(CurrentProject, [this, &built] {
-        return cSAXTreeBuilder::BuildMainTree(built, CurrentProject.getBookFile());
+    const ProjectWatch::Read read = m_watch.readChanges(CurrentProject, [this](const QString &chapter) {
+        return trvBook->node(chapter) != nullptr;
     });
-    if (read & ProjectWatch::BookFiles)
-        FollowTree(built);
+    if (read.changes & ProjectWatch::BookFiles)
+        FollowBook(read);
     if (CurrentProject.GetLockID() != lock)
         FollowLock();
+}
+
+void frmMain::FollowBook(const ProjectWatch::Read &read)
+{
+    TreeView &built = m_spareTree.tree();
+    cTreeView filler;
+    filler.SetTree(&built, trvBook->pictures());
+    filler.ClearTree();
+    cSAXTreeBuilder builder;
+    builder.SetTreeView(&filler);
+    BookPartRead reader({{&builder, &built, trvBook}}, read);
+    if (reader.read())
+        FollowTree(built, reader.kept());
+    m_spareTree.clear();
 }
 
 bool frmMain::TopicHasChanges()
@@ -54,17 +69,20 @@ bool frmMain::TopicHasChanges()
     return TopicChanged || StateChanged || EditorChanged();
 }
 
-void frmMain::FollowTree(TreeView &built)
+void frmMain::FollowTree(TreeView &built, const QSet<QString> &kept)
 {
     TreeNode *shown = CurrentTopic.TreeNode();
-    const bool deleted = shown && !built.node(shown->Key());
+    // A topic of a chapter kept as shown is not in built, and stays as it is.
+    const TreeNode *chapter = shown ? cTreeView::TopLevelChapter(shown) : nullptr;
+    const bool asShown = chapter && kept.contains(chapter->Key());
+    const bool deleted = shown && !asShown && !built.node(shown->Key());
     // A deleted topic whose changes are on the page stays in the tree while
     // it is shown, so that leaving it asks for them as ever.
     const bool keep = deleted && (shown->Key() == m_keptTopic || TopicHasChanges());
     if (keep)
         KeepNode(built, shown);
     const bool told = shown && shown->Key() == m_keptTopic;
-    TreeFollow::follow(*trvBook, built, m_goneNodes);
+    TreeFollow::follow(*trvBook, built, m_goneNodes, kept);
     const auto lost = [this](const TreeNode *node) { return node && node->tree() != trvBook; };
     if (lost(DragNode))
         DragNode = nullptr;
@@ -76,7 +94,8 @@ void frmMain::FollowTree(TreeView &built)
         ShowNoTopic();
         return;
     }
-    m_keptTopic = keep ? shown->Key() : QString();
+    if (!asShown)
+        m_keptTopic = keep ? shown->Key() : QString();
     if (shown)
         FollowShownTopic(shown);
 }

@@ -15,6 +15,8 @@
 #include "store/mCommon.h"
 #include "store/tree/cTreeView.h"
 
+#include <optional>
+
 namespace author {
 
 namespace {
@@ -34,15 +36,26 @@ bool frmMain::RetitleIn(TreeNode *node, qint32 action, const QString &title, con
     const QString chapterFile = ChapterFile(node);
     // Retitled only as its file shows it now: another program's new title stays.
     change.hold(chapterFile);
-    CheckInFile(node, chapterFile, false);
-    CheckTitleFree(node->Parent(), title, node->Key(), taken);
     cSAXFileChangeChapterUpdate filter;
     filter.Action(action);
     filter.SubID(cTreeView::ElementID(node));
     filter.xmlIn(title);
     filter.Lang(mCommon::CurrentLanguage);
     filter.CutElement(action == RetitleSubchapter ? QStringLiteral("subchapter") : QStringLiteral("chapter"));
-    if (!Staged(change.stage(chapterFile, filter), change))
+    // Decided from the pass of the rewrite itself: a refusal lets the change go unstaged.
+    // A subchapter's siblings are in its file, a top-level chapter's in the book.
+    ElementNow now = ElementOf(node);
+    filter.Observe(now);
+    std::optional<ElementNow> parent;
+    if (action == RetitleSubchapter)
+        filter.Observe(parent.emplace(ElementOf(node->Parent())));
+    const WorkFile::Result staged = change.stage(chapterFile, filter);
+    CheckStaged(staged, now, node, false);
+    if (parent)
+        CheckTitleFreeAmong(TitlesNow::of(*parent), title, node->Key(), taken);
+    else
+        CheckTitleFree(node->Parent(), title, node->Key(), taken);
+    if (!Staged(staged, change))
         return false;
     if (action == RetitleChapter)
         CurrentProject.RetitleChapter(node->Key(), title);

@@ -125,15 +125,25 @@ bool frmMain::AskNewTitle(QString &title, TreeNode *passed, const QString &taken
 bool frmMain::RemoveFromChapterFile(const QString &chapterFile, cSAXFileChange &filter, TreeNode *node)
 {
     filter.xmlIn(QString());
+    // Decided from the pass of the rewrite itself, under its lock; told once it is let go.
+    ElementNow now = ElementOf(node);
+    filter.Observe(now);
     const QString projectFile = CurrentProject.GetProjectFile();
     std::optional<WorkFile> work;
     WorkFile::Result result = WorkFile::Failed;
     {
-        // Decided from the file, under the lock of its rewrite; told once it is let go.
         const SingleFileWrite write(projectFile, chapterFile);
-        CheckInFile(node, chapterFile, node->Tag != TopicTag);
         work.emplace(WorkFile::ofProject(projectFile, chapterFile));
-        result = work->rewrite(chapterFile, filter);
+        if (!work->refusedBy(write)) {
+            const WorkFile::Result staged = work->stage(chapterFile, filter);
+            try {
+                CheckStaged(staged, now, node, node->Tag != TopicTag);
+            } catch (...) {
+                work->remove();
+                throw;
+            }
+            result = work->commit(staged, chapterFile);
+        }
     }
     if (!Rewritten(result, *work))
         return false;

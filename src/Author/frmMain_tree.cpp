@@ -182,12 +182,22 @@ QString frmMain::ElementName(const TreeNode *node)
                                                                             : QStringLiteral("subchapter");
 }
 
+ElementNow frmMain::ElementOf(TreeNode *node)
+{
+    return ElementNow(ElementName(node), cTreeView::ElementID(node), mCommon::CurrentLanguage);
+}
+
 void frmMain::CheckInFile(TreeNode *node, const QString &chapterFile, bool mustBeEmpty)
 {
-    const QString element = ElementName(node);
-    ElementNow now(element, cTreeView::ElementID(node), mCommon::CurrentLanguage);
+    ElementNow now = ElementOf(node);
     if (!now.read(chapterFile))
         throw StoreError(StoreError::ParseErrorShown, QStringLiteral("The chapter file can not be read."));
+    CheckElement(now, node, mustBeEmpty);
+}
+
+void frmMain::CheckElement(const ElementNow &now, TreeNode *node, bool mustBeEmpty)
+{
+    const QString element = ElementName(node);
     const QString named = (element == TopicTag ? QStringLiteral("Topic \"") : QStringLiteral("Chapter \"")) + node->text()
                           + QStringLiteral("\"");
     if (!now.found())
@@ -202,12 +212,25 @@ void frmMain::CheckInFile(TreeNode *node, const QString &chapterFile, bool mustB
                                                  QStringLiteral("It holds now: \"%1\".").arg(now.contents().join(QStringLiteral("\", \"")))));
 }
 
+void frmMain::CheckStaged(WorkFile::Result staged, const ElementNow &now, TreeNode *node, bool mustBeEmpty)
+{
+    // A pass that did not find the element has read the file whole all the same.
+    if (staged == WorkFile::Staged || staged == WorkFile::NotFound)
+        CheckElement(now, node, mustBeEmpty);
+}
+
 void frmMain::CheckTitleFree(TreeNode *parent, const QString &title, const QString &except, const QString &taken)
 {
-    const QList<TitlesNow::Title> titles =
-        parent->Tag == QLatin1String("book")
-            ? TitlesNow::ofBook(CurrentProject, mCommon::CurrentLanguage)
-            : TitlesNow::inside(ChapterFile(parent), ElementName(parent), cTreeView::ElementID(parent), mCommon::CurrentLanguage);
+    CheckTitleFreeAmong(parent->Tag == QLatin1String("book")
+                            ? TitlesNow::ofBook(CurrentProject, mCommon::CurrentLanguage)
+                            : TitlesNow::inside(ChapterFile(parent), ElementName(parent), cTreeView::ElementID(parent),
+                                                mCommon::CurrentLanguage),
+                        title, except, taken);
+}
+
+void frmMain::CheckTitleFreeAmong(const QList<TitlesNow::Title> &titles, const QString &title, const QString &except,
+                                  const QString &taken)
+{
     const std::optional<TitlesNow::Title> found = TitlesNow::taken(titles, title, except);
     if (!found)
         return;

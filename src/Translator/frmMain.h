@@ -5,6 +5,7 @@
 #include "Translator/TextTree.h"
 #include "Translator/cXMLTopic.h"
 #include "platform/ui/CommandCheck.h"
+#include "platform/ui/SpareTree.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 #include "store/ProjectWatch.h"
@@ -13,6 +14,7 @@
 #include "store/cProject.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -24,6 +26,8 @@
 #include <vector>
 
 class TextBox;
+class cSAXTreeBuilder;
+class cTreeView;
 class TreeNode;
 
 namespace translator {
@@ -121,6 +125,10 @@ public:
     // Fills tree with the book's nodes titled in language; false after a
     // parse error, which the user is shown. Raises VellumorError.
     bool FillTree(TreeView &tree, const QString &language);
+    // filler and builder set to fill tree with the nodes titled in language,
+    // shown with pictures.
+    static void PrepareFill(cTreeView &filler, cSAXTreeBuilder &builder, TreeView &tree, const QString &language,
+                            const QList<QIcon> &pictures);
     void EnsureTargetToC();
     void SyncExpanded(bool toTarget);
     // The node of the tree with the key; null when there is none.
@@ -373,14 +381,21 @@ private:
     void WatchProjectFiles();
     // The language boxes list the project's languages again, each keeping its choice.
     void FollowLanguages();
-    // english and other (null while the target tree is not built) read anew.
-    void FollowTrees(const TreeView &english, const TreeView *other);
+    // Both trees brought up to what the follow read: the chapters read built
+    // anew, the others kept as shown.
+    void FollowBook(const ProjectWatch::Read &read);
+    // english and other (null while the target tree is not built) read anew,
+    // but for the chapters kept (TreeFollow).
+    void FollowTrees(const TreeView &english, const TreeView *other, const QSet<QString> &kept);
     // The open topic's nodes after the trees followed: its unsaved title and
     // lock, the status bar, the chapter file its save goes to.
     void FollowOpenTopic(const QString &id);
     ProjectWatch m_watch;
     // Nodes the trees took out when they last followed the files; deleted the next time.
     std::vector<std::unique_ptr<TreeNode>> m_goneNodes;
+    // What a follow builds of the book before each tree takes it over.
+    SpareTree m_spareEnglish;
+    SpareTree m_spareOther;
     // The open topic another program deleted, once the user was told; "" for none.
     QString m_deletedTopic;
 

@@ -9,8 +9,12 @@
 #include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
 #include "platform/ui/CommandGuard.h"
+#include "platform/sys/ProgramProfile.h"
 #include "platform/ui/TreeFollow.h"
 #include "store/mCommon.h"
+#include "store/tree/BookPartRead.h"
+#include "store/tree/cSAXTreeBuilder.h"
+#include "store/tree/cTreeView.h"
 
 namespace translator {
 
@@ -30,16 +34,36 @@ void frmMain::FollowFiles()
     m_goneNodes.clear();
     if (!ProjectIsOpen())
         return;
-    const bool target = trvOther->topLevelItemCount() > 0;
-    TreeView english;
-    TreeView other;
-    const int read = m_watch.readChanges(*CurrentProject, [&] {
-        return FillTree(english, mCommon::CurrentLanguage) && (!target || FillTree(other, TargetTreeLanguage));
+    const ProjectWatch::Read read = m_watch.readChanges(*CurrentProject, [this](const QString &chapter) {
+        return trvEnglish->node(chapter) != nullptr;
     });
-    if (read & ProjectWatch::ProjectFile)
+    if (read.changes & ProjectWatch::ProjectFile)
         FollowLanguages();
-    if (read & ProjectWatch::BookFiles)
-        FollowTrees(english, target ? &other : nullptr);
+    if (read.changes & ProjectWatch::BookFiles)
+        FollowBook(read);
+}
+
+void frmMain::FollowBook(const ProjectWatch::Read &read)
+{
+    // Both trees from one read of each file.
+    const bool target = trvOther->topLevelItemCount() > 0;
+    TreeView &english = m_spareEnglish.tree();
+    TreeView &other = m_spareOther.tree();
+    cTreeView englishFiller(ProgramProfile::translator());
+    cTreeView otherFiller(ProgramProfile::translator());
+    cSAXTreeBuilder englishBuilder;
+    cSAXTreeBuilder otherBuilder;
+    PrepareFill(englishFiller, englishBuilder, english, mCommon::CurrentLanguage, trvEnglish->pictures());
+    QList<BookPartRead::Tree> trees{{&englishBuilder, &english, trvEnglish}};
+    if (target) {
+        PrepareFill(otherFiller, otherBuilder, other, TargetTreeLanguage, trvOther->pictures());
+        trees.append({&otherBuilder, &other, trvOther});
+    }
+    BookPartRead reader(trees, read);
+    if (reader.read())
+        FollowTrees(english, target ? &other : nullptr, reader.kept());
+    m_spareEnglish.clear();
+    m_spareOther.clear();
 }
 
 void frmMain::FollowLanguages()
@@ -53,11 +77,11 @@ void frmMain::FollowLanguages()
     cmbPrevLangs->setCurrentIndex(cmbPrevLangs->findText(preview));
 }
 
-void frmMain::FollowTrees(const TreeView &english, const TreeView *other)
+void frmMain::FollowTrees(const TreeView &english, const TreeView *other, const QSet<QString> &kept)
 {
-    TreeFollow::follow(*trvEnglish, english, m_goneNodes);
+    TreeFollow::follow(*trvEnglish, english, m_goneNodes, kept);
     if (other)
-        TreeFollow::follow(*trvOther, *other, m_goneNodes);
+        TreeFollow::follow(*trvOther, *other, m_goneNodes, kept);
     if (PopupNode && !PopupNode->tree())
         PopupNode = nullptr;
     const QString id = GetTopicID();

@@ -45,16 +45,22 @@ bool frmMain::BuildBookTree(const QString &language, bool target)
 bool frmMain::FillTree(TreeView &tree, const QString &language)
 {
     cTreeView filler(ProgramProfile::translator());
-    filler.SetTree(&tree, BookTreePictures::translatorTree());
+    cSAXTreeBuilder builder;
+    PrepareFill(filler, builder, tree, language, BookTreePictures::translatorTree());
+    return BookElements::readWholeBook(CurrentProject->getBookFile(), builder);
+}
+
+void frmMain::PrepareFill(cTreeView &filler, cSAXTreeBuilder &builder, TreeView &tree, const QString &language,
+                          const QList<QIcon> &pictures)
+{
+    filler.SetTree(&tree, pictures);
     filler.ClearTree();
     // Every element under its title in the tree's language, or under its
     // main-language title, marked untranslated, where it has none in that
     // language: both trees hold the same nodes under the same keys.
-    cSAXTreeBuilder builder;
     builder.Language(language);
     builder.FallbackLanguage(mCommon::CurrentLanguage);
     builder.SetTreeView(&filler);
-    return BookElements::readWholeBook(CurrentProject->getBookFile(), builder);
 }
 
 void frmMain::EnsureTargetToC()

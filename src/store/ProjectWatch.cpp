@@ -1,52 +1,87 @@
 #include "store/ProjectWatch.h"
 
-#include "platform/dialogs/Dialogs.h"
-#include "platform/error/VellumorError.h"
 #include "platform/fs/ExclusiveFileLock.h"
 #include "platform/fs/OwnWrites.h"
 #include "store/ChangeJournal.h"
+#include "store/BookChapters.h"
 #include "store/cProject.h"
 #include "store/cStack.h"
+
 
 namespace {
 
 // Long enough for the renames of one change to come together, short enough
 // for the user not to wait.
 constexpr int PauseMs = 200;
+// Where the system takes no more watches: how often the stamps are looked at.
+constexpr int PollMs = 1000;
+// A change that names files, each new one naming more, is read in so many
+// rounds at most; what is left is read at the next report.
+constexpr int MostRounds = 4;
+
+int &watchLimit()
+{
+    static int paths = -1;
+    return paths;
+}
 
 } // namespace
+
+void ProjectWatch::setWatchLimit(int paths)
+{
+    watchLimit() = paths;
+}
 
 ProjectWatch::ProjectWatch(QObject *parent)
     : QObject(parent)
 {
     m_pause.setSingleShot(true);
     m_pause.setInterval(PauseMs);
-    connect(&m_pause, &QTimer::timeout, this, [this] {
+    m_poll.setInterval(PollMs);
+    const auto tell = [this] {
         emit changed();
         if (m_follow && !m_follow())
             later();
+    };
+    connect(&m_pause, &QTimer::timeout, this, tell);
+    connect(&m_poll, &QTimer::timeout, this, [this, tell] {
+        if (!m_pause.isActive())
+            tell();
     });
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &ProjectWatch::report);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &ProjectWatch::report);
+}
+
+void ProjectWatch::report()
+{
     // The pause starts with the first report and is not pushed back by more:
     // a long run of changes is followed while it goes on.
-    const auto report = [this] {
-        if (!m_pause.isActive())
-            m_pause.start();
-    };
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, report);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, report);
+    if (!m_pause.isActive())
+        m_pause.start();
+}
+
+void ProjectWatch::watch(const QString &path)
+{
+    const int limit = watchLimit();
+    const bool room = limit < 0 || m_watcher.files().size() + m_watcher.directories().size() < limit;
+    if ((room && m_watcher.addPath(path)) || m_poll.isActive())
+        return;
+    // Without the watch, another program's change would go unseen until the next command.
+    m_poll.start();
 }
 
 void ProjectWatch::follow(const QString &projectFile)
 {
     stop();
     m_projectFile = projectFile;
-    m_watcher.addPath(cProject::ProjectFolderOf(projectFile));
+    watch(cProject::ProjectFolderOf(projectFile));
     watchFiles();
 }
 
 void ProjectWatch::stop()
 {
     m_pause.stop();
+    m_poll.stop();
     if (!m_watcher.files().isEmpty())
         m_watcher.removePaths(m_watcher.files());
     if (!m_watcher.directories().isEmpty())
@@ -90,36 +125,90 @@ int ProjectWatch::changes()
     return changes;
 }
 
-int ProjectWatch::readChanges(cProject &project, const std::function<bool()> &readBook)
+ProjectWatch::Read ProjectWatch::readChanges(cProject &project, const std::function<bool(const QString &)> &shows)
 {
     // A change another program left half done is finished or undone before anything is read.
     if (following())
         ChangeJournal::settle(m_projectFile);
     const int changed = changes();
+    Read read;
     if (!changed)
-        return 0;
-    int read = changed & ProjectFile;
-    QString failure;
-    {
-        const ExclusiveFileLock hold(m_projectFile);
-        if (read) {
-            seeProject();
-            project.Reload();
-        }
-        const QStringList files = bookFiles(project);
-        if ((changed & BookFiles) || files != m_bookFiles) {
-            seeBook(files);
-            try {
-                if (readBook())
-                    read |= BookFiles;
-            } catch (const VellumorError &error) {
-                failure = error.description();
-            }
-        }
+        return read;
+    QHash<QString, QByteArray> bytes;
+    QHash<QString, Seen> stamps;
+    QStringList wanted;
+    if (changed & ProjectFile)
+        wanted << m_projectFile;
+    if (changed & BookFiles) {
+        read.bookFile = project.getBookFile();
+        wanted << read.bookFile;
+        for (auto file = m_book.begin(); file != m_book.end(); ++file)
+            if (file.key() != read.bookFile && changedSince(file.key(), *file))
+                wanted << file.key();
     }
-    if (!failure.isEmpty())
-        dialogs().msgBox(failure, Dialogs::Critical);
+    BookChapters book;
+    bool outlined = false;
+    for (int round = 0; round < MostRounds && !wanted.isEmpty(); ++round) {
+        readUnderLock(wanted, bytes, stamps);
+        wanted.clear();
+        if (changed & ProjectFile)
+            project.Reload(bytes.value(m_projectFile));
+        if (!(changed & BookFiles))
+            break;
+        // The project may name another book file now.
+        read.bookFile = project.getBookFile();
+        if (!bytes.contains(read.bookFile)) {
+            wanted << read.bookFile;
+            continue;
+        }
+        outlined = book.read(bytes.value(read.bookFile), read.bookFile);
+        if (!outlined)
+            break;
+        for (const BookChapters::Chapter &chapter : book.chapters())
+            if (!chapter.file.isEmpty() && !bytes.contains(chapter.file) && (!m_book.contains(chapter.file) || !shows(chapter.entity)))
+                wanted << chapter.file;
+    }
+    if (stamps.contains(m_projectFile)) {
+        m_project = stamps.value(m_projectFile);
+        read.changes |= ProjectFile;
+    }
+    if (!(changed & BookFiles))
+        return read;
+    // The book's files count as read, whether they parse or not: the window
+    // keeps what it shows until they change again.
+    QStringList files{read.bookFile};
+    for (const BookChapters::Chapter &chapter : book.chapters())
+        if (!chapter.file.isEmpty())
+            files << chapter.file;
+    QHash<QString, Seen> seenNow;
+    for (const QString &file : std::as_const(files))
+        seenNow.insert(file, stamps.contains(file) ? stamps.value(file) : m_book.contains(file) ? m_book.value(file) : seen(file));
+    m_book = seenNow;
+    m_bookFiles = outlined ? files : QStringList{read.bookFile};
+    watchFiles();
+    if (!outlined)
+        return read;
+    read.changes |= BookFiles;
+    read.book = bytes.value(read.bookFile);
+    for (const BookChapters::Chapter &chapter : book.chapters())
+        if (bytes.contains(chapter.file))
+            read.chapters.insert(chapter.entity, {chapter.file, bytes.value(chapter.file)});
     return read;
+}
+
+void ProjectWatch::readUnderLock(QStringList wanted, QHash<QString, QByteArray> &bytes, QHash<QString, Seen> &stamps) const
+{
+    const ExclusiveFileLock hold(m_projectFile);
+    // What an earlier round read and another program changed since is read again with the rest.
+    for (auto file = stamps.cbegin(); file != stamps.cend(); ++file)
+        if (!wanted.contains(file.key()) && !file->stamp.matches(file.key()))
+            wanted << file.key();
+    for (const QString &file : std::as_const(wanted)) {
+        QByteArray content;
+        const FileStamp stamp = FileStamp::read(file, content);
+        stamps.insert(file, {stamp, OwnWrites::version(file)});
+        bytes.insert(file, content);
+    }
 }
 
 void ProjectWatch::seeProject()
@@ -154,8 +243,8 @@ QStringList ProjectWatch::bookFiles(const cProject &project)
 
 void ProjectWatch::later()
 {
-    if (following() && !m_pause.isActive())
-        m_pause.start();
+    if (following())
+        report();
 }
 
 void ProjectWatch::followWith(std::function<bool()> follow)
@@ -175,7 +264,7 @@ void ProjectWatch::watchFiles()
         if (watched != m_watched.constEnd())
             m_watcher.removePath(file);
         if (!version.isEmpty())
-            m_watcher.addPath(file);
+            watch(file);
         m_watched.insert(file, version);
     }
     for (auto watched = m_watched.begin(); watched != m_watched.end();) {

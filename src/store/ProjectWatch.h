@@ -2,6 +2,7 @@
 
 #include "platform/fs/FileStamp.h"
 
+#include <QByteArray>
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QObject>
@@ -17,21 +18,36 @@ class cProject;
 // shows: the project file, and the book file with the chapter files (the
 // book's files). A file watcher on them and on the project folder reports a
 // change after a short pause, so the many renames of one change come as one;
-// changes() then compares each file with the stamp it had when the window
-// last read it. The files this program put in place itself (OwnWrites) count
-// as read: the window shows its own changes already.
+// where the system takes no more watches, the stamps are looked at about
+// once a second instead. changes() then compares each file with the stamp it
+// had when the window last read it. The files this program put in place
+// itself (OwnWrites) count as read: the window shows its own changes already.
 //
 //   watch.follow(projectFile);           // opening, before anything is read
 //   watch.seeProject(); ... read the project file ...
 //   watch.seeBook(files); ... read the book ...
 //   watch.followWith(...);               // on each report, and before each command:
-//   const int read = watch.readChanges(project, readBook);
-//   if (read & ProjectWatch::BookFiles) ...show the book read anew...
+//   const ProjectWatch::Read read = watch.readChanges(project, shows);
+//   if (read.changes & ProjectWatch::BookFiles) ...rebuild the chapters read...
 class ProjectWatch : public QObject
 {
     Q_OBJECT
 public:
     enum Change { ProjectFile = 1, BookFiles = 2 };
+
+    struct FileBytes
+    {
+        QString path;
+        QByteArray bytes; // null when the file is not there
+    };
+    // What one follow read: only the files another program changed.
+    struct Read
+    {
+        int changes = 0;                     // Change flags
+        QString bookFile;                    // when BookFiles: the book file, whose bytes
+        QByteArray book;                     //   are read whenever one of the book's files changed
+        QHash<QString, FileBytes> chapters;  // the chapter files read, by the book's entity for each
+    };
 
     explicit ProjectWatch(QObject *parent = nullptr);
 
@@ -39,26 +55,31 @@ public:
     void follow(const QString &projectFile);
     void stop();
     bool following() const { return !m_projectFile.isEmpty(); }
+    // Whether the stamps are looked at on a timer: the system refused a watch.
+    bool polling() const { return m_poll.isActive(); }
 
     // The files another program changed since they were read, as Change
     // flags; 0 when none (also while nothing is followed).
     int changes();
-    // Reads again what another program changed: after a change another
-    // program left half done is settled (ChangeJournal::settle), under the
-    // project file's lock, so that a change of several files is read whole, project (its
-    // file, ProjectFile) and then, when the book's files changed or project
-    // lists others now, the book by readBook (BookFiles when it read it
-    // whole; false after a parse error). Whatever went wrong is shown once
-    // the lock is let go. 0 when nothing changed.
-    int readChanges(cProject &project, const std::function<bool()> &readBook);
+    // Reads the bytes of what another program changed, after a change
+    // another program left half done is settled (ChangeJournal::settle),
+    // under the project file's lock, so that a change of several files is read whole: the
+    // project file (ProjectFile; project then reads them, the lock let go)
+    // and, when any of the book's files changed, the book file with the
+    // chapter files that changed, that the book names anew, or whose chapter
+    // the window does not show (shows(entity) false). Nothing is parsed or
+    // built while the lock is held. A book file that does not parse is shown
+    // once the lock is let go, and BookFiles is then not in changes.
+    Read readChanges(cProject &project, const std::function<bool(const QString &entity)> &shows);
     // The project file as it is now counts as read: taken just before it is.
     void seeProject();
     // The book's files as they are now (book file first, then the chapter
     // files) count as read, and are the ones watched: taken just before they are.
     void seeBook(const QStringList &files);
-    // The book's files as last read (seeBook).
+    // The book's files as last read (seeBook, readChanges).
     QStringList bookFilesRead() const { return m_bookFiles; }
-    // The book's files count as not read: the next changes() has BookFiles.
+    // The book's files count as not read: the next changes() has BookFiles
+    // and the next readChanges reads every chapter file.
     void forgetBook();
     // Reports after the pause, as after a change: the window looks again.
     void later();
@@ -68,6 +89,9 @@ public:
 
     // The book file and the chapter files the project file lists.
     static QStringList bookFiles(const cProject &project);
+    // Tests: at most this many paths are watched by each watcher, as if the
+    // system's limit were reached; a negative number lifts the limit.
+    static void setWatchLimit(int paths);
 
 signals:
     // A watched file or folder changed; changes() tells whether another program changed it.
@@ -83,12 +107,20 @@ private:
     static Seen seen(const QString &path);
     // Whether another program changed the file at path since it was read as seen.
     static bool changedSince(const QString &path, Seen &seen);
+    // Under the project file's lock: the bytes of each file wanted, each
+    // stamped just before, and those read before that changed since read again.
+    void readUnderLock(QStringList wanted, QHash<QString, QByteArray> &bytes, QHash<QString, Seen> &stamps) const;
     // The watcher's paths: those of the files now there (a file replaced by
     // a rename is another one, which the watcher does not follow by itself).
     void watchFiles();
+    // Adds a watch; the timer takes over where the system refuses it.
+    void watch(const QString &path);
+    // A report: the window is told after the pause.
+    void report();
 
     QFileSystemWatcher m_watcher;
     QTimer m_pause;
+    QTimer m_poll;
     QString m_projectFile;
     Seen m_project;
     QHash<QString, Seen> m_book;

@@ -30,7 +30,7 @@ class XmlDocument;
 // nobody works on it; else this one is refused at its commit.
 //
 //   StagedRewrite change(projectFile, "Import of the language \"de\"");
-//   change.capture(projectFile, [&] { project.Reload(); }); // its saves join the change
+//   change.capture(projectFile, [&] { project.Load(projectFile); }); // its saves join the change
 //   for (file : files) if (change.stage(file, filter) != WorkFile::Staged) return; // nothing changed
 //   ... project.InsertChapter(...) ...                      // staged, not written
 //   if (!change.commit()) ... change.errorString()

@@ -23,6 +23,11 @@ QList<Title> inside(const QString &chapterFile, const QString &element, const QS
 {
     ElementNow now(element, id, language);
     read(now, chapterFile);
+    return of(now);
+}
+
+QList<Title> of(const ElementNow &now)
+{
     QList<Title> titles;
     for (qsizetype i = 0; i < now.contentIds().size(); ++i)
         titles << Title{now.contentIds().at(i), now.contents().at(i)};

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+class ElementNow;
 class cProject;
 
 // The titles beside which a title dialog's title is to stand, as the files
@@ -22,6 +23,8 @@ struct Title
 // empty id, or a "subchapter") of chapterFile, titled in language, in the
 // file's order. Raises StoreError::ParseErrorShown when the file does not parse.
 QList<Title> inside(const QString &chapterFile, const QString &element, const QString &id, const QString &language);
+// The same, as now read them (in a pass of its own or of a rewrite).
+QList<Title> of(const ElementNow &now);
 // The book's top-level chapters as project lists them, titled in language.
 QList<Title> ofBook(const cProject &project, const QString &language);
 // The first of titles other than the element except that bears title in

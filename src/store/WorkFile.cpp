@@ -12,6 +12,84 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The filter's events, its observers' content events too.
+class ObservedFilter : public SaxContentHandler, public SaxLexicalHandler
+{
+public:
+    explicit ObservedFilter(cSAXChapterFilter &filter)
+        : m_filter(filter)
+        , m_observers(filter.observers())
+    {
+    }
+
+    void startDocument() override
+    {
+        m_filter.startDocument();
+        for (SaxContentHandler *observer : m_observers)
+            observer->startDocument();
+    }
+    void endDocument() override
+    {
+        m_filter.endDocument();
+        for (SaxContentHandler *observer : m_observers)
+            observer->endDocument();
+    }
+    void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
+                      const SaxAttributes &attributes) override
+    {
+        m_filter.startElement(namespaceURI, localName, qName, attributes);
+        for (SaxContentHandler *observer : m_observers)
+            observer->startElement(namespaceURI, localName, qName, attributes);
+    }
+    void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override
+    {
+        m_filter.endElement(namespaceURI, localName, qName);
+        for (SaxContentHandler *observer : m_observers)
+            observer->endElement(namespaceURI, localName, qName);
+    }
+    void characters(QStringView chars) override
+    {
+        if (m_filter.wantsText())
+            m_filter.characters(chars);
+        for (SaxContentHandler *observer : m_observers)
+            if (observer->wantsText())
+                observer->characters(chars);
+    }
+    bool wantsText() const override
+    {
+        return m_filter.wantsText()
+               || std::any_of(m_observers.begin(), m_observers.end(),
+                              [](const SaxContentHandler *observer) { return observer->wantsText(); });
+    }
+    void ignorableWhitespace(QStringView chars) override { m_filter.ignorableWhitespace(chars); }
+    void processingInstruction(const QString &target, const QString &data) override
+    {
+        m_filter.processingInstruction(target, data);
+    }
+    void skippedEntity(const QString &name) override { m_filter.skippedEntity(name); }
+    void startDTD(const QString &name, const QString &publicId, const QString &systemId) override
+    {
+        m_filter.startDTD(name, publicId, systemId);
+    }
+    void endDTD() override { m_filter.endDTD(); }
+    void startEntity(const QString &name) override { m_filter.startEntity(name); }
+    void endEntity(const QString &name) override { m_filter.endEntity(name); }
+    void startCDATA() override { m_filter.startCDATA(); }
+    void endCDATA() override { m_filter.endCDATA(); }
+    void comment(QStringView chars) override { m_filter.comment(chars); }
+
+private:
+    cSAXChapterFilter &m_filter;
+    const QList<SaxContentHandler *> m_observers;
+};
+
+} // namespace
+
 WorkFile::WorkFile(const QString &path)
     : m_path(path)
 {
@@ -82,8 +160,11 @@ WorkFile::Result WorkFile::stage(const QString &file, cSAXChapterFilter &filter)
     filter.OutputFile(output);
     cSAXErrorHandler errors;
     SaxReader reader;
-    reader.setContentHandler(&filter);
-    reader.setLexicalHandler(&filter);
+    std::optional<ObservedFilter> observed;
+    if (!filter.observers().isEmpty())
+        observed.emplace(filter);
+    reader.setContentHandler(observed ? static_cast<SaxContentHandler *>(&*observed) : &filter);
+    reader.setLexicalHandler(observed ? static_cast<SaxLexicalHandler *>(&*observed) : &filter);
     reader.setErrorHandler(&errors);
     const bool parsed = reader.parseURL(file);
     return settle(parsed, filter.Changed(), output);

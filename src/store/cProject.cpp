@@ -130,24 +130,13 @@ bool cProject::Load(const QString &path)
     return true;
 }
 
-bool cProject::Reload()
-{
-    if (!m_loaded)
-        return false;
-    try {
-        ReadAgain();
-    } catch (const StoreError &) {
-        return false;
-    }
-    return true;
-}
-
-std::unique_ptr<XmlDocument> cProject::Read(const QString &path, const QString &name, QString &message, QString &reason)
+std::unique_ptr<XmlDocument> cProject::Read(const QString &path, const QString &name, QString &message, QString &reason,
+                                            const QByteArray *bytes)
 {
     auto document = std::make_unique<XmlDocument>();
     document->setValidateOnParse(true);
     message = NotValid;
-    if (!document->load(path)) {
+    if (!(bytes ? document->loadBytes(*bytes, path) : document->load(path))) {
         reason = describeParseError(document->parseError(), name);
         return nullptr;
     }
@@ -501,6 +490,18 @@ QString cProject::lockField(const QString &field) const
 QString cProject::GetLockID() const { return lockField(QStringLiteral("id")); }
 QString cProject::GetLockStamp() const { return lockField(QStringLiteral("stamp")); }
 QString cProject::GetLockDescription() const { return lockField(QStringLiteral("description")); }
+
+bool cProject::Reload(const QByteArray &bytes)
+{
+    if (!m_loaded)
+        return false;
+    QString message;
+    QString reason;
+    std::unique_ptr<XmlDocument> now = Read(m_path, QFileInfo(m_path).fileName(), message, reason, &bytes);
+    if (now)
+        m_document = std::move(now);
+    return bool(now);
+}
 
 std::unique_ptr<XmlDocument> cProject::ReadNow() const
 {

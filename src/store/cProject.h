@@ -2,6 +2,7 @@
 
 #include "platform/sys/ProgramProfile.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QList>
 #include <QPair>
@@ -35,10 +36,10 @@ public:
     cProject &operator=(const cProject &) = delete;
 
     bool Load(const QString &path);
-    // Reads the loaded project file again, as another program left it,
-    // telling no one: false, with the object as it was, when it is not a
-    // sound project file now.
-    bool Reload();
+    // Reads the loaded project file again from its bytes as another program
+    // left them (read by the caller, under the file's lock), telling no one:
+    // false, with the object as it was, when they are not a sound project file.
+    bool Reload(const QByteArray &bytes);
     // The project file's saves go into change until it ends; a change that
     // does not happen takes the project back to its file. The project is
     // read again under the change's lock: what a command decides on
@@ -116,7 +117,9 @@ private:
     std::unique_ptr<XmlDocument> ReadNow() const;
     // The project file at path; null, with message and reason naming the
     // file as name, when it is no sound project file.
-    static std::unique_ptr<XmlDocument> Read(const QString &path, const QString &name, QString &message, QString &reason);
+    // From bytes read from path, when given.
+    static std::unique_ptr<XmlDocument> Read(const QString &path, const QString &name, QString &message, QString &reason,
+                                             const QByteArray *bytes = nullptr);
     // Every save keeps the in-use marker: writable for the save, read-only after.
     void Save();
     QStringList GetRestrictedNames() const;

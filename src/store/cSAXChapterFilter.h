@@ -3,6 +3,8 @@
 #include "platform/xml/SaxContentHandler.h"
 #include "platform/xml/SaxLexicalHandler.h"
 
+#include <QList>
+
 class Utf16Writer;
 
 // A streaming rewrite of a chapter file: it receives the parse events of
@@ -15,6 +17,10 @@ class cSAXChapterFilter : public SaxContentHandler, public SaxLexicalHandler
 {
 public:
     void OutputFile(Utf16Writer &output);
+    // Observer also receives the content events of the file read, in the
+    // same pass: a command decides from what its rewrite reads (not owned).
+    void Observe(SaxContentHandler &observer) { m_observers << &observer; }
+    const QList<SaxContentHandler *> &observers() const { return m_observers; }
     // True after a parse in which the filter found what it was asked to
     // change; a rewrite that changed nothing leaves the file alone.
     virtual bool Changed() const = 0;
@@ -34,5 +40,6 @@ private:
     void passOn(bool all);
 
     Utf16Writer *m_output = nullptr;
+    QList<SaxContentHandler *> m_observers;
     QString m_held;
 };

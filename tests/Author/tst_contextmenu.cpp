@@ -162,7 +162,7 @@ private:
         QSignalSpy asked(m_window->dEdit, &HtmlEditControl::showContextMenu);
         // A right click where the selection is, which keeps it.
         emit m_window->dEdit->view()->customContextMenuRequested(EditorPage::selectionPoint(*m_window));
-        QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 1, TestSupport::WaitLimit);
+        WAIT_COMPARE(asked.size(), 1, TestSupport::WaitLimit);
     }
 
     // The menus shown, each by its items' captions.

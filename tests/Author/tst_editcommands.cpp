@@ -266,8 +266,8 @@ private slots:
         auto *label = m_window->findChild<QLabel *>(QStringLiteral("labActElement"));
         label->clear();
         showPage(*m_window, QStringLiteral("<h1>T</h1><ul><li>one<p>tw|o</p></li></ul>"));
-        QTRY_COMPARE_WITH_TIMEOUT(body(*m_window), QStringLiteral("<h1>T</h1><ul><li>onetwo</li></ul>"), TestSupport::WaitLimit);
-        QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("LIST"), TestSupport::WaitLimit);
+        WAIT_COMPARE(body(*m_window), QStringLiteral("<h1>T</h1><ul><li>onetwo</li></ul>"), TestSupport::WaitLimit);
+        WAIT_COMPARE(label->text(), QStringLiteral("LIST"), TestSupport::WaitLimit);
         m_window->CopiedText.clear();
         QApplication::clipboard()->setText(QStringLiteral("three"));
         emit m_window->dEdit->pasteRequested();
@@ -387,7 +387,7 @@ private slots:
         showPage(*m_window, page);
         const QString before = body(*m_window);
         drag(*m_window, selector, offset, ctrl);
-        QTRY_COMPARE_WITH_TIMEOUT(body(*m_window), after, TestSupport::WaitLimit);
+        WAIT_COMPARE(body(*m_window), after, TestSupport::WaitLimit);
         m_window->dEdit->execCommand(HtmlEditCommand::Undo);
         QCOMPARE(body(*m_window), before);
     }
@@ -399,9 +399,8 @@ private slots:
         showPage(*m_window, QStringLiteral("<h1>T</h1><p transid=\"4trans\">Every [payment], deposit</p><p>Some text</p>"));
         drag(*m_window, QStringLiteral("p"), 9, false);
         drag(*m_window, QStringLiteral("p + p"), 5, false);
-        QTRY_COMPARE_WITH_TIMEOUT(body(*m_window),
-                                  QStringLiteral("<h1>T</h1><p transid=\"4trans\">Every , deposit</p><p>Some paymenttext</p>"),
-                                  TestSupport::WaitLimit);
+        WAIT_COMPARE(body(*m_window),
+                                  QStringLiteral("<h1>T</h1><p transid=\"4trans\">Every , deposit</p><p>Some paymenttext</p>"), TestSupport::WaitLimit);
     }
 
     // A drop brings its text in, never its HTML.
@@ -491,7 +490,7 @@ private slots:
             m_fixture.tree()->setFocus();
         else
             m_window->dEdit->inputTarget()->setFocus();
-        QTRY_COMPARE_WITH_TIMEOUT(m_fixture.tree()->hasFocus(), treeFocused, TestSupport::WaitLimit);
+        WAIT_COMPARE(m_fixture.tree()->hasFocus(), treeFocused, TestSupport::WaitLimit);
         bool cancel = false;
         m_window->accShortcutContol_KeyDown(key, Qt::NoModifier, cancel);
         QCOMPARE(cancel, cancelled);

@@ -54,7 +54,7 @@ void step(MainWindowFixture &fixture, const QString &line)
     if (kind == QLatin1String("drag") || kind == QLatin1String("copy")) {
         QSignalSpy dropped(window.dEdit, &HtmlEditControl::dropRequested);
         EditorPage::drag(window, words.at(1), words.at(2).toInt(), kind == QLatin1String("copy"));
-        QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 1, TestSupport::WaitLimit);
+        WAIT_COMPARE(dropped.size(), 1, TestSupport::WaitLimit);
         return;
     }
     if (kind == QLatin1String("menu")) {
@@ -336,7 +336,7 @@ bool takeFromOutside(MainWindowFixture &fixture, const QString &step, QRandomGen
     const int index = int(random.bounded(texts.size()));
     QSignalSpy dropped(window.dEdit, &HtmlEditControl::dropRequested);
     if (EditorPage::dragToText(window, index, edgeOrAnywhere(random, texts.at(index)), step.endsWith(QLatin1String("copy"))))
-        [&] { QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 1, TestSupport::WaitLimit); }();
+        [&] { WAIT_COMPARE(dropped.size(), 1, TestSupport::WaitLimit); }();
     return true;
 }
 
@@ -421,12 +421,12 @@ void gesture(MainWindowFixture &fixture, const QString &line)
         QSignalSpy cut(window.dEdit, &HtmlEditControl::cutRequested);
         EditorPage::press(window, rest);
         if (rest.contains(QLatin1String("Shift+Delete")))
-            QTRY_COMPARE_WITH_TIMEOUT(cut.size(), 1, TestSupport::WaitLimit);
+            WAIT_COMPARE(cut.size(), 1, TestSupport::WaitLimit);
     } else if (kind == QLatin1String("button")) {
         window.tlbCommon_ButtonClick(fixture.button(QStringLiteral("tlbCommon"), rest));
     } else if (kind == QLatin1String("text") || kind == QLatin1String("html")) {
         copiedElsewhere(kind == QLatin1String("html"), rest);
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.available(QStringLiteral("mnuPaste")), TestSupport::WaitLimit);
+        WAIT_VERIFY(fixture.available(QStringLiteral("mnuPaste")), TestSupport::WaitLimit);
         EditorPage::press(window, QStringLiteral("Ctrl+V"));
     } else {
         QSignalSpy dropped(window.dEdit, &HtmlEditControl::dropRequested);
@@ -434,7 +434,7 @@ void gesture(MainWindowFixture &fixture, const QString &line)
             EditorPage::drag(window, words.at(0), words.at(1).toInt(), false);
         else
             EditorPage::dropFromOutside(window, words.at(0), words.at(1).toInt(), rest.section(QLatin1Char(' '), 2));
-        QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 1, TestSupport::WaitLimit);
+        WAIT_COMPARE(dropped.size(), 1, TestSupport::WaitLimit);
     }
 }
 

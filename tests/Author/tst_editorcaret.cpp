@@ -208,16 +208,16 @@ private slots:
         m_fixture.showTopic(QStringLiteral("topic5"));
         EditorPage::caretAt(window, QStringLiteral("p[transid=\"4trans\"]"), 52);
         QApplication::clipboard()->clear();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_fixture.available(QStringLiteral("mnuPaste")), TestSupport::WaitLimit);
+        WAIT_VERIFY(!m_fixture.available(QStringLiteral("mnuPaste")), TestSupport::WaitLimit);
         QVERIFY(!m_fixture.button(QStringLiteral("tlbCommon"), QStringLiteral("Paste"))->isEnabled());
         auto *data = new QMimeData;
         data->setHtml(html);
         QApplication::clipboard()->setMimeData(data);
-        QTRY_VERIFY_WITH_TIMEOUT(m_fixture.available(QStringLiteral("mnuPaste")), TestSupport::WaitLimit);
+        WAIT_VERIFY(m_fixture.available(QStringLiteral("mnuPaste")), TestSupport::WaitLimit);
         QVERIFY(m_fixture.button(QStringLiteral("tlbCommon"), QStringLiteral("Paste"))->isEnabled());
         window.dEdit->inputTarget()->setFocus();
         QTest::keyClick(window.dEdit->inputTarget(), Qt::Key_V, Qt::ControlModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
+        WAIT_VERIFY(window.dEdit->isChanged(), TestSupport::WaitLimit);
         QCOMPARE(m_fixture.script().messages(), QStringList());
         savedAsShown(QStringLiteral("topic5"), stored);
     }

@@ -147,7 +147,7 @@ private slots:
         anchor->appendChild(page.createTextNode(QStringLiteral("Copy")));
         copy->appendChild(anchor);
         paragraph->parentNode()->insertBefore(copy, paragraph->nextSibling());
-        QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
+        WAIT_VERIFY(window.dEdit->isChanged(), TestSupport::WaitLimit);
 
         QVERIFY(window.mnuSave_Click());
         const QString stored = fixture.storedTopic(QStringLiteral("chapter1.xml"), QStringLiteral("topic3"));
@@ -213,7 +213,7 @@ private slots:
         HtmlNode *paragraph = first(window, QStringLiteral("P"), QStringLiteral("transid"), QStringLiteral("3trans"));
         HtmlTextRange(window.dEdit, {paragraph->firstChild(), 2}, {paragraph->firstChild(), 2}).select();
         QAction *title = fixture.button(QStringLiteral("tlbElements"), QStringLiteral("Topic Title"));
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.button(QStringLiteral("tlbElements"), QStringLiteral("Paragraph"))->isChecked(), TestSupport::WaitLimit);
+        WAIT_VERIFY(fixture.button(QStringLiteral("tlbElements"), QStringLiteral("Paragraph"))->isChecked(), TestSupport::WaitLimit);
         QVERIFY(!title->isEnabled());
         const QString before = EditorPage::body(window);
         window.tlbElements_ButtonClick(title);
@@ -222,7 +222,7 @@ private slots:
         // without a title cannot be saved, so the change is undone and said.
         HtmlNode *heading = window.dEdit->document().body()->firstChild();
         HtmlTextRange(window.dEdit, {heading->firstChild(), 1}, {heading->firstChild(), 1}).select();
-        QTRY_VERIFY_WITH_TIMEOUT(title->isChecked(), TestSupport::WaitLimit);
+        WAIT_VERIFY(title->isChecked(), TestSupport::WaitLimit);
         window.tlbElements_ButtonClick(title);
         QCOMPARE(window.dEdit->document().body()->firstChild()->tagName(), QStringLiteral("H1"));
         QCOMPARE(EditorPage::body(window), before);
@@ -253,8 +253,7 @@ private slots:
         QVERIFY(note && note->childCount() == 2);
         HtmlNode *text = note->childAt(1)->firstChild();
         HtmlTextRange(window.dEdit, {text, 4}, {text, 4}).select();
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.button(QStringLiteral("tlbElements"), QStringLiteral("Note"))->isChecked(),
-                                 TestSupport::WaitLimit);
+        WAIT_VERIFY(fixture.button(QStringLiteral("tlbElements"), QStringLiteral("Note"))->isChecked(), TestSupport::WaitLimit);
         QAction *button = fixture.button(QStringLiteral("tlbElements"), key);
         QVERIFY(!button->isEnabled());
         const QString before = EditorPage::body(window);
@@ -289,14 +288,14 @@ private slots:
         HtmlNode *paragraph = first(window, QStringLiteral("P"), QStringLiteral("transid"), QStringLiteral("3trans"));
         HtmlTextRange(window.dEdit, {paragraph->firstChild(), 0}, {paragraph->firstChild(), 2}).select();
         window.ToggleBold();
-        QTRY_COMPARE_WITH_TIMEOUT(states(), QStringLiteral("10"), TestSupport::WaitLimit);
+        WAIT_COMPARE(states(), QStringLiteral("10"), TestSupport::WaitLimit);
         const QString edited = EditorPage::body(window);
         QVERIFY(edited != shown);
         window.mnuUndo_Click();
-        QTRY_COMPARE_WITH_TIMEOUT(states(), QStringLiteral("01"), TestSupport::WaitLimit);
+        WAIT_COMPARE(states(), QStringLiteral("01"), TestSupport::WaitLimit);
         QCOMPARE(EditorPage::body(window), shown);
         window.mnuRedo_Click();
-        QTRY_COMPARE_WITH_TIMEOUT(states(), QStringLiteral("10"), TestSupport::WaitLimit);
+        WAIT_COMPARE(states(), QStringLiteral("10"), TestSupport::WaitLimit);
         QCOMPARE(EditorPage::body(window), edited);
     }
 
@@ -325,7 +324,7 @@ private slots:
         QCOMPARE(EditorPage::body(window), before);
         HtmlNode *paragraph = first(window, QStringLiteral("P"), QStringLiteral("transid"), QStringLiteral("3trans"));
         HtmlTextRange(window.dEdit, {paragraph->firstChild(), 2}, {paragraph->firstChild(), 2}).select();
-        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), TestSupport::WaitLimit);
+        WAIT_VERIFY(button->isEnabled(), TestSupport::WaitLimit);
     }
 
     // A second title made some other way is named in the refusal by its words.
@@ -338,7 +337,7 @@ private slots:
         HtmlNode *heading = page.createElement(QStringLiteral("h1"));
         heading->appendChild(page.createTextNode(QStringLiteral("Second heading of the page")));
         page.body()->appendChild(heading);
-        QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
+        WAIT_VERIFY(window.dEdit->isChanged(), TestSupport::WaitLimit);
         QVERIFY(!window.mnuSave_Click());
         QCOMPARE(fixture.script().messages().join(QLatin1Char('|')),
                  QStringLiteral("Topic is not valid! Please rewrite or delete problem part.\r\n\r\n"
@@ -361,7 +360,7 @@ private slots:
         show(fixture, QStringLiteral("topic4"));
         HtmlNode *heading = window.dEdit->document().body()->firstChild();
         heading->firstChild()->setNodeValue(QStringLiteral("Typed"));
-        QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
+        WAIT_VERIFY(window.dEdit->isChanged(), TestSupport::WaitLimit);
         if (locked)
             fixture.lockProject(QStringLiteral("1"), QStringLiteral("stamp"), QStringLiteral("comment"));
         else
@@ -428,7 +427,7 @@ private slots:
         HtmlTextRange(window.dEdit, {heading->firstChild(), 1}, {heading->firstChild(), 1}).select();
         const QPoint point = EditorPage::centerOf(window, selector);
         emit window.dEdit->view()->customContextMenuRequested(point);
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.script().shown().size(), 1, TestSupport::WaitLimit);
+        WAIT_COMPARE(fixture.script().shown().size(), 1, TestSupport::WaitLimit);
         QCOMPARE(fixture.script().shown().first().text + QLatin1Char(':') + fixture.script().shown().first().items.join(QLatin1Char(',')),
                  QStringLiteral("contextMenu:") + items.join(QLatin1Char(',')));
     }
@@ -586,7 +585,7 @@ private slots:
         HtmlNode *last = first(window, QStringLiteral("P"), QStringLiteral("transid"), QStringLiteral("8trans"));
         HtmlTextRange(window.dEdit, {last->firstChild(), 0}, {last->firstChild(), 0}).select();
         window.mnuPaste_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
+        WAIT_VERIFY(window.dEdit->isChanged(), TestSupport::WaitLimit);
         QVERIFY(window.mnuSave_Click());
         const QString saved = fixture.storedTopic(QStringLiteral("chapter2.xml"), QStringLiteral("topic5"));
         QVERIFY2(!saved.contains(QStringLiteral("<title></title>")), qPrintable(saved));
@@ -607,11 +606,11 @@ private slots:
         HtmlNode *cell = first(window, QStringLiteral("TD"), QStringLiteral("align"), QStringLiteral("center"));
         HtmlTextRange(window.dEdit, {cell->firstChild(), 1}, {cell->firstChild(), 1}).select();
         QAction *center = fixture.button(QStringLiteral("tlbAlign"), QStringLiteral("Align Center"));
-        QTRY_VERIFY_WITH_TIMEOUT(center->isChecked(), TestSupport::WaitLimit);
+        WAIT_VERIFY(center->isChecked(), TestSupport::WaitLimit);
         click(fixture, QStringLiteral("tlbAlign"), QStringLiteral("Align Center"));
         HtmlNode *paragraph = first(window, QStringLiteral("P"), QStringLiteral("transid"), QStringLiteral("4trans"));
         HtmlTextRange(window.dEdit, {paragraph->firstChild(), 1}, {paragraph->firstChild(), 1}).select();
-        QTRY_VERIFY_WITH_TIMEOUT(!center->isEnabled(), TestSupport::WaitLimit);
+        WAIT_VERIFY(!center->isEnabled(), TestSupport::WaitLimit);
         QVERIFY(!center->isChecked());
     }
 };

@@ -323,7 +323,7 @@ private slots:
         m_window->tlbElements_ButtonClick(m_fixture.button(QStringLiteral("tlbElements"), key));
         QCOMPARE(m_fixture.script().shown().size(), 0);
         QCOMPARE(body(*m_window), Title + QStringLiteral("<p>x</p>"));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_fixture.button(QStringLiteral("tlbElements"), key)->isEnabled(), TestSupport::WaitLimit);
+        WAIT_VERIFY(!m_fixture.button(QStringLiteral("tlbElements"), key)->isEnabled(), TestSupport::WaitLimit);
     }
 
 private:

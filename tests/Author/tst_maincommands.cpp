@@ -325,14 +325,14 @@ private slots:
         activate(window, target);
         QSignalSpy openItem(fixture.item(QStringLiteral("mnuOpen")), &QAction::triggered);
         QTest::keyClick(target, Qt::Key_O, Qt::ControlModifier);
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.script().shown().size(), 1, TestSupport::WaitLimit);
+        WAIT_COMPARE(fixture.script().shown().size(), 1, TestSupport::WaitLimit);
         QCOMPARE(fixture.script().shown().first().kind, ScriptedDialogs::Kind::OpenFile);
         QCOMPARE(openItem.size(), 0);
 
         RecordingHelpViewer help;
         mCommon::SetHelpFile(TestSupport::fixture(QStringLiteral("help/author.chm")));
         QTest::keyClick(target, Qt::Key_F1);
-        QTRY_COMPARE_WITH_TIMEOUT(help.pages.size(), 1, TestSupport::WaitLimit);
+        WAIT_COMPARE(help.pages.size(), 1, TestSupport::WaitLimit);
         TestSupport::handlePostedEvents();
         QCOMPARE(help.pages.size(), 1);
         QCOMPARE(fixture.script().shown().size(), 1);
@@ -397,7 +397,7 @@ private:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         target->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(target->hasFocus(), TestSupport::WaitLimit);
+        WAIT_VERIFY(target->hasFocus(), TestSupport::WaitLimit);
     }
 
     std::unique_ptr<MainWindowFixture> m_fixture;

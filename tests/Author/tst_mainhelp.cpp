@@ -23,7 +23,7 @@ class tst_mainhelp : public QObject
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window, TestSupport::WaitLimit));
         target->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(target->hasFocus(), TestSupport::WaitLimit);
+        WAIT_VERIFY(target->hasFocus(), TestSupport::WaitLimit);
     }
 
 private slots:

@@ -39,7 +39,7 @@ void answeredScripts()
 void answerAgain(author::frmMain &window)
 {
     window.dEdit->answerScripts(-1);
-    QTRY_VERIFY_WITH_TIMEOUT([&window] {
+    WAIT_VERIFY([&window] {
         try {
             window.dEdit->isChanged();
             return true;
@@ -188,7 +188,7 @@ private slots:
         show(fixture, QStringLiteral("topic4"));
         const QByteArray chapter = projectBytes(fixture, Chapter2);
         window.dEdit->document().body()->firstChild()->firstChild()->setNodeValue(QStringLiteral("Opening an Account"));
-        QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
+        WAIT_VERIFY(window.dEdit->isChanged(), TestSupport::WaitLimit);
         fixture.script().clear();
 
         window.dEdit->answerScripts(answered);
@@ -270,7 +270,7 @@ private slots:
         answerAgain(window);
 
         const QStringList told = ran ? QStringList{TookBack} : QStringList{};
-        QTRY_COMPARE_WITH_TIMEOUT(otherMessages(fixture.script()), told, TestSupport::WaitLimit);
+        WAIT_COMPARE(otherMessages(fixture.script()), told, TestSupport::WaitLimit);
         QCOMPARE(EditorPage::body(window), QStringLiteral("<h1>Creating an Account</h1><p>One account</p>"));
     }
 
@@ -307,7 +307,7 @@ private slots:
         QVERIFY(xml.contains(QStringLiteral("account")));
         // A list the command made takes no anchor: the next command goes to a paragraph.
         EditorPage::showPage(window, QStringLiteral("<h1>Creating an Account</h1><p>One |account</p>"));
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.button(QStringLiteral("tlbElements"), QStringLiteral("Anchor"))->isEnabled(), TestSupport::WaitLimit);
+        WAIT_VERIFY(fixture.button(QStringLiteral("tlbElements"), QStringLiteral("Anchor"))->isEnabled(), TestSupport::WaitLimit);
         click(fixture, QStringLiteral("Anchor"));
         QVERIFY(EditorPage::body(window).contains(QStringLiteral("class=\"anchor\"")));
     }

@@ -31,7 +31,7 @@ void changePage(author::frmMain &window)
     window.dEdit->setBrowseMode(false);
     HtmlDocument &page = window.dEdit->document();
     page.body()->appendChild(page.createTextNode(QStringLiteral("typed")));
-    QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
+    WAIT_VERIFY(window.dEdit->isChanged(), TestSupport::WaitLimit);
 }
 
 } // namespace

@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Vellumor Author - ") + fixture.projectFile() + QStringLiteral(" (en)"));
         window.show();
         fixture.press(fixture.node(QStringLiteral("topic1")));
-        QTRY_COMPARE_WITH_TIMEOUT(EditorPage::evaluate(window, QStringLiteral("String(document.images[0].naturalWidth)")),
+        WAIT_COMPARE(EditorPage::evaluate(window, QStringLiteral("String(document.images[0].naturalWidth)")),
                                   QStringLiteral("480"), TestSupport::WaitLimit);
     }
 
@@ -151,7 +151,7 @@ private slots:
         QVERIFY(window.StartPending());
         QVERIFY(!window.ProjectIsOpen());
         window.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!window.StartPending(), TestSupport::WaitLimit);
+        WAIT_VERIFY(!window.StartPending(), TestSupport::WaitLimit);
         QVERIFY(window.ProjectIsOpen());
         QCOMPARE(window.windowTitle(), QStringLiteral("Vellumor Author - ") + fixture.projectFile() + QStringLiteral(" (en)"));
         QVERIFY(!QApplication::overrideCursor());
@@ -167,7 +167,7 @@ private slots:
         auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("trvBook"));
         ChaptersPainted painted(*tree);
         window.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!window.StartPending(), TestSupport::WaitLimit);
+        WAIT_VERIFY(!window.StartPending(), TestSupport::WaitLimit);
         QVERIFY(painted.counts.contains(1));
         QVERIFY(painted.counts.contains(2));
         QCOMPARE(tree->topLevelItem(0)->childCount(), 3);
@@ -273,7 +273,7 @@ private slots:
         window.resize(100, 50);
         QCOMPARE(window.size(), QSize(FormPlacement::twipsToPixels(8000), FormPlacement::twipsToPixels(4000)));
         window.resize(900, 500);
-        QTRY_COMPARE_WITH_TIMEOUT(window.size(), QSize(900, 500), TestSupport::WaitLimit);
+        WAIT_COMPARE(window.size(), QSize(900, 500), TestSupport::WaitLimit);
         // The indicator sits above the editor's top right, inside the element toolbar's row.
         const auto *indicator = window.findChild<QFrame *>(QStringLiteral("picActElement"));
         const QRect shown(indicator->mapTo(&window, QPoint(0, 0)), indicator->size());
@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(splitter->indexOf(window.dEdit), 1);
         QVERIFY(fixture.tree()->width() >= FormPlacement::twipsToPixels(4800) - 1);
         splitter->setSizes({400, splitter->width() - 400});
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.tree()->width(), 400, TestSupport::WaitLimit);
+        WAIT_COMPARE(fixture.tree()->width(), 400, TestSupport::WaitLimit);
         QCOMPARE(fixture.tree()->maximumWidth(), QWIDGETSIZE_MAX);
     }
 
@@ -310,7 +310,7 @@ private slots:
         first.show();
         QVERIFY(QTest::qWaitForWindowExposed(&first, TestSupport::WaitLimit));
         first.setGeometry(QRect(QPoint(40, 30), QSize(1000, 700)));
-        QTRY_COMPARE_WITH_TIMEOUT(first.size(), QSize(1000, 700), TestSupport::WaitLimit);
+        WAIT_COMPARE(first.size(), QSize(1000, 700), TestSupport::WaitLimit);
         auto *splitter = first.findChild<QSplitter *>(QStringLiteral("splBook"));
         splitter->setSizes({420, splitter->width() - 420});
         const QRect kept = first.geometry();
@@ -319,7 +319,7 @@ private slots:
         author::frmMain &second = fixture.start();
         second.show();
         QVERIFY(QTest::qWaitForWindowExposed(&second, TestSupport::WaitLimit));
-        QTRY_COMPARE_WITH_TIMEOUT(second.geometry(), kept, TestSupport::WaitLimit);
+        WAIT_COMPARE(second.geometry(), kept, TestSupport::WaitLimit);
         QCOMPARE(second.findChild<QSplitter *>(QStringLiteral("splBook"))->sizes(), sizes);
     }
 

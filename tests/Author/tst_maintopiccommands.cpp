@@ -429,7 +429,7 @@ private slots:
         FailingRename failing(Chapter2);
         if (item == QLatin1String("save")) {
             window.dEdit->document().body()->firstChild()->firstChild()->setNodeValue(QStringLiteral("Renamed"));
-            QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
+            WAIT_VERIFY(window.dEdit->isChanged(), TestSupport::WaitLimit);
             QVERIFY(!window.mnuSave_Click());
             QVERIFY(window.dEdit->isChanged());
         } else {
@@ -525,7 +525,7 @@ private slots:
         fixture.typeTitle(QStringLiteral("Second new"));
         fixture.press(window.CurrentTopic.TreeNode(), Qt::RightButton);
         window.dEdit->document().body()->firstChild()->firstChild()->setNodeValue(QStringLiteral("Second, renamed"));
-        QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
+        WAIT_VERIFY(window.dEdit->isChanged(), TestSupport::WaitLimit);
         QVERIFY(window.mnuSave_Click());
         fixture.script().choosePopupItem(QStringLiteral("mnuDeleteTopic")).answer(Dialogs::Yes);
         fixture.press(fixture.node(QStringLiteral("topic2")), Qt::RightButton);

@@ -45,7 +45,7 @@ HtmlNode *firstParagraph(author::frmMain &window)
 void edit(author::frmMain &window, const std::function<void(HtmlDocument &)> &change)
 {
     change(window.dEdit->document());
-    QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
+    WAIT_VERIFY(window.dEdit->isChanged(), TestSupport::WaitLimit);
 }
 
 void setTitle(author::frmMain &window, const QString &title)

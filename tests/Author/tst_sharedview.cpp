@@ -12,7 +12,10 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
 #include "platform/htmledit/HtmlEditControl.h"
+#include "platform/ui/CommandGuard.h"
 #include "platform/ui/TreeView.h"
+#include "store/ProjectWatch.h"
+#include "store/tree/cTreeView.h"
 
 #include <QComboBox>
 #include <QProcess>
@@ -79,6 +82,63 @@ void topicInsertedBeforeTopic5(const MainWindowFixture &fixture)
     QVERIFY(std::rename(QFile::encodeName(work).constData(), QFile::encodeName(chapter).constData()) == 0);
 }
 
+// The chapter file as another program leaves it: replaced whole by a rename
+// this process knows nothing of. Several such writes with no event between
+// them come to the window as one change.
+void writtenElsewhere(const MainWindowFixture &fixture, const QString &file, const QString &text)
+{
+    const QString work = fixture.projectFolder() + QStringLiteral(".other.xml");
+    QVERIFY(TestSupport::writeAll(work, ProjectFiles::utf16Bytes(text)));
+    const QString target = fixture.projectFolder() + file;
+    QVERIFY(std::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) == 0);
+}
+
+// The element <name id="id">...</name> of the text, taken out of it (no element
+// of that name inside it).
+QString takenOut(QString &text, const QString &name, const QString &id)
+{
+    const qsizetype start = text.indexOf(QStringLiteral("<%1 id=\"%2\"").arg(name, id));
+    const QString end = QStringLiteral("</%1>").arg(name);
+    const qsizetype stop = text.indexOf(end, start);
+    if (start < 0 || stop < 0)
+        return {};
+    const QString element = text.mid(start, stop + end.size() - start);
+    text.remove(start, element.size());
+    return element;
+}
+
+// Another program moves the topic from chapter2.xml to the end of chapter3.xml.
+void topicMovedToChapter3(const MainWindowFixture &fixture, const QString &id)
+{
+    QString from = fixture.projectText(Chapter);
+    QString to = fixture.projectText(QStringLiteral("chapter3.xml"));
+    const QString topic = takenOut(from, QStringLiteral("topic"), id);
+    QVERIFY(!topic.isEmpty());
+    to.insert(to.lastIndexOf(QStringLiteral("</chapter>")), topic);
+    writtenElsewhere(fixture, Chapter, from);
+    writtenElsewhere(fixture, QStringLiteral("chapter3.xml"), to);
+}
+
+// Author's window on the fixture's project, or a Translator's; the tree
+// that shows the book in the main language, null when it did not open.
+TreeView *programOn(MainWindowFixture &fixture, bool inTranslator, std::unique_ptr<translator::frmMain> &translator)
+{
+    if (!inTranslator) {
+        author::frmMain &author = fixture.start({fixture.projectFile()});
+        author.show();
+        return author.ProjectIsOpen() ? fixture.tree() : nullptr;
+    }
+    translator = translatorOn(fixture.script(), fixture.projectFile());
+    return translator ? tree(*translator, "trvEnglish") : nullptr;
+}
+
+void bothPrograms()
+{
+    QTest::addColumn<bool>("inTranslator");
+    QTest::newRow("Author") << false;
+    QTest::newRow("Translator") << true;
+}
+
 void typedOrNot()
 {
     QTest::addColumn<bool>("typed");
@@ -142,7 +202,7 @@ private slots:
 
         QVERIFY(otherDoes(fixture, step));
 
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.treeDump(), fixture.treeDumpFromDisk(), TestSupport::WaitLimit);
+        WAIT_COMPARE(fixture.treeDump(), fixture.treeDumpFromDisk(), TestSupport::FollowLimit);
         QVERIFY(step.first() == QLatin1String("save-text") || fixture.treeDump() != before);
         // Followed already; once more changes nothing.
         author.FollowFiles();
@@ -173,7 +233,7 @@ private slots:
 
         QVERIFY(otherDoes(fixture, {QStringLiteral("delete-topic"), Topic}));
 
-        QTRY_VERIFY_WITH_TIMEOUT(!fixture.script().messages().isEmpty(), TestSupport::WaitLimit);
+        WAIT_VERIFY(!fixture.script().messages().isEmpty(), TestSupport::FollowLimit);
         QCOMPARE(fixture.script().messages(), QStringList{MessageText::topicDeleted(TopicTitle, typed)});
         QVERIFY(!fixture.storedTopic(Chapter, Topic).contains(Topic));
         if (!typed) {
@@ -198,7 +258,7 @@ private slots:
         author.clickOnTopic(fixture.node(QStringLiteral("topic5")));
         QCOMPARE(author.CurrentTopic.ID(), QStringLiteral("topic5"));
         QCOMPARE(fixture.script().messages().size(), 3);
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.treeDump(), fixture.treeDumpFromDisk(), TestSupport::WaitLimit);
+        WAIT_COMPARE(fixture.treeDump(), fixture.treeDumpFromDisk(), TestSupport::FollowLimit);
         QCOMPARE(fixture.tree()->selectedNode(), fixture.node(QStringLiteral("topic5")));
     }
 
@@ -216,7 +276,7 @@ private slots:
 
         QVERIFY(otherDoes(fixture, {QStringLiteral("lock"), QStringLiteral("lock1")}));
 
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.available(QStringLiteral("mnuImport")), TestSupport::WaitLimit);
+        WAIT_VERIFY(fixture.available(QStringLiteral("mnuImport")), TestSupport::FollowLimit);
         for (const QString &item : {QStringLiteral("mnuExport"), QStringLiteral("mnuNewLanguage"), QStringLiteral("mnuSave")})
             QVERIFY2(!fixture.available(item), qPrintable(item));
         QVERIFY(fixture.available(QStringLiteral("mnuUnlock")));
@@ -275,9 +335,9 @@ private slots:
 
         const bool added = step.first() == QLatin1String("add-language");
         if (added)
-            QTRY_VERIFY_WITH_TIMEOUT(languagesListed(*translator).contains(QStringLiteral("French (fr)")), TestSupport::WaitLimit);
-        QTRY_COMPARE_WITH_TIMEOUT(TreeDump::dump(*tree(*translator, "trvEnglish")),
-                                  dumpFromDisk(*translator, QStringLiteral("en")), TestSupport::WaitLimit);
+            WAIT_VERIFY(languagesListed(*translator).contains(QStringLiteral("French (fr)")), TestSupport::FollowLimit);
+        WAIT_COMPARE(TreeDump::dump(*tree(*translator, "trvEnglish")),
+                                  dumpFromDisk(*translator, QStringLiteral("en")), TestSupport::FollowLimit);
         translator->FollowFiles();
         QCOMPARE(TreeDump::dump(*tree(*translator, "trvEnglish")), dumpFromDisk(*translator, QStringLiteral("en")));
         QCOMPARE(TreeDump::dump(*tree(*translator, "trvOther")), dumpFromDisk(*translator, QStringLiteral("de")));
@@ -306,13 +366,154 @@ private slots:
 
         QVERIFY(otherDoes(fixture, {QStringLiteral("delete-topic"), Topic}));
 
-        QTRY_VERIFY_WITH_TIMEOUT(!fixture.script().messages().isEmpty(), TestSupport::WaitLimit);
+        WAIT_VERIFY(!fixture.script().messages().isEmpty(), TestSupport::FollowLimit);
         QCOMPARE(fixture.script().messages(), QStringList{MessageText::topicDeleted(TopicTitle, typed)});
         QVERIFY(!tree(*translator, "trvEnglish")->node(Topic));
         QCOMPARE(translator->GetTopicID(), typed ? Topic : QString());
         QCOMPARE(bool(box(*translator, Translated)), typed);
         translator->FollowFiles();
         QCOMPARE(fixture.script().messages().size(), 1);
+    }
+
+    void openTopicMovedAlong_data() { bothPrograms(); }
+
+    // Another program moves the open topic into another chapter: it stays
+    // open, the text typed stays, and its save goes to the chapter that
+    // holds it now.
+    void openTopicMovedAlong()
+    {
+        QFETCH(bool, inTranslator);
+        MainWindowFixture fixture;
+        std::unique_ptr<translator::frmMain> translator;
+        if (inTranslator) {
+            translator = translatorOn(fixture.script(), fixture.projectFile());
+            QVERIFY(translator);
+            QVERIFY(openTopic(*translator, Topic));
+            QVERIFY(translate(*translator, GermanStart, Translated));
+        } else {
+            QVERIFY(topicShown(fixture, true));
+        }
+        TreeView *shown = inTranslator ? tree(*translator, "trvEnglish") : fixture.tree();
+        TreeNode *node = shown->node(Topic);
+
+        topicMovedToChapter3(fixture, Topic);
+
+        WAIT_COMPARE(cTreeView::TopLevelChapter(node)->Key(), QStringLiteral("chapter3"), TestSupport::FollowLimit);
+        QCOMPARE(shown->node(Topic), node);
+        QCOMPARE(fixture.script().messages(), QStringList());
+        if (inTranslator) {
+            QCOMPARE(translator->GetTopicID(), Topic);
+            QVERIFY(translator->SaveTopic({}));
+        } else {
+            QCOMPARE(fixture.window().CurrentTopic.TreeNode(), node);
+            QVERIFY(fixture.window().mnuSave_Click());
+        }
+        QCOMPARE(fixture.script().messages(), QStringList());
+        QVERIFY(fixture.storedTopic(QStringLiteral("chapter3.xml"), Topic).contains((inTranslator ? Translated : Mine) + QStringLiteral("</p>")));
+        QVERIFY(!fixture.projectText(Chapter).contains(QStringLiteral("id=\"%1\"").arg(Topic)));
+    }
+
+    // Another program deletes the subchapter around the shown topic and
+    // keeps the topic in the chapter: the topic's node is the one shown
+    // before, moved, never one made anew while the window still points at
+    // the one taken out.
+    void nodeOutlivesItsDeletedParent()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &author = fixture.start({fixture.projectFile()});
+        author.show();
+        const QString topic = QStringLiteral("topic7");
+        QVERIFY(openTopic(author, topic));
+        TreeNode *node = fixture.node(topic);
+        QVERIFY(node->Parent() == fixture.node(QStringLiteral("sub2")));
+
+        QString text = fixture.projectText(Chapter);
+        QString subchapter = takenOut(text, QStringLiteral("subchapter"), QStringLiteral("sub2"));
+        const QString kept = takenOut(subchapter, QStringLiteral("topic"), topic);
+        QVERIFY(!kept.isEmpty());
+        text.insert(text.lastIndexOf(QStringLiteral("</chapter>")), kept);
+        writtenElsewhere(fixture, Chapter, text);
+
+        WAIT_COMPARE(fixture.treeDump(), fixture.treeDumpFromDisk(), TestSupport::FollowLimit);
+        QVERIFY(!fixture.node(QStringLiteral("sub2")));
+        QCOMPARE(fixture.node(topic), node);
+        QCOMPARE(author.CurrentTopic.TreeNode(), node);
+        // What the last follow took out is let go now; the shown topic's node stays.
+        author.FollowFiles();
+        QCOMPARE(author.CurrentTopic.TreeNode(), fixture.node(topic));
+        QCOMPARE(author.CurrentTopic.TreeNode()->FullPath(), node->FullPath());
+        QCOMPARE(fixture.script().messages(), QStringList());
+    }
+
+    // A change reported while a command runs is not followed under it; it
+    // is once the window is free, without a command of the user's.
+    void changeWhileBusyFollowedAfter()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &author = fixture.start({fixture.projectFile()});
+        author.show();
+        const QString before = fixture.treeDump();
+        QVERIFY(CommandGuard::attempt([&] {
+            QVERIFY(otherDoes(fixture, {u"insert-topic"_s, u"topic5"_s, u"Closing an Account"_s}));
+            // Past the watcher's pause, several times over.
+            QTest::qWait(1500);
+            QCOMPARE(fixture.treeDump(), before);
+        }));
+        QVERIFY(fixture.treeDump() != fixture.treeDumpFromDisk());
+        WAIT_COMPARE(fixture.treeDump(), fixture.treeDumpFromDisk(), TestSupport::FollowLimit);
+        QCOMPARE(fixture.script().messages(), QStringList());
+    }
+
+    void duplicateIdentifierTold_data() { bothPrograms(); }
+
+    // Another program writes a topic whose identifier another chapter's topic
+    // has: the window says so (once no lock is held: the scripted dialogs
+    // fail a message shown under one) and keeps what it shows.
+    void duplicateIdentifierTold()
+    {
+        QFETCH(bool, inTranslator);
+        MainWindowFixture fixture;
+        std::unique_ptr<translator::frmMain> translator;
+        TreeView *shown = programOn(fixture, inTranslator, translator);
+        QVERIFY(shown);
+        const QString before = TreeDump::dump(*shown);
+        QString text = fixture.projectText(QStringLiteral("chapter3.xml"));
+        text.insert(text.lastIndexOf(QStringLiteral("</chapter>")),
+                    QStringLiteral("<topic id=\"%1\"><title lang=\"en\" state=\"uncomplete\" stamp=\"6/5/2025 9:00:00 AM\">Twice</title>"
+                                   "<onelang lang=\"en\"></onelang></topic>").arg(Topic));
+        writtenElsewhere(fixture, QStringLiteral("chapter3.xml"), text);
+
+        WAIT_VERIFY(!fixture.script().messages().isEmpty(), TestSupport::FollowLimit);
+        QCOMPARE(fixture.script().messages().size(), 1);
+        QVERIFY2(fixture.script().messages().first().contains(QStringLiteral("Duplicate identifier \"%1\"").arg(Topic)),
+                 qPrintable(fixture.script().messages().first()));
+        QCOMPARE(TreeDump::dump(*shown), before);
+        inTranslator ? translator->FollowFiles() : fixture.window().FollowFiles();
+        QCOMPARE(fixture.script().messages().size(), 1);
+    }
+
+    void followsWhereWatchesFail_data() { bothPrograms(); }
+
+    // Where the system takes no more watches, the window looks at the files
+    // on a timer and follows another program's change all the same.
+    void followsWhereWatchesFail()
+    {
+        QFETCH(bool, inTranslator);
+        ProjectWatch::setWatchLimit(0);
+        const auto lifted = qScopeGuard([] { ProjectWatch::setWatchLimit(-1); });
+        MainWindowFixture fixture;
+        std::unique_ptr<translator::frmMain> translator;
+        TreeView *shown = programOn(fixture, inTranslator, translator);
+        QVERIFY(shown);
+
+        QVERIFY(otherDoes(fixture, {u"insert-topic"_s, u"topic5"_s, u"Closing an Account"_s}));
+
+        const auto fromDisk = [&] {
+            return inTranslator ? dumpFromDisk(*translator, QStringLiteral("en")) : fixture.treeDumpFromDisk();
+        };
+        QVERIFY(fromDisk().contains(QStringLiteral("Closing an Account")));
+        WAIT_COMPARE(TreeDump::dump(*shown), fromDisk(), TestSupport::FollowLimit);
+        QCOMPARE(fixture.script().messages(), QStringList());
     }
 };
 

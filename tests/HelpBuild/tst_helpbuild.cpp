@@ -80,7 +80,7 @@ private slots:
         build.setProcessEnvironment(environment);
         build.start(QStringLiteral(VELLUMOR_HELPBUILD),
                     {project + QStringLiteral("/Help.vlp"), QStringLiteral("en"), dir.filePath(QStringLiteral("work"))});
-        QVERIFY(build.waitForFinished(TestSupport::WaitLimit));
+        QVERIFY(build.waitForFinished(TestSupport::ChildLimit));
         const QString errors = QString::fromUtf8(build.readAllStandardError());
 
         QCOMPARE(build.exitStatus(), QProcess::NormalExit);
@@ -144,7 +144,7 @@ private slots:
             QVERIFY(QFile::link(installed + QLatin1Char('/') + name, programFolder + QLatin1Char('/') + name));
         build.start(QStringLiteral(VELLUMOR_HELPBUILD),
                     {project + QStringLiteral("/Help.vlp"), QStringLiteral("en"), dir.filePath(QStringLiteral("work"))});
-        QVERIFY(build.waitForFinished(TestSupport::WaitLimit));
+        QVERIFY(build.waitForFinished(TestSupport::ChildLimit));
         QVERIFY2(build.exitCode() == 0, build.readAllStandardError().constData());
 
         const QMap<QString, unsigned> modes = ProjectFiles::modes(programFolder);

@@ -156,13 +156,13 @@ private slots:
         translator::TopicPreviews::ShowPreview(*m_control, document, QStringLiteral("de"), m_project.path() + QLatin1Char('/'));
         QCOMPARE(m_control->baseUrl(), m_project.path() + QLatin1Char('/'));
         // The page takes the built nodes when the event loop runs.
-        QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*m_control),
+        WAIT_COMPARE(EditPage::body(*m_control),
                  QStringLiteral("<h1>Titel</h1><p class=\"online\">a &lt;b&gt;</p><p title=\"image\"><img src=\"img\\de\\a.png\" alt=\"PNG\" "
                                 "scale=\"100\"><br><em title=\"image\">in</em></p><p title=\"image\"><img alt=\"PNG\" scale=\"100\"><br>"
                                 "<em title=\"image\">out</em></p><p title=\"image\"><img alt=\"PNG\" scale=\"100\"><br>"
                                 "<em title=\"image\">abs</em></p>"), TestSupport::WaitLimit);
         // The image of the project's folder is shown; the shading follows the style sheet.
-        QTRY_COMPARE_WITH_TIMEOUT(EditPage::evaluate(*m_control, QStringLiteral("String(document.images[0].naturalWidth)")), QStringLiteral("20"), TestSupport::WaitLimit);
+        WAIT_COMPARE(EditPage::evaluate(*m_control, QStringLiteral("String(document.images[0].naturalWidth)")), QStringLiteral("20"), TestSupport::WaitLimit);
         QCOMPARE(EditPage::evaluate(*m_control, QStringLiteral("getComputedStyle(document.querySelector('p.online')).backgroundColor")),
                  QStringLiteral("rgb(255, 255, 176)"));
         QCOMPARE(script.messages(), QStringList());
@@ -178,7 +178,7 @@ private slots:
             "<p><link ref=\"javascript:document.body.innerHTML='gone'\" weblabel=\"los\"></link> "
             "<link ref=\"http://example.org/\" weblabel=\"web\"></link> <link ref=\"topic2\"></link></p>"));
         translator::TopicPreviews::ShowPreview(*m_control, document, QStringLiteral("de"), m_project.path());
-        QTRY_VERIFY_WITH_TIMEOUT(EditPage::body(*m_control).contains(QStringLiteral("link to topic2")), TestSupport::WaitLimit);
+        WAIT_VERIFY(EditPage::body(*m_control).contains(QStringLiteral("link to topic2")), TestSupport::WaitLimit);
         const QString before = EditPage::body(*m_control);
         const QString location = EditPage::evaluate(*m_control, QStringLiteral("location.href"));
         // A link's navigation is asked for inside the click, before the page

@@ -100,7 +100,7 @@ private slots:
         box->resize(400, 200);
         window->show();
         QToolTip::hideText();
-        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::text().isEmpty(), TestSupport::WaitLimit);
+        WAIT_VERIFY(QToolTip::text().isEmpty(), TestSupport::WaitLimit);
     }
     void cleanup() { window.reset(); }
 

@@ -32,7 +32,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window, TestSupport::WaitLimit));
         TreeView *tree = fixture.tree(u"trvOther"_s);
         tree->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(tree->hasFocus(), TestSupport::WaitLimit);
+        WAIT_VERIFY(tree->hasFocus(), TestSupport::WaitLimit);
         QTest::keyClick(tree, Qt::Key_F1);
         fixture.item(u"mnuContents"_s)->trigger();
         QCOMPARE(viewer.pages, (QList<QUrl>{RecordingHelpViewer::fixturePage(u"help/en/ch02.html"_s), RecordingHelpViewer::fixturePage(u"help/en/index.html"_s)}));

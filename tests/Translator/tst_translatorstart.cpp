@@ -90,7 +90,7 @@ private slots:
         QVERIFY(window.isVisible());
         QVERIFY(window.StartPending());
         QVERIFY(!window.ProjectIsOpen());
-        QTRY_VERIFY_WITH_TIMEOUT(!window.StartPending(), TestSupport::WaitLimit);
+        WAIT_VERIFY(!window.StartPending(), TestSupport::WaitLimit);
         QVERIFY(window.ProjectIsOpen());
         QCOMPARE(window.windowTitle(), QStringLiteral("Vellumor Translator - ") + fixture.projectFile());
         QVERIFY(!QApplication::overrideCursor());

@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(view.Twips(target).width(), width - 200);
         QVERIFY(frame->contentsRect().contains(target->geometry()));
         window.resize(window.width() + 150, window.height());
-        QTRY_VERIFY_WITH_TIMEOUT(view.FrameWidth() > width, TestSupport::WaitLimit);
+        WAIT_VERIFY(view.FrameWidth() > width, TestSupport::WaitLimit);
         QCOMPARE(view.Twips(target).width(), view.FrameWidth() - 200);
         // Filling and laying out change nothing of the topic; typing does.
         QVERIFY(!window.TopicChanged);
@@ -280,16 +280,16 @@ private slots:
         QVERIFY(focused(boxes.first(), 0, 0));
         for (qsizetype i = 1; i < boxes.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QTRY_VERIFY_WITH_TIMEOUT(boxes.at(i)->hasFocus(), TestSupport::WaitLimit);
+            WAIT_VERIFY(boxes.at(i)->hasFocus(), TestSupport::WaitLimit);
             const QRect place = window.View->Twips(boxes.at(i));
             QVERIFY2(place.top() >= 0 && place.top() < window.View->FrameHeight(), qPrintable(boxes.at(i)->toPlainText()));
         }
         QVERIFY(scroll(window)->value() > 0);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(boxes.at(boxes.size() - 2)->hasFocus(), TestSupport::WaitLimit);
+        WAIT_VERIFY(boxes.at(boxes.size() - 2)->hasFocus(), TestSupport::WaitLimit);
         for (qsizetype i = boxes.size() - 2; i > 0; --i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(boxes.first()->hasFocus(), TestSupport::WaitLimit);
+        WAIT_VERIFY(boxes.first()->hasFocus(), TestSupport::WaitLimit);
         QCOMPARE(window.View->Twips(boxes.first()).top(), 200 - scroll(window)->value() * 500);
         QVERIFY(window.View->Twips(boxes.first()).top() >= 0);
         for (qsizetype i = 0; i < boxes.size(); ++i)
@@ -324,10 +324,10 @@ private slots:
         fixture.chooseTargetLanguage(QStringLiteral("German (de)"));
         window.clickOnTopic(fixture.tree(QStringLiteral("trvEnglish"))->node(QStringLiteral("topic11")));
         auto *third = window.findChild<HtmlEditControl *>(QStringLiteral("htmlThird"));
-        QTRY_COMPARE_WITH_TIMEOUT(WordToolsSupport::body(*third), QString(), TestSupport::WaitLimit);
+        WAIT_COMPARE(WordToolsSupport::body(*third), QString(), TestSupport::WaitLimit);
         fixture.comboBox(QStringLiteral("cmbPrevLangs"))->setCurrentIndex(1);
         fixture.tabs(QStringLiteral("tabEnglish"))->setCurrentIndex(2);
-        QTRY_VERIFY_WITH_TIMEOUT(WordToolsSupport::body(*third).startsWith(QStringLiteral("<h1>")), TestSupport::WaitLimit);
+        WAIT_VERIFY(WordToolsSupport::body(*third).startsWith(QStringLiteral("<h1>")), TestSupport::WaitLimit);
         QVERIFY(WordToolsSupport::body(*third).contains(window.TopicTitle(QStringLiteral("de")).text()));
     }
 
@@ -338,7 +338,7 @@ private slots:
         showTopic(fixture);
         auto *preview = window.findChild<HtmlEditControl *>(QStringLiteral("htmlOther"));
         window.ShowPreview(window.GetTargetLang(), preview);
-        QTRY_COMPARE_WITH_TIMEOUT(WordToolsSupport::body(*preview), QStringLiteral("<h1>Willkommen</h1><p>klein <strong>gro\u00df</strong> weit</p>"
+        WAIT_COMPARE(WordToolsSupport::body(*preview), QStringLiteral("<h1>Willkommen</h1><p>klein <strong>gro\u00df</strong> weit</p>"
                                                               "<ul><li>Stra\u00dfe Strase</li></ul>"), TestSupport::WaitLimit);
         QCOMPARE(preview->baseUrl(), fixture.projectFolder());
         window.CloseProject();

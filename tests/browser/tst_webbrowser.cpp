@@ -1,10 +1,10 @@
+#include "common/PageAnswer.h"
 #include "common/TestSupport.h"
 #include "platform/browser/WebBrowser.h"
 
 #include <QImage>
 #include <QTcpServer>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
 #include <QtTest>
 #include <functional>
 
@@ -13,13 +13,7 @@ namespace {
 // Runs a probe in the page's isolated world (the page's own scripts are off).
 QVariant probe(QWebEnginePage *page, const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    return QTest::qWaitFor([&] { return done; }, TestSupport::WaitLimit) ? result : QVariant();
+    return PageAnswer::of(*page, script, TestSupport::WaitLimit).value_or(QVariant());
 }
 
 bool showAndWait(WebBrowser &browser, const QString &file)

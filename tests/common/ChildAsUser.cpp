@@ -122,9 +122,9 @@ ChildAsUser::~ChildAsUser()
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(TestSupport::WaitLimit))
+    if (!m_process.waitForFinished(TestSupport::ChildLimit))
         m_process.kill();
-    m_process.waitForFinished(TestSupport::WaitLimit);
+    m_process.waitForFinished(TestSupport::ChildLimit);
 }
 
 bool ChildAsUser::start()
@@ -148,7 +148,7 @@ bool ChildAsUser::start()
     QStringList line = commandAs(m_user, {QCoreApplication::applicationFilePath(), QStringLiteral("-o"),
                                           home + QStringLiteral("/log.txt,txt"), row});
     m_process.start(line.takeFirst(), line);
-    if (!m_process.waitForStarted(TestSupport::WaitLimit)) {
+    if (!m_process.waitForStarted(TestSupport::ChildLimit)) {
         m_note = QStringLiteral("setpriv did not start: ") + m_process.errorString();
         return false;
     }
@@ -160,7 +160,7 @@ bool ChildAsUser::passes()
     if (!start())
         return false;
     m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(TestSupport::WaitLimit)) {
+    if (!m_process.waitForFinished(TestSupport::ChildLimit)) {
         m_note = QStringLiteral("The child did not end.");
         return false;
     }
@@ -178,7 +178,7 @@ QString ChildAsUser::ask(const QString &step)
         return {};
     m_process.write(encoded(step));
     while (!m_process.canReadLine()) {
-        if (!m_process.waitForReadyRead(TestSupport::WaitLimit)) {
+        if (!m_process.waitForReadyRead(TestSupport::ChildLimit)) {
             m_note = QStringLiteral("The child gave no answer to \"%1\".").arg(step);
             return {};
         }

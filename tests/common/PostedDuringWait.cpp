@@ -44,7 +44,7 @@ void PostedDuringWait::verify(Wait wait, Posted posted, const Window &target)
     QVERIFY(delivered);
     QVERIFY(!ran());
 
-    QTRY_VERIFY_WITH_TIMEOUT(ran(), TestSupport::WaitLimit);
+    WAIT_VERIFY(ran(), TestSupport::WaitLimit);
     QCOMPARE(script.pending(), 0);
     if (posted == MenuCommand)
         QVERIFY(script.shown().last().text.endsWith(QLatin1String("frmAbout")));

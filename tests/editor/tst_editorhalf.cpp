@@ -125,7 +125,7 @@ private slots:
         HtmlNode *paragraph = page.body()->appendChild(page.createElement(QStringLiteral("p")));
         HtmlNode *wrapper = paragraph->appendChild(page.createElement(QStringLiteral("span")));
         wrapper->appendChild(page.createTextNode(QStringLiteral("typed")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->dEdit->isChanged(), TestSupport::WaitLimit);
+        WAIT_VERIFY(m_window->dEdit->isChanged(), TestSupport::WaitLimit);
         QString result;
         QVERIFY(m_window->EditorToXml(result));
         QVERIFY(result.contains(QStringLiteral("<p>typed</p>")));

@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("Spell Checking"));
         QCOMPARE(word->text(), QStringLiteral("helo"));
         QCOMPARE(answer.TextString(), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(word->hasFocus(), TestSupport::WaitLimit);
+        WAIT_VERIFY(word->hasFocus(), TestSupport::WaitLimit);
 
         QTextCursor marked = form.findChild<QTextEdit *>(QStringLiteral("dPara"))->document()->find(QStringLiteral("helo"));
         QCOMPARE(marked.charFormat().background().color(), QColor(QStringLiteral("#ADD0FC")));

@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("Synonyms"));
         QCOMPARE(form.objectName(), QStringLiteral("frmSynonyms"));
         QVERIFY(!list(form, QStringLiteral("lstAntonym"))->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QLineEdit *>(QStringLiteral("txtNew"))->hasFocus(), TestSupport::WaitLimit);
+        WAIT_VERIFY(form.findChild<QLineEdit *>(QStringLiteral("txtNew"))->hasFocus(), TestSupport::WaitLimit);
         QCOMPARE(list(form, QStringLiteral("lstMeaning"))->currentRow(), 0);
 
         list(form, QStringLiteral("lstMeaning"))->setCurrentRow(1);

@@ -338,7 +338,7 @@ void tst_HtmlEditCommands::passAsksThePageNothingMore()
     });
     EditPage::evaluate(*control, QStringLiteral("document.execCommand('insertText', false, 'x')"));
     scriptsAtKey = control->scriptsSent();
-    QTRY_VERIFY_WITH_TIMEOUT(scriptsAtEnd > 0, TestSupport::WaitLimit);
+    WAIT_VERIFY(scriptsAtEnd > 0, TestSupport::WaitLimit);
     disconnect(handler);
     disconnect(ended);
     QCOMPARE(asked.scripts, 0);
@@ -360,7 +360,7 @@ void tst_HtmlEditCommands::caretMoveAsksThePageNothing()
     const QMetaObject::Connection watch = connect(control.get(), &HtmlEditControl::passTimed, this, [&] { ended = true; });
     EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 1), 0"));
     const int scriptsAtMove = control->scriptsSent();
-    QTRY_VERIFY_WITH_TIMEOUT(ended, TestSupport::WaitLimit);
+    WAIT_VERIFY(ended, TestSupport::WaitLimit);
     disconnect(watch);
     QCOMPARE(control->scriptsSent() - scriptsAtMove, 0);
     QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>a|bc</p>"));
@@ -391,7 +391,7 @@ void tst_HtmlEditCommands::statesAfterTyping()
     const auto type = [this] {
         const int before = control->document().body()->innerText().size();
         EditPage::evaluate(*control, QStringLiteral("document.execCommand('insertText', false, 'x')"));
-        QTRY_COMPARE_WITH_TIMEOUT(control->document().body()->innerText().size(), before + 1, TestSupport::WaitLimit);
+        WAIT_COMPARE(control->document().body()->innerText().size(), before + 1, TestSupport::WaitLimit);
     };
     type();
     const int typed = control->queryStatus(Bold);
@@ -409,7 +409,7 @@ void tst_HtmlEditCommands::statesAfterTyping()
         else if (step == QLatin1String("read"))
             QCOMPARE(control->queryStatus(Bold), int(Latched));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(control->queryStatus(Bold), bold, TestSupport::WaitLimit);
+    WAIT_COMPARE(control->queryStatus(Bold), bold, TestSupport::WaitLimit);
     if (bold != Disabled)
         QCOMPARE(EditPage::evaluate(*control, QStringLiteral("document.queryCommandState('bold')")),
                  bold == Latched ? QStringLiteral("true") : QStringLiteral("false"));
@@ -434,7 +434,7 @@ void tst_HtmlEditCommands::handlersPushRaisesNoSecondPass()
         scriptsAtEnd = control->scriptsSent();
     });
     EditPage::evaluate(*control, QStringLiteral("document.execCommand('insertText', false, 'x')"));
-    QTRY_VERIFY_WITH_TIMEOUT(passes > 0, TestSupport::WaitLimit);
+    WAIT_VERIFY(passes > 0, TestSupport::WaitLimit);
     // The page's word of the push came before this answer; a pass it raised would pull now.
     EditPage::evaluate(*control, QStringLiteral("0"));
     QCoreApplication::processEvents();

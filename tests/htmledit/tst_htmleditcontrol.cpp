@@ -145,7 +145,7 @@ void tst_HtmlEditControl::undoTyping()
 {
     EditPage::load(*control, QStringLiteral("<p>a|</p>"));
     type(QStringLiteral("xy"));
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>axy</p>"), TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p>axy</p>"), TestSupport::WaitLimit);
     control->execCommand(Undo);
     QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>a|</p>"));
     control->execCommand(Redo);
@@ -156,7 +156,7 @@ void tst_HtmlEditControl::undoTypingThenScriptChange()
 {
     EditPage::load(*control, QStringLiteral("<p>a|</p>"));
     type(QStringLiteral("x"));
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>ax</p>"), TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p>ax</p>"), TestSupport::WaitLimit);
     control->document().body()->firstChild()->setAttribute(QStringLiteral("className"), QStringLiteral("print"));
     QCOMPARE(control->queryStatus(Undo), int(Available));
     QCOMPARE(EditPage::body(*control), QStringLiteral("<p class=\"print\">ax</p>"));
@@ -171,11 +171,11 @@ void tst_HtmlEditControl::caretMoveEndsTypingStep()
 {
     EditPage::load(*control, QStringLiteral("<p>a|</p>"));
     type(QStringLiteral("x"));
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>ax</p>"), TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p>ax</p>"), TestSupport::WaitLimit);
     QTest::keyClick(control->inputTarget(), Qt::Key_Left);
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::marked(*control), QStringLiteral("<p>a|x</p>"), TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::marked(*control), QStringLiteral("<p>a|x</p>"), TestSupport::WaitLimit);
     type(QStringLiteral("y"));
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>ayx</p>"), TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p>ayx</p>"), TestSupport::WaitLimit);
 
     control->execCommand(Undo);
     QCOMPARE(EditPage::body(*control), QStringLiteral("<p>ax</p>"));
@@ -188,7 +188,7 @@ void tst_HtmlEditControl::undoNewParagraph()
     EditPage::load(*control, QStringLiteral("<p>ab|</p>"));
     EditPage::focus(*control);
     QTest::keyClick(control->inputTarget(), Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(EditPage::body(*control).startsWith(QStringLiteral("<p>ab</p><p>")), TestSupport::WaitLimit);
+    WAIT_VERIFY(EditPage::body(*control).startsWith(QStringLiteral("<p>ab</p><p>")), TestSupport::WaitLimit);
     control->execCommand(Undo);
     QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>ab|</p>"));
 }
@@ -198,7 +198,7 @@ void tst_HtmlEditControl::cutIsOneUndoStep()
 {
     EditPage::load(*control, QStringLiteral("<p>a|</p><p>bc</p>"));
     type(QStringLiteral("x"));
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>ax</p><p>bc</p>"), TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p>ax</p><p>bc</p>"), TestSupport::WaitLimit);
     EditPage::evaluate(*control, QStringLiteral("getSelection().setBaseAndExtent(document.body.firstChild.firstChild, 1,"
                                                 " document.body.lastChild.firstChild, 1)"));
     control->execCommand(Cut);
@@ -219,9 +219,9 @@ void tst_HtmlEditControl::pageUndoKeyUsesOwnStack()
 {
     EditPage::load(*control, QStringLiteral("<p>a|</p>"));
     type(QStringLiteral("x"));
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>ax</p>"), TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p>ax</p>"), TestSupport::WaitLimit);
     QTest::keyClick(control->inputTarget(), Qt::Key_Z, Qt::ControlModifier);
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>a</p>"), TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p>a</p>"), TestSupport::WaitLimit);
     QCOMPARE(control->queryStatus(Redo), int(Available));
 }
 
@@ -230,7 +230,7 @@ void tst_HtmlEditControl::typingInEmptyParagraph()
     EditPage::load(*control, QStringLiteral("<p>a</p><p></p>"));
     EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.lastChild, 0)"));
     type(QStringLiteral("x"));
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>a</p><p>x</p>"), TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p>a</p><p>x</p>"), TestSupport::WaitLimit);
 }
 
 // Focus that comes back to the page from the keyboard, not a click, with the
@@ -242,16 +242,15 @@ void tst_HtmlEditControl::typingAfterKeyboardFocus()
     QLineEdit elsewhere(control.get());
     elsewhere.show();
     elsewhere.setFocus();
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::evaluate(*control, QStringLiteral("String(document.hasFocus())")), QStringLiteral("false"),
-                              TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::evaluate(*control, QStringLiteral("String(document.hasFocus())")), QStringLiteral("false"), TestSupport::WaitLimit);
     EditPage::load(*control, QStringLiteral("<p>a</p><p>ab|</p>"));
 
     EditPage::focus(*control);
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::evaluate(*control, QStringLiteral("String(document.body.matches(':focus'))")),
+    WAIT_COMPARE(EditPage::evaluate(*control, QStringLiteral("String(document.body.matches(':focus'))")),
                               QStringLiteral("true"), TestSupport::WaitLimit);
     QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>a</p><p>ab|</p>"));
     QTest::keyClicks(control->inputTarget(), QStringLiteral("xy"));
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>a</p><p>abxy</p>"), TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p>a</p><p>abxy</p>"), TestSupport::WaitLimit);
 }
 
 void tst_HtmlEditControl::formatAtCaretAppliesToTyping_data()
@@ -271,7 +270,7 @@ void tst_HtmlEditControl::formatAtCaretAppliesToTyping()
     control->execCommand(command);
     QCOMPARE(control->queryStatus(command), int(Latched));
     type(QStringLiteral("xy"));
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), typed, TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::body(*control), typed, TestSupport::WaitLimit);
     QCOMPARE(control->queryStatus(command), int(Latched));
     control->execCommand(Undo);
     QCOMPARE(EditPage::body(*control), QStringLiteral("<p>a</p>"));
@@ -297,20 +296,20 @@ void tst_HtmlEditControl::keyHookCancelsKey()
                 *cancel = key == Qt::Key_X;
             });
     type(QStringLiteral("axb"));
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>-ab</p>"), TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p>-ab</p>"), TestSupport::WaitLimit);
     QCOMPARE(seen, QList<int>({Qt::Key_A, Qt::Key_X, Qt::Key_B}));
 }
 
 void tst_HtmlEditControl::typingRaisesDisplayChanged()
 {
     EditPage::load(*control, QStringLiteral("<p>a|</p>"));
-    QTRY_VERIFY_WITH_TIMEOUT(!control->isBusy(), TestSupport::WaitLimit);
+    WAIT_VERIFY(!control->isBusy(), TestSupport::WaitLimit);
     bool sawTyping = false;
     connect(control.get(), &HtmlEditControl::displayChanged, receiver.get(), [&] {
         sawTyping = sawTyping || control->document().body()->innerText() == QStringLiteral("ax");
     });
     type(QStringLiteral("x"));
-    QTRY_VERIFY_WITH_TIMEOUT(sawTyping, TestSupport::WaitLimit);
+    WAIT_VERIFY(sawTyping, TestSupport::WaitLimit);
 }
 
 // A key pressed while a pass runs reaches the page only after the pass.
@@ -327,7 +326,7 @@ void tst_HtmlEditControl::inputWaitsForPass()
         pageInPass.append(control->document().body()->innerHTML());
     });
     QTest::keyClick(control->inputTarget(), Qt::Key_X);
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>axy</p>"), TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p>axy</p>"), TestSupport::WaitLimit);
     QCOMPARE(pageInPass.size(), 2);
     QVERIFY(!pageInPass.at(0).contains(QLatin1Char('y')));
     QCOMPARE(pageInPass.at(0), pageInPass.at(1));
@@ -348,7 +347,7 @@ void tst_HtmlEditControl::saveDocument()
              QByteArray("<html><head></head><body><p title=\"t\">a</p></body></html>"));
     QVERIFY(!control->isChanged());
     type(QStringLiteral("b"));
-    QTRY_VERIFY_WITH_TIMEOUT(control->isChanged(), TestSupport::WaitLimit);
+    WAIT_VERIFY(control->isChanged(), TestSupport::WaitLimit);
 }
 
 // Marking the page saved changes no user data: the save hands the mark to
@@ -413,7 +412,7 @@ void tst_HtmlEditControl::undoStopsAtBuiltPage()
 
     EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 1)"));
     type(QStringLiteral("b"));
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>ab</p>"), TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p>ab</p>"), TestSupport::WaitLimit);
     QVERIFY(control->saveDocument(path, control->pageText()));
     control->execCommand(Undo);
     QCOMPARE(EditPage::body(*control), QStringLiteral("<p>a</p>"));
@@ -439,7 +438,7 @@ void tst_HtmlEditControl::baseUrlResolvesImages()
     control->setBaseUrl(folder.path());
     QCOMPARE(control->baseUrl(), folder.path());
     EditPage::load(*control, QStringLiteral("<p><img src=\"a.png\"></p>"));
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::evaluate(*control, QStringLiteral("String(document.images[0].naturalWidth)")), QStringLiteral("3"), TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::evaluate(*control, QStringLiteral("String(document.images[0].naturalWidth)")), QStringLiteral("3"), TestSupport::WaitLimit);
     QCOMPARE(control->document().body()->firstChild()->firstChild()->getAttribute(QStringLiteral("src")), QStringLiteral("a.png"));
 
     // Setting the base again keeps the page.
@@ -455,7 +454,7 @@ void tst_HtmlEditControl::pageScriptDoesNotRun()
 {
     EditPage::load(*control, QStringLiteral("<p id=\"a\">x</p><script>document.getElementById('a').textContent = 'ran';</script>"
                              "<img src=\"missing.png\" onerror=\"document.getElementById('a').textContent = 'ran';\">"));
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::evaluate(*control, QStringLiteral("String(document.images[0].complete)")), QStringLiteral("true"), TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::evaluate(*control, QStringLiteral("String(document.images[0].complete)")), QStringLiteral("true"), TestSupport::WaitLimit);
     QCOMPARE(EditPage::evaluate(*control, QStringLiteral("document.getElementById('a').textContent")), QStringLiteral("x"));
 }
 
@@ -466,7 +465,7 @@ void tst_HtmlEditControl::remoteLoadsAreRefused()
     QVERIFY(server.listen(QHostAddress::LocalHost));
     const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
     EditPage::load(*control, QStringLiteral("<p><img src=\"") + url + QStringLiteral("a.png\"></p>"));
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::evaluate(*control, QStringLiteral("String(document.images[0].complete)")), QStringLiteral("true"), TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::evaluate(*control, QStringLiteral("String(document.images[0].complete)")), QStringLiteral("true"), TestSupport::WaitLimit);
     QCOMPARE(EditPage::evaluate(*control, QStringLiteral("String(document.images[0].naturalWidth)")), QStringLiteral("0"));
     QVERIFY(!server.hasPendingConnections());
 }
@@ -517,7 +516,7 @@ void tst_HtmlEditControl::contextMenu()
     connect(control.get(), &HtmlEditControl::showContextMenu, receiver.get(), [&] {
         control->setContextMenu({QStringLiteral("&Edit"), QStringLiteral(""), QStringLiteral("&Delete")}, {0, 0, 0});
         QTimer::singleShot(0, receiver.get(), [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMenu *>(QApplication::activePopupWidget()), TestSupport::WaitLimit);
+            WAIT_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()), TestSupport::WaitLimit);
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             for (QAction *item : menu->actions())
                 shown.append(item->text());
@@ -528,7 +527,7 @@ void tst_HtmlEditControl::contextMenu()
     });
     QSignalSpy chosen(control.get(), &HtmlEditControl::contextMenuAction);
     QTest::mouseClick(control->inputTarget(), Qt::RightButton, {}, QPoint(20, 15));
-    QTRY_COMPARE_WITH_TIMEOUT(chosen.size(), 1, TestSupport::WaitLimit);
+    WAIT_COMPARE(chosen.size(), 1, TestSupport::WaitLimit);
     QCOMPARE(chosen.at(0).at(0).toInt(), 2);
     QCOMPARE(shown, QStringList({QStringLiteral("&Edit"), QStringLiteral(""), QStringLiteral("&Delete")}));
     setDialogs(nullptr);
@@ -546,9 +545,9 @@ void tst_HtmlEditControl::closingFindBarKeepsMatch()
     QTest::keyClicks(text, QStringLiteral("words"));
     QTest::keyClick(text, Qt::Key_Return);
     QTest::keyClick(text, Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(control->inputTarget()->hasFocus(), TestSupport::WaitLimit);
+    WAIT_VERIFY(control->inputTarget()->hasFocus(), TestSupport::WaitLimit);
     QTest::keyClicks(control->inputTarget(), QStringLiteral("Q"));
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p>one</p><p>two Q more</p>"), TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p>one</p><p>two Q more</p>"), TestSupport::WaitLimit);
 }
 
 void tst_HtmlEditControl::findBar()
@@ -587,7 +586,7 @@ void tst_HtmlEditControl::pasteIsHandedOver()
     int requests = 0;
     connect(control.get(), &HtmlEditControl::pasteRequested, receiver.get(), [&] { ++requests; });
     EditPage::paste(*control);
-    QTRY_COMPARE_WITH_TIMEOUT(requests, 1, TestSupport::WaitLimit);
+    WAIT_COMPARE(requests, 1, TestSupport::WaitLimit);
     QCOMPARE(EditPage::body(*control), QStringLiteral("<p>a</p>"));
 }
 
@@ -597,7 +596,7 @@ void tst_HtmlEditControl::pasteWithoutReceiverInsertsText()
     // After the load: the browser may put a page's selected text on the clipboard.
     QApplication::clipboard()->setText(QStringLiteral("x <b>y</b>"));
     EditPage::paste(*control);
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::marked(*control), QStringLiteral("<p>ax &lt;b&gt;y&lt;/b&gt;|</p>"), TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::marked(*control), QStringLiteral("<p>ax &lt;b&gt;y&lt;/b&gt;|</p>"), TestSupport::WaitLimit);
 }
 
 void tst_HtmlEditControl::dropIsHandedOver()
@@ -610,7 +609,7 @@ void tst_HtmlEditControl::dropIsHandedOver()
                                  " data.setData('text/html', '<b>T</b>');"
                                  " document.body.firstChild.dispatchEvent(new DragEvent('drop', {dataTransfer: data,"
                                  " bubbles: true, cancelable: true, clientX: 5, clientY: 5})); })()"));
-    QTRY_COMPARE_WITH_TIMEOUT(dropped, QStringList({QStringLiteral("T"), QStringLiteral("<b>T</b>")}), TestSupport::WaitLimit);
+    WAIT_COMPARE(dropped, QStringList({QStringLiteral("T"), QStringLiteral("<b>T</b>")}), TestSupport::WaitLimit);
     QCOMPARE(EditPage::body(*control), QStringLiteral("<p>a</p>"));
 }
 

@@ -89,7 +89,7 @@ void tst_HtmlEditMirror::roundTrip()
     body->childAt(0)->setAttribute(QStringLiteral("className"), QStringLiteral("print"));
     body->childAt(1)->removeNode(true);
     const QString expected = document.html();
-    QTRY_VERIFY_WITH_TIMEOUT(document.journal().isEmpty(), TestSupport::WaitLimit);
+    WAIT_VERIFY(document.journal().isEmpty(), TestSupport::WaitLimit);
     QCOMPARE(EditPage::body(*control), QStringLiteral("<p class=\"print\">one</p><p>three</p>"));
 
     document.markStale();
@@ -220,7 +220,7 @@ void tst_HtmlEditMirror::offerAgainstOlderMirrorIsNotTaken()
     offer.insert(QStringLiteral("selVersion"), 0);
     QSignalSpy passes(own.get(), &HtmlEditControl::passTimed);
     own->findChild<HtmlEditBridge *>()->pageChanged(double(version + 1), 0, QString::fromUtf8(QJsonDocument(offer).toJson()));
-    QTRY_VERIFY_WITH_TIMEOUT(!passes.isEmpty(), TestSupport::WaitLimit);
+    WAIT_VERIFY(!passes.isEmpty(), TestSupport::WaitLimit);
     QCOMPARE(document.body()->innerHTML(), QStringLiteral("<p>one</p>"));
 }
 
@@ -250,7 +250,7 @@ void tst_HtmlEditMirror::staleJournalIsRefused()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused")));
     document.body()->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("mine"));
     EditPage::evaluate(*control, QStringLiteral("document.body.appendChild(document.createElement('hr'))"));
-    QTRY_VERIFY_WITH_TIMEOUT(document.journal().isEmpty(), TestSupport::WaitLimit);
+    WAIT_VERIFY(document.journal().isEmpty(), TestSupport::WaitLimit);
     QCOMPARE(EditPage::body(*control), QStringLiteral("<p>one</p><hr>"));
     QCOMPARE(control->document().html(), QStringLiteral("<html><head></head><body><p>one</p><hr></body></html>"));
 }
@@ -258,7 +258,7 @@ void tst_HtmlEditMirror::staleJournalIsRefused()
 void tst_HtmlEditMirror::staleJournalInPassIsRerun()
 {
     EditPage::load(*control, QStringLiteral("<p>one|</p>"));
-    QTRY_VERIFY_WITH_TIMEOUT(!control->isBusy(), TestSupport::WaitLimit);
+    WAIT_VERIFY(!control->isBusy(), TestSupport::WaitLimit);
     receiver = std::make_unique<QObject>();
     int runs = 0;
     QStringList seen;
@@ -271,9 +271,9 @@ void tst_HtmlEditMirror::staleJournalInPassIsRerun()
         body->firstChild()->setAttribute(QStringLiteral("className"), QStringLiteral("done"));
     });
     EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.firstChild, 0)"));
-    QTRY_VERIFY_WITH_TIMEOUT(runs >= 2, TestSupport::WaitLimit);
+    WAIT_VERIFY(runs >= 2, TestSupport::WaitLimit);
     QCOMPARE(seen.mid(0, 2), QStringList({QStringLiteral("P"), QStringLiteral("HR")}));
-    QTRY_COMPARE_WITH_TIMEOUT(EditPage::body(*control), QStringLiteral("<p class=\"done\">one</p><hr>"), TestSupport::WaitLimit);
+    WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p class=\"done\">one</p><hr>"), TestSupport::WaitLimit);
 }
 
 void tst_HtmlEditMirror::changesReachPageBeforeCommands()
@@ -288,12 +288,12 @@ void tst_HtmlEditMirror::changesReachPageBeforeCommands()
 void tst_HtmlEditMirror::selectionChangeRaisesDisplayChanged()
 {
     EditPage::load(*control, QStringLiteral("<p>one|</p>"));
-    QTRY_VERIFY_WITH_TIMEOUT(!control->isBusy(), TestSupport::WaitLimit);
+    WAIT_VERIFY(!control->isBusy(), TestSupport::WaitLimit);
     QSignalSpy spy(control.get(), &HtmlEditControl::displayChanged);
     QVERIFY(spy.isEmpty() || spy.wait(TestSupport::WaitLimit));
     spy.clear();
     EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 1)"));
-    QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty(), TestSupport::WaitLimit);
+    WAIT_VERIFY(!spy.isEmpty(), TestSupport::WaitLimit);
     QCOMPARE(control->selection().createRange().start().offset, 1);
 }
 

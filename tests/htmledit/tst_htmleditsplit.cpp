@@ -85,7 +85,7 @@ void tst_HtmlEditSplit::userEdits()
     EditPage::evaluate(*control, keys);
     QCOMPARE(EditPage::marked(*control), result);
     // The mirror has what the page has.
-    QTRY_COMPARE_WITH_TIMEOUT(control->document().body()->innerHTML().remove(QStringLiteral("<br>")),
+    WAIT_COMPARE(control->document().body()->innerHTML().remove(QStringLiteral("<br>")),
                  EditPage::body(*control).remove(QStringLiteral("<br>")), TestSupport::WaitLimit);
 }
 

@@ -523,7 +523,7 @@ void tst_Fs::stampMatchesUntouchedFile()
     const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
     QVERIFY(TestSupport::writeAll(path, "<a/>"));
     // Once the clock has left the tick of the write, a stamp vouches for the file.
-    QTRY_VERIFY_WITH_TIMEOUT(FileStamp::of(path).matches(path), TestSupport::WaitLimit);
+    WAIT_VERIFY(FileStamp::of(path).matches(path), TestSupport::WaitLimit);
     const FileStamp stamp = FileStamp::of(path);
     QVERIFY(stamp.isValid());
     QVERIFY(stamp.matches(path));
@@ -546,7 +546,7 @@ void tst_Fs::stampTellsEveryChange()
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
     QVERIFY(TestSupport::writeAll(path, "<a>1</a>"));
-    QTRY_VERIFY_WITH_TIMEOUT(FileStamp::of(path).matches(path), TestSupport::WaitLimit);
+    WAIT_VERIFY(FileStamp::of(path).matches(path), TestSupport::WaitLimit);
     const FileStamp stamp = FileStamp::of(path);
 
     if (change == QLatin1String("rewrite")) {
@@ -616,10 +616,9 @@ void tst_Fs::confirmedStampLetsTimesVouch()
     const QString path = folder.filePath(QStringLiteral("chapter1.xml"));
     FileStamp stamp;
     // A stamp of the tick of its write compares bytes; a few tries find one.
-    QTRY_VERIFY_WITH_TIMEOUT(TestSupport::writeAll(path, "<a>1</a>") && (stamp = FileStamp::of(path)).isValid()
-                                 && !stamp.matches(path, "<a>2</a>"),
-                             TestSupport::WaitLimit);
-    QTRY_VERIFY_WITH_TIMEOUT(FileStamp::of(path).matches(path, "<a>2</a>"), TestSupport::WaitLimit);
+    WAIT_VERIFY(TestSupport::writeAll(path, "<a>1</a>") && (stamp = FileStamp::of(path)).isValid()
+                                 && !stamp.matches(path, "<a>2</a>"), TestSupport::WaitLimit);
+    WAIT_VERIFY(FileStamp::of(path).matches(path, "<a>2</a>"), TestSupport::WaitLimit);
     QVERIFY(stamp.confirm(path));
     QVERIFY(stamp.matches(path, "<a>2</a>"));
     QVERIFY(stamp.confirm(path));

@@ -45,6 +45,18 @@ const QStringList Sample{
     QStringLiteral("2 topic topic5 Menus"),
 };
 
+// The same book with its chapters keyed, as the book tree keys top-level chapters.
+const QStringList Keyed{
+    QStringLiteral("0 book - Book"),
+    QStringLiteral("1 chapter chapter1 Install"),
+    QStringLiteral("2 topic topic1 Requirements"),
+    QStringLiteral("2 chapter sub1 On Linux"),
+    QStringLiteral("3 topic topic2 Packages"),
+    QStringLiteral("1 chapter chapter2 Use"),
+    QStringLiteral("2 topic topic5 Menus"),
+    QStringLiteral("2 topic topic6 Keys"),
+};
+
 QStringList changed(QStringList lines, int index, const QString &line)
 {
     if (line.isEmpty())
@@ -176,6 +188,49 @@ private slots:
         QCOMPARE(shown.node(QStringLiteral("topic5")), moving);
         QCOMPARE(moving->Parent(), shown.node(QStringLiteral("sub7")));
         QCOMPARE(taken.size(), size_t(0));
+    }
+
+    void keptChapterStaysAsShown_data()
+    {
+        QTest::addColumn<QStringList>("built");
+        QTest::addColumn<bool>("changes");
+        QTest::addColumn<QStringList>("after");
+        const QStringList stub{Keyed.at(0), Keyed.at(1)};
+        const QStringList use{Keyed.at(5), Keyed.at(6), Keyed.at(7)};
+        QTest::newRow("nothing changed") << stub + use << false << Keyed;
+        QTest::newRow("the other chapter changed")
+            << stub + changed(use, 2, QStringLiteral("2 topic topic6 Shortcuts")) << true << changed(Keyed, 7, QStringLiteral("2 topic topic6 Shortcuts"));
+        QTest::newRow("the kept chapter moved last")
+            << QStringList{Keyed.at(0)} + use + QStringList{Keyed.at(1)} << true
+            << QStringList{Keyed.at(0)} + use + Keyed.mid(1, 4);
+        QTest::newRow("a topic of the other chapter deleted")
+            << stub + changed(use, 1, {}) << true << changed(Keyed, 6, {});
+    }
+
+    // A chapter kept stands in built alone: its place follows, what is in it
+    // stays the same node objects, untouched.
+    void keptChapterStaysAsShown()
+    {
+        QFETCH(QStringList, built);
+        QFETCH(bool, changes);
+        QFETCH(QStringList, after);
+        TreeView shown;
+        fill(shown, Keyed);
+        const QList<TreeNode *> inKept{shown.node(QStringLiteral("topic1")), shown.node(QStringLiteral("sub1")),
+                                       shown.node(QStringLiteral("topic2"))};
+        TreeView model;
+        fill(model, built);
+        TreeView expected;
+        fill(expected, after);
+        std::vector<std::unique_ptr<TreeNode>> taken;
+
+        QCOMPARE(TreeFollow::follow(shown, model, taken, {QStringLiteral("chapter1")}), changes);
+
+        QCOMPARE(TreeDump::dump(shown), TreeDump::dump(expected));
+        for (TreeNode *node : inKept)
+            QCOMPARE(shown.node(node->Key()), node);
+        for (const auto &node : taken)
+            QVERIFY(!node->Key().startsWith(QStringLiteral("sub")) && node->Key() != QStringLiteral("topic1"));
     }
 };
 

@@ -206,7 +206,7 @@ private slots:
 
         tree.ScrollDuringDrag(QDragMoveEvent(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier));
 
-        QTRY_VERIFY_WITH_TIMEOUT(bottom ? scroll->value() > start : scroll->value() < start, TestSupport::WaitLimit);
+        WAIT_VERIFY(bottom ? scroll->value() > start : scroll->value() < start, TestSupport::WaitLimit);
     }
 };
 

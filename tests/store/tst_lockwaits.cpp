@@ -365,7 +365,7 @@ private slots:
             if (command == QLatin1String("open"))
                 opened = mCommon::MayOpenProject(projectFile);
             else if (command == QLatin1String("follow"))
-                read = watch.readChanges(project, [] { return true; });
+                read = watch.readChanges(project, [](const QString &) { return true; }).changes;
             else
                 project.InsertChapter(QStringLiteral("Later"), QStringLiteral("chapter7"), QStringLiteral("chapter7.xml"));
         });

@@ -47,6 +47,16 @@ FileStamp FileStamp::of(const QString &path)
     return stamp;
 }
 
+FileStamp FileStamp::read(const QString &path, QByteArray &bytes)
+{
+    FileStamp stamp = timesOf(path);
+    // Read after the times: a change while reading gives the file other times.
+    bytes = stamp.m_valid ? contentOf(path) : QByteArray();
+    if (stamp.m_valid && !stamp.m_settled)
+        stamp.m_content = bytes;
+    return stamp;
+}
+
 FileStamp FileStamp::of(const QString &path, const FileStamp &written, const QByteArray &bytes)
 {
     FileStamp stamp = timesOf(path);

@@ -26,6 +26,9 @@ public:
 
     // The stamp of the file now; an invalid stamp when it is missing.
     static FileStamp of(const QString &path);
+    // The same for a reader that wants the file's bytes too: read once, into
+    // bytes (null when the file is missing).
+    static FileStamp read(const QString &path, QByteArray &bytes);
     // Which file it is and its times, without the bytes: to tell afterwards
     // whether a file is still that one (sameFile), never to match.
     static FileStamp timesOf(const QString &path);

@@ -54,10 +54,11 @@ TreeNode *standIn(const TreeView &tree, QTreeWidgetItem *holder, int from, int i
 class Follower
 {
 public:
-    Follower(TreeView &shown, const TreeView &built, std::vector<std::unique_ptr<TreeNode>> &gone)
+    Follower(TreeView &shown, const TreeView &built, std::vector<std::unique_ptr<TreeNode>> &gone, const QSet<QString> &kept)
         : m_shown(shown)
         , m_built(built)
         , m_gone(gone)
+        , m_kept(kept)
     {
     }
 
@@ -89,7 +90,7 @@ private:
             TreeNode *node = childOf(holder, i);
             if (!node->Key().isEmpty() && !m_built.node(node->Key()) && !holdsWanted(node))
                 drop(node);
-            else
+            else if (!isKept(node))
                 dropUnwanted(node);
         }
     }
@@ -127,6 +128,8 @@ private:
             } else if (holderOf(node) != holder || holder->indexOfChild(node) != i) {
                 moveTo(node, holder, i);
             }
+            if (!made && isKept(wanted))
+                continue;
             take(node, wanted);
             place(node, wanted);
             if (made)
@@ -174,16 +177,20 @@ private:
     // Once every node of built has its place: what is left after them goes.
     void prune(QTreeWidgetItem *holder, const QTreeWidgetItem *model)
     {
-        const int kept = model->childCount();
-        while (holder->childCount() > kept)
-            drop(childOf(holder, kept));
-        for (int i = 0; i < kept; ++i)
-            prune(holder->child(i), model->child(i));
+        const int wanted = model->childCount();
+        while (holder->childCount() > wanted)
+            drop(childOf(holder, wanted));
+        for (int i = 0; i < wanted; ++i)
+            if (!isKept(childOf(model, i)))
+                prune(holder->child(i), model->child(i));
     }
+
+    bool isKept(const TreeNode *node) const { return !node->Key().isEmpty() && m_kept.contains(node->Key()); }
 
     TreeView &m_shown;
     const TreeView &m_built;
     std::vector<std::unique_ptr<TreeNode>> &m_gone;
+    const QSet<QString> &m_kept;
     bool m_changed = false;
 };
 
@@ -191,9 +198,10 @@ private:
 
 namespace TreeFollow {
 
-bool follow(TreeView &shown, const TreeView &built, std::vector<std::unique_ptr<TreeNode>> &gone)
+bool follow(TreeView &shown, const TreeView &built, std::vector<std::unique_ptr<TreeNode>> &gone,
+            const QSet<QString> &kept)
 {
-    return Follower(shown, built, gone).run();
+    return Follower(shown, built, gone, kept).run();
 }
 
 TreeNode *counterpart(const TreeView &tree, const TreeNode *node)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QSet>
+#include <QString>
+
 #include <memory>
 #include <vector>
 
@@ -19,8 +22,11 @@ namespace TreeFollow {
 // shown takes the nodes, order, texts and pictures of built; its selection
 // stays, or goes to the nearest node above it that stays. Nodes built
 // has none for are taken out into gone, for the caller to delete once
-// nothing points at them any longer. True when shown changed.
-bool follow(TreeView &shown, const TreeView &built, std::vector<std::unique_ptr<TreeNode>> &gone);
+// nothing points at them any longer. A node whose key is in kept stands in
+// built alone, for the one in shown as it is: only its place follows, what
+// is inside it and what it shows stay. True when shown changed.
+bool follow(TreeView &shown, const TreeView &built, std::vector<std::unique_ptr<TreeNode>> &gone,
+            const QSet<QString> &kept = {});
 
 // The node of tree that stands for node of another tree; null when none.
 TreeNode *counterpart(const TreeView &tree, const TreeNode *node);

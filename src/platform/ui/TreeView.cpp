@@ -105,6 +105,9 @@ TreeView::TreeView(QWidget *parent)
 
 void TreeView::setImageList(const QList<QIcon> &pictures)
 {
+    // The same list again keeps the icons combined from it.
+    if (m_pictures.isSharedWith(pictures))
+        return;
     m_pictures = pictures;
     m_combined.clear();
 }

@@ -68,6 +68,7 @@ public:
 
     // Pictures are numbered from 1, as the node's Image refers to them.
     void setImageList(const QList<QIcon> &pictures);
+    const QList<QIcon> &pictures() const { return m_pictures; }
     QIcon picture(int image) const;
     // One icon showing image, selected in the Selected mode and expanded in
     // the On (open) state; 0 stands for image.

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
@@ -19,6 +20,20 @@ bool SaxReader::parseURL(const QString &path)
 {
     XercesSupport::initialize();
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    return parse(LocalFileInputSource(XercesSupport::toXMLCh(absolute)), absolute);
+}
+
+bool SaxReader::parseBytes(const QByteArray &bytes, const QString &path)
+{
+    XercesSupport::initialize();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    return parse(MemBufInputSource(reinterpret_cast<const XMLByte *>(bytes.constData()), XMLSize_t(bytes.size()),
+                                   XercesSupport::toXMLCh(absolute), false),
+                 absolute);
+}
+
+bool SaxReader::parse(const InputSource &input, const QString &absolute)
+{
     SaxEventAdapter events(m_content, m_lexical, m_decl, m_expandExternal);
     FolderEntityResolver resolver(absolute, m_expandExternal);
     SaxParser parser(events, resolver, m_error);
@@ -26,7 +41,6 @@ bool SaxReader::parseURL(const QString &path)
     m_parser = &parser;
     m_events = &events;
     try {
-        LocalFileInputSource input(XercesSupport::toXMLCh(absolute));
         parser.parse(input);
     } catch (const RefusedEntity &refused) {
         parser.reportFatal(refused.locator, refused.message, refused.errorCode);

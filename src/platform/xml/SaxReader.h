@@ -2,8 +2,14 @@
 
 #include "platform/xml/XmlParseError.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
+#include <xercesc/util/XercesDefs.hpp>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class InputSource;
+XERCES_CPP_NAMESPACE_END
 
 class SaxContentHandler;
 class SaxDeclHandler;
@@ -62,10 +68,16 @@ public:
     // Parses the file at path. True when it was read to its end without a
     // fatal error; false after the error handler's fatalError.
     bool parseURL(const QString &path);
+    // Parses bytes read from the file at path (its encoding told by its
+    // byte-order mark or declaration, as a file's), as parseURL would parse
+    // that file: the path names it in errors and its folder holds its entities.
+    bool parseBytes(const QByteArray &bytes, const QString &path);
     // The fatal error of the last parse (errorCode 0 when there was none).
     const XmlParseError &lastError() const { return m_lastError; }
 
 private:
+    bool parse(const XERCES_CPP_NAMESPACE::InputSource &input, const QString &absolute);
+
     SaxContentHandler *m_content = nullptr;
     SaxLexicalHandler *m_lexical = nullptr;
     SaxDeclHandler *m_decl = nullptr;

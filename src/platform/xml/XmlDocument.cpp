@@ -48,7 +48,12 @@ bool XmlDocument::load(const QString &path)
     QFile file(absolute);
     if (!file.open(QIODevice::ReadOnly))
         return refuseFile(absolute, XercesSupport::kUnreadableFile, QStringLiteral("cannot be read: ") + file.errorString());
-    const QByteArray bytes = file.readAll();
+    return loadBytes(file.readAll(), absolute);
+}
+
+bool XmlDocument::loadBytes(const QByteArray &bytes, const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
     // The parser would see an invalid document structure, not the reason.
     if (bytes.isEmpty())
         return refuseFile(absolute, XercesSupport::kEmptyFile, QStringLiteral("is empty."));

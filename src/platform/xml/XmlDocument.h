@@ -39,6 +39,8 @@ public:
 
     // Reads a file in any encoding XML allows (BOM or declaration).
     bool load(const QString &path);
+    // The same for bytes read from the file at path.
+    bool loadBytes(const QByteArray &bytes, const QString &path);
     // Reads the document from text.
     bool loadXML(const QString &xml);
     // The error of the last load; errorCode 0 after a successful one.

@@ -78,6 +78,18 @@ void cSAXTreeBuilder::endEntity(const QString &)
     m_entity.clear();
 }
 
+void cSAXTreeBuilder::keepChapter(const TreeNode &shown)
+{
+    settle();
+    if (!m_treeView || !insideNode())
+        return;
+    TreeNode *node = m_treeView->AddChapter(shown.text(), false, shown.Key());
+    if (!node)
+        return;
+    node->setUntranslated(shown.Untranslated());
+    m_treeView->OneLevelUp();
+}
+
 void cSAXTreeBuilder::startContainer(const QString &localName, const SaxAttributes &attributes)
 {
     m_container = localName;

@@ -53,6 +53,14 @@ public:
     void startEntity(const QString &name) override;
     void endEntity(const QString &name) override;
 
+    // Whether the element read last is the book's, so that a chapter goes
+    // right into it.
+    bool inBook() const { return m_open.size() == 1; }
+    // A top-level chapter left as the tree shows it, not read (a book read
+    // without that chapter's file): its node as shown, without what is
+    // inside it; the caller puts back what the shown node holds.
+    void keepChapter(const TreeNode &shown);
+
 protected:
     QString language() const;
     cTreeView *treeView() const { return m_treeView; }

@@ -1,6 +1,7 @@
 #include "support/EditorPage.h"
 
 #include "Author/frmMain.h"
+#include "common/PageAnswer.h"
 #include "common/TestSupport.h"
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditControl.h"
@@ -14,8 +15,9 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
 #include <QWebEngineView>
+
+#include <optional>
 
 namespace EditorPage {
 
@@ -85,15 +87,10 @@ namespace {
 
 QVariant run(author::frmMain &window, const QString &script)
 {
-    bool done = false;
-    QVariant value;
-    window.dEdit->view()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                                [&done, &value](const QVariant &result) {
-                                                    value = result;
-                                                    done = true;
-                                                });
-    [&done] { QTRY_VERIFY_WITH_TIMEOUT(done, TestSupport::WaitLimit); }();
-    return value;
+    const std::optional<QVariant> answer =
+        PageAnswer::of(*window.dEdit->view()->page(), script, TestSupport::WaitLimit);
+    [&answer] { QVERIFY2(answer, "The page did not answer."); }();
+    return answer.value_or(QVariant());
 }
 
 // The middle of the box the script gives, in the view's coordinates.
@@ -111,7 +108,7 @@ QPoint middle(author::frmMain &window, const QString &box)
 void keys(author::frmMain &window, const QString &script)
 {
     run(window, script);
-    QTRY_VERIFY_WITH_TIMEOUT(window.dEdit->isChanged(), TestSupport::WaitLimit);
+    WAIT_VERIFY(window.dEdit->isChanged(), TestSupport::WaitLimit);
     window.dEdit->document().markStale();
 }
 
@@ -218,9 +215,8 @@ void focus(author::frmMain &window)
     window.activateWindow();
     QApplication::setActiveWindow(&window);
     target->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(target->hasFocus(), TestSupport::WaitLimit);
-    QTRY_COMPARE_WITH_TIMEOUT(run(window, QStringLiteral("String(document.hasFocus())")).toString(), QStringLiteral("true"),
-                              TestSupport::WaitLimit);
+    WAIT_VERIFY(target->hasFocus(), TestSupport::WaitLimit);
+    WAIT_COMPARE(run(window, QStringLiteral("String(document.hasFocus())")).toString(), QStringLiteral("true"), TestSupport::WaitLimit);
 }
 
 // The keys the page has seen released, modifiers left out; counted afresh
@@ -244,7 +240,7 @@ void click(author::frmMain &window, Qt::Key key, Qt::KeyboardModifiers modifiers
         QTest::keyClick(window.dEdit->inputTarget(), key, modifiers);
     else
         QTest::keyClick(window.dEdit->inputTarget(), typed.toLatin1());
-    QTRY_COMPARE_WITH_TIMEOUT(keysUp(window), before + 1, TestSupport::WaitLimit);
+    WAIT_COMPARE(keysUp(window), before + 1, TestSupport::WaitLimit);
     window.dEdit->document().markStale();
     window.dEdit_DisplayChanged();
     QCOMPARE(window.dEdit->keysToCheck(), 0);
@@ -315,9 +311,8 @@ void tripleClick(author::frmMain &window, const QString &selector)
         }
     }
     QTest::lastMouseTimestamp = int(time) + 1000;
-    QTRY_VERIFY_WITH_TIMEOUT(run(window, QStringLiteral("getSelection().toString().trim() === document.querySelector('%1')"
-                                                        ".textContent.trim()").arg(selector)).toBool(),
-                             TestSupport::WaitLimit);
+    WAIT_VERIFY(run(window, QStringLiteral("getSelection().toString().trim() === document.querySelector('%1')"
+                                                        ".textContent.trim()").arg(selector)).toBool(), TestSupport::WaitLimit);
     window.dEdit->document().markStale();
     window.dEdit_DisplayChanged();
 }

@@ -36,7 +36,7 @@ std::unique_ptr<QProcess> start(const QString &executable, QStringList arguments
 Run finished(QProcess &process)
 {
     Run run;
-    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, TestSupport::WaitLimit))
+    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, TestSupport::ChildLimit))
         return run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.messages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

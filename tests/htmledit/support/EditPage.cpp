@@ -120,8 +120,8 @@ void focus(Control &control)
     control.activateWindow();
     QApplication::setActiveWindow(control.window());
     control.inputTarget()->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(control.inputTarget()->hasFocus(), TestSupport::WaitLimit);
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(control, QStringLiteral("String(document.hasFocus())")), QStringLiteral("true"), TestSupport::WaitLimit);
+    WAIT_VERIFY(control.inputTarget()->hasFocus(), TestSupport::WaitLimit);
+    WAIT_COMPARE(evaluate(control, QStringLiteral("String(document.hasFocus())")), QStringLiteral("true"), TestSupport::WaitLimit);
 }
 
 void paste(Control &control)

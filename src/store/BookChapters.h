@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/xml/SaxContentHandler.h"
+#include "platform/xml/SaxDeclHandler.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// The chapters a book file names, in the book's order: the entity of each
+// chapter reference and the file its declaration names. Read from the book
+// file alone, its chapters not expanded, so it costs a read of that small
+// file only.
+class BookChapters : public SaxContentHandler, public SaxDeclHandler
+{
+public:
+    struct Chapter
+    {
+        QString entity;
+        QString file; // a path in the book's folder; "" when the declaration names none there
+    };
+
+    // Reads bytes of the book file at bookFile; false after a parse error,
+    // which the user is shown.
+    bool read(const QByteArray &bytes, const QString &bookFile);
+    QList<Chapter> chapters() const;
+
+    void externalEntityDecl(const QString &name, const QString &publicId, const QString &systemId) override;
+    void skippedEntity(const QString &name) override;
+    bool wantsText() const override { return false; }
+
+private:
+    QString m_folder;
+    QHash<QString, QString> m_files; // by entity
+    QList<QString> m_order;
+};
