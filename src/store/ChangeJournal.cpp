@@ -177,6 +177,16 @@ QString ChangeJournal::pendingError(const QString &projectFile)
 
 QString ChangeJournal::settle(const QString &projectFile)
 {
+    return settle(projectFile, true);
+}
+
+QString ChangeJournal::settleBeforeReading(const QString &projectFile)
+{
+    return settle(projectFile, false);
+}
+
+QString ChangeJournal::settle(const QString &projectFile, bool leftovers)
+{
     // Looked for first: a write takes the project file's lock only for a record.
     const Recovery recovery = exists(pathFor(projectFile)) ? recover(projectFile) : Recovery();
     if (recovery.outcome == Failed)
@@ -184,7 +194,8 @@ QString ChangeJournal::settle(const QString &projectFile)
     if (recovery.outcome == Pending)
         return pendingError(projectFile);
     // No record waits now whose old contents would go too.
-    removeLeftovers(projectFile);
+    if (leftovers)
+        removeLeftovers(projectFile);
     if (recovery.outcome != NoChange)
         AfterLocks::msgBox(recovery.toldEarlier(), Dialogs::Exclamation);
     return {};

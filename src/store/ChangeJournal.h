@@ -95,6 +95,10 @@ public:
     // pendingError, or why the record can be neither finished nor undone.
     // Empty when a write may go on.
     static QString settle(const QString &projectFile);
+    // The same for a read of the files, which leaves what ended runs left
+    // to the next write or opening: a look at the folders on every follow
+    // would cost more than the read.
+    static QString settleBeforeReading(const QString &projectFile);
 
     // The change makes file, outside the project, after the record is
     // written and before the first rename (the export's package): a change
@@ -146,6 +150,8 @@ public:
 private:
     // The same for one project; nothing while any of it stands.
     static void removeUnfinishedCreation(const QString &projectFile);
+    // settle, with removeLeftovers where leftovers.
+    static QString settle(const QString &projectFile, bool leftovers);
     // The largest record read: far more than a change of every file of a
     // big project writes, far less than what would take long to read.
     static constexpr qint64 MaxBytes = 8 * 1024 * 1024;

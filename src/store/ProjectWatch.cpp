@@ -3,7 +3,6 @@
 #include "platform/fs/ExclusiveFileLock.h"
 #include "platform/fs/OwnWrites.h"
 #include "store/ChangeJournal.h"
-#include "store/BookChapters.h"
 #include "store/cProject.h"
 #include "store/cStack.h"
 
@@ -91,6 +90,7 @@ void ProjectWatch::stop()
     m_book.clear();
     m_bookFiles.clear();
     m_watched.clear();
+    m_outline = Outline();
 }
 
 ProjectWatch::Seen ProjectWatch::seen(const QString &path)
@@ -111,29 +111,54 @@ bool ProjectWatch::changedSince(const QString &path, Seen &seen)
     return false;
 }
 
+QStringList ProjectWatch::changedFiles()
+{
+    QStringList files;
+    if (changedSince(m_projectFile, m_project))
+        files << m_projectFile;
+    for (auto file = m_book.begin(); file != m_book.end(); ++file)
+        if (changedSince(file.key(), *file))
+            files << file.key();
+    return files;
+}
+
+int ProjectWatch::changesIn(const QStringList &files) const
+{
+    int changes = files.contains(m_projectFile) ? ProjectFile : 0;
+    if (m_bookFiles.isEmpty() || files.size() > (changes ? 1 : 0))
+        changes |= BookFiles;
+    return changes;
+}
+
 int ProjectWatch::changes()
 {
     if (!following())
         return 0;
+    const int changes = changesIn(changedFiles());
     watchFiles();
-    int changes = changedSince(m_projectFile, m_project) ? ProjectFile : 0;
-    if (m_bookFiles.isEmpty())
-        changes |= BookFiles;
-    for (auto file = m_book.begin(); file != m_book.end(); ++file)
-        if (changedSince(file.key(), *file))
-            changes |= BookFiles;
     return changes;
 }
 
 ProjectWatch::Read ProjectWatch::readChanges(cProject &project, const std::function<bool(const QString &)> &shows)
 {
+    if (!following())
+        return {};
     // A change another program left half done is finished or undone before anything is read.
-    if (following())
-        ChangeJournal::settle(m_projectFile);
-    const int changed = changes();
+    ChangeJournal::settleBeforeReading(m_projectFile);
+    const QStringList changedNow = changedFiles();
+    const int changed = changesIn(changedNow);
     Read read;
-    if (!changed)
-        return read;
+    if (changed)
+        read = readOf(changed, changedNow, project, shows);
+    // Files replaced since the watches were added are other files now, this program's own writes too.
+    watchFiles();
+    return read;
+}
+
+ProjectWatch::Read ProjectWatch::readOf(int changed, const QStringList &changedNow, cProject &project,
+                                        const std::function<bool(const QString &)> &shows)
+{
+    Read read;
     QHash<QString, QByteArray> bytes;
     QHash<QString, Seen> stamps;
     QStringList wanted;
@@ -142,12 +167,12 @@ ProjectWatch::Read ProjectWatch::readChanges(cProject &project, const std::funct
     if (changed & BookFiles) {
         read.bookFile = project.getBookFile();
         wanted << read.bookFile;
-        for (auto file = m_book.begin(); file != m_book.end(); ++file)
-            if (file.key() != read.bookFile && changedSince(file.key(), *file))
-                wanted << file.key();
+        for (const QString &file : changedNow)
+            if (file != m_projectFile && file != read.bookFile)
+                wanted << file;
     }
-    BookChapters book;
     bool outlined = false;
+    QList<BookChapters::Chapter> chapters;
     for (int round = 0; round < MostRounds && !wanted.isEmpty(); ++round) {
         readUnderLock(wanted, bytes, stamps);
         wanted.clear();
@@ -161,10 +186,10 @@ ProjectWatch::Read ProjectWatch::readChanges(cProject &project, const std::funct
             wanted << read.bookFile;
             continue;
         }
-        outlined = book.read(bytes.value(read.bookFile), read.bookFile);
+        outlined = outline(read.bookFile, bytes.value(read.bookFile), chapters);
         if (!outlined)
             break;
-        for (const BookChapters::Chapter &chapter : book.chapters())
+        for (const BookChapters::Chapter &chapter : std::as_const(chapters))
             if (!chapter.file.isEmpty() && !bytes.contains(chapter.file) && (!m_book.contains(chapter.file) || !shows(chapter.entity)))
                 wanted << chapter.file;
     }
@@ -177,7 +202,7 @@ ProjectWatch::Read ProjectWatch::readChanges(cProject &project, const std::funct
     // The book's files count as read, whether they parse or not: the window
     // keeps what it shows until they change again.
     QStringList files{read.bookFile};
-    for (const BookChapters::Chapter &chapter : book.chapters())
+    for (const BookChapters::Chapter &chapter : std::as_const(chapters))
         if (!chapter.file.isEmpty())
             files << chapter.file;
     QHash<QString, Seen> seenNow;
@@ -185,15 +210,27 @@ ProjectWatch::Read ProjectWatch::readChanges(cProject &project, const std::funct
         seenNow.insert(file, stamps.contains(file) ? stamps.value(file) : m_book.contains(file) ? m_book.value(file) : seen(file));
     m_book = seenNow;
     m_bookFiles = outlined ? files : QStringList{read.bookFile};
-    watchFiles();
     if (!outlined)
         return read;
     read.changes |= BookFiles;
     read.book = bytes.value(read.bookFile);
-    for (const BookChapters::Chapter &chapter : book.chapters())
+    for (const BookChapters::Chapter &chapter : std::as_const(chapters))
         if (bytes.contains(chapter.file))
             read.chapters.insert(chapter.entity, {chapter.file, bytes.value(chapter.file)});
     return read;
+}
+
+bool ProjectWatch::outline(const QString &bookFile, const QByteArray &bytes, QList<BookChapters::Chapter> &chapters)
+{
+    // A change of a chapter leaves the book file as it was: its chapters are known.
+    if (m_outline.file != bookFile || m_outline.bytes != bytes) {
+        BookChapters book;
+        if (!book.read(bytes, bookFile))
+            return false;
+        m_outline = {bookFile, bytes, book.chapters()};
+    }
+    chapters = m_outline.chapters;
+    return true;
 }
 
 void ProjectWatch::readUnderLock(QStringList wanted, QHash<QString, QByteArray> &bytes, QHash<QString, Seen> &stamps) const
@@ -214,6 +251,7 @@ void ProjectWatch::readUnderLock(QStringList wanted, QHash<QString, QByteArray> 
 void ProjectWatch::seeProject()
 {
     m_project = seen(m_projectFile);
+    watchFiles();
 }
 
 void ProjectWatch::seeBook(const QStringList &files)
@@ -257,7 +295,9 @@ void ProjectWatch::watchFiles()
     QStringList files{m_projectFile};
     files += m_book.keys();
     for (const QString &file : std::as_const(files)) {
-        const QString version = OwnWrites::version(file);
+        // The file as last seen: a file replaced since then was watched
+        // until it went, which reported the change.
+        const QString version = file == m_projectFile ? m_project.version : m_book.value(file).version;
         const auto watched = m_watched.constFind(file);
         if (watched != m_watched.constEnd() && *watched == version)
             continue;

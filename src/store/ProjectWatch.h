@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fs/FileStamp.h"
+#include "store/BookChapters.h"
 
 #include <QByteArray>
 #include <QFileSystemWatcher>
@@ -62,7 +63,7 @@ public:
     // flags; 0 when none (also while nothing is followed).
     int changes();
     // Reads the bytes of what another program changed, after a change
-    // another program left half done is settled (ChangeJournal::settle),
+    // another program left half done is settled (ChangeJournal::settleBeforeReading),
     // under the project file's lock, so that a change of several files is read whole: the
     // project file (ProjectFile; project then reads them, the lock let go)
     // and, when any of the book's files changed, the book file with the
@@ -107,11 +108,22 @@ private:
     static Seen seen(const QString &path);
     // Whether another program changed the file at path since it was read as seen.
     static bool changedSince(const QString &path, Seen &seen);
+    // The files another program changed since they were read, each looked at once.
+    QStringList changedFiles();
+    // The Change flags of files, which changedFiles gave.
+    int changesIn(const QStringList &files) const;
+    // readChanges' read, once the files changed are known and changed is not 0.
+    Read readOf(int changed, const QStringList &changedNow, cProject &project,
+                const std::function<bool(const QString &entity)> &shows);
+    // The chapters the book file's bytes name into chapters; false when they
+    // do not parse (the user is shown why). The last outline serves again
+    // while the bytes are the same.
+    bool outline(const QString &bookFile, const QByteArray &bytes, QList<BookChapters::Chapter> &chapters);
     // Under the project file's lock: the bytes of each file wanted, each
     // stamped just before, and those read before that changed since read again.
     void readUnderLock(QStringList wanted, QHash<QString, QByteArray> &bytes, QHash<QString, Seen> &stamps) const;
-    // The watcher's paths: those of the files now there (a file replaced by
-    // a rename is another one, which the watcher does not follow by itself).
+    // The watcher's paths: the files as they were last seen (a file replaced
+    // by a rename is another one, which the watcher does not follow by itself).
     void watchFiles();
     // Adds a watch; the timer takes over where the system refuses it.
     void watch(const QString &path);
@@ -127,4 +139,12 @@ private:
     QStringList m_bookFiles;
     QHash<QString, QString> m_watched; // path, version of the file watched there
     std::function<bool()> m_follow;
+    // The book file's chapters as last read.
+    struct Outline
+    {
+        QString file;
+        QByteArray bytes;
+        QList<BookChapters::Chapter> chapters;
+    };
+    Outline m_outline;
 };

@@ -27,9 +27,11 @@ bool SaxReader::parseBytes(const QByteArray &bytes, const QString &path)
 {
     XercesSupport::initialize();
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    return parse(MemBufInputSource(reinterpret_cast<const XMLByte *>(bytes.constData()), XMLSize_t(bytes.size()),
-                                   XercesSupport::toXMLCh(absolute), false),
-                 absolute);
+    MemBufInputSource input(reinterpret_cast<const XMLByte *>(bytes.constData()), XMLSize_t(bytes.size()),
+                            XercesSupport::toXMLCh(absolute), false);
+    // bytes outlive the parse: no copy of them.
+    input.setCopyBufToStream(false);
+    return parse(input, absolute);
 }
 
 bool SaxReader::parse(const InputSource &input, const QString &absolute)

@@ -89,6 +89,8 @@ bool XmlDocument::parse(const QByteArray &bytes, const XmlSourceText &source, co
     const QString bufferId = path.isEmpty() ? QStringLiteral("text") : path;
     MemBufInputSource input(reinterpret_cast<const XMLByte *>(bytes.constData()), XMLSize_t(bytes.size()),
                             toXMLCh(bufferId), false);
+    // bytes outlive the parse: no copy of them.
+    input.setCopyBufToStream(false);
     if (path.isEmpty())
         input.setEncoding(nativeUtf16());
 
