@@ -1,4 +1,4 @@
-// Opening books of 500, 2,000 and 8,000 topics in both programs.
+// Opening books of 500, 2,000 and 8,000 topics (or those the arguments name) in both programs.
 //
 // The tree filled: the main-thread CPU time of each window's fill of its
 // book tree as the opening makes it (Author's book tree, Translator's source
@@ -36,7 +36,6 @@ constexpr int Rounds = 11;
 constexpr int FillRounds = 7;
 constexpr double FillTarget = 1.3;
 constexpr int WindowTimeout = 120000;
-const QList<int> BookSizes{500, 2000, 8000};
 
 struct Starter
 {
@@ -76,7 +75,7 @@ QString row(const QString &what, const QList<double> &times, const QList<double>
 
 // The windows' tree fills on each book, each program on a book of its own
 // (a second opening of one project would ask whether to open it all the same).
-void measureFills(const QList<BookGenerator::Book> &books, const QList<BookGenerator::Book> &translators)
+void measureFills(const QList<int> &sizes, const QList<BookGenerator::Book> &books, const QList<BookGenerator::Book> &translators)
 {
     QTextStream out(stdout);
     out << QStringLiteral("Tree filled, %1 rounds, the steps taking turns; target <= %2x\n").arg(FillRounds).arg(FillTarget);
@@ -97,7 +96,7 @@ void measureFills(const QList<BookGenerator::Book> &books, const QList<BookGener
             [&] { translator.BuildBookTree(main, false); },
             [&] { translator.BuildBookTree(target, true); },
         });
-        out << QStringLiteral("  book of %1 topics\n").arg(BookSizes[index]);
+        out << QStringLiteral("  book of %1 topics\n").arg(sizes[index]);
         out << "    " << Turns::line(QStringLiteral("plain Xerces SAX2, whole book:"), figures[0]) << '\n';
         out << "    " << Turns::line(QStringLiteral("Author, book tree:"), figures[1], figures[0], FillTarget) << '\n';
         out << "    " << Turns::line(QStringLiteral("Translator, source tree:"), figures[2], figures[0], FillTarget) << '\n';
@@ -118,13 +117,14 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     QList<BookGenerator::Book> books;
     QList<BookGenerator::Book> translatorBooks;
-    for (const int topics : BookSizes) {
+    const QList<int> sizes = BookGenerator::topicCounts(application.arguments());
+    for (const int topics : sizes) {
         BookGenerator::Size size;
         size.topics = topics;
         books << BookGenerator::generate(folder.filePath(QString::number(topics)), size);
         translatorBooks << BookGenerator::generate(folder.filePath(QStringLiteral("translator%1").arg(topics)), size);
     }
-    measureFills(books, translatorBooks);
+    measureFills(sizes, books, translatorBooks);
 
     MapWatch watch;
     if (!watch.isOpen()) {
@@ -156,7 +156,7 @@ int main(int argc, char **argv)
     std::printf("%s\n", qPrintable(row(QStringLiteral("Qt Widgets + WebEngine window:"), baseline, baseline)));
     for (int program = 0; program < programs.size(); ++program) {
         for (int index = 0; index < books.size(); ++index)
-            std::printf("%s\n", qPrintable(row(QStringLiteral("%1, book of %2 topics:").arg(programs[program].first).arg(BookSizes[index]),
+            std::printf("%s\n", qPrintable(row(QStringLiteral("%1, book of %2 topics:").arg(programs[program].first).arg(sizes[index]),
                                                shown[program][index], baseline)));
     }
     return 0;

@@ -1,3 +1,4 @@
+#include "Author/ShownTreeBuilder.h"
 #include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
 #include "platform/htmledit/HtmlEditControl.h"
@@ -160,16 +161,29 @@ private slots:
 
     // The book fills in while it is read: the tree is painted with the
     // chapters read so far, the busy cursor up until the last is in.
+    // A read that takes longer than the time between paints is painted as
+    // its chapters begin; a quicker one only once it is whole.
+    void bookFillsIn_data()
+    {
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<bool>("paintedWhileRead");
+        QTest::newRow("slower than the paints") << 0 << true;
+        QTest::newRow("quicker than the paints") << 600000 << false;
+    }
     void bookFillsIn()
     {
+        QFETCH(int, interval);
+        QFETCH(bool, paintedWhileRead);
+        ShownTreeBuilder::setPaintInterval(interval);
+        const auto usual = qScopeGuard([] { ShownTreeBuilder::setPaintInterval(-1); });
         MainWindowFixture fixture;
         author::frmMain window({fixture.projectFile()});
         auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("trvBook"));
         ChaptersPainted painted(*tree);
         window.show();
         WAIT_VERIFY(!window.StartPending(), TestSupport::WaitLimit);
-        QVERIFY(painted.counts.contains(1));
-        QVERIFY(painted.counts.contains(2));
+        QCOMPARE(painted.counts.contains(1), paintedWhileRead);
+        QCOMPARE(painted.counts.contains(2), paintedWhileRead);
         QCOMPARE(tree->topLevelItem(0)->childCount(), 3);
     }
 

@@ -101,6 +101,9 @@ TreeView::TreeView(QWidget *parent)
     // Long titles are shown whole, with a scroll bar, as a tree view does.
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // Every row is a picture and one line of text: laying out a large tree
+    // need not measure each.
+    setUniformRowHeights(true);
 }
 
 void TreeView::setImageList(const QList<QIcon> &pictures)
