@@ -5,6 +5,15 @@
 #include "store/BookElements.h"
 #include "store/cSAXErrorHandler.h"
 
+namespace {
+
+// Ends a parse that has read what it wanted.
+struct TitlesRead
+{
+};
+
+} // namespace
+
 ElementNow::ElementNow(const QString &element, const QString &id, const QString &language)
     : m_match{element, id}
     , m_language(language)
@@ -20,6 +29,16 @@ bool ElementNow::read(const QString &chapterFile)
     return reader.parseURL(chapterFile);
 }
 
+bool ElementNow::readTitle(const QString &chapterFile)
+{
+    m_titleOnly = true;
+    try {
+        return read(chapterFile);
+    } catch (const TitlesRead &) {
+        return true;
+    }
+}
+
 void ElementNow::startElement(const QString &, const QString &localName, const QString &,
                               const SaxAttributes &attributes)
 {
@@ -32,6 +51,9 @@ void ElementNow::startElement(const QString &, const QString &localName, const Q
         m_level = 1;
         return;
     }
+    // The titles come first: whatever follows them ends a read of the title.
+    if (m_titleOnly && m_level == 1 && !BookElements::isElement(localName, u"title"))
+        throw TitlesRead();
     ++m_level;
     if (m_level == 2 && (BookElements::isElement(localName, u"subchapter") || BookElements::isElement(localName, u"topic"))) {
         m_contents << QString();
@@ -60,6 +82,8 @@ void ElementNow::endElement(const QString &, const QString &, const QString &)
     }
     if (--m_level == 1)
         m_inChild = false;
+    if (m_titleOnly && m_level == 0)
+        throw TitlesRead();
 }
 
 void ElementNow::characters(QStringView chars)

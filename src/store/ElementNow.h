@@ -20,6 +20,10 @@ public:
 
     // Reads chapterFile; false after a parse error, which the user is shown.
     bool read(const QString &chapterFile);
+    // Reads chapterFile only as far as the element's titles: title() alone
+    // is told (a top-level chapter's title opens its file, which need not be
+    // read whole for it).
+    bool readTitle(const QString &chapterFile);
     bool found() const { return m_found; }
     // The element's first title in the language, as text.
     QString title() const { return m_title; }
@@ -46,5 +50,6 @@ private:
     bool m_inChild = false;  // inside a subchapter or topic right inside the match
     bool m_inTitle = false;  // in a title of the language that is taken
     bool m_titled = false;   // the match, or the child at hand, has its title
+    bool m_titleOnly = false; // the parse ends once the match's titles are past
     QString m_text;
 };

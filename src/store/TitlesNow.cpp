@@ -11,9 +11,9 @@ namespace TitlesNow {
 
 namespace {
 
-void read(ElementNow &now, const QString &chapterFile)
+void check(bool read)
 {
-    if (!now.read(chapterFile))
+    if (!read)
         throw StoreError(StoreError::ParseErrorShown, QStringLiteral("The chapter file can not be read."));
 }
 
@@ -22,7 +22,7 @@ void read(ElementNow &now, const QString &chapterFile)
 QList<Title> inside(const QString &chapterFile, const QString &element, const QString &id, const QString &language)
 {
     ElementNow now(element, id, language);
-    read(now, chapterFile);
+    check(now.read(chapterFile));
     return of(now);
 }
 
@@ -44,8 +44,9 @@ QList<Title> ofBook(const cProject &project, const QString &language)
         const QString file = project.getChapterFile(id);
         if (!QFileInfo(file).isFile())
             continue;
+        // Its title only: the rest of each chapter file is not read.
         ElementNow chapter(QStringLiteral("chapter"), QString(), language);
-        read(chapter, file);
+        check(chapter.readTitle(file));
         titles << Title{id, chapter.title()};
     }
     return titles;
