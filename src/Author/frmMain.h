@@ -5,7 +5,6 @@
 #include "editor/ElementButtonStates.h"
 #include "platform/ui/CommandCheck.h"
 #include "platform/ui/SpareTree.h"
-#include "store/tree/BookPartRead.h"
 #include "editor/WordTool.h"
 #include "store/ElementNow.h"
 #include "store/ProjectWatch.h"
@@ -624,8 +623,6 @@ private:
     std::vector<std::unique_ptr<TreeNode>> m_goneNodes;
     // What a follow builds of the book before the tree takes it over.
     SpareTree m_spareTree;
-    // The book file's events as the last follow read them.
-    BookPartRead::BookEvents m_bookEvents;
     // The identifier of the shown topic that another program deleted while
     // its changes were on the page; "" when there is none.
     QString m_keptTopic;

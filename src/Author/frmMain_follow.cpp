@@ -58,7 +58,7 @@ void frmMain::FollowBook(const ProjectWatch::Read &read)
     filler.ClearTree();
     cSAXTreeBuilder builder;
     builder.SetTreeView(&filler);
-    BookPartRead reader({{&builder, &built, trvBook}}, read, m_bookEvents);
+    BookPartRead reader({{&builder, &built, trvBook}}, read);
     if (reader.read())
         FollowTree(built, reader.kept());
     m_spareTree.clear();

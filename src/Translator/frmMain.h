@@ -6,7 +6,6 @@
 #include "Translator/cXMLTopic.h"
 #include "platform/ui/CommandCheck.h"
 #include "platform/ui/SpareTree.h"
-#include "store/tree/BookPartRead.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 #include "store/ProjectWatch.h"
@@ -397,8 +396,6 @@ private:
     // What a follow builds of the book before each tree takes it over.
     SpareTree m_spareEnglish;
     SpareTree m_spareOther;
-    // The book file's events as the last follow read them.
-    BookPartRead::BookEvents m_bookEvents;
     // The open topic another program deleted, once the user was told; "" for none.
     QString m_deletedTopic;
 

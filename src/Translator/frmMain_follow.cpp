@@ -59,7 +59,7 @@ void frmMain::FollowBook(const ProjectWatch::Read &read)
         PrepareFill(otherFiller, otherBuilder, other, TargetTreeLanguage, trvOther->pictures());
         trees.append({&otherBuilder, &other, trvOther});
     }
-    BookPartRead reader(trees, read, m_bookEvents);
+    BookPartRead reader(trees, read);
     if (reader.read())
         FollowTrees(english, target ? &other : nullptr, reader.kept());
     m_spareEnglish.clear();

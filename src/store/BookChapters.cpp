@@ -11,9 +11,11 @@ bool BookChapters::read(const QByteArray &bytes, const QString &bookFile)
     m_folder = QFileInfo(bookFile).absolutePath() + QLatin1Char('/');
     m_files.clear();
     m_order.clear();
+    clearRecording();
     cSAXErrorHandler errors;
     SaxReader reader;
     reader.setContentHandler(this);
+    reader.setLexicalHandler(this);
     reader.setDeclHandler(this);
     reader.setErrorHandler(&errors);
     return reader.parseBytes(bytes, bookFile);
@@ -37,4 +39,5 @@ void BookChapters::externalEntityDecl(const QString &name, const QString &, cons
 void BookChapters::skippedEntity(const QString &name)
 {
     m_order.append(name);
+    SaxRecording::skippedEntity(name);
 }

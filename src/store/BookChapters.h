@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/xml/SaxContentHandler.h"
 #include "platform/xml/SaxDeclHandler.h"
+#include "platform/xml/SaxRecording.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -11,8 +11,9 @@
 // The chapters a book file names, in the book's order: the entity of each
 // chapter reference and the file its declaration names. Read from the book
 // file alone, its chapters not expanded, so it costs a read of that small
-// file only.
-class BookChapters : public SaxContentHandler, public SaxDeclHandler
+// file only. The book file's own content is kept as a recording, to be
+// given to the readers of the book's trees in the place of another parse.
+class BookChapters : public SaxRecording, public SaxDeclHandler
 {
 public:
     struct Chapter
@@ -28,7 +29,6 @@ public:
 
     void externalEntityDecl(const QString &name, const QString &publicId, const QString &systemId) override;
     void skippedEntity(const QString &name) override;
-    bool wantsText() const override { return false; }
 
 private:
     QString m_folder;

@@ -172,7 +172,7 @@ ProjectWatch::Read ProjectWatch::readOf(int changed, const QStringList &changedN
                 wanted << file;
     }
     bool outlined = false;
-    QList<BookChapters::Chapter> chapters;
+    const QList<BookChapters::Chapter> &chapters = m_outline.chapters;
     for (int round = 0; round < MostRounds && !wanted.isEmpty(); ++round) {
         readUnderLock(wanted, bytes, stamps);
         wanted.clear();
@@ -186,7 +186,7 @@ ProjectWatch::Read ProjectWatch::readOf(int changed, const QStringList &changedN
             wanted << read.bookFile;
             continue;
         }
-        outlined = outline(read.bookFile, bytes.value(read.bookFile), chapters);
+        outlined = outline(read.bookFile, bytes.value(read.bookFile));
         if (!outlined)
             break;
         for (const BookChapters::Chapter &chapter : std::as_const(chapters))
@@ -214,23 +214,23 @@ ProjectWatch::Read ProjectWatch::readOf(int changed, const QStringList &changedN
         return read;
     read.changes |= BookFiles;
     read.book = bytes.value(read.bookFile);
+    read.bookContent = m_outline.content;
     for (const BookChapters::Chapter &chapter : std::as_const(chapters))
         if (bytes.contains(chapter.file))
             read.chapters.insert(chapter.entity, {chapter.file, bytes.value(chapter.file)});
     return read;
 }
 
-bool ProjectWatch::outline(const QString &bookFile, const QByteArray &bytes, QList<BookChapters::Chapter> &chapters)
+bool ProjectWatch::outline(const QString &bookFile, const QByteArray &bytes)
 {
-    // A change of a chapter leaves the book file as it was: its chapters are known.
-    if (m_outline.file != bookFile || m_outline.bytes != bytes) {
-        BookChapters book;
-        if (!book.read(bytes, bookFile))
-            return false;
-        m_outline = {bookFile, bytes, book.chapters()};
-    }
-    chapters = m_outline.chapters;
-    return true;
+    // A change of a chapter leaves the book file as it was: it is known.
+    if (m_outline.file == bookFile && m_outline.bytes == bytes)
+        return true;
+    BookChapters book;
+    const bool read = book.read(bytes, bookFile);
+    // What does not parse has no outline: the next read tries again.
+    m_outline = read ? Outline{bookFile, bytes, book.chapters(), book} : Outline();
+    return read;
 }
 
 void ProjectWatch::readUnderLock(QStringList wanted, QHash<QString, QByteArray> &bytes, QHash<QString, Seen> &stamps) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fs/FileStamp.h"
+#include "platform/xml/SaxRecording.h"
 #include "store/BookChapters.h"
 
 #include <QByteArray>
@@ -48,6 +49,7 @@ public:
         QString bookFile;                    // when BookFiles: the book file, whose bytes
         QByteArray book;                     //   are read whenever one of the book's files changed
         QHash<QString, FileBytes> chapters;  // the chapter files read, by the book's entity for each
+        SaxRecording bookContent;            // when BookFiles: the book file's own content, its chapters skipped
     };
 
     explicit ProjectWatch(QObject *parent = nullptr);
@@ -115,10 +117,10 @@ private:
     // readChanges' read, once the files changed are known and changed is not 0.
     Read readOf(int changed, const QStringList &changedNow, cProject &project,
                 const std::function<bool(const QString &entity)> &shows);
-    // The chapters the book file's bytes name into chapters; false when they
-    // do not parse (the user is shown why). The last outline serves again
-    // while the bytes are the same.
-    bool outline(const QString &bookFile, const QByteArray &bytes, QList<BookChapters::Chapter> &chapters);
+    // The book file's bytes read (m_outline); false when they do not parse
+    // (the user is shown why). The last outline serves again while the
+    // bytes are the same.
+    bool outline(const QString &bookFile, const QByteArray &bytes);
     // Under the project file's lock: the bytes of each file wanted, each
     // stamped just before, and those read before that changed since read again.
     void readUnderLock(QStringList wanted, QHash<QString, QByteArray> &bytes, QHash<QString, Seen> &stamps) const;
@@ -139,12 +141,13 @@ private:
     QStringList m_bookFiles;
     QHash<QString, QString> m_watched; // path, version of the file watched there
     std::function<bool()> m_follow;
-    // The book file's chapters as last read.
+    // The book file as last read: its chapters and its own content.
     struct Outline
     {
         QString file;
         QByteArray bytes;
         QList<BookChapters::Chapter> chapters;
+        SaxRecording content;
     };
     Outline m_outline;
 };

@@ -3,6 +3,7 @@
 #include "common/TreeDump.h"
 #include "platform/ui/TreeFollow.h"
 #include "platform/ui/TreeView.h"
+#include "store/BookChapters.h"
 #include "store/BookElements.h"
 #include "store/StoreError.h"
 #include "store/mCommon.h"
@@ -365,18 +366,18 @@ private slots:
     // that it can be opened and given a title: under its fallback title
     // where that has text, else under "(no title: " and its id ")". A topic
     // with no title in either language still gets none.
-    // A follow that finds the book file as it was gives its events again
-    // instead of parsing it; a book file that changed is parsed anew. Either
-    // way the tree that follows is the one a whole read of the files builds.
-    void partReadGivesTheBookFileAgain_data()
+    // A follow builds the tree from the book file's content as its outline
+    // read it, and from the chapters read; the tree that follows is the one
+    // a whole read of the files builds.
+    void partReadTakesTheBookFilesContent_data()
     {
         QTest::addColumn<bool>("bookChanged");
         QTest::addColumn<QString>("language");
         QTest::newRow("a chapter changed, the book file as it was") << false << QStringLiteral("en");
         QTest::newRow("the book file retitled too") << true << QStringLiteral("en");
-        QTest::newRow("in another language") << false << QStringLiteral("de");
+        QTest::newRow("in another language") << true << QStringLiteral("de");
     }
-    void partReadGivesTheBookFileAgain()
+    void partReadTakesTheBookFilesContent()
     {
         QFETCH(bool, bookChanged);
         QFETCH(QString, language);
@@ -386,21 +387,6 @@ private slots:
         Build shown(Build::Author, language);
         shown.parse(bookFile);
         QVERIFY(shown.parsed);
-        BookPartRead::BookEvents events;
-        std::vector<std::unique_ptr<TreeNode>> gone;
-        // Each follow reads the chapters given, and keeps the others as shown.
-        const auto follow = [&](const QHash<QString, ProjectWatch::FileBytes> &chapters) {
-            ProjectWatch::Read read;
-            read.changes = ProjectWatch::BookFiles;
-            read.bookFile = bookFile;
-            read.book = TestSupport::readAll(bookFile);
-            read.chapters = chapters;
-            Build built(Build::Author, language);
-            BookPartRead reader({{built.builder.get(), &built.tree, &shown.tree}}, read, events);
-            QVERIFY(reader.read());
-            TreeFollow::follow(shown.tree, built.tree, gone, reader.kept());
-        };
-        follow({});
         const QString chapter = folder + QStringLiteral("/chapter1.xml");
         QVERIFY(TestSupport::writeAll(chapter, "<chapter><title lang=\"en\">Changed</title><title lang=\"de\">Anders</title>"
                                                "<topic id=\"topicNew\"><title lang=\"en\" state=\"uncomplete\" stamp=\"\">New</title>"
@@ -409,12 +395,24 @@ private slots:
             const QByteArray book = TestSupport::readAll(bookFile);
             QVERIFY(TestSupport::writeAll(bookFile, QByteArray(book).replace(">Guide<", ">Guide again<").replace(">Handbuch<", ">Buch<")));
         }
-        follow({{QStringLiteral("chapter1"), {chapter, TestSupport::readAll(chapter)}}});
+        ProjectWatch::Read read;
+        read.changes = ProjectWatch::BookFiles;
+        read.bookFile = bookFile;
+        read.book = TestSupport::readAll(bookFile);
+        BookChapters outline;
+        QVERIFY(outline.read(read.book, bookFile));
+        read.bookContent = outline;
+        read.chapters.insert(QStringLiteral("chapter1"), {chapter, TestSupport::readAll(chapter)});
+        Build built(Build::Author, language);
+        BookPartRead reader({{built.builder.get(), &built.tree, &shown.tree}}, read);
+        QVERIFY(reader.read());
+        std::vector<std::unique_ptr<TreeNode>> gone;
+        TreeFollow::follow(shown.tree, built.tree, gone, reader.kept());
         Build whole(Build::Author, language);
         whole.parse(bookFile);
         QVERIFY(whole.parsed);
         QCOMPARE(TreeDump::dump(shown.tree), TreeDump::dump(whole.tree));
-        QCOMPARE(shown.tree.topLevelNodes().first()->text().endsWith(QStringLiteral(" again")), bookChanged && language == QLatin1String("en"));
+        QCOMPARE(reader.kept(), (QSet<QString>{QStringLiteral("chapter2"), QStringLiteral("chapter3"), QStringLiteral("chapter4")}));
     }
 
     void emptyTitledTopics_data()

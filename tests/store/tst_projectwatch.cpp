@@ -44,6 +44,18 @@ QStringList sorted(QStringList list)
     return list;
 }
 
+// The text of a recorded content, as a handler of it is given it.
+QString textOf(const SaxRecording &content)
+{
+    struct Text : SaxContentHandler, SaxLexicalHandler
+    {
+        QString text;
+        void characters(QStringView chars) override { text += chars; }
+    } handler;
+    content.replay(handler, handler);
+    return handler.text;
+}
+
 } // namespace
 
 // Which of a project's files another program changed since a window read
@@ -179,6 +191,21 @@ private slots:
         QCOMPARE(read.book, book ? TestSupport::readAll(file(QStringLiteral("book.xml"))) : QByteArray());
         QCOMPARE(m_watch.changes(), 0);
         QCOMPARE(readChanges().changes, 0);
+    }
+
+    // Every read of the book's files brings the book file's content as the
+    // file is now: kept while only chapters change, read anew once it changed.
+    void bookContentIsTheBookFileNow()
+    {
+        const QString book = file(u"book.xml"_s);
+        QVERIFY(rewrittenElsewhere(file(u"chapter2.xml"_s)));
+        QVERIFY(textOf(readChanges().bookContent).contains(u"HomeLedger Help"_s));
+        QVERIFY(rewrittenElsewhere(book, ProjectFiles::utf16Bytes(ProjectFiles::utf16Text(book).replace(u"HomeLedger Help"_s, u"Ledger Book"_s))));
+        QString text = textOf(readChanges().bookContent);
+        QVERIFY2(text.contains(u"Ledger Book"_s) && !text.contains(u"HomeLedger Help"_s), qPrintable(text));
+        QVERIFY(rewrittenElsewhere(file(u"chapter1.xml"_s)));
+        text = textOf(readChanges().bookContent);
+        QVERIFY2(text.contains(u"Ledger Book"_s) && !text.contains(u"HomeLedger Help"_s), qPrintable(text));
     }
 
     // A chapter the book names anew is read, though it was never seen; so is

@@ -12,19 +12,18 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <utility>
 
-BookPartRead::BookPartRead(const QList<Tree> &trees, const ProjectWatch::Read &read, BookEvents &book)
+BookPartRead::BookPartRead(const QList<Tree> &trees, const ProjectWatch::Read &read)
     : m_trees(trees)
     , m_read(read)
-    , m_book(book)
 {
 }
 
 bool BookPartRead::read()
 {
     try {
-        return parse();
+        parse();
+        return true;
     } catch (const VellumorError &error) {
         // A parse error has said what is wrong and where.
         if (error.number() != StoreError::ParseErrorShown)
@@ -33,63 +32,16 @@ bool BookPartRead::read()
     return false;
 }
 
-bool BookPartRead::parse()
+void BookPartRead::parse()
 {
     m_kept.clear();
-    if (m_book.m_file == m_read.bookFile && m_book.m_bytes == m_read.book) {
-        replay();
-    } else {
-        m_events.clear();
-        m_parsingBook = true;
-        const bool parsed = parseBytes(m_read.book, m_read.bookFile);
-        m_parsingBook = false;
-        if (!parsed)
-            return false;
-        m_book.m_file = m_read.bookFile;
-        m_book.m_bytes = m_read.book;
-        m_book.m_events = m_events;
-    }
+    m_read.bookContent.replay(*this, *this);
     if (!m_trees.isEmpty())
         checkIdentifiers(m_trees.first());
-    return true;
-}
-
-void BookPartRead::replay()
-{
-    using Event = BookEvents::Event;
-    for (const Event &event : std::as_const(m_book.m_events)) {
-        switch (event.kind) {
-        case Event::Start:
-            startElement(event.uri, event.name, event.qName, event.attributes);
-            break;
-        case Event::End:
-            endElement(event.uri, event.name, event.qName);
-            break;
-        case Event::Text:
-            characters(event.name);
-            break;
-        case Event::Skipped:
-            skippedEntity(event.name);
-            break;
-        case Event::EntityStart:
-            startEntity(event.name);
-            break;
-        case Event::EntityEnd:
-            endEntity(event.name);
-            break;
-        }
-    }
-}
-
-void BookPartRead::keep(BookEvents::Event event)
-{
-    m_events.append(std::move(event));
 }
 
 void BookPartRead::skippedEntity(const QString &name)
 {
-    if (m_parsingBook)
-        keep({BookEvents::Event::Skipped, {}, name, {}, {}});
     if (m_trees.isEmpty() || !m_trees.first().builder->inBook())
         return;
     if (const auto file = m_read.chapters.constFind(name); file != m_read.chapters.constEnd()) {
@@ -108,13 +60,10 @@ void BookPartRead::readChapter(const QString &entity, const ProjectWatch::FileBy
     if (file.bytes.isNull())
         throw StoreError(StoreError::FileError, QStringLiteral("The external entity \"%1\" is refused: the file does not exist.")
                                                     .arg(QFileInfo(file.path).fileName()));
-    // The chapter's events are not the book file's own.
-    const bool book = std::exchange(m_parsingBook, false);
     startEntity(entity);
     if (!parseBytes(file.bytes, file.path))
         throw StoreError(StoreError::ParseErrorShown, QStringLiteral("The chapter file can not be read."));
     endEntity(entity);
-    m_parsingBook = book;
 }
 
 bool BookPartRead::parseBytes(const QByteArray &bytes, const QString &path)
@@ -150,51 +99,35 @@ void BookPartRead::checkIdentifiers(const Tree &tree) const
 void BookPartRead::startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                                 const SaxAttributes &attributes)
 {
-    if (m_parsingBook) {
-        SaxAttributeList kept;
-        for (int i = 0; i < attributes.length(); ++i)
-            kept.append({attributes.uri(i).toString(), attributes.localName(i).toString(), attributes.qName(i).toString(),
-                         attributes.value(i).toString()});
-        keep({BookEvents::Event::Start, namespaceURI, localName, qName, kept});
-    }
     for (const Tree &tree : std::as_const(m_trees))
         tree.builder->startElement(namespaceURI, localName, qName, attributes);
 }
 
 void BookPartRead::endElement(const QString &namespaceURI, const QString &localName, const QString &qName)
 {
-    if (m_parsingBook)
-        keep({BookEvents::Event::End, namespaceURI, localName, qName, {}});
     for (const Tree &tree : std::as_const(m_trees))
         tree.builder->endElement(namespaceURI, localName, qName);
 }
 
 void BookPartRead::characters(QStringView chars)
 {
-    if (m_parsingBook)
-        keep({BookEvents::Event::Text, {}, chars.toString(), {}, {}});
     for (const Tree &tree : std::as_const(m_trees))
         tree.builder->characters(chars);
 }
 
 bool BookPartRead::wantsText() const
 {
-    // The book file's text is kept whole, for whatever builder wants it again.
-    return m_parsingBook || std::any_of(m_trees.cbegin(), m_trees.cend(), [](const Tree &tree) { return tree.builder->wantsText(); });
+    return std::any_of(m_trees.cbegin(), m_trees.cend(), [](const Tree &tree) { return tree.builder->wantsText(); });
 }
 
 void BookPartRead::startEntity(const QString &name)
 {
-    if (m_parsingBook)
-        keep({BookEvents::Event::EntityStart, {}, name, {}, {}});
     for (const Tree &tree : std::as_const(m_trees))
         tree.builder->startEntity(name);
 }
 
 void BookPartRead::endEntity(const QString &name)
 {
-    if (m_parsingBook)
-        keep({BookEvents::Event::EntityEnd, {}, name, {}, {}});
     for (const Tree &tree : std::as_const(m_trees))
         tree.builder->endEntity(name);
 }
