@@ -1,8 +1,8 @@
 // Opening books of 500, 2,000 and 8,000 topics (or those the arguments name) in both programs.
 //
 // The tree filled: the main-thread CPU time of each window's fill of its
-// book tree as the opening makes it (Author's book tree, Translator's source
-// and target tables of contents), against the plain Xerces SAX2 reader
+// book tree as the opening makes it, into an empty tree (Author's book tree,
+// Translator's source and target tables of contents), against the plain Xerces SAX2 reader
 // reading the same book with its chapters in the same run, offscreen.
 //
 // Start to window shown: Author and Translator started with the books on
@@ -16,6 +16,7 @@
 #include "common/Turns.h"
 #include "common/WindowBench.h"
 #include "common/XercesBaseline.h"
+#include "platform/ui/TreeView.h"
 #include "startup/MapWatch.h"
 #include "store/ProjectLock.h"
 #include "store/mCommon.h"
@@ -73,6 +74,16 @@ QString row(const QString &what, const QList<double> &times, const QList<double>
         .arg(median / Turns::figures(baseline).median, 0, 'f', 2);
 }
 
+// The CPU time of fill, into the tree clear emptied first: opening fills an
+// empty tree, so the last round's nodes are taken out outside the time.
+std::function<double()> intoEmpty(const std::function<void()> &clear, const std::function<void()> &fill)
+{
+    return [clear, fill] {
+        clear();
+        return Turns::cpu(fill);
+    };
+}
+
 // The windows' tree fills on each book, each program on a book of its own
 // (a second opening of one project would ask whether to open it all the same).
 void measureFills(const QList<int> &sizes, const QList<BookGenerator::Book> &books, const QList<BookGenerator::Book> &translators)
@@ -90,11 +101,13 @@ void measureFills(const QList<int> &sizes, const QList<BookGenerator::Book> &boo
             qFatal("the book did not open");
         const QString main = mCommon::CurrentLanguage;
         const QString target = translator.GetTargetLang();
-        const QList<Turns::Figures> figures = Turns::measureCpu(FillRounds, {
-            [&] { XercesBaseline::parse(books[index].bookFile); },
-            [&] { author.BuildBookTree(); },
-            [&] { translator.BuildBookTree(main, false); },
-            [&] { translator.BuildBookTree(target, true); },
+        auto *english = translator.findChild<TreeView *>(QStringLiteral("trvEnglish"));
+        auto *other = translator.findChild<TreeView *>(QStringLiteral("trvOther"));
+        const QList<Turns::Figures> figures = Turns::measureCounted(FillRounds, {
+            [&] { return Turns::cpu([&] { XercesBaseline::parse(books[index].bookFile); }); },
+            intoEmpty([&] { author.ClearTree(); }, [&] { author.BuildBookTree(); }),
+            intoEmpty([&] { english->Clear(); }, [&] { translator.BuildBookTree(main, false); }),
+            intoEmpty([&] { other->Clear(); }, [&] { translator.BuildBookTree(target, true); }),
         });
         out << QStringLiteral("  book of %1 topics\n").arg(sizes[index]);
         out << "    " << Turns::line(QStringLiteral("plain Xerces SAX2, whole book:"), figures[0]) << '\n';
