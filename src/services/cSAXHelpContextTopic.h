@@ -30,6 +30,8 @@ public:
     void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
     void characters(QStringView chars) override;
     bool wantsText() const override;
+    // The topics' blocks are read too, for the records in them.
+    bool wantsElements() const override { return true; }
 
 protected:
     bool readsIdentifier(const QString &element) const override;

@@ -180,6 +180,7 @@ private slots:
     void reportsEvents();
     void gathersTextRuns();
     void passesOnlyWantedText();
+    void passesOverUnwantedContent();
     void sharesEachNameOncePerParse();
     void filterFixturesReadAsBefore_data();
     void filterFixturesReadAsBefore();
@@ -278,6 +279,38 @@ void tst_SaxReader::passesOnlyWantedText()
     QCOMPARE(titles.events, QStringList({QStringLiteral("<p"), QStringLiteral("<t"), QStringLiteral("'a <b> c'"), QStringLiteral("/t"),
                                          QStringLiteral("<b"), QStringLiteral("/b"), QStringLiteral("<t"), QStringLiteral("/t"),
                                          QStringLiteral("/p")}));
+}
+
+// A handler that passes over the elements inside one is told its start and
+// end tags and its own text, nothing of the elements inside it (their text,
+// however deep), and everything again after it.
+void tst_SaxReader::passesOverUnwantedContent()
+{
+    struct OuterOnly : Recorder
+    {
+        int inSkip = 0;
+        void startElement(const QString &uri, const QString &localName, const QString &qName,
+                          const SaxAttributes &attributes) override
+        {
+            Recorder::startElement(uri, localName, qName, attributes);
+            inSkip += localName == u"skip";
+        }
+        void endElement(const QString &uri, const QString &localName, const QString &qName) override
+        {
+            Recorder::endElement(uri, localName, qName);
+            inSkip -= localName == u"skip";
+        }
+        bool wantsElements() const override { return inSkip == 0; }
+    } outer;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("doc.xml"));
+    QVERIFY(TestSupport::writeAll(path, QByteArrayLiteral("<doc>a<skip x=\"1\">b<skip><i>c</i></skip><t/>d</skip>e<t y=\"2\">f</t>"
+                                                          "<skip/><skip>g</skip></doc>")));
+    QVERIFY(parse(outer, path));
+    QCOMPARE(outer.events, QStringList({QStringLiteral("<doc"), QStringLiteral("'a'"), QStringLiteral("<skip x=1"), QStringLiteral("'b'"),
+                                        QStringLiteral("'d'"), QStringLiteral("/skip"), QStringLiteral("'e'"), QStringLiteral("<t y=2"),
+                                        QStringLiteral("'f'"), QStringLiteral("/t"), QStringLiteral("<skip"), QStringLiteral("/skip"),
+                                        QStringLiteral("<skip"), QStringLiteral("'g'"), QStringLiteral("/skip"), QStringLiteral("/doc")}));
 }
 
 // A handler may keep a name for the price of a reference count: every

@@ -39,6 +39,11 @@ public:
     // text arrives, so a handler answers from what the element events told
     // it. Text a handler does not want is not gathered at all.
     virtual bool wantsText() const { return true; }
+    // Whether the elements inside the element open now are to be told, with
+    // all they hold; asked at each start tag, so a handler answers from what
+    // the element events told it. Elements passed over cost no names or
+    // attributes; the open element's own text (wantsText) and end tag are told.
+    virtual bool wantsElements() const { return true; }
     virtual void ignorableWhitespace(QStringView chars) { Q_UNUSED(chars) }
     virtual void processingInstruction(const QString &target, const QString &data)
     {

@@ -51,7 +51,7 @@ void SaxEventAdapter::flush()
 void SaxEventAdapter::characters(const XMLCh *const chars, const XMLSize_t length)
 {
     XercesSupport::clearUpperVectorState();
-    if (m_content && m_content->wantsText())
+    if (m_content && m_passedOver == 0 && m_content->wantsText())
         m_run.append(view(chars, length));
 }
 
@@ -69,6 +69,10 @@ void SaxEventAdapter::endElement(const XMLCh *const, const XMLCh *const, const X
     m_balance.elementEnded();
     if (!m_content)
         return;
+    if (m_passedOver > 0) {
+        --m_passedOver;
+        return;
+    }
     const ElementNames names = m_open.takeLast();
     m_content->endElement(*names.uri, *names.local, *names.qualified);
 }
@@ -108,6 +112,11 @@ void SaxEventAdapter::startElement(const XMLCh *const uri, const XMLCh *const lo
     m_balance.elementStarted();
     if (!m_content)
         return;
+    // Content the handler passes over costs it nothing, not even its names.
+    if (m_passedOver > 0 || !m_content->wantsElements()) {
+        ++m_passedOver;
+        return;
+    }
     // Without a prefix the parser passes one buffer for both names.
     const QString &local = m_names.intern(localname);
     const QString &qualified = qname == localname ? local : m_names.intern(qname);

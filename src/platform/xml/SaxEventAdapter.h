@@ -84,6 +84,9 @@ private:
         const QString *qualified;
     };
     QList<ElementNames> m_open;
+    // Open elements inside the one whose content the handler passes over
+    // (SaxContentHandler::wantsElements); 0 while it is told everything.
+    int m_passedOver = 0;
     QString m_run;
     QSet<QString> m_externalEntities;
     QString m_skipping; // the unexpanded entity being passed over

@@ -120,6 +120,11 @@ bool BookPartRead::wantsText() const
     return std::any_of(m_trees.cbegin(), m_trees.cend(), [](const Tree &tree) { return tree.builder->wantsText(); });
 }
 
+bool BookPartRead::wantsElements() const
+{
+    return std::any_of(m_trees.cbegin(), m_trees.cend(), [](const Tree &tree) { return tree.builder->wantsElements(); });
+}
+
 void BookPartRead::startEntity(const QString &name)
 {
     for (const Tree &tree : std::as_const(m_trees))

@@ -47,6 +47,7 @@ public:
     void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
     void characters(QStringView chars) override;
     bool wantsText() const override;
+    bool wantsElements() const override;
     void startEntity(const QString &name) override;
     void endEntity(const QString &name) override;
     void skippedEntity(const QString &name) override;

@@ -7,6 +7,10 @@
 // current language, as link targets.
 class cSAXLinkTreeBuild : public cSAXTreeBuilder
 {
+public:
+    // The topics' blocks are read too, for their anchors.
+    bool wantsElements() const override { return true; }
+
 protected:
     bool readsIdentifier(const QString &element) const override;
     TreeNode *addChapter(const QString &title, bool subchapter) override;

@@ -93,6 +93,7 @@ void cSAXTreeBuilder::keepChapter(const TreeNode &shown)
 void cSAXTreeBuilder::startContainer(const QString &localName, const SaxAttributes &attributes)
 {
     m_container = localName;
+    m_inOneLang = localName == OneLang;
     m_ids.note(localName, attributes);
     if (readsIdentifier(localName))
         m_identifier = BookElements::required(attributes, u"id").toString();
@@ -127,6 +128,7 @@ void cSAXTreeBuilder::endElement(const QString &, const QString &localName, cons
         m_inTitle = false;
     } else if (BookElements::isContainer(localName)) {
         m_container.clear();
+        m_inOneLang = false;
         if (localName == OneLang)
             return;
         settle();

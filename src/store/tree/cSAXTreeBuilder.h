@@ -50,6 +50,9 @@ public:
     void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
     void characters(QStringView chars) override;
     bool wantsText() const override { return m_inTitle; }
+    // A topic's text in one language ("onelang") holds nothing a node is
+    // made or named from: it is passed over.
+    bool wantsElements() const override { return !m_inOneLang; }
     void startEntity(const QString &name) override;
     void endEntity(const QString &name) override;
 
@@ -112,6 +115,7 @@ private:
     std::optional<QString> m_fallback;
     bool m_inTitle = false;
     QString m_container;
+    bool m_inOneLang = false; // m_container is "onelang"
     bool m_titleInLanguage = false;
     bool m_titleInFallback = false;
     bool m_titleComplete = false; // a topic's title in the state "complete"
