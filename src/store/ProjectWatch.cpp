@@ -213,7 +213,6 @@ ProjectWatch::Read ProjectWatch::readOf(int changed, const QStringList &changedN
     if (!outlined)
         return read;
     read.changes |= BookFiles;
-    read.book = bytes.value(read.bookFile);
     read.bookContent = m_outline.content;
     for (const BookChapters::Chapter &chapter : std::as_const(chapters))
         if (bytes.contains(chapter.file))

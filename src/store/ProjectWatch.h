@@ -46,10 +46,9 @@ public:
     struct Read
     {
         int changes = 0;                     // Change flags
-        QString bookFile;                    // when BookFiles: the book file, whose bytes
-        QByteArray book;                     //   are read whenever one of the book's files changed
+        QString bookFile;                    // when BookFiles: the book file, which is read
+        SaxRecording bookContent;            //   whenever one of the book's files changed: its own content, its chapters skipped
         QHash<QString, FileBytes> chapters;  // the chapter files read, by the book's entity for each
-        SaxRecording bookContent;            // when BookFiles: the book file's own content, its chapters skipped
     };
 
     explicit ProjectWatch(QObject *parent = nullptr);

@@ -398,9 +398,8 @@ private slots:
         ProjectWatch::Read read;
         read.changes = ProjectWatch::BookFiles;
         read.bookFile = bookFile;
-        read.book = TestSupport::readAll(bookFile);
         BookChapters outline;
-        QVERIFY(outline.read(read.book, bookFile));
+        QVERIFY(outline.read(TestSupport::readAll(bookFile), bookFile));
         read.bookContent = outline;
         read.chapters.insert(QStringLiteral("chapter1"), {chapter, TestSupport::readAll(chapter)});
         Build built(Build::Author, language);

@@ -188,7 +188,9 @@ private slots:
         }
         const bool book = change & ProjectWatch::BookFiles;
         QCOMPARE(read.bookFile, book ? file(QStringLiteral("book.xml")) : QString());
-        QCOMPARE(read.book, book ? TestSupport::readAll(file(QStringLiteral("book.xml"))) : QByteArray());
+        BookChapters now;
+        QVERIFY(now.read(TestSupport::readAll(file(QStringLiteral("book.xml"))), file(QStringLiteral("book.xml"))));
+        QCOMPARE(textOf(read.bookContent), book ? textOf(now) : QString());
         QCOMPARE(m_watch.changes(), 0);
         QCOMPARE(readChanges().changes, 0);
     }

@@ -68,6 +68,11 @@ void cSAXTreeBuilder::startElement(const QString &, const QString &localName, co
     }
 }
 
+bool cSAXTreeBuilder::wantsElements() const
+{
+    return !BookElements::isElement(m_container, u"onelang");
+}
+
 void cSAXTreeBuilder::startEntity(const QString &name)
 {
     m_entity = name;
@@ -93,7 +98,6 @@ void cSAXTreeBuilder::keepChapter(const TreeNode &shown)
 void cSAXTreeBuilder::startContainer(const QString &localName, const SaxAttributes &attributes)
 {
     m_container = localName;
-    m_inOneLang = localName == OneLang;
     m_ids.note(localName, attributes);
     if (readsIdentifier(localName))
         m_identifier = BookElements::required(attributes, u"id").toString();
@@ -128,7 +132,6 @@ void cSAXTreeBuilder::endElement(const QString &, const QString &localName, cons
         m_inTitle = false;
     } else if (BookElements::isContainer(localName)) {
         m_container.clear();
-        m_inOneLang = false;
         if (localName == OneLang)
             return;
         settle();

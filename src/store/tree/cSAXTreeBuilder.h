@@ -52,7 +52,7 @@ public:
     bool wantsText() const override { return m_inTitle; }
     // A topic's text in one language ("onelang") holds nothing a node is
     // made or named from: it is passed over.
-    bool wantsElements() const override { return !m_inOneLang; }
+    bool wantsElements() const override;
     void startEntity(const QString &name) override;
     void endEntity(const QString &name) override;
 
@@ -115,7 +115,6 @@ private:
     std::optional<QString> m_fallback;
     bool m_inTitle = false;
     QString m_container;
-    bool m_inOneLang = false; // m_container is "onelang"
     bool m_titleInLanguage = false;
     bool m_titleInFallback = false;
     bool m_titleComplete = false; // a topic's title in the state "complete"
