@@ -178,10 +178,11 @@ bool OutputRun::runJava(const QString &tool, const QStringList &arguments, const
                    workingFolder.isEmpty() ? home : workingFolder);
 }
 
-bool OutputRun::runSaxon(const QStringList &arguments, const QString &workingFolder)
+bool OutputRun::runSaxon(const QStringList &arguments, const QString &workingFolder, const QStringList &javaOptions)
 {
     return runJava(QStringLiteral("SAXON"),
-                   QStringList{QStringLiteral("-jar"), ProgramFolder::file(QStringLiteral("saxon/saxon.jar"))} + arguments,
+                   javaOptions + QStringList{QStringLiteral("-jar"), ProgramFolder::file(QStringLiteral("saxon/saxon.jar"))}
+                       + arguments,
                    workingFolder);
 }
 

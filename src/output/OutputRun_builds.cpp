@@ -11,6 +11,7 @@
 #include "output/HelpLocale.h"
 #include "output/HtmlHelpSources.h"
 #include "output/ImageCopier.h"
+#include "output/JavaOptions.h"
 #include "output/MissingGlyphs.h"
 #include "output/OutputFolder.h"
 #include "output/ParameterStylesheet.h"
@@ -243,7 +244,8 @@ bool OutputRun::CreateDocBook(const QString &language, const QString &out, const
     // The values go in as parameters, never as stylesheet text.
     const bool ran = runSaxon(QStringList{QStringLiteral("-o"), projectPath(DocBookFile), m_project.getBookFile(),
                                           projectPath(LayerFile)}
-                              + ParameterStylesheet::arguments(language, out, cover));
+                                  + ParameterStylesheet::arguments(language, out, cover),
+                              {}, JavaOptions::ownBook());
     if (madeWhole(ran, projectPath(DocBookFile))) {
         AddMessage(QStringLiteral("SAXON: DocBook XML document was created."));
         removeFile(LayerFile);

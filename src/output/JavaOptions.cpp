@@ -1,0 +1,12 @@
+#include "output/JavaOptions.h"
+
+namespace JavaOptions {
+
+QStringList ownBook()
+{
+    // 0: no limit.
+    return {QStringLiteral("-Djdk.xml.totalEntitySizeLimit=0"), QStringLiteral("-Djdk.xml.entityReplacementLimit=0"),
+            QStringLiteral("-Djdk.xml.maxGeneralEntitySizeLimit=0")};
+}
+
+} // namespace JavaOptions
