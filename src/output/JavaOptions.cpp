@@ -2,6 +2,11 @@
 
 namespace JavaOptions {
 
+QStringList tool()
+{
+    return {QStringLiteral("-XX:TieredStopAtLevel=1"), QStringLiteral("-XX:+UseSerialGC")};
+}
+
 QStringList ownBook()
 {
     // 0: no limit.

@@ -1,5 +1,6 @@
 #include "output/OutputRun.h"
 
+#include "output/JavaOptions.h"
 #include "platform/error/VellumorError.h"
 #include "platform/fs/FileMessage.h"
 #include "platform/fs/TempFolders.h"
@@ -174,7 +175,8 @@ QString OutputRun::javaHome()
 bool OutputRun::runJava(const QString &tool, const QStringList &arguments, const QString &workingFolder)
 {
     const QString home = javaHome();
-    return runTool(tool, QStringLiteral("java"), QStringList{QStringLiteral("-Duser.home=") + home} + arguments,
+    return runTool(tool, QStringLiteral("java"),
+                   JavaOptions::tool() + QStringList{QStringLiteral("-Duser.home=") + home} + arguments,
                    workingFolder.isEmpty() ? home : workingFolder);
 }
 
