@@ -188,6 +188,16 @@ bool OutputRun::runSaxon(const QStringList &arguments, const QString &workingFol
                    workingFolder);
 }
 
+// A layer's transformation of the DocBook document, on Saxon's linked tree:
+// DocBook's stylesheets go up to parents and ancestors at every step, which
+// Saxon's default tree finds by reading back over the nodes before (a fifth
+// of the time at 2,000 topics). The DocBook document holds one language, so
+// the larger tree fits where the whole book's would not.
+bool OutputRun::runLayer(const QStringList &arguments, const QString &workingFolder)
+{
+    return runSaxon(QStringList{QStringLiteral("-ds")} + arguments, workingFolder);
+}
+
 // A failed step shows what its tool said before the step's own red line; a
 // cancelled run is no failure and says so.
 void OutputRun::logFailure(const QString &message)
