@@ -1,5 +1,6 @@
 #include "store/StoredTopic.h"
 
+#include "platform/fs/FileReads.h"
 #include "platform/fs/Utf16Writer.h"
 #include "platform/xml/XmlDocument.h"
 #include "store/SingleFileWrite.h"
@@ -103,6 +104,7 @@ QByteArray StoredTopic::currentBytes()
 {
     if (!m_bytes.isNull())
         return m_stamp.confirm(m_chapterFile) ? m_bytes : QByteArray();
+    noteFileRead(m_chapterFile);
     QFile file(m_chapterFile);
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     return m_stamp.matches(m_chapterFile, bytes) ? bytes : QByteArray();
