@@ -55,6 +55,14 @@ StoredTopic::StoredTopic(const QString &chapterFile, const QString &id, const QS
 {
 }
 
+StoredTopic StoredTopic::ofPass(const QString &chapterFile, const QString &id, const QString &xml)
+{
+    StoredTopic stored(chapterFile, id);
+    stored.m_xml = xml;
+    stored.m_base = xml;
+    return stored;
+}
+
 bool StoredTopic::read()
 {
     const bool parsed = cut();

@@ -35,6 +35,11 @@ public:
     StoredTopic() = default;
     // element: "topic", or "subchapter" for a subchapter with all it holds.
     StoredTopic(const QString &chapterFile, const QString &id, const QString &element = QStringLiteral("topic"));
+    // The topic as a command's own pass over its chapter file read or wrote
+    // it (xml; "" when it is not there), so that showing it reads the file
+    // no more: its text, as read() would give it, but not where it stands in
+    // the file now, so the next update cuts it again.
+    static StoredTopic ofPass(const QString &chapterFile, const QString &id, const QString &xml);
 
     QString chapterFile() const { return m_chapterFile; }
     QString id() const { return m_id; }
