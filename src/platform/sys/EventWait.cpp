@@ -75,10 +75,10 @@ void EventWait::until(const std::function<bool()> &done, Input input)
         QCoreApplication::processEvents(flagsFor(input) | QEventLoop::WaitForMoreEvents);
 }
 
-void EventWait::turn()
+void EventWait::turn(Input input)
 {
     const Busy busy;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(flagsFor(input));
 }
 
 void EventWait::during(const std::function<void()> &run)
