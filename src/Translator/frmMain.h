@@ -213,9 +213,9 @@ public:
     // changed by the title dialog, is borne by a topic or subchapter beside
     // it as its chapter file has it now.
     void CheckRetitleNow(const QString &language);
-    // The text to write: the language's part of the open topic put into now,
-    // the topic as its file holds it (read: as the window started from it).
-    QString MergedTopic(XmlDocument &now, const XmlNode &read, const QString &language);
+    // The topic to write: the language's part of the open topic put into
+    // now, the topic as its file holds it (read: as the window started from it).
+    XmlNode MergedTopic(XmlDocument &now, const XmlNode &read, const QString &language);
     // After a save, the open topic takes the other languages' parts as the
     // file holds them (written), so the next save starts from those.
     void TakeOtherParts(const XmlNode &written, const QString &language);
