@@ -20,6 +20,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList Options{QStringLiteral("optTopics"), QStringLiteral("optMissing"), QStringLiteral("optAll"),
@@ -257,7 +259,8 @@ private slots:
     }
 
     // While the book is read the dialog shows how many chapters it has
-    // begun, with Cancel; once read, the pages take their place.
+    // begun (at the first, then now and then), with Cancel; once read, the
+    // pages take their place.
     void progress()
     {
         Project copy;
@@ -277,7 +280,8 @@ private slots:
         script.onForm([&](QDialog &dialog) { pages = pagesShown(dialog); });
         dialogs().showModal(form);
         QCOMPARE(bar->maximum(), 2);
-        QCOMPARE(values, (QList<int>{0, 1, 2}));
+        QCOMPARE(values.mid(0, 2), (QList<int>{0, 1}));
+        QVERIFY(std::is_sorted(values.cbegin(), values.cend()) && values.last() <= 2);
         QVERIFY(shownWithCancel);
         QVERIFY(!bar->isVisible());
         QVERIFY(!cancel->isVisible());
@@ -301,9 +305,9 @@ private slots:
         ScopedScriptedDialogs script;
         frmVerify form;
         QProgressBar *bar = progressOf(form, copy);
-        // Asked at the first chapter's stop, taken at once.
+        // Asked as the read begins, taken at its first stop.
         connect(bar, &QProgressBar::valueChanged, &form, [&](int value) {
-            if (value != 1)
+            if (value != 0)
                 return;
             QMetaObject::invokeMethod(
                 &form,

@@ -31,9 +31,10 @@ void PacedRead::startElement(const QString &namespaceURI, const QString &localNa
         pauseNow();
 }
 
+// A stop costs a turn of the program's event loop: not one for every chapter of a book.
 void PacedRead::startEntity(const QString &name)
 {
-    ++m_entities;
-    pauseNow();
+    if (++m_entities == 1 || m_sincePause.elapsed() >= m_interval)
+        pauseNow();
     SaxFanOut::startEntity(name);
 }

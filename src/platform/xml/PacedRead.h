@@ -6,10 +6,11 @@
 #include <functional>
 
 // Passes every event of a long parse on to one handler (as SaxFanOut) and
-// now and then stops for pause: at the start of each entity (a book's
-// chapter) and, in between, at most every interval milliseconds. pause is
-// told the entities begun so far, so a window can show the progress, paint
-// and take a Cancel; an exception it throws ends the parse.
+// now and then stops for pause: at the start of the first entity (a book's
+// chapter), then once interval milliseconds have passed, looked at at each
+// entity's start and every so many start tags. pause is told the entities
+// begun so far, so a window can show the progress, paint and take a
+// Cancel; an exception it throws ends the parse.
 class PacedRead : public SaxFanOut
 {
 public:
