@@ -145,7 +145,9 @@ public:
     void ClearTree();
     // Selects node; a topic node is shown, after the save question, unless
     // it is the one shown. A failure to show it is reported ("Error!").
-    void clickOnTopic(TreeNode *node);
+    // read: the topic as the command that shows it read or wrote it in its
+    // own pass over the chapter file, which is then not read again.
+    void clickOnTopic(TreeNode *node, const std::optional<StoredTopic> &read = {});
     // The element cutElement ("topic" or "subchapter") with the identifier
     // topicID, cut out of chapterFile; for a topic, CurrentTopic then
     // describes it (its node kept). Raises VellumorError when the file does
@@ -153,8 +155,8 @@ public:
     QString GetTopic(const QString &topicID, const QString &chapterFile, const QString &cutElement);
     // Loads the topic of node into the editor and makes it the current topic.
     // Raises VellumorError; the previous topic then stays shown, unless its
-    // page was already replaced: then no topic is shown.
-    void ShowTopic(TreeNode *node);
+    // page was already replaced: then no topic is shown. read: as for clickOnTopic.
+    void ShowTopic(TreeNode *node, const std::optional<StoredTopic> &read = {});
     // Whether a sibling of node, other than those bearing node's own text,
     // bears title in any letter case.
     bool SiblingTitleExists(const QString &title, TreeNode *node) const;
@@ -451,6 +453,8 @@ private:
     // The element as stored, cut now; raises VellumorError after a parse
     // error or when the file does not hold it.
     static QString CutStored(StoredTopic &stored);
+    // The element's text as stored read it; raises VellumorError when the file did not hold it.
+    static QString Found(const StoredTopic &stored);
     // A descriptor of the topic whose XML text is xml (node not set).
     static cTopic Described(const QString &id, const QString &xml);
     // Empty page, read-only, no topic current, editing off.
@@ -461,8 +465,9 @@ private:
     // Whether node is ancestor or lies below it.
     static bool Holds(const TreeNode *ancestor, const TreeNode *node);
     // Removes node with its subtree after its element left the files; its
-    // successor is clicked. A shown topic inside it is no longer shown.
-    void RemoveNode(TreeNode *node);
+    // successor is clicked (successorRead: as read for clickOnTopic). A
+    // shown topic inside it is no longer shown.
+    void RemoveNode(TreeNode *node, const std::optional<StoredTopic> &successorRead = {});
     void ShowTopicState();
 
     // frmMain_topics.cpp, shared by the structure commands
@@ -483,10 +488,18 @@ private:
                      const QString &description = {});
     // Cuts filter's element (node's) from the chapter file in one rewrite,
     // once the file shows it there under its title, and empty unless it is
-    // a topic; then removes node from the tree.
+    // a topic; then removes node from the tree. The topic that takes over is
+    // shown as that rewrite read it.
     bool RemoveFromChapterFile(const QString &chapterFile, cSAXFileChange &filter, TreeNode *node);
-    // Stages filter's change of the chapter file into change and commits it.
-    bool ChangeChapterFile(StagedRewrite &change, const QString &chapterFile, cSAXFileChange &filter);
+    // Stages filter's insertion of the element titled title (identifier id)
+    // beside or into relative into change, and commits it. Its one pass over
+    // the chapter file also reads what the insertion is decided from, under
+    // the change's locks: relative there under its title, and no other
+    // element inside parent (relative's parent, or relative itself) titled
+    // so (else StoreError::Refused, taken for the message, and nothing changes).
+    bool InsertIntoChapterFile(StagedRewrite &change, const QString &chapterFile, cSAXFileChange &filter,
+                               TreeNode *relative, TreeNode *parent, const QString &title, const QString &id,
+                               const QString &taken);
     bool DeleteShownTopic(const QString &chapterFile);
     bool InsertTopic(qint32 command, const QString &fragment, const QString &fragmentTitle, const QString &fragmentId);
     // The tree node of a topic inserted by command, selected.

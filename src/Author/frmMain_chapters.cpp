@@ -82,10 +82,6 @@ bool frmMain::InsertSubchapter(qint32 command, const QString &fragment, const QS
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the chapter \"%1\"").arg(title));
     CurrentProject.JoinChange(change);
     const QString chapterFile = ChapterFile(node);
-    // The place and the title are checked again in the file, under the change's locks.
-    change.hold(chapterFile);
-    CheckInFile(node, chapterFile, false);
-    CheckTitleFree(command == InsertChapterInto ? node : node->Parent(), title, id, taken);
     if (fragment.isEmpty()) {
         cStack languages;
         CurrentProject.getLanguages(languages);
@@ -97,7 +93,8 @@ bool frmMain::InsertSubchapter(qint32 command, const QString &fragment, const QS
     filter.SubID(cTreeView::ElementID(node));
     filter.CutElement(command == InsertChapterInto && isTopLevelChapter(node) ? ChapterTag : QStringLiteral("subchapter"));
     filter.xmlIn(text);
-    if (!ChangeChapterFile(change, chapterFile, filter))
+    if (!InsertIntoChapterFile(change, chapterFile, filter, node, command == InsertChapterInto ? node : node->Parent(),
+                               title, id, taken))
         return false;
     clickOnTopic(AddChapterNode(command, node, id, title));
     return true;

@@ -18,6 +18,7 @@
 #include "store/StructureCommand.h"
 #include "store/cOKorCancel.h"
 #include "store/cSAXFileChangeTopic.h"
+#include "store/cSAXTopicExtractor.h"
 #include "store/cStack.h"
 #include "store/cString.h"
 #include "store/mCommon.h"
@@ -128,6 +129,14 @@ bool frmMain::RemoveFromChapterFile(const QString &chapterFile, cSAXFileChange &
     // Decided from the pass of the rewrite itself, under its lock; told once it is let go.
     ElementNow now = ElementOf(node);
     filter.Observe(now);
+    // The topic shown next is cut in that pass too: its text stays as it is.
+    TreeNode *successor = Successor(node);
+    const bool showsTopic = successor && successor->Tag == TopicTag;
+    cSAXTopicExtractor next;
+    next.CutElement(TopicTag);
+    next.TopicID(showsTopic ? successor->Key() : QString());
+    if (showsTopic)
+        filter.Observe(next);
     const QString projectFile = CurrentProject.GetProjectFile();
     std::optional<WorkFile> work;
     WorkFile::Result result = WorkFile::Failed;
@@ -147,13 +156,25 @@ bool frmMain::RemoveFromChapterFile(const QString &chapterFile, cSAXFileChange &
     }
     if (!Rewritten(result, *work))
         return false;
-    RemoveNode(node);
+    RemoveNode(node, showsTopic ? std::optional(StoredTopic::ofPass(chapterFile, successor->Key(), next.xmlOutput()))
+                                : std::nullopt);
     return true;
 }
 
-bool frmMain::ChangeChapterFile(StagedRewrite &change, const QString &chapterFile, cSAXFileChange &filter)
+bool frmMain::InsertIntoChapterFile(StagedRewrite &change, const QString &chapterFile, cSAXFileChange &filter,
+                                    TreeNode *relative, TreeNode *parent, const QString &title, const QString &id,
+                                    const QString &taken)
 {
-    return Staged(change.stage(chapterFile, filter), change) && Committed(change, QStringLiteral("chapter file"));
+    ElementNow place = ElementOf(relative);
+    ElementNow inside = ElementOf(parent);
+    filter.Observe(place);
+    if (parent != relative)
+        filter.Observe(inside);
+    const WorkFile::Result staged = change.stage(chapterFile, filter);
+    CheckStaged(staged, place, relative, false);
+    if (staged == WorkFile::Staged)
+        CheckTitleFreeAmong(TitlesNow::of(parent == relative ? place : inside), title, id, taken);
+    return Staged(staged, change) && Committed(change, QStringLiteral("chapter file"));
 }
 
 bool frmMain::Rewritten(WorkFile::Result result, const WorkFile &work, const QString &file)
@@ -212,14 +233,10 @@ bool frmMain::InsertTopic(qint32 command, const QString &fragment, const QString
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the topic \"%1\"").arg(title));
     CurrentProject.JoinChange(change);
     const QString chapterFile = ChapterFile(relative);
-    // The place and the title are checked again in the file, under the change's locks.
-    change.hold(chapterFile);
-    CheckInFile(relative, chapterFile, false);
-    CheckTitleFree(command == InsertTopicInto ? relative : relative->Parent(), title, id, taken);
     if (fragment.isEmpty()) {
         cStack languages;
         CurrentProject.getLanguages(languages);
-        // Taken only now, so a cancelled or refused insertion uses no identifier.
+        // Taken inside the change, so a cancelled or refused insertion uses no identifier.
         id = CurrentProject.getNewTopicID();
         text = mTemplates::NewTopicText(id, title, languages);
     }
@@ -235,11 +252,12 @@ bool frmMain::InsertTopic(qint32 command, const QString &fragment, const QString
         filter.TopicID(CurrentTopic.ID());
         filter.CutElement(TopicTag);
     }
-    if (!ChangeChapterFile(change, chapterFile, filter))
+    if (!InsertIntoChapterFile(change, chapterFile, filter, relative,
+                               command == InsertTopicInto ? relative : relative->Parent(), title, id, taken))
         return false;
     TreeNode *added = AddTopicNode(command, id, title);
     if (!fragment.contains(QLatin1String("<subchapter")))
-        clickOnTopic(added);
+        clickOnTopic(added, StoredTopic::ofPass(chapterFile, id, text));
     return true;
 }
 

@@ -126,7 +126,7 @@ void frmMain::ShowPopup(QMenu *menu, int x, int y)
     dialogs().popupMenu(*menu, trvBook->viewport()->mapToGlobal(QPoint(x, y)));
 }
 
-void frmMain::clickOnTopic(TreeNode *node)
+void frmMain::clickOnTopic(TreeNode *node, const std::optional<StoredTopic> &read)
 {
     if (!node)
         return;
@@ -146,7 +146,7 @@ void frmMain::clickOnTopic(TreeNode *node)
         return;
     trvBook->setCurrentItem(node);
     try {
-        ShowTopic(node);
+        ShowTopic(node, read);
     } catch (const VellumorError &error) {
         // The tree shows what the editor still shows.
         trvBook->setCurrentItem(CurrentTopic.TreeNode());
@@ -244,6 +244,11 @@ QString frmMain::CutStored(StoredTopic &stored)
 {
     if (!stored.read())
         throw StoreError(StoreError::ParseErrorShown, QStringLiteral("The chapter file can not be read."));
+    return Found(stored);
+}
+
+QString frmMain::Found(const StoredTopic &stored)
+{
     if (stored.xml().isEmpty())
         throw VellumorError(VellumorError::ObjectNotSet,
                             QStringLiteral("\"%1\" is not in its chapter file.").arg(stored.id()));
@@ -276,11 +281,11 @@ QString frmMain::GetTopic(const QString &topicID, const QString &chapterFile, co
     return xml;
 }
 
-void frmMain::ShowTopic(TreeNode *node)
+void frmMain::ShowTopic(TreeNode *node, const std::optional<StoredTopic> &read)
 {
     // Everything is read before anything of the shown topic changes.
-    StoredTopic stored(ChapterFile(node), node->Key());
-    const QString xml = CutStored(stored);
+    StoredTopic stored = read ? *read : StoredTopic(ChapterFile(node), node->Key());
+    const QString xml = read ? Found(stored) : CutStored(stored);
     cTopic topic = Described(node->Key(), xml);
     XmlDocument document;
     document.setValidateOnParse(false);
@@ -348,7 +353,7 @@ bool frmMain::Holds(const TreeNode *ancestor, const TreeNode *node)
     return false;
 }
 
-void frmMain::RemoveNode(TreeNode *node)
+void frmMain::RemoveNode(TreeNode *node, const std::optional<StoredTopic> &successorRead)
 {
     TreeNode *successor = Successor(node);
     if (Holds(node, CurrentTopic.TreeNode()))
@@ -359,7 +364,7 @@ void frmMain::RemoveNode(TreeNode *node)
         CurrentChapter.setTreeNode(nullptr);
     trvBook->Remove(node);
     trvBook->setCurrentItem(successor);
-    clickOnTopic(successor);
+    clickOnTopic(successor, successorRead);
 }
 
 bool frmMain::SiblingTitleExists(const QString &title, TreeNode *node) const

@@ -89,7 +89,9 @@ public:
     // must stop: the user cancelled, or the topic could not be saved.
     void ConfirmSaveTopic(QString &language, bool &cancel,
                           TopicAfterQuestion after = TopicAfterQuestion::Left);
-    void FillLanguages();
+    // Lists languages, the project's, in both boxes and
+    // chooses the target language and the preview's.
+    void FillLanguages(const QStringList &languages);
     // The item of the language boxes for the language abbreviation.
     QString LanguageItem(const QString &abbreviation) const;
     void SetPreviewBase();
@@ -122,9 +124,19 @@ public:
 
     // False when the book file could not be read whole (the user has been told).
     bool BuildBookTree(const QString &language, bool target);
-    // Fills tree with the book's nodes titled in language; false after a
-    // parse error, which the user is shown. Raises VellumorError.
-    bool FillTree(TreeView &tree, const QString &language);
+    // The opening's build: both tables of contents, the target tree in
+    // target, from one read of the book. False as for BuildBookTree.
+    bool BuildBookTrees(const QString &target);
+    // A tree to fill and the language of its titles.
+    struct TreeFill
+    {
+        TreeView *tree;
+        QString language;
+    };
+    // Fills each tree with the book's nodes titled in its language, all from
+    // one read of the book; false when it could not be read whole (the user
+    // has been told).
+    bool FillTrees(const QList<TreeFill> &fills);
     // filler and builder set to fill tree with the nodes titled in language,
     // shown with pictures.
     static void PrepareFill(cTreeView &filler, cSAXTreeBuilder &builder, TreeView &tree, const QString &language,
@@ -201,9 +213,9 @@ public:
     // changed by the title dialog, is borne by a topic or subchapter beside
     // it as its chapter file has it now.
     void CheckRetitleNow(const QString &language);
-    // The text to write: the language's part of the open topic put into now,
-    // the topic as its file holds it (read: as the window started from it).
-    QString MergedTopic(XmlDocument &now, const XmlNode &read, const QString &language);
+    // The topic to write: the language's part of the open topic put into
+    // now, the topic as its file holds it (read: as the window started from it).
+    XmlNode MergedTopic(XmlDocument &now, const XmlNode &read, const QString &language);
     // After a save, the open topic takes the other languages' parts as the
     // file holds them (written), so the next save starts from those.
     void TakeOtherParts(const XmlNode &written, const QString &language);
@@ -400,9 +412,13 @@ private:
     QString m_deletedTopic;
 
     // frmMain_project.cpp
-    // Lists the project's languages in both boxes, choosing none; main and
-    // target: the main language's item and the first other one (-1: none).
-    void ListLanguages(int &main, int &target);
+    // Lists languages in both boxes, choosing none; main: the main
+    // language's item (-1: none).
+    void ListLanguages(const QStringList &languages, int &main);
+    // The language of languages a project is opened to be translated into:
+    // its first language other than the main one, where it has one, else
+    // the main one.
+    static QString OpeningTargetLanguage(const QStringList &languages);
 
     // frmMain_titles.cpp
     // The titles under container: the other languages' as the title

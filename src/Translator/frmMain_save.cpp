@@ -91,7 +91,7 @@ TopicLanguage::Choice frmMain::WriteTopic(const QString &language)
             throw VellumorError(VellumorError::FileError, QStringLiteral("The chapter file can not be read."));
     }
     XmlDocument now;
-    const auto merge = [&](QString &merged) {
+    const auto merge = [&](XmlNode &merged) {
         CheckRetitleNow(language);
         XmlDocument readDocument;
         const XmlNode read = TopicLanguage::readAgain(m_storedTopic, readDocument, now);
@@ -126,7 +126,7 @@ void frmMain::CheckRetitleNow(const QString &language)
         CheckTitleFreeNow(node, m_storedTopic.chapterFile(), title.text(), TopicTitleTaken);
 }
 
-QString frmMain::MergedTopic(XmlDocument &now, const XmlNode &read, const QString &language)
+XmlNode frmMain::MergedTopic(XmlDocument &now, const XmlNode &read, const QString &language)
 {
     const XmlNode mine = TopicDocument.documentElement();
     TopicLanguage::put(now, read, mine, language);
@@ -137,7 +137,7 @@ QString frmMain::MergedTopic(XmlDocument &now, const XmlNode &read, const QStrin
     const QString main = mCommon::CurrentLanguage;
     if (language != main && TopicLanguage::same(now.documentElement(), mine, main, TopicLanguage::BlockOnly))
         TopicLanguage::put(now, read, mine, main, TopicLanguage::BlockOnly);
-    return now.documentElement().xml();
+    return now.documentElement();
 }
 
 void frmMain::TakeOtherParts(const XmlNode &written, const QString &language)
