@@ -75,6 +75,10 @@ void frmMain::ShowCommandError(const VellumorError &error)
         dialogs().msgBox(MessageText::unchanged(error.description(), QString()), Dialogs::Exclamation);
         return;
     }
+    if (error.number() == StoreError::TitleTaken) {
+        dialogs().msgBox(error.description(), Dialogs::Exclamation);
+        return;
+    }
     dialogs().msgBox(MessageText::unchanged(QStringLiteral("Error! The command can not be carried out."), error.description()),
                      Dialogs::Critical);
 }
@@ -103,23 +107,6 @@ bool frmMain::AskTitle(QString &title, const QString &caption, const QString &de
         return false;
     title = box.TextString();
     return true;
-}
-
-bool frmMain::TitleTaken(const QString &title, TreeNode *passed) const
-{
-    // SiblingTitleExists passes over the node's own text: it is compared here.
-    return passed && (passed->text().toLower() == title.toLower() || SiblingTitleExists(title, passed));
-}
-
-bool frmMain::AskNewTitle(QString &title, TreeNode *passed, const QString &takenMessage, const QString &caption,
-                          const QString &description)
-{
-    if (!AskTitle(title, caption, description))
-        return false;
-    if (!TitleTaken(title, passed))
-        return true;
-    dialogs().msgBox(takenMessage, Dialogs::Exclamation);
-    return false;
 }
 
 bool frmMain::RemoveFromChapterFile(const QString &chapterFile, cSAXFileChange &filter, TreeNode *node)
@@ -205,12 +192,12 @@ bool frmMain::InsertTopic(qint32 command, const QString &fragment, const QString
     QString text = fragment;
     const QString taken = QStringLiteral("Topic with same name already exists! Topic can not be inserted!");
     TreeNode *relative = command == InsertTopicInto ? CurrentChapter.TreeNode() : CurrentTopic.TreeNode();
-    if (fragment.isEmpty() && !AskNewTitle(title, command == InsertTopicInto ? relative->Child(0) : relative, taken))
+    if (fragment.isEmpty() && !AskTitle(title))
         return false;
     // A new topic's counter and the chapter file change together, as the
     // project file has its chapters and languages now.
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the topic \"%1\"").arg(title));
-    CurrentProject.JoinChange(change);
+    JoinUnlocked(change);
     const QString chapterFile = ChapterFile(relative);
     // The place and the title are checked again in the file, under the change's locks.
     change.hold(chapterFile);
