@@ -129,6 +129,9 @@ public:
     void DisableEditing();
     void EnableEditing();
     void EnableSave();
+    // Save on while the shown topic holds a change to save, off otherwise:
+    // a topic just shown has none.
+    void ShowSaveState();
     void EnableBrowsing();
     void DisableAll();
     void EnableProject();

@@ -181,6 +181,7 @@ void frmMain::EnableEditing()
     switchItems({mnuUndo, mnuRedo, ToolbarButtons::find(*tlbCommon, QStringLiteral("Undo")),
                  ToolbarButtons::find(*tlbCommon, QStringLiteral("Redo"))},
                 false);
+    ShowSaveState();
     ShowElementStates(ElementButtonStates::allOff());
 }
 
@@ -202,6 +203,13 @@ void frmMain::EnableSave()
     if (!CurrentProject.GetLockID().isEmpty())
         return;
     switchItems({mnuSave, ToolbarButtons::find(*tlbCommon, QStringLiteral("Save"))}, true);
+}
+
+void frmMain::ShowSaveState()
+{
+    if (!CurrentProject.GetLockID().isEmpty())
+        return;
+    switchItems({mnuSave, ToolbarButtons::find(*tlbCommon, QStringLiteral("Save"))}, TopicHasChanges());
 }
 
 void frmMain::EnableBrowsing()

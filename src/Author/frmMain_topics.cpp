@@ -252,9 +252,13 @@ void frmMain::SetTopicPictures(TreeNode *node, bool complete)
 
 bool frmMain::mnuSave_Click()
 {
+    // The item may not show yet an edit made since the page's last pass.
+    ShowSaveState();
     if (!mnuSave->isEnabled())
         return false;
-    return TopicCommand(SaveTopic);
+    const bool saved = TopicCommand(SaveTopic);
+    ShowSaveState();
+    return saved;
 }
 
 void frmMain::mnuInsertTopicBefore_Click()
@@ -299,7 +303,7 @@ void frmMain::mnuComplete_Click()
     if (lock) {
         DisableEditing();
         EnableBrowsing();
-        EnableSave();
+        ShowSaveState();
     } else {
         EnableEditing();
     }
