@@ -874,57 +874,10 @@ private slots:
         QVERIFY(lockOf(shared.fixture.projectFile()).isEmpty());
     }
 
-    // A topic's new title is checked again against its siblings as the
-    // chapter file has them at the save: Author's title from the page,
-    // Translator's from its title dialog. Another program inserted a topic
-    // of that title meanwhile; the save is refused, saying so.
-    void savedTitleCheckedAgain_data()
-    {
-        QTest::addColumn<bool>("translator");
-        QTest::newRow("Author") << false;
-        QTest::newRow("Translator") << true;
-    }
-    void savedTitleCheckedAgain()
-    {
-        QFETCH(bool, translator);
-        Shared shared(m_shared.fresh(), false);
-        ScriptedDialogs &script = shared.fixture.script();
-        std::unique_ptr<translator::frmMain> other;
-        if (translator) {
-            other = SharedPrograms::translatorOn(script, shared.fixture.projectFile());
-            QVERIFY(other);
-            other->EnsureTargetToC();
-            QVERIFY(SharedPrograms::openTopic(*other, u"topic10"_s));
-            script.onForm([](QDialog &form) {
-                form.findChild<QLineEdit *>(u"txtTitle"_s)->setText(u"Theirs"_s);
-                form.findChild<QPushButton *>(u"cmdOK"_s)->click();
-            });
-            other->mnuTopicProperties_Click();
-        } else {
-            QVERIFY(SharedPrograms::openTopic(shared.window, u"topic10"_s));
-            HtmlNode *heading = shared.window.dEdit->document().body()->firstChild();
-            heading->firstChild()->setNodeValue(u"Theirs"_s);
-            QVERIFY(QTest::qWaitFor([&shared] { return shared.window.dEdit->isChanged(); }, TestSupport::WaitLimit));
-        }
-        const OtherProgram::Run inserted = shared.command(u"insert-topic"_s, u"topic10"_s, u"Theirs"_s);
-        QCOMPARE(inserted.exitCode, 0);
-        const auto before = shared.state();
-        script.clear();
-
-        bool saved = true;
-        CommandGuard::attempt([&] { saved = other ? other->SaveTopic({}) : shared.window.mnuSave_Click(); });
-
-        QVERIFY(!saved);
-        const QString taken = translator ? u"Topic with same name already exists! Title was not changed!"_s
-                                         : u"Topic with same name already exists! Topic may not be saved!"_s;
-        QCOMPARE(script.messages(),
-                 QStringList{taken + u"\r\nAnother program has added \"Theirs\" there meanwhile."_s + Unchanged});
-        QCOMPARE(shared.state(), before);
-    }
-
-    // A topic's new title is decided from the chapter file: a title another
-    // program freed is taken; one it gave a topic beside this one after the
-    // title dialog is refused saying what happened, also once the window
+    // A topic's new title is decided from the chapter file at the save:
+    // Author's title from the page, Translator's from its title dialog. A
+    // title another program freed is taken; one it gave a topic beside this
+    // one meanwhile is refused saying what happened, also once the window
     // followed the change (an untranslated topic counts with its English
     // title, as the tree shows it).
     void topicTitleDecidedFromTheFile_data()
@@ -934,15 +887,22 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("step");
         QTest::addColumn<bool>("beforeTitle"); // the step before the title is given, else before the save
+        QTest::addColumn<bool>("followed");    // the window followed the step before the save
         QTest::addColumn<QString>("reason");   // "": the save is made
         const QStringList reports{u"retitle-topic"_s, u"topic11"_s, u"Reports"_s};
-        QTest::newRow("Author, title freed") << false << false << u"Printing Reports"_s << reports << false << QString();
-        QTest::newRow("Translator, title freed") << true << true << u"Printing Reports"_s << reports << true << QString();
+        const QStringList theirs{u"insert-topic"_s, u"topic10"_s, u"Theirs"_s};
+        const QString added = u"Another program has added \"Theirs\" there meanwhile."_s;
+        QTest::newRow("Author, title freed") << false << false << u"Printing Reports"_s << reports << false << false
+                                             << QString();
+        QTest::newRow("Author, a topic added beside it") << false << false << u"Theirs"_s << theirs << false << false << added;
+        QTest::newRow("Translator, title freed") << true << true << u"Printing Reports"_s << reports << true << false
+                                                 << QString();
         QTest::newRow("Translator, a topic added beside it")
-            << true << false << u"Theirs"_s << QStringList{u"insert-topic"_s, u"topic10"_s, u"Theirs"_s} << false
-            << u"Another program has added \"Theirs\" there meanwhile."_s;
-        QTest::newRow("Translator, a topic beside it retitled in place")
-            << true << true << u"Theirs"_s << QStringList{u"retitle-topic"_s, u"topic11"_s, u"Theirs"_s} << false
+            << true << false << u"Theirs"_s << theirs << false << false << added;
+        QTest::newRow("Translator, a topic added beside it, followed")
+            << true << false << u"Theirs"_s << theirs << false << true << added;
+        QTest::newRow("Translator, a topic beside it retitled in place, followed")
+            << true << true << u"Theirs"_s << QStringList{u"retitle-topic"_s, u"topic11"_s, u"Theirs"_s} << false << true
             << u"Another program has retitled \"Printing Reports\" \"Theirs\" meanwhile."_s;
     }
     void topicTitleDecidedFromTheFile()
@@ -952,6 +912,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QStringList, step);
         QFETCH(bool, beforeTitle);
+        QFETCH(bool, followed);
         QFETCH(QString, reason);
         Shared shared(m_shared.fresh(), false);
         if (untranslated) {
@@ -985,20 +946,21 @@ private slots:
             heading->firstChild()->setNodeValue(title);
             QVERIFY(QTest::qWaitFor([&shared] { return shared.window.dEdit->isChanged(); }, TestSupport::WaitLimit));
         }
-        if (!beforeTitle) {
+        if (!beforeTitle)
             step_();
-            if (other)
-                other->FollowFiles();
-        }
+        if (followed)
+            other->FollowFiles();
+        const auto before = shared.state();
         script.clear();
         bool saved = false;
         CommandGuard::attempt([&] { saved = other ? other->SaveTopic({}) : shared.window.mnuSave_Click(); });
 
         QCOMPARE(saved, reason.isEmpty());
-        QCOMPARE(script.messages(), reason.isEmpty() ? QStringList()
-                                                     : QStringList{u"Topic with same name already exists! Title was not "
-                                                                   "changed!\r\n"_s
-                                                                   + reason + Unchanged});
+        const QString taken = translator ? u"Topic with same name already exists! Title was not changed!"_s
+                                         : u"Topic with same name already exists! Topic may not be saved!"_s;
+        QCOMPARE(script.messages(), reason.isEmpty() ? QStringList() : QStringList{taken + u"\r\n"_s + reason + Unchanged});
+        if (!reason.isEmpty())
+            QCOMPARE(shared.state(), before);
     }
 
     // Save (and Translator's Undo and Redo) are on only for a change: a
