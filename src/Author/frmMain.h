@@ -280,6 +280,9 @@ public:
     bool AfterUndo = false;
     // The editing set is switched on.
     bool EditingOn = false;
+    // Whether Save may run (editing on, or the lock toggled on a read-only
+    // topic); its item is on only while there is also a change to save.
+    bool SaveAvailable = false;
     QString CopiedText;
     QString CopiedHTML;
     // The shown topic had elements that could not be shown: it is read-only

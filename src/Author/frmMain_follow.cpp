@@ -175,6 +175,7 @@ void frmMain::ShowTopicMode()
     dEdit->setBrowseMode(browse);
     if (!browse) {
         EnableEditing();
+        ShowSaveState();
         return;
     }
     DisableEditing();

@@ -252,9 +252,9 @@ void frmMain::SetTopicPictures(TreeNode *node, bool complete)
 
 bool frmMain::mnuSave_Click()
 {
-    // The item may not show yet an edit made since the page's last pass.
-    ShowSaveState();
-    if (!mnuSave->isEnabled())
+    // A topic that may be saved is saved, changed or not (a save without a
+    // change leaves its file as it is); the item is on for a change only.
+    if (!SaveAvailable)
         return false;
     const bool saved = TopicCommand(SaveTopic);
     ShowSaveState();
@@ -303,9 +303,10 @@ void frmMain::mnuComplete_Click()
     if (lock) {
         DisableEditing();
         EnableBrowsing();
-        ShowSaveState();
+        EnableSave();
     } else {
         EnableEditing();
+        ShowSaveState();
     }
 }
 
