@@ -129,6 +129,9 @@ public:
     void DisableEditing();
     void EnableEditing();
     void EnableSave();
+    // Save on while the shown topic holds a change to save, off otherwise:
+    // a topic just shown has none.
+    void ShowSaveState();
     void EnableBrowsing();
     void DisableAll();
     void EnableProject();
@@ -157,9 +160,6 @@ public:
     // Raises VellumorError; the previous topic then stays shown, unless its
     // page was already replaced: then no topic is shown. read: as for clickOnTopic.
     void ShowTopic(TreeNode *node, const std::optional<StoredTopic> &read = {});
-    // Whether a sibling of node, other than those bearing node's own text,
-    // bears title in any letter case.
-    bool SiblingTitleExists(const QString &title, TreeNode *node) const;
 
     // ---- topic commands (frmMain_topics.cpp, frmMain_save.cpp) ----
 
@@ -282,6 +282,9 @@ public:
     bool AfterUndo = false;
     // The editing set is switched on.
     bool EditingOn = false;
+    // Whether Save may run (editing on, or the lock toggled on a read-only
+    // topic); its item is on only while there is also a change to save.
+    bool SaveAvailable = false;
     QString CopiedText;
     QString CopiedHTML;
     // The shown topic had elements that could not be shown: it is read-only
@@ -393,8 +396,10 @@ private:
     void FollowShownTopic(TreeNode *node);
     // Once another topic is shown, a deleted one kept leaves the tree.
     void LeaveKeptTopic();
-    // The menus, the tree and the shown topic follow the export lock.
-    void FollowLock();
+    // The menus, the tree and the shown topic follow the export lock; with
+    // changesDropped, the shown topic's changes, which the user declined to
+    // save, go.
+    void FollowLock(bool changesDropped = false);
     // The topic of node shown again from its file; a failure is told.
     void ShowTopicAgain(TreeNode *node);
     // The page read-only or not, and the commands, as the lock and the topic's state say.
@@ -430,18 +435,23 @@ private:
     // The refusal says what another program did: deleted it, moved it to
     // another chapter, retitled it.
     void CheckInFile(TreeNode *node, const QString &chapterFile, bool mustBeEmpty);
+    // The project file joins change, read again under its lock. A project
+    // the files show exported is refused (StoreError::Refused): its book
+    // stays as it was exported; the window shows the lock after the command.
+    void JoinUnlocked(StagedRewrite &change);
     // The element a node stands for in its chapter file: "topic",
     // "subchapter", or the file's root "chapter".
     static QString ElementName(const TreeNode *node);
-    // Raises StoreError::Refused, taken with the reason, when an element
-    // right inside parent's (a chapter or subchapter, or the book's
-    // chapters) other than the one of identifier except bears title in any
-    // letter case, as the files have it now: the window's own check made
-    // again under the lock of the change, which holds parent's file.
+    // Raises StoreError::Refused, taken with what another program did, when
+    // an element right inside parent's (a chapter or subchapter, or the
+    // book's chapters) other than the one of identifier except bears title
+    // in any letter case, as the files have it now. Every title check of a
+    // command is this one, under the lock of its change, which holds
+    // parent's file: the files decide, never the tree.
     void CheckTitleFree(TreeNode *parent, const QString &title, const QString &except, const QString &taken);
-    // The same among titles as read now.
-    void CheckTitleFreeAmong(const QList<TitlesNow::Title> &titles, const QString &title, const QString &except,
-                             const QString &taken);
+    // The same among parent's titles as read now.
+    void CheckTitleFreeAmong(const TreeNode *parent, const QList<TitlesNow::Title> &titles, const QString &title,
+                             const QString &except, const QString &taken);
     // What is read of node's element, by its chapter file's read or by the
     // pass of a rewrite (cSAXChapterFilter::Observer).
     static ElementNow ElementOf(TreeNode *node);
@@ -480,12 +490,6 @@ private:
     // dialog's own); false when cancelled. title receives the confirmed text.
     bool AskTitle(QString &title, const QString &caption = {}, const QString &description = {},
                   const QString &button = {});
-    // Whether passed or a sibling of it bears title in any letter case.
-    bool TitleTaken(const QString &title, TreeNode *passed) const;
-    // AskTitle for a new node beside passed; false when cancelled, or after
-    // takenMessage when passed or a sibling bears the title already.
-    bool AskNewTitle(QString &title, TreeNode *passed, const QString &takenMessage, const QString &caption = {},
-                     const QString &description = {});
     // Cuts filter's element (node's) from the chapter file in one rewrite,
     // once the file shows it there under its title, and empty unless it is
     // a topic; then removes node from the tree. The topic that takes over is
@@ -551,14 +555,14 @@ private:
     // A drag or drop event on the tree's viewport; only drags from the tree
     // itself are taken. Always true: the view never handles drops itself.
     bool TreeDragEvent(QDropEvent *event);
-    // A title at the destination that the moved node's title would repeat;
-    // the user has been told.
-    bool TitleAtDestination(TreeNode *source, TreeNode *target);
     void MoveTopic(TreeNode *source, TreeNode *target, DropMove move);
     void MoveSubchapter(TreeNode *source, TreeNode *target, DropMove move);
     void MoveBookChapter(TreeNode *source, TreeNode *target);
     // Where a node dropped on target goes: target itself or target's parent.
     static TreeNode *Destination(const TreeNode *source, TreeNode *target);
+    // Raises StoreError::Refused when a title at the destination, as the
+    // files have it now, is the one source would bring.
+    void CheckTitleAtDestination(TreeNode *source, TreeNode *target);
     // Cuts source's element (a topic or subchapter) from its chapter file
     // and inserts it, as the file holds it then, by the structure command
     // insert at target's element, both files in one commit, under the
@@ -639,6 +643,13 @@ private:
     // The identifier of the shown topic that another program deleted while
     // its changes were on the page; "" when there is none.
     QString m_keptTopic;
+    // The identifier of the shown topic whose deletion by another program a
+    // command's refusal has told; the follow that takes it away does not
+    // tell it again.
+    QString m_toldDeleted;
+    // The export lock the window shows: a command that read the project file
+    // may have read another one first.
+    QString m_lockShown;
     QFrame *picActElement = nullptr;
     QLabel *labActElement = nullptr;
     bool m_projectOpen = false;

@@ -101,13 +101,8 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
 
 bool frmMain::TopicToSave(const QString &stamp, QString &title, XmlDocument &validated)
 {
-    TreeNode *node = CurrentTopic.TreeNode();
     if (!TakeTitle(title))
         return false;
-    if (title != node->text() && SiblingTitleExists(title, node)) {
-        dialogs().msgBox(TopicTitleTaken, Dialogs::Exclamation);
-        return false;
-    }
     if (!mCommon::CheckMarkupChars(title, QStringLiteral("Topic title")))
         return false;
     // The new stamp goes into the converted topic; the descriptor keeps the

@@ -76,6 +76,10 @@ void frmMain::ShowCommandError(const VellumorError &error)
         dialogs().msgBox(MessageText::unchanged(error.description(), QString()), Dialogs::Exclamation);
         return;
     }
+    if (error.number() == StoreError::TitleTaken) {
+        dialogs().msgBox(error.description(), Dialogs::Exclamation);
+        return;
+    }
     dialogs().msgBox(MessageText::unchanged(QStringLiteral("Error! The command can not be carried out."), error.description()),
                      Dialogs::Critical);
 }
@@ -104,23 +108,6 @@ bool frmMain::AskTitle(QString &title, const QString &caption, const QString &de
         return false;
     title = box.TextString();
     return true;
-}
-
-bool frmMain::TitleTaken(const QString &title, TreeNode *passed) const
-{
-    // SiblingTitleExists passes over the node's own text: it is compared here.
-    return passed && (passed->text().toLower() == title.toLower() || SiblingTitleExists(title, passed));
-}
-
-bool frmMain::AskNewTitle(QString &title, TreeNode *passed, const QString &takenMessage, const QString &caption,
-                          const QString &description)
-{
-    if (!AskTitle(title, caption, description))
-        return false;
-    if (!TitleTaken(title, passed))
-        return true;
-    dialogs().msgBox(takenMessage, Dialogs::Exclamation);
-    return false;
 }
 
 bool frmMain::RemoveFromChapterFile(const QString &chapterFile, cSAXFileChange &filter, TreeNode *node)
@@ -173,7 +160,7 @@ bool frmMain::InsertIntoChapterFile(StagedRewrite &change, const QString &chapte
     const WorkFile::Result staged = change.stage(chapterFile, filter);
     CheckStaged(staged, place, relative, false);
     if (staged == WorkFile::Staged)
-        CheckTitleFreeAmong(TitlesNow::of(parent == relative ? place : inside), title, id, taken);
+        CheckTitleFreeAmong(parent, TitlesNow::of(parent == relative ? place : inside), title, id, taken);
     return Staged(staged, change) && Committed(change, QStringLiteral("chapter file"));
 }
 
@@ -226,12 +213,12 @@ bool frmMain::InsertTopic(qint32 command, const QString &fragment, const QString
     QString text = fragment;
     const QString taken = QStringLiteral("Topic with same name already exists! Topic can not be inserted!");
     TreeNode *relative = command == InsertTopicInto ? CurrentChapter.TreeNode() : CurrentTopic.TreeNode();
-    if (fragment.isEmpty() && !AskNewTitle(title, command == InsertTopicInto ? relative->Child(0) : relative, taken))
+    if (fragment.isEmpty() && !AskTitle(title))
         return false;
     // A new topic's counter and the chapter file change together, as the
     // project file has its chapters and languages now.
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the topic \"%1\"").arg(title));
-    CurrentProject.JoinChange(change);
+    JoinUnlocked(change);
     const QString chapterFile = ChapterFile(relative);
     if (fragment.isEmpty()) {
         cStack languages;
@@ -283,9 +270,13 @@ void frmMain::SetTopicPictures(TreeNode *node, bool complete)
 
 bool frmMain::mnuSave_Click()
 {
-    if (!mnuSave->isEnabled())
+    // A topic that may be saved is saved, changed or not (a save without a
+    // change leaves its file as it is); the item is on for a change only.
+    if (!SaveAvailable)
         return false;
-    return TopicCommand(SaveTopic);
+    const bool saved = TopicCommand(SaveTopic);
+    ShowSaveState();
+    return saved;
 }
 
 void frmMain::mnuInsertTopicBefore_Click()
@@ -333,6 +324,7 @@ void frmMain::mnuComplete_Click()
         EnableSave();
     } else {
         EnableEditing();
+        ShowSaveState();
     }
 }
 

@@ -200,10 +200,13 @@ void frmMain::CheckElement(const ElementNow &now, TreeNode *node, bool mustBeEmp
     const QString element = ElementName(node);
     const QString named = (element == TopicTag ? QStringLiteral("Topic \"") : QStringLiteral("Chapter \"")) + node->text()
                           + QStringLiteral("\"");
-    if (!now.found())
-        throw StoreError(StoreError::Refused,
-                         ElementGone::said(named, ElementGone::whereNow(CurrentProject, element, node->Key(),
-                                                                        mCommon::CurrentLanguage)));
+    if (!now.found()) {
+        const QString whereNow = ElementGone::whereNow(CurrentProject, element, node->Key(), mCommon::CurrentLanguage);
+        // The refusal tells it: the follow that takes the shown topic away need not.
+        if (node == CurrentTopic.TreeNode() && whereNow == ElementGone::Deleted)
+            m_toldDeleted = node->Key();
+        throw StoreError(StoreError::Refused, ElementGone::said(named, whereNow));
+    }
     if (now.title() != node->text())
         throw StoreError(StoreError::Refused, ElementGone::said(named, ElementGone::retitled(now.title())));
     if (mustBeEmpty && !now.contents().isEmpty())
@@ -221,23 +224,34 @@ void frmMain::CheckStaged(WorkFile::Result staged, const ElementNow &now, TreeNo
 
 void frmMain::CheckTitleFree(TreeNode *parent, const QString &title, const QString &except, const QString &taken)
 {
-    CheckTitleFreeAmong(parent->Tag == QLatin1String("book")
+    CheckTitleFreeAmong(parent,
+                        parent->Tag == QLatin1String("book")
                             ? TitlesNow::ofBook(CurrentProject, mCommon::CurrentLanguage)
                             : TitlesNow::inside(ChapterFile(parent), ElementName(parent), cTreeView::ElementID(parent),
                                                 mCommon::CurrentLanguage),
                         title, except, taken);
 }
 
-void frmMain::CheckTitleFreeAmong(const QList<TitlesNow::Title> &titles, const QString &title, const QString &except,
-                                  const QString &taken)
+void frmMain::CheckTitleFreeAmong(const TreeNode *parent, const QList<TitlesNow::Title> &titles, const QString &title,
+                                  const QString &except, const QString &taken)
 {
     const std::optional<TitlesNow::Title> found = TitlesNow::taken(titles, title, except);
     if (!found)
         return;
+    // The tree is as the user saw it when the command began: it tells what
+    // another program did since.
     const TreeNode *shown = trvBook->node(found->id);
-    throw StoreError(StoreError::Refused,
-                     MessageText::withReason(taken, TitlesNow::givenBy(*found, shown ? std::optional(shown->text())
-                                                                                      : std::nullopt)));
+    const std::optional<TitlesNow::Seen> seen =
+        shown ? std::optional(TitlesNow::Seen{shown->text(), shown->Parent() == parent}) : std::nullopt;
+    TitlesNow::refuse(taken, *found, seen);
+}
+
+void frmMain::JoinUnlocked(StagedRewrite &change)
+{
+    CurrentProject.JoinChange(change);
+    if (!CurrentProject.GetLockID().isEmpty())
+        throw StoreError(StoreError::Refused, QStringLiteral("Project has been exported by another program meanwhile and "
+                                                             "it is locked!"));
 }
 
 QString frmMain::CutStored(StoredTopic &stored)
@@ -365,21 +379,6 @@ void frmMain::RemoveNode(TreeNode *node, const std::optional<StoredTopic> &succe
     trvBook->Remove(node);
     trvBook->setCurrentItem(successor);
     clickOnTopic(successor, successorRead);
-}
-
-bool frmMain::SiblingTitleExists(const QString &title, TreeNode *node) const
-{
-    if (!node)
-        return false;
-    const QString wanted = title.toLower();
-    const TreeNode *parent = node->Parent();
-    const int count = parent ? parent->Children() : trvBook->topLevelItemCount();
-    for (int i = 0; i < count; ++i) {
-        const auto *sibling = static_cast<const TreeNode *>(parent ? parent->child(i) : trvBook->topLevelItem(i));
-        if (sibling->text() != node->text() && sibling->text().toLower() == wanted)
-            return true;
-    }
-    return false;
 }
 
 } // namespace author

@@ -10,6 +10,7 @@
 #include "platform/xml/XmlNode.h"
 #include "store/ProjectWatch.h"
 #include "store/StoredTopic.h"
+#include "store/TitlesNow.h"
 #include "store/TopicLanguage.h"
 #include "store/cProject.h"
 
@@ -116,9 +117,13 @@ public:
     void DisableAll();
     void EnableProject();
     void DisableEditing();
+    // The editing commands on; Save, Undo and Redo as ShowChangeStates says.
     void EnableEditing();
     void EnableSave();
     void EnableBrowsing();
+    // While editing is on, Save is on only when the topic holds a change to
+    // save, Undo and Redo only when the focused target box has a step to take.
+    void ShowChangeStates();
 
     // ---- tables of contents (frmMain_trees.cpp) ----
 
@@ -261,9 +266,6 @@ public:
     void TranslateBookTitle();
     // A title of language for the open topic, which has none in it.
     void AddTopicTitle(const QString &language, const QString &title);
-    // Whether a node beside node, node itself included, has the title
-    // (compared in lower case); false for no node.
-    static bool SiblingTitleExists(const QString &title, const TreeNode *node);
 
     // ---- fields of the window ----
 
@@ -274,6 +276,8 @@ public:
     int TocWidth;
     bool TopicChanged = false;
     bool StateChanged = false;
+    // Whether the editing commands are on (EnableEditing).
+    bool EditingOn = false;
     TreeNode *PopupNode = nullptr;
     std::unique_ptr<cProject> CurrentProject;
     QString TargetLanguage;
@@ -432,10 +436,24 @@ private:
     // sibling there bears title in the target language (taken, with the
     // reason); the title dialog's check made again under the change's locks.
     void CheckChapterNow(const TreeNode *node, const QString &chapterFile, const QString &title, const QString &taken);
-    // Raises StoreError::Refused, taken with what another program did, when
-    // an element beside node's other than its own bears title in the target
-    // language as chapterFile (or, for a top-level chapter, the book) has it now.
-    void CheckTitleFreeNow(const TreeNode *node, const QString &chapterFile, const QString &title, const QString &taken);
+    // The titles of the elements beside node's, its own among them, in the
+    // target language (or, where they have none, the main language's, as
+    // the tree shows them), as chapterFile (or, for a top-level chapter,
+    // the book) has them now.
+    QList<TitlesNow::Title> TitlesBeside(const TreeNode *node, const QString &chapterFile) const;
+    // Raises StoreError::TitleTaken (taken) or StoreError::Refused (taken
+    // with what another program did) when an element among titles, node's
+    // own included, bears title in any letter case, unless title is node's
+    // own as titles have it: the files decide, never the tree. Since the
+    // title dialog, what another program did is told against the titles
+    // that dialog's check read; else against the tree.
+    void CheckTitleFree(const TreeNode *node, const QList<TitlesNow::Title> &titles, const QString &title,
+                        const QString &taken, bool sinceDialog = false);
+    // What the window showed of an element titled found, beside node or not.
+    std::optional<TitlesNow::Seen> SeenInTree(const TreeNode *node, const TitlesNow::Title &found) const;
+    // The titles beside the open topic as its title dialog's check read
+    // them from its chapter file.
+    QList<TitlesNow::Title> m_titlesAtDialog;
     // Refused in the title dialog, and again by the save where the file
     // shows another topic there under the title.
     static const QString TopicTitleTaken;

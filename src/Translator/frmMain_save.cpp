@@ -34,6 +34,7 @@ bool frmMain::SaveTopic(const QString &language)
         const bool stored = StoreBoxes();
         TopicChanged = topicChanged;
         StateChanged = stateChanged;
+        ShowChangeStates();
         if (!stored)
             throw VellumorError(VellumorError::InvalidArgument, QStringLiteral("A box could not be stored."));
         const TopicLanguage::Choice choice = WriteTopic(stamped);
@@ -50,10 +51,13 @@ bool frmMain::SaveTopic(const QString &language)
         TopicChanged = false;
         StateChanged = false;
         TitleBeforeChange.clear();
+        ShowChangeStates();
         UpdateStatus();
         return true;
     } catch (const VellumorError &error) {
-        if (error.number() == StoreError::Refused)
+        if (error.number() == StoreError::TitleTaken)
+            dialogs().msgBox(error.description(), Dialogs::Exclamation);
+        else if (error.number() == StoreError::Refused)
             dialogs().msgBox(MessageText::unchanged(error.description(), QString()), Dialogs::Exclamation);
         else
             dialogs().msgBox(MessageText::unchanged(QStringLiteral("Error! Saving of topic failed!"), error.description()),
@@ -123,7 +127,7 @@ void frmMain::CheckRetitleNow(const QString &language)
     if (TitleBeforeChange.isEmpty() || language != GetTargetLang() || title.isNull() || title.text() == TitleBeforeChange)
         return;
     if (const TreeNode *node = NodeByKey(*trvOther, GetTopicID()))
-        CheckTitleFreeNow(node, m_storedTopic.chapterFile(), title.text(), TopicTitleTaken);
+        CheckTitleFree(node, TitlesBeside(node, m_storedTopic.chapterFile()), title.text(), TopicTitleTaken, true);
 }
 
 XmlNode frmMain::MergedTopic(XmlDocument &now, const XmlNode &read, const QString &language)

@@ -511,7 +511,7 @@ private slots:
         QCOMPARE(fixture.tree()->currentItem(), fixture.node(shown));
         QCOMPARE(window.dEdit->document().body()->firstChild()->innerText(), fixture.node(shown)->text());
         QCOMPARE(window.dEdit->browseMode(), readOnly);
-        QCOMPARE(fixture.available(QStringLiteral("mnuSave")), !readOnly);
+        QCOMPARE(fixture.available(QStringLiteral("mnuCut")), !readOnly);
         QVERIFY(fixture.available(QStringLiteral("mnuCopy")));
         QVERIFY(!window.mnuSave_Click() || !readOnly);
     }

@@ -284,12 +284,11 @@ private slots:
                                  QStringLiteral("mnuContents"), QStringLiteral("mnuAbout"), QStringLiteral("ShowToC"),
                                  QStringLiteral("ShowEnglish"), QStringLiteral("Open"),     QStringLiteral("cmbPrevLangs"),
                                  QStringLiteral("mnuBookProperties"), QStringLiteral("mnuChapterProperties")};
-        const QStringList editing{QStringLiteral("mnuSave"),     QStringLiteral("mnuUndo"),     QStringLiteral("mnuRedo"),
-                                  QStringLiteral("mnuCopy"),     QStringLiteral("mnuPaste"),    QStringLiteral("mnuCut"),
+        // Save, Undo and Redo wait for a change: a topic just opened has none.
+        const QStringList editing{QStringLiteral("mnuCopy"),     QStringLiteral("mnuPaste"),    QStringLiteral("mnuCut"),
                                   QStringLiteral("mnuFind"),     QStringLiteral("mnuSpelling"), QStringLiteral("mnuSynonyms"),
-                                  QStringLiteral("mnuAntonyms"), QStringLiteral("Save"),        QStringLiteral("Copy"),
-                                  QStringLiteral("Paste"),       QStringLiteral("Cut"),         QStringLiteral("Undo"),
-                                  QStringLiteral("Redo"),        QStringLiteral("Find"),        QStringLiteral("Bold")};
+                                  QStringLiteral("mnuAntonyms"), QStringLiteral("Copy"),        QStringLiteral("Paste"),
+                                  QStringLiteral("Cut"),         QStringLiteral("Find"),        QStringLiteral("Bold")};
         const QStringList browsing{QStringLiteral("mnuCopy"), QStringLiteral("mnuFind"), QStringLiteral("Copy"),
                                    QStringLiteral("Find")};
         const QStringList project = always + QStringList{QStringLiteral("cmbLangs"), QStringLiteral("mnuCreateOutput"),
