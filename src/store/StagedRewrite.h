@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fs/WorkFileLock.h"
+#include "store/RunRecord.h"
 #include "store/WorkFile.h"
 
 #include <QString>
@@ -122,6 +123,8 @@ private:
 
     QString m_projectFile;
     QString m_change;
+    // From before its first work file: what it leaves if it ends early is known.
+    RunRecord::Scope m_run;
     std::vector<Entry> m_staged;
     std::vector<Capture> m_captured;
     // Written by prepare, for the commit to go on from.
