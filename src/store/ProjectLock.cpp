@@ -418,8 +418,13 @@ bool keep(const QString &projectFile)
             return isOwn(projectFile, holder) && holder.liveFile == own->second.hold.liveIdentity();
         });
     };
-    if (own->second.hold.onLiveFile(project) && listsOwn(read(project)))
+    // A wait for the lock file's guard keeps the windows painting: a look
+    // that comes meanwhile leaves the putting back to this one.
+    static bool keeping = false;
+    if (keeping || (own->second.hold.onLiveFile(project) && listsOwn(read(project))))
         return true;
+    keeping = true;
+    const auto kept = qScopeGuard([] { keeping = false; });
     const ReplacedFileLock guard = guardOf(projectFile);
     Record record = read(project);
     if (!record.unreadable.isEmpty())

@@ -39,7 +39,7 @@ QString folderTaken(const QString &folder)
 StagedRewrite::StagedRewrite(const QString &projectFile, const QString &change)
     : m_projectFile(projectFile)
     , m_change(change)
-    , m_run(ProjectPath(projectFile))
+    , m_run(std::in_place, ProjectPath(projectFile))
 {
     // First of all files, so that two changes never wait for each other.
     hold(projectFile);
@@ -281,6 +281,7 @@ void StagedRewrite::discard()
 void StagedRewrite::unlockAll()
 {
     m_changeLock.reset();
+    m_run.reset();
     m_locks.clear();
     m_workLocks.clear();
 }

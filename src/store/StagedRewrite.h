@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ChangeJournal;
@@ -123,8 +124,9 @@ private:
 
     QString m_projectFile;
     QString m_change;
-    // From before its first work file: what it leaves if it ends early is known.
-    RunRecord::Scope m_run;
+    // From before its first work file until it is in place or discarded:
+    // what it leaves if it ends early is known.
+    std::optional<RunRecord::Scope> m_run;
     std::vector<Entry> m_staged;
     std::vector<Capture> m_captured;
     // Written by prepare, for the commit to go on from.

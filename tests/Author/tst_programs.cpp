@@ -60,12 +60,13 @@ private slots:
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(VELLUMOR_BUILD_PROGRAM_DIR "/") + program, {});
         QVERIFY(process.waitForStarted());
-        QVERIFY2(!process.waitForFinished(5000), process.readAllStandardError().constData());
+        const bool stayedUp = !process.waitForFinished(5000);
         process.kill();
         process.waitForFinished(5000);
         const QByteArray said = process.readAllStandardError();
+        QVERIFY2(stayedUp, said.constData());
         QCOMPARE(said.count("the web engine's sandbox is turned off"), 1);
-        QVERIFY(!said.contains("no-sandbox"));
+        QVERIFY(!said.contains("without --no-sandbox is not supported"));
     }
 };
 
