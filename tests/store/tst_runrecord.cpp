@@ -90,6 +90,15 @@ QStringList leaveUserFiles(const StoreFixture &fixture)
     return files + QStringList{book + QStringLiteral("img/.img.Zz9Yy8")};
 }
 
+// The run mark a leftover's name carries (RunMark::fill).
+QString markOf(const QString &leftover)
+{
+    QString name = QFileInfo(leftover).fileName();
+    if (name.endsWith(QStringLiteral(".xml")))
+        name.chop(4);
+    return name.right(RunMark::Size + 6).left(RunMark::Size);
+}
+
 bool allExist(const QStringList &paths)
 {
     return std::all_of(paths.cbegin(), paths.cend(), [](const QString &path) { return QFileInfo::exists(path); });
@@ -251,11 +260,17 @@ private slots:
         // Beside the chapter file and the project file, a fresh one, a picture's copy for each language, a staged folder.
         QCOMPARE(left.size(), 6);
         QVERIFY(allExist(left));
+        // A link bearing the ended run's mark, to the user's folder elsewhere:
+        // no run makes links, so it stays, and what it leads to too.
+        const QString markedLink = fixture.projectFolder() + QStringLiteral(".notes-") + markOf(left.first())
+                                   + QStringLiteral("Qq1Qq1");
+        QVERIFY(QFile::link(outside.path(), markedLink));
 
         QVERIFY(next(fixture));
 
         QVERIFY2(noneExists(left), qPrintable(left.join(QLatin1Char('\n'))));
         QVERIFY(allExist(own));
+        QVERIFY(QFileInfo(markedLink).isSymLink());
         QVERIFY(QFile::exists(outsideFile));
         QCOMPARE(QFileInfo(disk.path()).exists(), true);
     }
