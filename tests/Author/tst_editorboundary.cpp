@@ -211,6 +211,32 @@ QStringList keptIdentifiers(author::frmMain &window, qsizetype first, int start,
     return kept;
 }
 
+// The steps of a random session (see take and takeFromOutside).
+const QStringList SessionSteps{
+    QStringLiteral("Sign"),        QStringLiteral("Bulleted List"), QStringLiteral("Ordered List"), QStringLiteral("Note"),
+    QStringLiteral("Paragraph"),   QStringLiteral("ParaHeader"),    QStringLiteral("Anchor"),       QStringLiteral("Topic Title"),
+    QStringLiteral("undo"),        QStringLiteral("cut"),           QStringLiteral("copy"),         QStringLiteral("paste"),
+    QStringLiteral("Return"),      QStringLiteral("Shift+Return"),  QStringLiteral("Backspace"),    QStringLiteral("Delete"),
+    QStringLiteral("'k'"),         QStringLiteral("paste text"),    QStringLiteral("paste lines"),  QStringLiteral("paste html"),
+    QStringLiteral("drag"),        QStringLiteral("drag copy")};
+
+// A selection at random among the texts, as a click or a drag makes it, and
+// the display-changed pass after it: half of them a caret, many at a
+// block's edge.
+std::pair<HtmlTextRange::Point, HtmlTextRange::Point> selectAtRandom(author::frmMain &window, const QList<HtmlNode *> &texts,
+                                                                     QRandomGenerator &random)
+{
+    const qsizetype first = random.bounded(texts.size());
+    const qsizetype last = random.bounded(2) ? first : qMin(texts.size() - 1, first + random.bounded(3));
+    HtmlTextRange::Point start{texts.at(first), edgeOrAnywhere(random, texts.at(first))};
+    HtmlTextRange::Point end{texts.at(last), first == last ? start.offset : edgeOrAnywhere(random, texts.at(last))};
+    if (first == last && random.bounded(2))
+        end.offset = int(start.offset + random.bounded(end.node->nodeValue().size() - start.offset + 1));
+    HtmlTextRange(window.dEdit, start, end).select();
+    window.dEdit_DisplayChanged();
+    return {start, end};
+}
+
 // A step of a random session: a button of the element toolbar (when it is
 // on), an Edit command, or keys.
 void take(MainWindowFixture &fixture, const QString &step)
@@ -524,6 +550,10 @@ private slots:
             << QStringList{QStringLiteral("menu copy"), QStringLiteral("paste dd+dd 4")} << QString();
         QTest::newRow("word dragged into the note")
             << Title + QStringLiteral("<p>One [word] here</p>") + Note << QStringList{QStringLiteral("drag dd+dd 4")} << QString();
+        // Only a copy of items alone becomes items: a paragraph never goes into the list.
+        QTest::newRow("end of a list and the paragraph after it pasted into an item")
+            << Title + QStringLiteral("<ol><li>One</li><li>Tw[o</li></ol><p>Aft]er</p>")
+            << QStringList{QStringLiteral("menu copy"), QStringLiteral("paste li 1")} << QStringLiteral("list");
         QTest::newRow("list items pasted into a paragraph")
             << Title + QStringLiteral("<p>Select</p><ul><li>[item</li><li>two]</li></ul><p>After</p>")
             << QStringList{QStringLiteral("menu copy"), QStringLiteral("paste p 0")} << QString();
@@ -893,30 +923,14 @@ private slots:
     void randomSessionAlwaysSaves()
     {
         author::frmMain &window = m_fixture.window();
-        const QStringList steps{QStringLiteral("Sign"),         QStringLiteral("Bulleted List"), QStringLiteral("Ordered List"),
-                                QStringLiteral("Note"),         QStringLiteral("Paragraph"),     QStringLiteral("ParaHeader"),
-                                QStringLiteral("Anchor"),       QStringLiteral("Topic Title"),   QStringLiteral("undo"),
-                                QStringLiteral("cut"),          QStringLiteral("copy"),          QStringLiteral("paste"),
-                                QStringLiteral("Return"),       QStringLiteral("Shift+Return"),  QStringLiteral("Backspace"),
-                                QStringLiteral("Delete"),       QStringLiteral("'k'"),           QStringLiteral("paste text"),
-                                QStringLiteral("paste lines"),  QStringLiteral("paste html"),    QStringLiteral("drag"),
-                                QStringLiteral("drag copy")};
         TableWidths widths(m_fixture);
         QRandomGenerator random(57);
         for (int round = 0; round < 300; ++round) {
             const QList<HtmlNode *> texts = textNodes(window.dEdit->document().body());
             QVERIFY(!texts.isEmpty());
-            const qsizetype first = random.bounded(texts.size());
-            // Half the steps at a caret, many of them at a block's edge.
-            const qsizetype last = random.bounded(2) ? first : qMin(texts.size() - 1, first + random.bounded(3));
-            HtmlTextRange::Point start{texts.at(first), edgeOrAnywhere(random, texts.at(first))};
-            HtmlTextRange::Point end{texts.at(last), first == last ? start.offset : edgeOrAnywhere(random, texts.at(last))};
-            if (first == last && random.bounded(2))
-                end.offset = int(start.offset + random.bounded(end.node->nodeValue().size() - start.offset + 1));
-            HtmlTextRange(window.dEdit, start, end).select();
-            window.dEdit_DisplayChanged();
+            const auto [start, end] = selectAtRandom(window, texts, random);
             widths.touch(window, start.node, end.node);
-            const QString step = steps.at(random.bounded(steps.size()));
+            const QString step = SessionSteps.at(random.bounded(SessionSteps.size()));
             const QString before = EditorPage::body(window);
             const QStringList kept = keptIdentifiers(window, texts.indexOf(start.node), start.offset, texts.indexOf(end.node),
                                                      end.offset);
@@ -934,6 +948,43 @@ private slots:
             QVERIFY(!QTest::currentTestFailed());
         }
         savedAsTheSessionLeftIt(QStringLiteral("the end"), widths);
+    }
+
+    // A session of clicks, keys, pastes and drags at random places: after
+    // every gesture that changed the page, Ctrl+Z gives the page before it
+    // exactly, and Ctrl+Y the page after it, once.
+    void randomSessionUndoesEachGestureExactly()
+    {
+        author::frmMain &window = m_fixture.window();
+        QRandomGenerator random(79);
+        int checked = 0;
+        for (int round = 0; round < 150; ++round) {
+            const QList<HtmlNode *> texts = textNodes(window.dEdit->document().body());
+            QVERIFY(!texts.isEmpty());
+            selectAtRandom(window, texts, random);
+            const QString step = SessionSteps.at(random.bounded(SessionSteps.size()));
+            if (step == QLatin1String("undo"))
+                continue;
+            const QString before = mirrored(window);
+            if (!takeFromOutside(m_fixture, step, random))
+                take(m_fixture, step);
+            window.dEdit_DisplayChanged();
+            const QString after = mirrored(window);
+            m_fixture.script().clear();
+            if (after == before)
+                continue;
+            const QString where = QStringLiteral("round %1, %2:\n%3\n%4").arg(round).arg(step, before, after);
+            EditorPage::press(window, QStringLiteral("Ctrl+Z"));
+            QVERIFY2(mirrored(window) == before, qPrintable(QStringLiteral("undo in ") + where));
+            EditorPage::press(window, QStringLiteral("Ctrl+Y"));
+            QVERIFY2(mirrored(window) == after, qPrintable(QStringLiteral("redo in ") + where));
+            EditorPage::press(window, QStringLiteral("Ctrl+Y"));
+            QVERIFY2(mirrored(window) == after, qPrintable(QStringLiteral("second redo in ") + where));
+            QCOMPARE(m_fixture.script().messages(), QStringList());
+            ++checked;
+        }
+        qDebug("%d gestures undone and redone", checked);
+        QVERIFY(checked >= 50);
     }
 
     // Blocks that pair with translations, made into one list with the list
@@ -1127,6 +1178,7 @@ private slots:
             << QStringList{fromPaired, paired + QStringLiteral(" => p#6trans:Press F1 in any | p#7trans:window to open the online help"
                                                                " at the topic that describes that window.")}
             << fromPairedStored;
+
     }
     void gesturesKeepBlocksAsKeys()
     {
@@ -1185,6 +1237,71 @@ private slots:
         QCOMPARE(mirrored(window), shown);
     }
 
+    // Each gesture of a sequence with real keys is one undo step with its
+    // repairs: Undo takes back the last one alone, again and again, Redo
+    // gives the page after each exactly, once. A save on the way stops
+    // neither (it leaves the page the user's to undo).
+    void eachGestureIsOneUndoStep_data()
+    {
+        QTest::addColumn<QStringList>("gestures");
+        const QString first = QStringLiteral("p[transid=\"3trans\"]");
+        const QStringList typed{QStringLiteral("caret ") + first + QStringLiteral(" -1"), QStringLiteral("keys Return"),
+                                QStringLiteral("keys 'first'"), QStringLiteral("keys Return"), QStringLiteral("keys 'second'")};
+        QTest::newRow("typing, own copy, Return, typing, paste into an item")
+            << typed + QStringList{QStringLiteral("select ") + first + QStringLiteral("+p 1 ") + first + QStringLiteral("+p+p 4"),
+                                   QStringLiteral("keys Ctrl+C"), QStringLiteral("caret ") + first + QStringLiteral(" -1"),
+                                   QStringLiteral("keys Return"), QStringLiteral("keys 'tail'"),
+                                   QStringLiteral("caret ol>li:nth-child(2) 55"), QStringLiteral("keys Ctrl+V")};
+        QTest::newRow("typing over a selection across two blocks")
+            << typed + QStringList{QStringLiteral("select ") + first + QStringLiteral(" 5 ") + first + QStringLiteral("+p 2"),
+                                   QStringLiteral("keys 'ZX'")};
+        QTest::newRow("Return at a list's end, then a paste into the new item")
+            << QStringList{QStringLiteral("caret ol>li:nth-child(4) -1"), QStringLiteral("keys Return"), QStringLiteral("text pasted")};
+        QTest::newRow("typing, then an outside list pasted into an item")
+            << typed + QStringList{QStringLiteral("caret ol>li:nth-child(3) 13"),
+                                   QStringLiteral("html <ul><li>out item A</li><li>out item B</li></ul>")};
+        const QString acrossTwo = QStringLiteral("select ") + first + QStringLiteral(" 5 ol>li:nth-child(1) 4");
+        QTest::newRow("Ctrl+X, saved") << QStringList{acrossTwo, QStringLiteral("keys Ctrl+X"), QStringLiteral("save")};
+        const QString words = QStringLiteral("select ") + first + QStringLiteral(" 3 ") + first + QStringLiteral(" 10");
+        QTest::newRow("own copy pasted, saved")
+            << QStringList{words, QStringLiteral("keys Ctrl+C"), QStringLiteral("caret dl>dd:nth-child(2) 4"),
+                           QStringLiteral("keys Ctrl+V"), QStringLiteral("save")};
+        QTest::newRow("dragged, saved") << QStringList{words, QStringLiteral("drag dl>dd:nth-child(2) 4"), QStringLiteral("save")};
+        QTest::newRow("dropped from outside, saved")
+            << QStringList{QStringLiteral("drop ") + first + QStringLiteral(" 4 dropped"), QStringLiteral("save")};
+    }
+    void eachGestureIsOneUndoStep()
+    {
+        QFETCH(QStringList, gestures);
+        author::frmMain &window = m_fixture.window();
+        QList<std::pair<QString, QString>> steps;
+        for (const QString &line : gestures) {
+            const QString before = mirrored(window);
+            if (line == QLatin1String("save"))
+                QVERIFY(window.mnuSave_Click());
+            else
+                gesture(m_fixture, line);
+            const QString after = mirrored(window);
+            if (after != before)
+                steps.append({before, after});
+        }
+        QCOMPARE(m_fixture.script().messages(), QStringList());
+        QVERIFY(!steps.isEmpty());
+        for (qsizetype step = steps.size() - 1; step >= 0; --step) {
+            EditorPage::press(window, QStringLiteral("Ctrl+Z"));
+            const QString undone = mirrored(window);
+            QVERIFY2(undone == steps.at(step).first, qPrintable(QStringLiteral("undo %1 of %2:\n%3\n%4\n%5").arg(steps.size() - step)
+                                                                 .arg(steps.size()).arg(steps.at(step).second, steps.at(step).first, undone)));
+        }
+        QVERIFY(!m_fixture.available(QStringLiteral("mnuUndo")));
+        for (const auto &[before, after] : steps) {
+            EditorPage::press(window, QStringLiteral("Ctrl+Y"));
+            QCOMPARE(mirrored(window), after);
+        }
+        QVERIFY(!m_fixture.available(QStringLiteral("mnuRedo")));
+        EditorPage::press(window, QStringLiteral("Ctrl+Y"));
+        QCOMPARE(mirrored(window), steps.last().second);
+    }
 
 private:
     // The sample's "Keyboard Shortcuts" shown, the gestures given: the
