@@ -431,14 +431,17 @@ void typeAfter(author::frmMain &window, const QString &function)
 // <keys>" pressed; "button Cut" of the common toolbar; "text <text>" or
 // "html <html>" that another program put on the clipboard ("\n" a line
 // end), then pasted with Ctrl+V; "drag <selector> <offset>" (moved) or
-// "drop <selector> <offset> <text>" from another program, at such a point.
+// "drop <selector> <offset> <text>" from another program, at such a point;
+// "show <topic>" clicked in the book tree.
 void gesture(MainWindowFixture &fixture, const QString &line)
 {
     author::frmMain &window = fixture.window();
     const QString kind = line.section(QLatin1Char(' '), 0, 0);
     const QString rest = line.section(QLatin1Char(' '), 1).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     const QStringList words = rest.split(QLatin1Char(' '));
-    if (kind == QLatin1String("select")) {
+    if (kind == QLatin1String("show")) {
+        show(fixture, rest);
+    } else if (kind == QLatin1String("select")) {
         EditorPage::select(window, words.at(0), words.at(1).toInt(), words.at(2), words.at(3).toInt());
     } else if (kind == QLatin1String("caret")) {
         EditorPage::caretAt(window, words.at(0), words.at(1).toInt());
@@ -1179,6 +1182,48 @@ private slots:
                                                                " at the topic that describes that window.")}
             << fromPairedStored;
 
+        // Pasted content lands as it reads, in "Creating an Account": the
+        // items of a list from outside or of the editor's own copy become
+        // items of the list item or note item they land in, also after a
+        // bold word; lines pasted inside a paragraph that pairs with its
+        // translations leave it whole, the first joining its text; blocks
+        // pasted into an item keep a blank between them.
+        const QString account = QStringLiteral("topic topic4");
+        const QString outsideList = QStringLiteral("html <ul><li>out item A</li><li>out item B</li></ul>");
+        QTest::newRow("list: outside list pasted at an item's end")
+            << QStringList{account, QStringLiteral("caret ol>li:nth-child(2) -1"), outsideList, QStringLiteral("keys 'x'")}
+            << QStringList{QStringLiteral("and currency./Enter => and currency./out item A/out item Bx/Enter")}
+            << QStringList{QStringLiteral("currency.</item><item>out item A</item><item>out item Bx</item><item>Enter")};
+        QTest::newRow("list: outside list pasted inside a word")
+            << QStringList{account, QStringLiteral("caret ol>li:nth-child(3) 13"), outsideList}
+            << QStringList{QStringLiteral("/Enter the opening balance: => /Enter the ope/out item A/out item B/ning balance:")}
+            << QStringList{QStringLiteral("<item>Enter the ope</item><item>out item A</item><item>out item B</item><item>ning balance:")};
+        QTest::newRow("list: own copy of two items pasted after a bold word")
+            << QStringList{account, QStringLiteral("select ol>li:nth-child(3) 0 ol>li:nth-child(4) -1"), QStringLiteral("keys Ctrl+C"),
+                           QStringLiteral("caret ol>li:nth-child(1)>strong -1"), QStringLiteral("keys Ctrl+V")}
+            << QStringList{QStringLiteral("(On the Account menu, click New Account./ => (On the Account/Enter the opening balance: the amount on"
+                                          " the account on the day you start using HomeLedger./Click OK. The account appears in the account"
+                                          " list of the link to topic3./menu, click New Account./")}
+            << QStringList{QStringLiteral("<item>On the <sign>Account</sign></item><item>Enter the opening balance:"),
+                           QStringLiteral("</item><item> menu, click <sign>New Account</sign>.</item>")};
+        QTest::newRow("note: outside list pasted into its text")
+            << QStringList{account, QStringLiteral("caret dl>dd:nth-child(2) 41"), outsideList}
+            << QStringList{QStringLiteral("cannot be changed once => cannot be chan/out item A/out item B/ged once")}
+            << QStringList{QStringLiteral("<p>The currency of an account cannot be chan</p><p>out item A</p><p>out item B</p><p>ged once")};
+        QTest::newRow("paired: lines pasted inside it")
+            << QStringList{account, QStringLiteral("caret p[transid=\"3trans\"] 21"), QStringLiteral("text first\\nsecond"),
+                           QStringLiteral("keys 'x'")}
+            << QStringList{QStringLiteral("p#3trans:An account stands for one => p#3trans:An account stands forfirst one"),
+                           QStringLiteral("for each of them. | ol#4trans => for each of them. | p:secondx | ol#4trans")}
+            << QStringList{QStringLiteral("<p transid=\"3trans\">An account stands forfirst one place"),
+                           QStringLiteral("for each of them.</p><p>secondx</p><list")};
+        QTest::newRow("item: two own paragraphs pasted keep a blank between them")
+            << QStringList{account, QStringLiteral("show topic10"),
+                           QStringLiteral("select p[transid=\"6trans\"] 0 p[transid=\"7trans\"] -1"), QStringLiteral("keys Ctrl+C"),
+                           QStringLiteral("show topic4"), QStringLiteral("caret ol>li:nth-child(2) -1"), QStringLiteral("keys Ctrl+V")}
+            << QStringList{QStringLiteral("and currency./ => and currency.Press F1 in any window to open the help topic that describes it."
+                                          " Press F1 in any window to open the online help at the topic that describes that window./")}
+            << QStringList{QStringLiteral("describes it. Press <sign>F1</sign> in any window")};
     }
     void gesturesKeepBlocksAsKeys()
     {
@@ -1186,14 +1231,16 @@ private slots:
         QFETCH(QStringList, changes);
         QFETCH(QStringList, stored);
         author::frmMain &window = m_fixture.window();
-        const QString blocks = afterGestures(gestures, changes);
+        const QString topic = gestures.first().startsWith(QLatin1String("topic ")) ? gestures.takeFirst().section(QLatin1Char(' '), 1)
+                                                                                   : QStringLiteral("topic10");
+        const QString blocks = afterGestures(topic, gestures, changes);
         QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(outlineNow(window), blocks);
         QCOMPARE(m_fixture.script().messages(), QStringList());
-        savedWithEveryId(QStringLiteral("chapter3.xml"), QStringLiteral("topic10"), stored);
+        savedWithEveryId(topic == QLatin1String("topic10") ? QStringLiteral("chapter3.xml") : QStringLiteral("chapter2.xml"), topic, stored);
         QCOMPARE(outline(window), blocks);
         const QString title = window.dEdit->document().body()->firstChild()->innerText();
-        QCOMPARE(m_fixture.node(QStringLiteral("topic10"))->text(), title);
+        QCOMPARE(m_fixture.node(topic)->text(), title);
     }
 
     // Every change of the page is one undo step: after text typed, one Undo
@@ -1304,11 +1351,11 @@ private slots:
     }
 
 private:
-    // The sample's "Keyboard Shortcuts" shown, the gestures given: the
-    // outline that the changes make of the one shown.
-    QString afterGestures(const QStringList &gestures, const QStringList &changes)
+    // The sample's topic shown, the gestures given: the outline that the
+    // changes make of the one shown.
+    QString afterGestures(const QString &topic, const QStringList &gestures, const QStringList &changes)
     {
-        show(m_fixture, QStringLiteral("topic10"));
+        show(m_fixture, topic);
         const QString blocks = changed(outline(m_fixture.window()), changes);
         for (const QString &line : gestures)
             gesture(m_fixture, line);

@@ -798,22 +798,30 @@
     }
 
     // Puts the HTML text in place of the range, as the user would paste it:
-    // the range goes as keys take it (see clearSelection); blocks split the
+    // the range goes as keys take it (see clearSelection); items pasted into
+    // an item become items there (see pasteItems); blocks split the
     // paragraph or heading they land in (what follows them in the title
-    // becomes a paragraph: the title stays one); the caret ends up inside
-    // the block that holds the end of what was pasted.
+    // becomes a paragraph: the title stays one), except a paragraph that
+    // pairs with its translations (see pasteIntoPaired); the caret ends up
+    // inside the block that holds the end of what was pasted.
     function pasteHtml(range, html) {
         outsideLocalLinks(range);
         range = clearSelection(range, true);
         const fragment = range.createContextualFragment(html);
-        if (!closest(range.startContainer, ['UL', 'OL']))
-            wrapLooseItems(fragment);
-        else if (pasteItems(range, fragment))
+        const item = closest(range.startContainer, ['LI', 'DD']);
+        if (item && pasteItems(range, item, fragment))
             return boundaries(currentRange());
+        if (item)
+            spaceBlocks(fragment);
+        else
+            wrapLooseItems(fragment);
         const hasBlocks = Array.prototype.some.call(fragment.childNodes, isBlock);
-        const last = fragment.lastChild;
+        let last = fragment.lastChild;
         const block = blockOf(range.startContainer);
-        if (hasBlocks && block && /^(P|H[1-6])$/.test(block.tagName) && block.parentNode) {
+        if (hasBlocks && block && isPaired(block) && !atEdge(block, range.startContainer, range.startOffset, true)
+            && !atEdge(block, range.startContainer, range.startOffset, false)) {
+            last = pasteIntoPaired(range, block, fragment);
+        } else if (hasBlocks && block && /^(P|H[1-6])$/.test(block.tagName) && block.parentNode) {
             const tail = document.createRange();
             tail.setStart(range.startContainer, range.startOffset);
             tail.setEndAfter(block.lastChild || block);
@@ -845,15 +853,21 @@
             caretAfter(node);
     }
 
-    // Items (or whole lists) pasted into an item of a list become items of
-    // that list, between the item's text before the caret and after it. False
-    // for anything else.
-    function pasteItems(range, fragment) {
-        const item = closest(range.startContainer, ['LI']);
+    const ITEM_TAGS = new Set(['LI', 'DD']);
+
+    function isPaired(block) {
+        return block.tagName === 'P' && !block.getAttribute('title') && !!block.getAttribute('transid');
+    }
+
+    // Items (or whole lists, or a note's paragraphs) pasted into an item of a
+    // list or a note become items there, of its kind, between the item's
+    // text before the caret and after it; only when every block pasted is
+    // one. False for anything else.
+    function pasteItems(range, item, fragment) {
         const nodes = Array.from(fragment.childNodes).filter(node => node.nodeType !== Node.TEXT_NODE || node.data.trim());
-        const items = nodes.flatMap(node => (['UL', 'OL'].includes(node.tagName) ? Array.from(node.childNodes) : [node]))
+        const items = nodes.flatMap(node => (LIST_TAGS.has(node.tagName) ? Array.from(node.childNodes) : [node]))
             .filter(node => node.nodeType !== Node.TEXT_NODE || node.data.trim());
-        if (!item || !items.length || !items.every(node => node.tagName === 'LI'))
+        if (!items.length || !items.every(node => ITEM_TAGS.has(node.tagName)))
             return false;
         const tail = document.createRange();
         tail.setStart(range.startContainer, range.startOffset);
@@ -861,12 +875,43 @@
         const rest = item.cloneNode(false);
         rest.appendChild(tail.extractContents());
         item.after(...items, rest);
+        const placed = items.map(node => (node.tagName === item.tagName ? node : renameElement(node, item.tagName)));
         for (const part of [item, rest]) {
+            removeEmptyFormats(part);
             if (isEmptyBlock(part))
                 part.remove();
         }
-        caretAtEndOf(items[items.length - 1]);
+        caretAtEndOf(placed[placed.length - 1]);
         return true;
+    }
+
+    // Blocks that go into an item are read as its text: a blank keeps the
+    // text of one apart from the next.
+    function spaceBlocks(fragment) {
+        for (const node of Array.from(fragment.childNodes)) {
+            const next = node.nextSibling;
+            if (isBlock(node) && next && isBlock(next))
+                node.after(document.createTextNode(' '));
+        }
+    }
+
+    // Blocks pasted inside a paragraph that pairs with its translations leave
+    // it whole: the first pasted paragraph's text joins its text at the
+    // caret, what else was pasted follows it. Returns the last node pasted.
+    function pasteIntoPaired(range, block, fragment) {
+        const first = fragment.firstChild;
+        let last = fragment.lastChild;
+        if (first && first.tagName === 'P' && !first.getAttribute('title')) {
+            const text = document.createDocumentFragment();
+            while (first.firstChild)
+                text.appendChild(first.firstChild);
+            first.remove();
+            if (first === last)
+                last = text.lastChild;
+            range.insertNode(text);
+        }
+        block.after(fragment);
+        return last;
     }
 
     // Items copied out of a list stand in a list of their own.
@@ -1269,8 +1314,8 @@
     }
 
     // Formatting elements that a command emptied.
-    function removeEmptyFormats() {
-        for (const element of Array.from(document.body.querySelectorAll('strong,em,u,b,i,font,span'))) {
+    function removeEmptyFormats(within = document.body) {
+        for (const element of Array.from(within.querySelectorAll('strong,em,u,b,i,font,span'))) {
             if (!element.textContent && !element.querySelector('img,br,table'))
                 element.remove();
         }
