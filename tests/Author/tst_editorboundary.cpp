@@ -366,13 +366,14 @@ bool takeFromOutside(MainWindowFixture &fixture, const QString &step, QRandomGen
     return true;
 }
 
-// A step refused for the part: one message says why, and the page is as
-// it was before the step.
+// A step refused for the part (or, given as a sentence, for what cannot go
+// where): one message says why, and the page is as it was before the step.
 void checkRefused(author::frmMain &window, const QStringList &messages, const QString &refusedFor, const QString &before)
 {
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().startsWith(Undone), qPrintable(messages.first()));
-    QVERIFY2(messages.first().contains(QStringLiteral("\r\n\r\nProblem part: ") + refusedFor), qPrintable(messages.first()));
+    const QString why = refusedFor.endsWith(QLatin1Char('.')) ? refusedFor : QStringLiteral("Problem part: ") + refusedFor;
+    QVERIFY2(messages.first().contains(QStringLiteral("\r\n\r\n") + why), qPrintable(messages.first()));
     QCOMPARE(EditorPage::body(window), before);
 }
 
@@ -573,6 +574,16 @@ private slots:
         QTest::newRow("bullets from a paragraph into a list item")
             << paragraphIntoItem << QStringList{QStringLiteral("button Bulleted List")} << QString();
         QTest::newRow("anchor in a paragraph") << caret << QStringList{QStringLiteral("button Anchor")} << QString();
+        // Where no one part is to blame, the refusal says in the program's
+        // words what cannot go where.
+        const QString noTitle = QStringLiteral("A topic always begins with its title: the title cannot become another kind of block."
+                                               " Change its words instead.");
+        QTest::newRow("title and the paragraph after it made a paragraph")
+            << QStringLiteral("<h1>Creating [an Account</h1><p>One ]word</p>") << QStringList{QStringLiteral("button Paragraph")}
+            << noTitle;
+        QTest::newRow("title button on the title")
+            << QStringLiteral("<h1>Creating| an Account</h1><p>One word</p>") << QStringList{QStringLiteral("button Topic Title")}
+            << noTitle;
     }
     void everyStepLeavesASaveableTopic()
     {
