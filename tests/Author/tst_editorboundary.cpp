@@ -687,6 +687,9 @@ private slots:
         row("table: Backspace at a cell's start", at({{"The name", "|The name"}}), "Backspace");
         row("table: Delete at a cell's end", at({{"Name<", "Name|<"}}), "Delete");
         row("table: Delete at its caption's end", at({{"Fields", "Fields|"}}), "Delete");
+        row("table: held whole by a selection from the picture's caption to the note, Ctrl+X",
+            at({{"The dialog", "The dialog["}, {"Important", "]Important"}}), "Ctrl+X",
+            {QStringLiteral(" | table#6trans(Field/Meaning/Name/The name):Fields => ")});
         row("table: typing over a selection from the list into a cell", at({{"Two", "T[wo"}, {"Name<", "Na]me<"}}), "'x'",
             {QStringLiteral("ul#4trans(One/Two) | picture#5trans:The dialog | table#6trans(Field/Meaning/Name/The name)"
                             " => ul#4trans(One/Tx) | table#6trans(//me/The name)")});
@@ -1018,20 +1021,25 @@ private slots:
 
     // However the title is emptied, the keys are no refusal: the page keeps
     // the empty title, and Save refuses the topic, writing nothing, until
-    // the writer gives it a title, which the next save takes.
+    // the writer gives it a title, which the next save takes. Typed with
+    // the caret before the title, between the page's blocks (where undo may
+    // leave it), the title goes into the title all the same.
     void emptiedTitleIsRefusedAtSave_data()
     {
         QTest::addColumn<bool>("tripleClick");
         QTest::addColumn<QString>("keys");
-        QTest::newRow("triple click, Delete") << true << "Delete";
-        QTest::newRow("triple click, Backspace") << true << "Backspace";
-        QTest::newRow("Home, Shift+End, Delete") << false << "Home Shift+End Delete";
-        QTest::newRow("Home, Shift+End, Backspace") << false << "Home Shift+End Backspace";
+        QTest::addColumn<bool>("caretBeforeTitle");
+        QTest::newRow("triple click, Delete") << true << "Delete" << false;
+        QTest::newRow("triple click, Backspace") << true << "Backspace" << false;
+        QTest::newRow("Home, Shift+End, Delete") << false << "Home Shift+End Delete" << false;
+        QTest::newRow("Home, Shift+End, Backspace") << false << "Home Shift+End Backspace" << false;
+        QTest::newRow("triple click, Delete, caret before the title") << true << "Delete" << true;
     }
     void emptiedTitleIsRefusedAtSave()
     {
         QFETCH(bool, tripleClick);
         QFETCH(QString, keys);
+        QFETCH(bool, caretBeforeTitle);
         author::frmMain &window = m_fixture.window();
         const QString file = m_fixture.projectText(QStringLiteral("chapter2.xml"));
         const QString blocks = outline(window).section(QStringLiteral(" | "), 1);
@@ -1050,6 +1058,11 @@ private slots:
         QCOMPARE(m_fixture.projectText(QStringLiteral("chapter2.xml")), file);
 
         m_fixture.script().clear();
+        if (caretBeforeTitle) {
+            EditorPage::evaluate(window, QStringLiteral("getSelection().collapse(document.body, 0)"));
+            window.dEdit->document().markStale();
+            window.dEdit_DisplayChanged();
+        }
         EditorPage::press(window, QStringLiteral("'New'"));
         QVERIFY(window.mnuSave_Click());
         QCOMPARE(m_fixture.script().messages(), QStringList());

@@ -1934,6 +1934,7 @@
 
     // Tables and pictures the range holds in part stay whole: the text it
     // holds of their cells and captions goes, and the range ends beside them.
+    // One it holds all of goes whole, with its caption.
     function keepObjectsWhole(range) {
         for (const start of [true, false]) {
             const container = start ? range.startContainer : range.endContainer;
@@ -1943,6 +1944,14 @@
                 || closest(container, ['P']);
             if (!holder || (holder.tagName === 'P' && !holder.getAttribute('title')))
                 continue;
+            const object = holder.tagName === 'P' ? holder : closest(holder, ['P']) || holder;
+            if (nothingShownOutside(object, range)) {
+                if (object.contains(range.startContainer))
+                    range.setStartBefore(object);
+                if (object.contains(range.endContainer))
+                    range.setEndAfter(object);
+                continue;
+            }
             const parts = table ? Array.from(table.querySelectorAll('td,th')) : holder.tagName === 'EM' ? [holder] : [];
             for (const part of parts) {
                 if (!range.intersectsNode(part))
@@ -1957,14 +1966,24 @@
                 holdLine(part);
             }
             // Selected from before it, a picture or table goes whole.
-            const paragraph = holder.tagName === 'P' ? holder : closest(holder, ['P']) || holder;
-            if (start && holder === paragraph)
-                range.setStartBefore(paragraph);
+            if (start && holder === object)
+                range.setStartBefore(object);
             else if (start)
-                range.setStartAfter(paragraph);
+                range.setStartAfter(object);
             else
-                range.setEndBefore(paragraph);
+                range.setEndBefore(object);
         }
+    }
+
+    // Nothing of the element shows before the range's start or after its end.
+    function nothingShownOutside(element, range) {
+        const before = document.createRange();
+        before.selectNodeContents(element);
+        const after = before.cloneRange();
+        // A boundary outside the element collapses the part to nothing.
+        before.setEnd(range.startContainer, range.startOffset);
+        after.setStart(range.endContainer, range.endOffset);
+        return [before, after].every(part => !part.toString().length && !part.cloneContents().querySelector('img'));
     }
 
     // Deletes what the range holds; the blocks at its ends become one only
@@ -2015,7 +2034,35 @@
         else
             caret = deleteAcross(range.cloneRange());
         caretAt([caret.startContainer, caret.startOffset]);
+        if (!incoming)
+            caretIntoBlock();
         return currentRange().cloneRange();
+    }
+
+    // A caret left between blocks (where blocks went whole, or where undo
+    // put it back) goes to the end of the block before it, else to the start
+    // of the one after: what is typed there never stands outside a block. A
+    // picture or a table before it is passed over. False when it stays.
+    function caretIntoBlock() {
+        const range = currentRange();
+        if (!range || !range.collapsed)
+            return false;
+        let container = range.startContainer;
+        let offset = range.startOffset;
+        if (container.nodeType === Node.TEXT_NODE && container.parentNode) {
+            offset = Array.prototype.indexOf.call(container.parentNode.childNodes, container) + (offset ? 1 : 0);
+            container = container.parentNode;
+        }
+        if (container.nodeType !== Node.ELEMENT_NODE || !['BODY', 'UL', 'OL', 'DL'].includes(container.tagName))
+            return false;
+        const nodes = Array.from(container.childNodes);
+        const after = nodes.slice(offset).find(isBlock);
+        const before = nodes.slice(0, offset).reverse().find(isBlock);
+        const block = before && kindOf(before) !== 'object' ? before : after || before;
+        const point = block && edgePoint(block, block === after);
+        if (point)
+            caretAt(point);
+        return !!point;
     }
 
     function insertTextAt(range, text) {
@@ -2078,7 +2125,13 @@
         if (!range || !editable())
             return false;
         const breaks = type === 'insertParagraph' || type === 'insertLineBreak';
+        const typed = type === 'insertText' && event.data !== null;
         if (range.collapsed && !breaks) {
+            if (typed && caretIntoBlock()) {
+                undo.step(() => insertTextAt(currentRange(), event.data), USER);
+                undo.goOnTyping();
+                return true;
+            }
             if (!BACKWARD.has(type) && !FORWARD.has(type))
                 return false;
             const unit = unitOf(range.startContainer);
@@ -2090,7 +2143,6 @@
         }
         const across = !range.collapsed && unitOf(range.startContainer) !== unitOf(range.endContainer);
         const unit = unitOf(range.startContainer);
-        const typed = type === 'insertText' && event.data !== null;
         if (!across && !breaks)
             return false;
         if (!breaks && !typed && !BACKWARD.has(type) && !FORWARD.has(type) && type !== 'deleteContent') {
