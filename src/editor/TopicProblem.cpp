@@ -92,15 +92,21 @@ QString kindOf(const XmlNode &element)
     return kindOf(element.localName(), element.parentNode().localName());
 }
 
-// The element of the topic's document type whose content model is the one given.
+// The element of the topic's document type whose content model is the one
+// given; none when elements the writer tells apart share it (the texts of
+// a title, an index entry ...).
 QString elementWithModel(const QString &model)
 {
     static const QHash<QString, QString> elements = [] {
         static const QRegularExpression declaration(QStringLiteral("<!ELEMENT (\\w+) ([^>]+)>"));
         QHash<QString, QString> found;
         for (const QRegularExpressionMatch &match :
-             declaration.globalMatch(mTemplates::TopicDocType1() + mTemplates::TopicDocType2()))
-            found.insert(match.captured(2).remove(QLatin1Char(' ')), match.captured(1));
+             declaration.globalMatch(mTemplates::TopicDocType1() + mTemplates::TopicDocType2())) {
+            const QString key = match.captured(2).remove(QLatin1Char(' '));
+            const QString name = match.captured(1);
+            const bool shared = found.contains(key) && kindOf(found.value(key), {}) != kindOf(name, {});
+            found.insert(key, shared ? QString() : name);
+        }
         return found;
     }();
     return elements.value(QString(model).remove(QLatin1Char(' ')));
