@@ -40,6 +40,7 @@ private slots:
 
     void userEdits_data();
     void userEdits();
+    void pasteIntoParagraph_data();
     void pasteIntoParagraph();
     void selectionGoesAsKeysTakeIt_data();
     void selectionGoesAsKeysTakeIt();
@@ -89,11 +90,30 @@ void tst_HtmlEditSplit::userEdits()
                  EditPage::body(*control).remove(QStringLiteral("<br>")), TestSupport::WaitLimit);
 }
 
+// Paragraphs pasted inside a paragraph split it; inside one that pairs with
+// its translations they leave it whole: the first one's text joins its text
+// at the caret, the others follow it.
+void tst_HtmlEditSplit::pasteIntoParagraph_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("a paragraph") << "<p>ol|d</p>" << "<p>x</p>" << "<p>ol</p><p>x|</p><p>d</p>";
+    QTest::newRow("a paired paragraph") << "<p transid=\"3trans\">ol|d</p>" << "<p>x</p>" << "<p transid=\"3trans\">olx|d</p>";
+    QTest::newRow("two paragraphs into a paired one")
+        << "<p transid=\"3trans\">ol|d</p>" << "<p>x</p><p>y</p>" << "<p transid=\"3trans\">olxd</p><p>y|</p>";
+    QTest::newRow("a paired paragraph at its end")
+        << "<p transid=\"3trans\">old|</p>" << "<p>x</p><p>y</p>" << "<p transid=\"3trans\">old</p><p>x</p><p>y|</p>";
+}
+
 void tst_HtmlEditSplit::pasteIntoParagraph()
 {
-    EditPage::load(*control, QStringLiteral("<p transid=\"3trans\">ol|d</p>"));
-    control->selection().createRange().pasteHTML(QStringLiteral("<p>x</p>"));
-    QCOMPARE(EditPage::body(*control), QStringLiteral("<p transid=\"3trans\">ol</p><p>x</p><p>d</p>"));
+    QFETCH(QString, page);
+    QFETCH(QString, html);
+    QFETCH(QString, result);
+    EditPage::load(*control, page);
+    control->selection().createRange().pasteHTML(html);
+    QCOMPARE(EditPage::marked(*control), result);
 }
 
 // Cut and paste over a selection across blocks take it away as keys do:
