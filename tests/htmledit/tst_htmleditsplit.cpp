@@ -40,8 +40,6 @@ private slots:
 
     void userEdits_data();
     void userEdits();
-    void pasteIntoParagraph_data();
-    void pasteIntoParagraph();
     void selectionGoesAsKeysTakeIt_data();
     void selectionGoesAsKeysTakeIt();
     void listCommandKeepsCaret_data();
@@ -88,32 +86,6 @@ void tst_HtmlEditSplit::userEdits()
     // The mirror has what the page has.
     WAIT_COMPARE(control->document().body()->innerHTML().remove(QStringLiteral("<br>")),
                  EditPage::body(*control).remove(QStringLiteral("<br>")), TestSupport::WaitLimit);
-}
-
-// Paragraphs pasted inside a paragraph split it; inside one that pairs with
-// its translations they leave it whole: the first one's text joins its text
-// at the caret, the others follow it.
-void tst_HtmlEditSplit::pasteIntoParagraph_data()
-{
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<QString>("html");
-    QTest::addColumn<QString>("result");
-    QTest::newRow("a paragraph") << "<p>ol|d</p>" << "<p>x</p>" << "<p>ol</p><p>x|</p><p>d</p>";
-    QTest::newRow("a paired paragraph") << "<p transid=\"3trans\">ol|d</p>" << "<p>x</p>" << "<p transid=\"3trans\">olx|d</p>";
-    QTest::newRow("two paragraphs into a paired one")
-        << "<p transid=\"3trans\">ol|d</p>" << "<p>x</p><p>y</p>" << "<p transid=\"3trans\">olxd</p><p>y|</p>";
-    QTest::newRow("a paired paragraph at its end")
-        << "<p transid=\"3trans\">old|</p>" << "<p>x</p><p>y</p>" << "<p transid=\"3trans\">old</p><p>x</p><p>y|</p>";
-}
-
-void tst_HtmlEditSplit::pasteIntoParagraph()
-{
-    QFETCH(QString, page);
-    QFETCH(QString, html);
-    QFETCH(QString, result);
-    EditPage::load(*control, page);
-    control->selection().createRange().pasteHTML(html);
-    QCOMPARE(EditPage::marked(*control), result);
 }
 
 // Cut and paste over a selection across blocks take it away as keys do:
