@@ -558,6 +558,10 @@ private slots:
         QTest::newRow("end of a list and the paragraph after it pasted into an item")
             << Title + QStringLiteral("<ol><li>One</li><li>Tw[o</li></ol><p>Aft]er</p>")
             << QStringList{QStringLiteral("menu copy"), QStringLiteral("paste li 1")} << QStringLiteral("list");
+        // Into an item's bold word such a copy goes as its text, as into any bold word.
+        QTest::newRow("end of a list and the paragraph after it pasted into an item's bold word")
+            << Title + QStringLiteral("<ol><li>One <strong>word</strong></li><li>Tw[o</li></ol><p>Aft]er</p>")
+            << QStringList{QStringLiteral("menu copy"), QStringLiteral("paste strong 2")} << QString();
         QTest::newRow("list items pasted into a paragraph")
             << Title + QStringLiteral("<p>Select</p><ul><li>[item</li><li>two]</li></ul><p>After</p>")
             << QStringList{QStringLiteral("menu copy"), QStringLiteral("paste p 0")} << QString();
