@@ -253,8 +253,9 @@ bool frmOutput::confirmRun(const QString &language)
                     + QStringLiteral(" uncompleted topics! Create output anyway?"))
             == Dialogs::No)
         return false;
-    return verifier.MissingImages().isEmpty()
-        || question(QStringLiteral("Images") + CrLf + CrLf + verifier.MissingImages() + CrLf + QStringLiteral("are missing in ")
+    // A picture there that may not be shown is no missing one: the run names it with why.
+    return verifier.AbsentImages().isEmpty()
+        || question(QStringLiteral("Images") + CrLf + CrLf + verifier.AbsentImages() + CrLf + QStringLiteral("are missing in ")
                     + name + QStringLiteral(" language! Create output anyway?"))
         == Dialogs::Yes;
 }

@@ -4,6 +4,8 @@
 #include "store/ImagePath.h"
 #include "store/StoreError.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <limits>
 
 namespace {
@@ -74,8 +76,13 @@ void cSAXOutputVerifier::count(qint16 &counter)
 void cSAXOutputVerifier::listImage(const SaxAttributes &attributes)
 {
     const QString file = BookElements::required(attributes, u"file").toString();
-    const QString entry = m_projectFolder + ImagePath::localPath(file) + CrLf;
+    const QString path = m_projectFolder + ImagePath::localPath(file);
+    const QString entry = path + CrLf;
     m_allImages += entry;
-    if (!m_images.exists(file))
-        m_missingImages += entry;
+    if (m_images.exists(file))
+        return;
+    m_missingImages += entry;
+    const QFileInfo info(QDir::cleanPath(path));
+    if (!info.exists() && !info.isSymLink())
+        m_absentImages += entry;
 }

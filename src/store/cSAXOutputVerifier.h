@@ -15,7 +15,8 @@
 //
 // Image entries are the project folder followed by the image's "file" with
 // "/" for "\"; each entry ends in CR LF. An image is there only when it is a
-// plain file inside the project's "img" folder.
+// plain file inside the project's "img" folder; of those not there, the
+// absent ones have nothing at their path (no file, link or folder).
 class cSAXOutputVerifier : public SaxContentHandler
 {
 public:
@@ -23,6 +24,7 @@ public:
     // The project folder, ending in "/".
     void ProjectFolder(const QString &folder);
     QString MissingImages() const { return m_missingImages; }
+    QString AbsentImages() const { return m_absentImages; }
     QString AllImages() const { return m_allImages; }
     // Topics with a block of the language whose title there is missing or
     // not locked.
@@ -52,6 +54,7 @@ private:
     bool m_topicHasTitle = false; // the topic has a title in the language
     bool m_topicUnlocked = false; // the topic's title in the language is not locked
     QString m_missingImages;
+    QString m_absentImages;
     QString m_allImages;
     QString m_language;
     QString m_projectFolder;
