@@ -5,6 +5,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
+#include "platform/help/HelpViewer.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/FormPlacement.h"
 #include "store/BookElements.h"
@@ -14,7 +15,7 @@
 #include "store/mCommon.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QScopeGuard>
 #include <QUrl>
@@ -169,10 +170,19 @@ void frmOutput::cmdClose_Click()
         close();
 }
 
+// With the desktop's program for the result's type; where it has none, HTML
+// in the program's own help window, any other result named where it lies.
 void frmOutput::cmdShowResult_Click()
 {
-    if (!m_resultPath.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_resultPath));
+    if (m_resultPath.isEmpty() || helpViewer().openWithDesktop(m_resultPath))
+        return;
+    if (QFileInfo(m_resultPath).suffix() == u"html") {
+        helpViewer().showPage(QUrl::fromLocalFile(m_resultPath));
+        return;
+    }
+    dialogs().msgBox(QStringLiteral("The result could not be opened: the desktop has no program for it. The file is \"%1\".")
+                         .arg(m_resultPath),
+                     Dialogs::OKOnly | Dialogs::Exclamation);
 }
 
 // ---- the run
