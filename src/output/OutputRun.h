@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/DocBookPictures.h"
 #include "output/RunLog.h"
 #include "platform/sys/ExternalProcess.h"
 
@@ -101,7 +102,7 @@ private:
     void logResult(const QString &path);
     void finishRun(Clock::time_point start);
     QString htmlCoverReference(const QString &language, const QString &cover) const;
-    void checkPictures(const QString &language, const QString &cover, const QString &standIns = {});
+    void checkPictures(const QString &language, const QString &cover, const DocBookPictures::Naming &naming);
     void CopyImages(const QString &outSubfolder, const QString &language, const QString &cover);
 
     const ProgramProfile &m_profile;

@@ -196,11 +196,12 @@ void OutputRun::finishRun(Clock::time_point start)
                    + (m_warnings.isEmpty() ? QStringLiteral("see the lines in red above") : m_warnings.join(QStringLiteral("; "))));
 }
 
-// Before the pages are made: each picture is shown, or named and taken out.
-void OutputRun::checkPictures(const QString &language, const QString &cover, const QString &standIns)
+// Before the kind is built: each picture is shown, named as the kind's
+// reader resolves it, or named in the log and taken out.
+void OutputRun::checkPictures(const QString &language, const QString &cover, const DocBookPictures::Naming &naming)
 {
     const DocBookPictures::Outcome outcome =
-        DocBookPictures::check(projectPath(DocBookFile), m_project.GetProjectFolder(), language, cover, standIns);
+        DocBookPictures::check(projectPath(DocBookFile), m_project.GetProjectFolder(), language, cover, naming);
     for (const QString &line : outcome.lines)
         AddMessage(line, true);
     if (outcome.notShown > 0)
@@ -297,7 +298,7 @@ void OutputRun::CreateHTMLHelp(const QString &language, bool keepDocBook)
     const QString cover = m_properties.GetCoverImage(QStringLiteral("HH"));
     if (!buildDocBook(language, out, cover, keepDocBook, &frmOutputProperties::GetHHStylesheet))
         return;
-    checkPictures(language, cover, QStringLiteral("temp/pictures"));
+    checkPictures(language, cover, {DocBookPictures::Reader::CompiledHelp, QStringLiteral("temp/pictures"), 0});
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML Help source files..."));
     const bool sources =
         madeWhole(runSaxon(QStringList{projectPath(DocBookFile), projectPath(LayerFile)} + HtmlHelpSources::saxonParameters(),
@@ -359,7 +360,7 @@ void OutputRun::CreatePDF(const QString &language, bool keepDocBook)
     const QString cover = m_properties.GetCoverImage(QStringLiteral("PDF"));
     if (!buildDocBook(language, out, cover, keepDocBook, &frmOutputProperties::GetPDFStylesheet))
         return;
-    checkPictures(language, cover);
+    checkPictures(language, cover, {DocBookPictures::Reader::Formatter, {}, m_properties.GetPDFPictureHeight()});
     // Files left by a run that ended unexpectedly would pass for this run's.
     const QString &fo = FoFile;
     const QString pdf = QStringLiteral("vellumor.pdf");
@@ -458,7 +459,7 @@ void OutputRun::CreateHTML(const QString &language, bool keepDocBook)
     if (!buildDocBook(language, m_properties.GetHTMLOutput(), htmlCoverReference(language, cover), keepDocBook,
                       &frmOutputProperties::GetHTMLStylesheet))
         return;
-    checkPictures(language, cover);
+    checkPictures(language, cover, {DocBookPictures::Reader::Pages, {}, 0});
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML file..."));
     const QString page = QStringLiteral("temp/vellumor.fo");
     if (!madeWhole(runSaxon({QStringLiteral("-o"), projectPath(page), projectPath(DocBookFile), projectPath(LayerFile)}),
@@ -486,7 +487,7 @@ void OutputRun::CreateHTMLFrames(const QString &language, bool keepDocBook)
     if (!buildDocBook(language, m_properties.GetHTMLFramesOutput(), htmlCoverReference(language, cover), keepDocBook,
                       &frmOutputProperties::GetHTMLFramesStylesheet))
         return;
-    checkPictures(language, cover);
+    checkPictures(language, cover, {DocBookPictures::Reader::Pages, {}, 0});
     const QString frames = QStringLiteral("output/html_frames_") + language;
     makeOutputFolder(Output);
     removeTree(frames);
