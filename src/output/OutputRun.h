@@ -122,5 +122,7 @@ private:
     // many red lines the log has.
     QStringList m_warnings;
     int m_redLines = 0;
+    // The most bytes a picture the run shows takes decoded.
+    qint64 m_largestPicture = 0;
     Clock::duration m_toolTime{};
 };

@@ -202,6 +202,7 @@ void OutputRun::checkPictures(const QString &language, const QString &cover, con
 {
     const DocBookPictures::Outcome outcome =
         DocBookPictures::check(projectPath(DocBookFile), m_project.GetProjectFolder(), language, cover, naming);
+    m_largestPicture = outcome.largestDecoded;
     for (const QString &line : outcome.lines)
         AddMessage(line, true);
     if (outcome.notShown > 0)
@@ -398,14 +399,15 @@ void OutputRun::CreatePDF(const QString &language, bool keepDocBook)
 }
 
 // The heap FOP renders with: what the settings name, else what the
-// formatting-objects file needs, as far as the memory there is lets it.
+// formatting-objects file and the largest picture need, as far as the
+// memory there is lets it.
 qint64 OutputRun::fopHeap() const
 {
     const QString path = m_profile.settingsPath();
     cConfigFile settings;
     if (QFileInfo::exists(path) && settings.Load(path) && settings.fopHeap() > 0)
         return settings.fopHeap();
-    return FopHeap::megabytes(QFileInfo(projectPath(FoFile)).size(), FopHeap::availableBytes());
+    return FopHeap::megabytes(QFileInfo(projectPath(FoFile)).size(), m_largestPicture, FopHeap::availableBytes());
 }
 
 // What FOP had, and what to set for more.
@@ -413,11 +415,13 @@ QString OutputRun::heapAdvice(qint64 heap) const
 {
     const qint64 megabyte = 1024 * 1024;
     const qint64 available = FopHeap::availableBytes();
-    return QStringLiteral("FOP ran out of memory: %1 MB were not enough for a formatting-objects file of %2 MB%3. Close "
-                          "other programs, or set the memory FOP may take in \"%4\", in megabytes, for example "
-                          "<fopheap>%5</fopheap>.")
+    return QStringLiteral("FOP ran out of memory: %1 MB were not enough for a formatting-objects file of %2 MB%3%4. Close "
+                          "other programs, or set the memory FOP may take in \"%5\", in megabytes, for example "
+                          "<fopheap>%6</fopheap>.")
         .arg(heap)
         .arg(QFileInfo(projectPath(FoFile)).size() / megabyte)
+        .arg(m_largestPicture < megabyte ? QString()
+                                         : QStringLiteral(" and a picture of %1 MB decoded").arg(m_largestPicture / megabyte))
         .arg(available < 0 ? QString() : QStringLiteral(" (%1 MB of memory are available)").arg(available / megabyte))
         .arg(m_profile.settingsPath())
         .arg(heap * 2);
