@@ -98,7 +98,7 @@ private:
     qint64 fopHeap() const;
     QString heapAdvice(qint64 heap) const;
     QStringList unshownCharacters(const QString &configuration) const;
-    void logUnshownCharacters(const QStringList &unshown);
+    void logRendered(const QStringList &unshown, const QStringList &cut);
     void logResult(const QString &path);
     void finishRun(Clock::time_point start);
     QString htmlCoverReference(const QString &language, const QString &cover) const;

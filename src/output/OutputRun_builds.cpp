@@ -8,6 +8,7 @@
 #include "output/FontCoverage.h"
 #include "output/FontMetrics.h"
 #include "output/FopHeap.h"
+#include "output/FopOverflows.h"
 #include "output/HelpLocale.h"
 #include "output/HtmlHelpSources.h"
 #include "output/ImageCopier.h"
@@ -369,7 +370,7 @@ void OutputRun::CreatePDF(const QString &language, bool keepDocBook)
     removeFile(pdf);
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to Formatting Objects..."));
     const bool formatted = runSaxon({QStringLiteral("-o"), projectPath(fo), projectPath(DocBookFile), projectPath(LayerFile)});
-    // The DocBook document stays until FOP has said which characters it could not show.
+    // The DocBook document stays until FOP has said which characters it could not show and what it cut off.
     if (!toolMade(formatted, fo, QStringLiteral("SAXON: Formatting Objects file was not created!!!"))) {
         removeTree(Temp);
         return;
@@ -386,12 +387,15 @@ void OutputRun::CreatePDF(const QString &language, bool keepDocBook)
     if (!rendered && FopHeap::ranOut(m_toolOutput))
         m_toolErrors << heapAdvice(heap);
     const QStringList unshown = rendered ? unshownCharacters(configuration) : QStringList();
+    const QStringList cut = rendered ? FopOverflows::describe(projectPath(DocBookFile), projectPath(fo),
+                                                              FopOverflows::read(m_toolOutput))
+                                     : QStringList();
     removeFile(fo);
     if (!toolMade(rendered, pdf, QStringLiteral("FOP: PDF document was not created!!!"))) {
         removeTree(Temp);
         return;
     }
-    logUnshownCharacters(unshown);
+    logRendered(unshown, cut);
     AddMessage(QString());
     publish(projectPath(pdf), result);
     removeTree(Temp);
@@ -435,19 +439,24 @@ QStringList OutputRun::unshownCharacters(const QString &configuration) const
                                    FontCoverage::ofConfiguration(configuration), MissingGlyphs::reported(m_toolOutput));
 }
 
-// The run names each character FOP could not show and ends with warnings.
-void OutputRun::logUnshownCharacters(const QStringList &unshown)
+// The run names each character FOP could not show, and each topic whose
+// content it cut off, and ends with warnings.
+void OutputRun::logRendered(const QStringList &unshown, const QStringList &cut)
 {
-    if (unshown.isEmpty()) {
+    if (unshown.isEmpty() && cut.isEmpty()) {
         AddMessage(QStringLiteral("FOP: PDF document was created."));
         return;
     }
     AddMessage(QStringLiteral("FOP: PDF document was created with warnings!"), true);
-    for (const QString &line : unshown)
+    for (const QString &line : unshown + cut)
         AddMessage(QStringLiteral("    ") + line, true);
-    m_warnings << (unshown.size() == 1 ? QStringLiteral("1 character is in no configured font and shows as \"#\"")
-                                       : QStringLiteral("%1 characters are in no configured font and show as \"#\"")
-                                             .arg(unshown.size()));
+    if (!unshown.isEmpty())
+        m_warnings << (unshown.size() == 1 ? QStringLiteral("1 character is in no configured font and shows as \"#\"")
+                                           : QStringLiteral("%1 characters are in no configured font and show as \"#\"")
+                                                 .arg(unshown.size()));
+    if (!cut.isEmpty())
+        m_warnings << (cut.size() == 1 ? QStringLiteral("content does not fit the page in 1 place")
+                                       : QStringLiteral("content does not fit the page in %1 places").arg(cut.size()));
 }
 
 // ---- one HTML page
