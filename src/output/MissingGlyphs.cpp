@@ -60,9 +60,16 @@ public:
     QStringList lines() const
     {
         QStringList lines;
-        for (const Found &found : m_found)
-            lines << QStringLiteral("Character \"%1\" (U+%2)%3 is in no configured font: it shows as \"#\".")
-                         .arg(QString::fromUcs4(&found.character, 1), hex(found.character), where(found.places));
+        for (const Found &found : m_found) {
+            const QString character = QStringLiteral("Character \"%1\" (U+%2)%3")
+                                          .arg(QString::fromUcs4(&found.character, 1), hex(found.character), where(found.places));
+            const QStringList fonts = m_coverage.fontsWith(found.character);
+            // FOP names it, though a configured font has it: the font of a text that holds it lacks it.
+            lines << (fonts.isEmpty() ? character + QStringLiteral(" is in no configured font: it shows as \"#\".")
+                                      : character + QStringLiteral(" is missing from a font its text is set in, and shows "
+                                                                   "as \"#\" there; fonts that have it: %1.")
+                                                        .arg(fonts.join(QStringLiteral(", "))));
+        }
         for (const char32_t code : m_codes) {
             const bool shown = std::any_of(m_found.cbegin(), m_found.cend(),
                                            [code](const Found &found) { return standsFor(code, found.character); });
