@@ -14,6 +14,7 @@
 #include "output/ImageCopier.h"
 #include "output/MissingGlyphs.h"
 #include "output/OutputFolder.h"
+#include "output/PdfTextLayer.h"
 #include "output/ParameterStylesheet.h"
 #include "output/frmOutputProperties.h"
 #include "platform/dialogs/Dialogs.h"
@@ -395,6 +396,9 @@ void OutputRun::CreatePDF(const QString &language, bool keepDocBook)
         removeTree(Temp);
         return;
     }
+    QString error;
+    if (!PdfTextLayer::mend(projectPath(pdf), &error))
+        fail(error);
     logRendered(unshown, cut);
     AddMessage(QString());
     publish(projectPath(pdf), result);
