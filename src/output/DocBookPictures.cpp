@@ -111,9 +111,13 @@ private:
                           : PictureFile::ofTopic(reference, m_projectFolder, m_images, &source);
         if (verdict == PictureFile::Missing)
             return QStringLiteral(" is missing!");
-        const QString refusal = verdict == PictureFile::Refused
-                                    ? (picture.cover ? PictureFile::coverRefusal() : PictureFile::refusal(m_images))
-                                    : examine(source).refusal;
+        QString refusal;
+        if (verdict == PictureFile::Refused)
+            refusal = picture.cover ? PictureFile::coverRefusal() : PictureFile::refusal(m_images);
+        else if (const PictureImage::Examined &examined = examine(source); !examined.refusal.isEmpty())
+            refusal = examined.refusal;
+        else if (m_naming.reader != Reader::Formatter)
+            refusal = examined.pageRefusal;
         return refusal.isEmpty() ? QString() : QStringLiteral(" cannot be shown: ") + refusal;
     }
 

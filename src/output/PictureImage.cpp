@@ -17,8 +17,8 @@ struct Unload
 };
 using Bitmap = std::unique_ptr<FIBITMAP, Unload>;
 
-// The types a browser, FOP and the help viewers all show.
-bool everyOutputShows(FREE_IMAGE_FORMAT format)
+// The types FOP shows; browsers and help viewers all but TIFF.
+bool someOutputShows(FREE_IMAGE_FORMAT format)
 {
     return format == FIF_PNG || format == FIF_JPEG || format == FIF_GIF || format == FIF_BMP || format == FIF_TIFF;
 }
@@ -38,12 +38,14 @@ double points(unsigned pixels, unsigned dotsPerMeter)
 PictureImage::Examined raster(const QByteArray &path, FREE_IMAGE_FORMAT format)
 {
     PictureImage::Examined examined;
-    if (!everyOutputShows(format)) {
-        examined.refusal = QStringLiteral("it is a %1 picture, which not every output can show (PNG, JPEG, GIF, BMP, "
-                                          "TIFF and SVG pictures they can)")
+    if (!someOutputShows(format)) {
+        examined.refusal = QStringLiteral("it is a %1 picture, which the outputs do not show: they show PNG, JPEG, GIF, "
+                                          "BMP and SVG pictures, and the PDF TIFF ones too")
                                .arg(typeName(format));
         return examined;
     }
+    if (format == FIF_TIFF)
+        examined.pageRefusal = QStringLiteral("it is a TIFF picture, which browsers and help viewers do not show");
     const Bitmap bitmap(FreeImage_Load(format, path.constData(), 0));
     if (!bitmap || FreeImage_GetWidth(bitmap.get()) == 0 || FreeImage_GetHeight(bitmap.get()) == 0) {
         examined.refusal = QStringLiteral("the %1 picture is damaged: it cannot be read whole").arg(typeName(format));

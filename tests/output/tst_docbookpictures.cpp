@@ -9,6 +9,8 @@
 #include "platform/error/VellumorError.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QDataStream>
+#include <array>
 #include <QImage>
 #include <QUrl>
 #include <QtTest>
@@ -48,6 +50,24 @@ bool writePicture(const QString &path, const QSize &size, const char *format = "
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(size.width() % 256, size.height() % 256, 99));
     return image.save(path, format);
+}
+
+// A grey TIFF picture of one pixel, uncompressed: the PDF shows it, browsers not.
+QByteArray tiff()
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("II", 2);
+    out << quint16(42) << quint32(8) << quint16(8);
+    const quint32 pixels = 8 + 2 + 8 * 12 + 4;
+    // Width, height, bits per sample, no compression, black is zero, the strip, its rows, its bytes.
+    const QList<std::array<quint32, 3>> entries{{256, 3, 1}, {257, 3, 1}, {258, 3, 8}, {259, 3, 1},
+                                                {262, 3, 1}, {273, 4, pixels}, {278, 3, 1}, {279, 4, 1}};
+    for (const auto &[tag, type, value] : entries)
+        out << quint16(tag) << quint16(type) << quint32(1) << quint32(value);
+    out << quint32(0) << quint8(0x80);
+    return bytes;
 }
 
 // A picture no browser, FOP or help viewer shows: a Targa picture of one pixel.
@@ -142,6 +162,7 @@ void tst_DocBookPictures::init()
     QVERIFY(TestSupport::writeAll(images + u"truncated.png"_s, TestSupport::readAll(images + u"whole.png"_s).chopped(40)));
     QVERIFY(TestSupport::writeAll(images + u"text.png"_s, "just words"));
     QVERIFY(TestSupport::writeAll(images + u"image.tga"_s, targa()));
+    QVERIFY(TestSupport::writeAll(images + u"scan.tif"_s, tiff()));
     QVERIFY(writePicture(m_dir->filePath(u"elsewhere.png"_s), {3, 3}));
     QVERIFY(QFile::link(m_project + u"img/en/a.png"_s, m_project + u"img/en/link.png"_s));
     QVERIFY(QDir().mkpath(m_project + u"img/en/folder.png"_s));
@@ -194,6 +215,13 @@ void tst_DocBookPictures::topicPictures_data()
     QTest::newRow("BMP") << u"img/en/old.bmp"_s << pages << QString() << u"img/en/old.bmp"_s << QString();
     QTest::newRow("SVG, pages") << u"img/en/draw.svg"_s << pages << QString() << u"img/en/draw.svg"_s << QString();
     QTest::newRow("SVG, compiled help") << u"img/en/draw.svg"_s << help << QString() << u"img/en/draw.svg"_s << QString();
+    QTest::newRow("TIFF, FOP") << u"img/en/scan.tif"_s << fop << QString() << u"img/en/scan.tif"_s << QString();
+    QTest::newRow("TIFF, pages") << u"img/en/scan.tif"_s << pages
+                                 << u" cannot be shown: it is a TIFF picture, which browsers and help viewers do not show"_s
+                                 << u"[img/en/scan.tif]"_s << QString();
+    QTest::newRow("TIFF, compiled help") << u"img/en/scan.tif"_s << help
+                                         << u" cannot be shown: it is a TIFF picture, which browsers and help viewers do not show"_s
+                                         << u"[img/en/scan.tif]"_s << QString();
     // A name as a URI: "#" would end it, "%" begin an escape, a letter beyond ASCII be guessed at.
     QTest::newRow("Cyrillic name, pages") << u"img/en/снимок.png"_s << pages << QString()
                                           << u"img/en/%D1%81%D0%BD%D0%B8%D0%BC%D0%BE%D0%BA.png"_s << QString();
@@ -265,9 +293,10 @@ void tst_DocBookPictures::damagedOrOfAnotherType_data()
     QTest::newRow("zero bytes") << u"zero.png"_s << u"the file is empty"_s;
     QTest::newRow("truncated") << u"truncated.png"_s << u"the PNG picture is damaged: it cannot be read whole"_s;
     QTest::newRow("words") << u"text.png"_s << u"it is not a picture"_s;
-    QTest::newRow("a type not every output shows")
+    QTest::newRow("a type no output shows")
         << u"image.tga"_s
-        << u"it is a TARGA picture, which not every output can show (PNG, JPEG, GIF, BMP, TIFF and SVG pictures they can)"_s;
+        << u"it is a TARGA picture, which the outputs do not show: they show PNG, JPEG, GIF, BMP and SVG pictures, and the "
+           "PDF TIFF ones too"_s;
     QTest::newRow("broken drawing") << u"broken.svg"_s << u"the SVG picture is damaged: "_s;
 }
 
