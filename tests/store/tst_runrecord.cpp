@@ -80,7 +80,9 @@ QStringList leaveUserFiles(const StoreFixture &fixture)
                             fixture.path(QStringLiteral(".Ghost.vlp.Abc123")), fixture.path(QStringLiteral(".Ghost.backup/notes.txt")),
                             book + QStringLiteral(".chapter1.xml.Ab12Cd"), book + QStringLiteral("vellumor-Ab12Cd.xml"),
                             book + QStringLiteral("vellumor.xml"), book + QStringLiteral("img/.fr.Ab12Cd/picture.png"),
-                            book + QStringLiteral("img/en/.import-Ab12Cd"), book + QStringLiteral("img/de/.H2.Qw3Er4")};
+                            book + QStringLiteral("img/en/.import-Ab12Cd"), book + QStringLiteral("img/de/.H2.Qw3Er4"),
+                            // Named as a run names its work files, with a mark no ended run recorded.
+                            book + QStringLiteral(".chapter1.xml.notarun0Ab12Cd"), book + QStringLiteral("vellumor-notarun0Ab12Cd.xml")};
     for (const QString &file : files) {
         QDir().mkpath(QFileInfo(file).absolutePath());
         TestSupport::writeAll(file, file.contains(QStringLiteral("Ab12Cd")) ? QByteArray() : "the user's own");
