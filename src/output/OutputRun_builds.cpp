@@ -4,6 +4,7 @@
 // tool counts as failed whatever it left.
 #include "output/OutputRun.h"
 
+#include "output/ChmDirectory.h"
 #include "output/DocBookPictures.h"
 #include "output/FontCoverage.h"
 #include "output/FontMetrics.h"
@@ -320,6 +321,9 @@ void OutputRun::CreateHTMLHelp(const QString &language, bool keepDocBook)
         AddMessage(QStringLiteral("HH WORKSHOP: Compiling HTML Help from source files..."));
         if (madeWhole(runTool(QStringLiteral("HH WORKSHOP"), compiler, {QStringLiteral("htmlhelp.hhp")}, folder),
                       projectPath(chm))) {
+            QString error;
+            if (!ChmDirectory::mend(projectPath(chm), &error))
+                fail(error);
             AddMessage(QStringLiteral("HH WORKSHOP: HTML Help was created."));
             AddMessage(QString());
             publish(projectPath(chm), result);

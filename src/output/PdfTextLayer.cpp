@@ -1,9 +1,7 @@
 #include "output/PdfTextLayer.h"
 
-#include "platform/fs/FileMessage.h"
-#include "platform/fs/FileReplace.h"
+#include "output/FileMend.h"
 
-#include <QFile>
 #include <QList>
 #include <algorithm>
 
@@ -102,15 +100,7 @@ QByteArray mended(const QByteArray &pdf)
 
 bool mend(const QString &pdf, QString *error)
 {
-    QFile file(pdf);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = FileMessage::cannotRead(file);
-        return false;
-    }
-    const QByteArray text = file.readAll();
-    file.close();
-    const QByteArray mendedText = mended(text);
-    return mendedText == text || FileReplace::replace(pdf, mendedText, error);
+    return FileMend::mend(pdf, mended, error);
 }
 
 } // namespace PdfTextLayer

@@ -9,6 +9,7 @@
 #include "support/OutputChecks.h"
 #include "support/OutputDialogRun.h"
 #include "support/FailingRun.h"
+#include "support/LanguageBook.h"
 #include "support/SampleProject.h"
 #include "common/ProjectFiles.h"
 
@@ -54,6 +55,7 @@ private slots:
     void failures();
     void valuesReachSaxonAsData();
     void markupInTitles();
+    void everyPageOfABigBookListed();
 
 private:
     QTemporaryDir m_home;
@@ -322,6 +324,28 @@ void tst_OutputHTMLHelp::markupInTitles()
     QVERIFY(anchors > 0);
     // The titles read back as written.
     QVERIFY(OutputChecks::chmText(chm, dir.filePath(u"text"_s)).contains(u"<Home&Ledger> \"x\""_s));
+}
+
+// A help file whose directory takes several blocks: chmlib, which Linux
+// viewers read it through, lists every page and every title.
+void tst_OutputHTMLHelp::everyPageOfABigBookListed()
+{
+    QTemporaryDir dir;
+    LanguageBook book{u"English"_s, u"en"_s, u"The big book"_s, u"All topics"_s, {}};
+    const int topics = 250;
+    for (int topic = 1; topic <= topics; ++topic)
+        book.topics.append({u"Topic number %1."_s.arg(topic), u"keyword%1"_s.arg(topic), u"Text."_s});
+    const QString projectFile = book.write(dir.path());
+    QVERIFY(!projectFile.isEmpty());
+    ScopedScriptedDialogs dialogs;
+    OutputDialogRun run(projectFile);
+    run.run(u"English"_s, OutputKind::HTMLHelp);
+    const QString chm = dir.filePath(u"Book/output/book_en.chm"_s);
+    QVERIFY2(OutputChecks::endsAsDone(run.log(), chm), qPrintable(run.log().join(u'\n')));
+    QVERIFY(OutputChecks::chmFiles(chm).filter(u".html"_s).size() > topics);
+    const QString text = OutputChecks::chmText(chm, dir.filePath(u"extracted"_s));
+    for (int topic = 1; topic <= topics; ++topic)
+        QVERIFY2(text.contains(u"Topic number %1."_s.arg(topic)), qPrintable(QString::number(topic)));
 }
 
 QTEST_MAIN(tst_OutputHTMLHelp)
