@@ -114,7 +114,7 @@ void show(MainWindowFixture &fixture, const QString &key)
 {
     fixture.press(fixture.node(key));
     QCOMPARE(fixture.window().CurrentTopic.ID(), key);
-    QVERIFY(fixture.available(QStringLiteral("mnuSave")));
+    QVERIFY(fixture.available(QStringLiteral("mnuCut")));
 }
 
 } // namespace
@@ -153,7 +153,7 @@ private slots:
         if (window.CurrentTopic.TreeNode()) {
             QCOMPARE(window.CurrentTopic.ID(), QStringLiteral("topic5"));
             QCOMPARE(pageTitle(window), QStringLiteral("Recording Transactions"));
-            QVERIFY(fixture.available(QStringLiteral("mnuSave")));
+            QVERIFY(fixture.available(QStringLiteral("mnuCut")));
         } else {
             QVERIFY(!fixture.available(QStringLiteral("mnuSave")));
             QVERIFY(window.dEdit->browseMode());
@@ -189,6 +189,8 @@ private slots:
         const QByteArray chapter = projectBytes(fixture, Chapter2);
         window.dEdit->document().body()->firstChild()->firstChild()->setNodeValue(QStringLiteral("Opening an Account"));
         WAIT_VERIFY(window.dEdit->isChanged(), TestSupport::WaitLimit);
+        // The item is on once the page's pass has shown the change, as a user sees it.
+        WAIT_VERIFY(fixture.item(QStringLiteral("mnuSave"))->isEnabled(), TestSupport::WaitLimit);
         fixture.script().clear();
 
         window.dEdit->answerScripts(answered);
