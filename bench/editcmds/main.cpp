@@ -1,20 +1,25 @@
-// Times Author's display-changed pass, the selection analysis and the
-// structure normaliser, after each of 1,000 typed characters on a 300-block
-// topic with lists, a note and a table, the caret in a paragraph, a list item
-// and a table cell; against the plain pass of bench_htmledit on the same page
-// in the same run, the two taking turns place by place. Prints the pass, and
-// from each key to the end of the pass that saw it: median, p99, maximum,
-// the keys over 50 ms and the page scripts per key.
+// Typing into Author's editor on a 300-block topic with lists, a note and a
+// table, the caret in a paragraph, a list item and a table cell, against a
+// plain QWebEngineView contenteditable page with the same content in the
+// same run, the two taking turns round by round. Each key is sent once the
+// page has shown the last. Printed for each place: from the key to the
+// screen for both, median and p99, beside the target; Author's
+// display-changed pass (the selection analysis, the structure normaliser,
+// the key check) with the share of pulling and pushing; and from the key to
+// the end of that pass: median, p99, maximum, the keys over 50 ms and the
+// page scripts per key.
 #include "Author/frmMain.h"
 #include "common/LoopWait.h"
 #include "common/WindowBench.h"
 #include "htmledit/PassTiming.h"
+#include "htmledit/PlainPage.h"
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -22,7 +27,9 @@
 namespace {
 
 constexpr int Blocks = 300;
-constexpr int Keystrokes = 1000;
+constexpr int Rounds = 10;
+constexpr int KeysPerRound = 50;
+constexpr double Target = 1.1;
 constexpr int ListAt = 100;
 constexpr int NoteAt = 200;
 constexpr int TableAt = 250;
@@ -59,15 +66,19 @@ void show(HtmlEditControl &control)
 struct Place
 {
     const char *name;
-    // The element typed into, from the body.
+    // The element typed into, from the body, and as a script expression.
     HtmlNode *(*element)(HtmlNode *body);
+    QString script;
 };
 
 const Place Places[] = {
-    {"paragraph", [](HtmlNode *body) { return body->childAt(1 + Blocks / 2); }},
-    {"list item", [](HtmlNode *body) { return body->childAt(1 + ListAt)->firstChild(); }},
+    {"paragraph", [](HtmlNode *body) { return body->childAt(1 + Blocks / 2); },
+     QStringLiteral("document.body.children[%1]").arg(1 + Blocks / 2)},
+    {"list item", [](HtmlNode *body) { return body->childAt(1 + ListAt)->firstChild(); },
+     QStringLiteral("document.body.children[%1].firstElementChild").arg(1 + ListAt)},
     {"table cell",
-     [](HtmlNode *body) { return body->childAt(1 + TableAt)->firstChild()->firstChild()->childAt(1)->firstChild(); }},
+     [](HtmlNode *body) { return body->childAt(1 + TableAt)->firstChild()->firstChild()->childAt(1)->firstChild(); },
+     QStringLiteral("document.body.children[%1].firstElementChild.tBodies[0].rows[1].cells[0]").arg(1 + TableAt)},
 };
 
 } // namespace
@@ -79,36 +90,51 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
 
+    // One window holds Author's and the plain page: the web engine tells a
+    // page it has the focus only while its window is active, and offscreen
+    // windows do not take turns at that.
+    QWidget top;
+    auto *layout = new QHBoxLayout(&top);
     author::frmMain window;
-    window.show();
+    PlainPage plain;
+    layout->addWidget(&window);
+    layout->addWidget(&plain);
+    top.resize(2000, 800);
+    top.show();
     // The window's start shows the read-only start page; the topic is shown after it.
     if (!LoopWait::until([&window] { return !window.StartPending(); }, 60000))
         qFatal("Author's window did not start.");
     // As when a project is open: the page has a base folder.
     window.dEdit->setBaseUrl(QDir::tempPath());
-    HtmlEditControl plain;
-    plain.resize(800, 600);
-    plain.show();
-    PassTiming::addPlainHandler(plain);
+    // Both pages of one size: the lines wrap alike.
+    plain.setFixedSize(window.dEdit->view()->size());
 
-    std::printf("Display-changed pass, %d blocks with lists, a note and a table, %d characters typed per place\n",
-                Blocks, Keystrokes);
-    std::printf("target: key to end of pass median <= 4 ms, p99 <= 16 ms, no key over 50 ms\n");
+    std::printf("Typing, %d blocks with lists, a note and a table, %d keys per place and page in %d rounds taking turns,\n"
+                "after a round to warm the caches\n",
+                Blocks, Rounds * KeysPerRound, Rounds);
+    std::printf("target: key to screen <= %gx the plain page, median and p99; "
+                "key to end of pass median <= 4 ms, p99 <= 16 ms, no key over 50 ms\n", Target);
     for (const Place &place : Places) {
+        show(*window.dEdit);
+        if (!plain.showPage(topicPage()))
+            qFatal("The plain page did not load.");
+        const auto round = [&](PassTiming::Samples &editor, PassTiming::Samples &bare) {
+            if (!PassTiming::type(*window.dEdit, place.element(window.dEdit->document().body()), KeysPerRound, editor)
+                || !PassTiming::type(plain, place.script, KeysPerRound, bare))
+                qFatal("A keystroke in the %s was not shown, or got no display-changed pass.", place.name);
+        };
+        PassTiming::Samples unused;
+        round(unused, unused);
         PassTiming::Samples editor;
         PassTiming::Samples bare;
-        show(*window.dEdit);
-        show(plain);
-        if (!PassTiming::type(*window.dEdit, place.element(window.dEdit->document().body()), Keystrokes, editor)
-            || !PassTiming::type(plain, place.element(plain.document().body()), Keystrokes, bare)) {
-            std::fprintf(stderr, "A keystroke in the %s got no display-changed pass.\n", place.name);
-            return 1;
-        }
+        for (int index = 0; index < Rounds; ++index)
+            round(editor, bare);
         std::printf("caret in a %s\n", place.name);
-        std::printf("%s\n", qPrintable(PassTiming::line(QStringLiteral("  dEdit_DisplayChanged:"), editor)));
-        std::printf("%s\n", qPrintable(PassTiming::line(QStringLiteral("  plain pass (bench_htmledit):"), bare)));
-        std::printf("%s\n", qPrintable(PassTiming::keyLine(QStringLiteral("  key to end of pass, Author:"), editor)));
-        std::printf("%s\n", qPrintable(PassTiming::keyLine(QStringLiteral("  key to end of pass, plain:"), bare)));
+        std::printf("%s\n", qPrintable(PassTiming::screenLine(QStringLiteral("  key to screen, plain page:  "), bare)));
+        std::printf("%s\n", qPrintable(PassTiming::screenLine(QStringLiteral("  key to screen, Author:      "), editor, bare, Target)));
+        std::printf("%s\n", qPrintable(PassTiming::line(QStringLiteral("  dEdit_DisplayChanged:       "), editor)));
+        std::printf("%s\n", qPrintable(PassTiming::keyLine(QStringLiteral("  key to end of pass, Author: "), editor)));
+        std::fflush(stdout);
     }
     return 0;
 }

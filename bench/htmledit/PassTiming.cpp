@@ -2,13 +2,15 @@
 
 #include "common/LoopWait.h"
 #include "common/Turns.h"
+#include "htmledit/PlainPage.h"
+#include "htmledit/ScreenTiming.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
 #include "platform/htmledit/HtmlTextRange.h"
 
 #include <QApplication>
-#include <QTest>
 #include <QElapsedTimer>
+#include <QTest>
 
 #include <algorithm>
 #include <numeric>
@@ -18,11 +20,29 @@ namespace PassTiming {
 
 namespace {
 
+constexpr int AnswerMs = 10000;
+
+// What is typed: words, as a writer types them.
+char typedAt(int index)
+{
+    static const char text[] = "the writer types a sentence of plain words into the topic ";
+    return text[index % (sizeof text - 1)];
+}
 
 double share(const QList<double> &part, const QList<double> &whole)
 {
     const double total = std::accumulate(whole.begin(), whole.end(), 0.0);
     return total > 0 ? 100 * std::accumulate(part.begin(), part.end(), 0.0) / total : 0;
+}
+
+bool focus(QWidget *target)
+{
+    target->window()->activateWindow();
+    QApplication::setActiveWindow(target->window());
+    if (!QTest::qWaitForWindowActive(target->window()))
+        return false;
+    target->setFocus();
+    return true;
 }
 
 } // namespace
@@ -35,7 +55,7 @@ void prepareEnvironment()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
-void addPlainHandler(HtmlEditControl &control)
+void addSampleHandler(HtmlEditControl &control)
 {
     QObject::connect(&control, &HtmlEditControl::displayChanged, [&control, passes = 0]() mutable {
         HtmlNode *body = control.document().body();
@@ -51,16 +71,24 @@ void addPlainHandler(HtmlEditControl &control)
     });
 }
 
+QString sampleHandlerScript()
+{
+    return QStringLiteral(
+        "const body = document.body; if (body.childNodes.length < 13) return;"
+        " window.passes = (window.passes || 0) + 1; let read = 0, count = 0;"
+        " for (let node = body.firstChild; node && count < 100; node = node.nextSibling, ++count)"
+        "   read += (node.tagName || '').length + (node.className || '').length + (node.innerText || '').length;"
+        " for (let index = 0; index < 3; ++index)"
+        "   body.childNodes[10 + index].setAttribute('title', String(window.passes + read % 2));");
+}
+
 bool type(HtmlEditControl &control, HtmlNode *element, int keystrokes, Samples &samples)
 {
     HtmlTextRange caret(&control, {element, element->childCount()}, {element, element->childCount()});
     caret.select();
-    // Two windows take turns: the page has the focus only once its window is active.
-    control.window()->activateWindow();
-    QApplication::setActiveWindow(control.window());
-    if (!QTest::qWaitForWindowActive(control.window()))
+    if (!focus(control.inputTarget()))
         return false;
-    control.inputTarget()->setFocus();
+    ScreenTiming screen(control.inputTarget());
 
     // A pass counts when its page holds a character more than the last.
     qsizetype typed = element->innerText().size();
@@ -85,14 +113,34 @@ bool type(HtmlEditControl &control, HtmlNode *element, int keystrokes, Samples &
     const qsizetype first = samples.total.size();
     bool answered = true;
     for (int index = 0; index < keystrokes && answered; ++index) {
+        LoopWait::until([&] { return !control.isBusy(); }, AnswerMs);
+        screen.awaitQuiet();
         scriptsAtKey = control.scriptsSent();
         sinceKey.start();
-        QTest::keyClick(control.inputTarget(), 'a');
-        answered = LoopWait::until([&] { return samples.total.size() == first + index + 1; }, 10000);
+        const double shown = screen.key(typedAt(index));
+        samples.keyToScreen << shown;
+        answered = shown >= 0 && LoopWait::until([&] { return samples.total.size() == first + index + 1; }, AnswerMs);
     }
     QObject::disconnect(watch);
     QObject::disconnect(time);
     return answered;
+}
+
+bool type(PlainPage &page, const QString &element, int keystrokes, Samples &samples)
+{
+    const int length = page.caretAtEnd(element);
+    if (!focus(page.focusProxy())
+        || !LoopWait::until([&] { return page.run(QStringLiteral("document.hasFocus()")).toBool(); }, AnswerMs))
+        return false;
+    ScreenTiming screen(page.focusProxy());
+    for (int index = 0; index < keystrokes; ++index) {
+        screen.awaitQuiet();
+        const double shown = screen.key(typedAt(index));
+        if (shown < 0)
+            return false;
+        samples.keyToScreen << shown;
+    }
+    return page.run(QStringLiteral("(%1).textContent.length").arg(element)).toInt() == length + keystrokes;
 }
 
 QString line(const QString &what, const Samples &samples)
@@ -117,6 +165,23 @@ QString keyLine(const QString &what, const Samples &samples)
         .arg(stalls)
         .arg(samples.keyToPass.size())
         .arg(samples.keyToPass.isEmpty() ? 0 : scripts / samples.keyToPass.size(), 0, 'f', 2);
+}
+
+QString screenLine(const QString &what, const Samples &samples)
+{
+    return QStringLiteral("%1 median %2 ms   p99 %3 ms")
+        .arg(what)
+        .arg(Turns::figures(samples.keyToScreen).median, 6, 'f', 2)
+        .arg(Turns::percentile(samples.keyToScreen, 99), 6, 'f', 2);
+}
+
+QString screenLine(const QString &what, const Samples &samples, const Samples &plain, double target)
+{
+    const auto ratio = [](double value, double base) { return base > 0 ? value / base : 0; };
+    return screenLine(what, samples) + QStringLiteral("   median %1x, p99 %2x the plain page (target <= %3x)")
+                                           .arg(ratio(Turns::figures(samples.keyToScreen).median, Turns::figures(plain.keyToScreen).median), 0, 'f', 2)
+                                           .arg(ratio(Turns::percentile(samples.keyToScreen, 99), Turns::percentile(plain.keyToScreen, 99)), 0, 'f', 2)
+                                           .arg(target);
 }
 
 } // namespace PassTiming

@@ -5,37 +5,53 @@
 
 class HtmlEditControl;
 class HtmlNode;
+class PlainPage;
 
-// The harness of the display-changed benchmarks: keystrokes typed at the end
-// of an element of the editing page, and the pass that follows each, timed
-// with its pull and its push.
+// The harness of the editing benchmarks: characters typed as keys at the end
+// of an element of the editing control's page, or of a plain page with the
+// same content, one key at a time once the page has shown the last; each
+// timed to the screen and, in the control, to the end of the
+// display-changed pass that saw it, with that pass's pull and push.
 namespace PassTiming {
 
-// Milliseconds per pass, and from the key (or script) that typed a
-// character to the end of the pass that saw it; scripts handed to the page
-// from the key to that end.
+// Milliseconds per pass, and from the key that typed a character to the
+// first paint of the page after it and to the end of the pass that saw it;
+// scripts handed to the page from the key to that end. A plain page has only
+// the times to the screen.
 struct Samples
 {
     QList<double> total;
     QList<double> pull;
     QList<double> push;
     QList<double> keyToPass;
+    QList<double> keyToScreen;
     QList<double> scripts;
 };
 
 // Before the application: offscreen unless a platform is named, and the web
 // engine's sandbox off for root.
 void prepareEnvironment();
-// The work of the plain pass: each pass reads 100 nodes of the body and sets
-// an attribute on three of its children (the body holds 13 at least).
-void addPlainHandler(HtmlEditControl &control);
-// Types the characters at the end of the element as key presses, each waited for until the
-// pass that saw it ended; false when one got no pass.
+// A stand-in for a program's handler: each pass reads 100 nodes of the body
+// and sets an attribute on three of its children (the body holds 13 at least).
+void addSampleHandler(HtmlEditControl &control);
+// The same work in the page's own script, run on each input of a plain page.
+QString sampleHandlerScript();
+
+// Types the characters at the end of the element, each waited for until the
+// pass that saw it ended; false when one got no pass or no paint.
 bool type(HtmlEditControl &control, HtmlNode *element, int keystrokes, Samples &samples);
+// Types the characters at the end of the element the script expression
+// gives; false when one got no paint or the page did not take them all.
+bool type(PlainPage &page, const QString &element, int keystrokes, Samples &samples);
+
 // "what  median ... ms  90th percentile ... ms  pull ..%  push ..%".
 QString line(const QString &what, const Samples &samples);
 // "what  median ... ms  p99 ... ms  max ... ms  over 50 ms: n of N  page scripts per key ...",
 // of key to end of pass.
 QString keyLine(const QString &what, const Samples &samples);
+// Key to screen: "what  median ... ms  p99 ... ms", and against the plain
+// page the ratios of both beside the target.
+QString screenLine(const QString &what, const Samples &samples);
+QString screenLine(const QString &what, const Samples &samples, const Samples &plain, double target);
 
 } // namespace PassTiming

@@ -1,28 +1,36 @@
-// Times one display-changed pass of the editing control on a 300-paragraph
-// page: input held, page pulled with its selection, a handler that reads 100
-// nodes and makes 3 changes, the changes pushed, input let through. The pass
-// follows each of 200 simulated keystrokes; the median is printed, with the
-// share of the time spent pulling and pushing, and the time from each key to
-// the end of its pass.
+// Typing into the editing control on a 300-paragraph page, against a plain
+// QWebEngineView contenteditable page with the same content in the same run,
+// the two taking turns round by round. The control runs a stand-in for a
+// program's handler on each display-changed pass (it reads 100 nodes and
+// sets three attributes); the plain page does the same in its own script on
+// each input. Each key is sent once the page has shown the last; printed:
+// from the key to the screen for both, median and p99, beside the target;
+// for the control also its pass (input held, page pulled with its selection,
+// the handler, its changes pushed, input let through) with the share of
+// pulling and pushing, and from the key to the end of that pass.
 #include "htmledit/PassTiming.h"
+#include "htmledit/PlainPage.h"
 #include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditControl.h"
 #include "platform/htmledit/HtmlNode.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 
 #include <cstdio>
 
 namespace {
 
-constexpr int paragraphs = 300;
-constexpr int keystrokes = 200;
-constexpr int caretParagraph = 150;
+constexpr int Paragraphs = 300;
+constexpr int Rounds = 10;
+constexpr int KeysPerRound = 20;
+constexpr int CaretParagraph = 150;
+constexpr double Target = 1.1;
 
 QString page()
 {
     QString body;
-    for (int index = 0; index < paragraphs; ++index)
+    for (int index = 0; index < Paragraphs; ++index)
         body += QStringLiteral("<p>Paragraph %1 of the page, with <strong>some bold words</strong> and more text.</p>").arg(index);
     return QStringLiteral("<html><head></head><body>") + body + QStringLiteral("</body></html>");
 }
@@ -34,20 +42,43 @@ int main(int argc, char **argv)
     PassTiming::prepareEnvironment();
     QApplication application(argc, argv);
 
+    // One window holds both pages: the web engine tells a page it has the
+    // focus only while its window is active, and offscreen windows do not
+    // take turns at that.
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
     HtmlEditControl control;
-    control.resize(800, 600);
-    control.show();
+    PlainPage plain;
+    layout->addWidget(&control);
+    layout->addWidget(&plain);
+    window.resize(1600, 600);
+    window.show();
     control.setDocumentHtml(page());
     control.waitWhileBusy();
-    PassTiming::addPlainHandler(control);
+    PassTiming::addSampleHandler(control);
+    if (!plain.showPage(page(), PassTiming::sampleHandlerScript()))
+        qFatal("The plain page did not load.");
+    const QString plainElement = QStringLiteral("document.body.children[%1]").arg(CaretParagraph);
 
-    PassTiming::Samples samples;
-    if (!PassTiming::type(control, control.document().body()->childAt(caretParagraph), keystrokes, samples)) {
-        std::fprintf(stderr, "A keystroke got no display-changed pass.\n");
-        return 1;
-    }
-    std::printf("Display-changed pass, %d paragraphs, %d keystrokes\n", paragraphs, keystrokes);
-    std::printf("%s\n", qPrintable(PassTiming::line(QStringLiteral("  pass"), samples)));
-    std::printf("%s\n", qPrintable(PassTiming::keyLine(QStringLiteral("  key to end of pass"), samples)));
+    const auto round = [&](PassTiming::Samples &ours, PassTiming::Samples &theirs) {
+        if (!PassTiming::type(control, control.document().body()->childAt(CaretParagraph), KeysPerRound, ours)
+            || !PassTiming::type(plain, plainElement, KeysPerRound, theirs))
+            qFatal("A keystroke was not shown, or got no display-changed pass.");
+    };
+    // Caches warm: a round that is not counted.
+    PassTiming::Samples unused;
+    round(unused, unused);
+    PassTiming::Samples ours;
+    PassTiming::Samples theirs;
+    for (int index = 0; index < Rounds; ++index)
+        round(ours, theirs);
+
+    std::printf("Typing, %d paragraphs, %d keys per page in %d rounds taking turns, after a round to warm the caches;\n"
+                "handler: 100 nodes read, 3 attributes set on each pass (the plain page: in its script on each input)\n",
+                Paragraphs, Rounds * KeysPerRound, Rounds);
+    std::printf("%s\n", qPrintable(PassTiming::screenLine(QStringLiteral("  key to screen, plain page:  "), theirs)));
+    std::printf("%s\n", qPrintable(PassTiming::screenLine(QStringLiteral("  key to screen, control:     "), ours, theirs, Target)));
+    std::printf("%s\n", qPrintable(PassTiming::line(QStringLiteral("  pass of the control:        "), ours)));
+    std::printf("%s\n", qPrintable(PassTiming::keyLine(QStringLiteral("  key to end of pass:         "), ours)));
     return 0;
 }

@@ -91,7 +91,7 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
     if (!Rewritten(result, work))
         return false;
     // The next save merges into this document instead of loading the text again.
-    m_storedTopic.keep(std::move(merged));
+    m_storedTopic.keep(merged);
     CurrentTopic.setStamp(stamp);
     sbrStatus->Panels(3)->setText(stamp);
     SaveEditorToTemp(page);

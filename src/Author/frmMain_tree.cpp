@@ -316,7 +316,7 @@ void frmMain::ShowTopic(TreeNode *node, const std::optional<StoredTopic> &read)
     topic.setTreeNode(node);
     CurrentTopic = topic;
     // The first save merges into the document shown instead of loading the text again.
-    stored.keep(std::move(document));
+    stored.keep(document);
     m_storedTopic = stored;
     LeaveKeptTopic();
     ShowTopicState();

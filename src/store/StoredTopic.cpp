@@ -118,9 +118,11 @@ QByteArray StoredTopic::currentBytes()
     return m_stamp.matches(m_chapterFile, bytes) ? bytes : QByteArray();
 }
 
-void StoredTopic::keep(XmlDocument document)
+// A copy: a save edits the document it merged into, and every edit leaves
+// memory behind in it.
+void StoredTopic::keep(const XmlDocument &document)
 {
-    m_kept = std::make_shared<XmlDocument>(std::move(document));
+    m_kept = std::make_shared<XmlDocument>(XmlDocument::ofElement(document.documentElement()));
 }
 
 XmlDocument StoredTopic::takeKept()

@@ -81,8 +81,9 @@ public:
 
     // The element loaded as a document (as TopicLanguage::load loads xml()),
     // kept by the caller that has one: the next save takes it instead of
-    // loading the text again. Dropped whenever the text held changes.
-    void keep(XmlDocument document);
+    // loading the text again. Dropped whenever the text held changes. A copy
+    // is kept, holding nothing of the edits the caller made to the document.
+    void keep(const XmlDocument &document);
     // The document kept, handed over once; an empty one when none is kept.
     XmlDocument takeKept();
 

@@ -61,6 +61,7 @@ private slots:
     void elementXmlHasNoDeclaration();
     void escapesOnSerialise();
     void importsNodesFromAnotherDocument();
+    void copiesAnElementIntoADocumentOfItsOwn();
     void refusesForeignNode();
     void movesEntityReference();
     void nodesOutliveReload();
@@ -425,6 +426,28 @@ void tst_XmlDocument::importsNodesFromAnotherDocument()
     QCOMPARE(topic.xml(), QStringLiteral("<topic id=\"t1\"><title lang=\"en\" state=\"\" stamp=\"s\">New</title>"
                                          "<title lang=\"de\">Alt</title></topic>"));
     QCOMPARE(topic.firstChild().cloneNode(false).xml(), QStringLiteral("<title lang=\"en\" state=\"\" stamp=\"s\"></title>"));
+}
+
+// The copy is what loading the element's text gives, attribute order and
+// all, and shares nothing with the document it came from.
+void tst_XmlDocument::copiesAnElementIntoADocumentOfItsOwn()
+{
+    const QString topic = QStringLiteral("<topic id=\"t1\" lastID=\"3\"><title lang=\"en\" stamp=\"s\" state=\"\">A &amp; B</title>"
+                                         "<!-- note --><onelang lang=\"en\"><p transid=\"1\">Text</p></onelang></topic>");
+    XmlDocument document;
+    document.setValidateOnParse(false);
+    QVERIFY(document.loadXML(QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE topic [<!ELEMENT topic ANY>]>") + topic));
+
+    XmlDocument copy = XmlDocument::ofElement(document.documentElement());
+    QCOMPARE(copy.xml(), topic);
+    QCOMPARE(copy.documentElement().xml(), document.documentElement().xml());
+
+    document.documentElement().setAttribute(QStringLiteral("id"), QStringLiteral("t2"));
+    document.documentElement().removeChild(document.documentElement().lastChild());
+    QCOMPARE(copy.xml(), topic);
+    copy.documentElement().firstChild().setAttribute(QStringLiteral("state"), QStringLiteral("done"));
+    QVERIFY(!document.documentElement().xml().contains(QStringLiteral("done")));
+    QVERIFY(XmlDocument::ofElement(XmlNode()).documentElement().isNull());
 }
 
 void tst_XmlDocument::refusesForeignNode()

@@ -494,8 +494,12 @@ private slots:
         QCOMPARE(stored.replace(work, Saved), WorkFile::Replaced);
         XmlDocument kept;
         QVERIFY(TopicLanguage::load(kept, Saved));
-        const XmlNode keptTopic = kept.documentElement();
-        stored.keep(std::move(kept));
+        // A mark the file's text lacks shows which document the save merges into.
+        kept.documentElement().setAttribute(QStringLiteral("kept"), QStringLiteral("yes"));
+        const QString keptTopic = kept.documentElement().xml();
+        stored.keep(kept);
+        // A copy is kept: what the caller does to its document later is not in it.
+        kept.documentElement().setAttribute(QStringLiteral("kept"), QStringLiteral("changed later"));
         const QString theirs = QString(Saved).replace(QStringLiteral("Mitte"), QStringLiteral("Mittel"));
         if (changed)
             QVERIFY(writeInPlace(file, FilterFixture::utf16(QString(Written).replace(Topic2, theirs))));
@@ -504,9 +508,8 @@ private slots:
         XmlDocument now;
         const XmlNode shown = TopicLanguage::readAgain(stored, read, now);
 
-        QCOMPARE(now.documentElement() == keptTopic, !changed);
-        QCOMPARE(now.documentElement().xml(), changed ? theirs : Saved);
-        QCOMPARE(shown.xml(), Saved);
+        QCOMPARE(now.documentElement().xml(), changed ? theirs : keptTopic);
+        QCOMPARE(shown.xml(), changed ? Saved : keptTopic);
         // Handed over once: the next save loads the text.
         QVERIFY(stored.takeKept().documentElement().isNull());
     }

@@ -169,6 +169,17 @@ XmlNode XmlDocument::createEntityReference(const QString &name)
     return XmlNode(m_tree, guardDom([&] { return document->createEntityReference(toXMLCh(name)); }));
 }
 
+XmlDocument XmlDocument::ofElement(const XmlNode &element)
+{
+    XmlDocument copy;
+    if (element.isNull())
+        return copy;
+    copy.ensureTree();
+    DOMDocument *document = copy.m_tree->document();
+    guardDom([&] { return document->appendChild(copy.importNode(element, true).m_node); });
+    return copy;
+}
+
 XmlNode XmlDocument::importNode(const XmlNode &node, bool deep)
 {
     if (!node)

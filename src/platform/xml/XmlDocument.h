@@ -64,6 +64,12 @@ public:
     XmlNode createEntityReference(const QString &name);
     // A copy of a node of another document, owned by this one.
     XmlNode importNode(const XmlNode &node, bool deep);
+    // A document of its own whose root is a copy of the element, as loading
+    // the element's text gives it (no declaration, no document type). A
+    // document keeps the memory of every node and text its edits removed or
+    // replaced until it goes: one kept while it is edited again and again is
+    // kept as such a copy.
+    static XmlDocument ofElement(const XmlNode &element);
 
 private:
     bool parse(const QByteArray &bytes, const XmlSourceText &source, const QString &path);
