@@ -6,6 +6,7 @@
 #include "Author/ShownTreeBuilder.h"
 #include "common/Turns.h"
 #include "common/BookGenerator.h"
+#include "common/Caches.h"
 #include "common/XercesBaseline.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/TreeView.h"
@@ -86,6 +87,7 @@ void measureBook(const BookGenerator::Book &book, QTextStream &out)
 {
     mCommon::CurrentLanguage = book.languages.first();
     const QString target = book.languages.last();
+    Caches::warm(book.files());
     out << QStringLiteral("%1 topics: %2 chapters, %3 languages, %4 MB of chapter files\n")
                .arg(book.topicIds.size())
                .arg(book.chapterFiles.size())
@@ -122,6 +124,7 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QTemporaryDir dir;
     out << QStringLiteral("%1 rounds, the steps taking turns; target <= %2x\n").arg(Rounds).arg(Target);
+    out << Caches::warmLine() << '\n';
     for (const int topics : BookGenerator::topicCounts(app.arguments()))
         measureBook(BookGenerator::withTopics(dir.path(), topics), out);
     return 0;

@@ -8,8 +8,9 @@
 class cSAXLinkTreeBuild : public cSAXTreeBuilder
 {
 public:
-    // The topics' blocks are read too, for their anchors.
-    bool wantsElements() const override { return true; }
+    // The topics' blocks in the tree's language are read too, for their
+    // anchors; those in other languages are passed over.
+    bool wantsElements() const override { return cSAXTreeBuilder::wantsElements() || m_inLanguage; }
 
 protected:
     bool readsIdentifier(const QString &element) const override;
@@ -17,6 +18,6 @@ protected:
     void elementStarted(const QString &element, const SaxAttributes &attributes) override;
 
 private:
-    // The open block is in the tree's language.
+    // The last block opened is in the tree's language.
     bool m_inLanguage = false;
 };
