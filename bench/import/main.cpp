@@ -2,8 +2,10 @@
 // book from a copy of it, as Import Language does it with every unit
 // checked (a few passes per chapter file: the translated book read once,
 // the open chapter files cut and rewritten once each), against one rewrite
-// pass of every chapter file through the topic filter.
+// pass of every chapter file through the topic filter. Main-thread CPU
+// time: the disk's waits for the syncs are left out of both.
 #include "common/BookGenerator.h"
+#include "common/Caches.h"
 #include "common/TopicFilterPass.h"
 #include "common/Turns.h"
 #include "platform/ui/TreeView.h"
@@ -82,7 +84,8 @@ int main(int argc, char *argv[])
             fail(QStringLiteral("import"));
         importer.Commit();
     };
-    const QList<Turns::Figures> figures = Turns::measureCounted(Rounds, {Turns::timed(import), Turns::timed([&] { onePass.run(); })});
+    Caches::warm(book.files() + translated.files());
+    const QList<Turns::Figures> figures = Turns::measureCpu(Rounds, {import, [&] { onePass.run(); }});
 
     out << QStringLiteral("book: %1 chapter files, %2 topics, %3 languages, %4 MB; %5 units imported\n")
                .arg(book.chapterFiles.size())
@@ -92,6 +95,7 @@ int main(int argc, char *argv[])
                .arg(units);
     out << Turns::line(QStringLiteral("one topic-filter pass per chapter file:"), figures[1]) << '\n';
     out << Turns::line(QStringLiteral("import of one language (every unit):"), figures[0], figures[1], 4) << '\n';
-    out << QStringLiteral("%1 rounds, the two taking turns\n").arg(Rounds);
+    out << QStringLiteral("%1 rounds, the two taking turns, main-thread CPU time\n").arg(Rounds);
+    out << Caches::warmLine() << '\n';
     return 0;
 }

@@ -1,7 +1,9 @@
 // Numbering the main-language blocks of the generated 2,000-topic book,
 // stripped of its translation identifiers, as the export does it, against
-// one rewrite pass of every chapter file through the topic filter.
+// one rewrite pass of every chapter file through the topic filter, in
+// main-thread CPU time: the disk's waits for the syncs are left out of both.
 #include "common/BookGenerator.h"
+#include "common/Caches.h"
 #include "common/TopicFilterPass.h"
 #include "common/Turns.h"
 #include "services/ExportNumbering.h"
@@ -83,8 +85,8 @@ int main(int argc, char *argv[])
     const TopicFilterPass onePass(book);
     // Both start from the unnumbered files, put back untimed.
     const QList<Turns::Figures> figures = Turns::measureCounted(Rounds, {
-        [&] { return restore(), Turns::timed(numbering)(); },
-        [&] { return restore(), Turns::timed([&] { onePass.run(); })(); },
+        [&] { return restore(), Turns::cpu(numbering); },
+        [&] { return restore(), Turns::cpu([&] { onePass.run(); }); },
     });
 
     qint64 bytes = 0;
@@ -98,6 +100,7 @@ int main(int argc, char *argv[])
                .arg(rewritten);
     out << Turns::line(QStringLiteral("one topic-filter pass per chapter file:"), figures[1]) << '\n';
     out << Turns::line(QStringLiteral("numbering (export, every topic):"), figures[0], figures[1], 4) << '\n';
-    out << QStringLiteral("%1 rounds, the two taking turns\n").arg(Rounds);
+    out << QStringLiteral("%1 rounds, the two taking turns, main-thread CPU time\n").arg(Rounds);
+    out << Caches::line(QStringLiteral("warm (each round's files were written just before it)")) << '\n';
     return 0;
 }
