@@ -121,16 +121,6 @@ QString row(const QString &what, const Starts &starts, const Starts &baseline)
         .arg(StartTarget, 0, 'f', 1);
 }
 
-// The CPU time of fill, into the tree clear emptied first: opening fills an
-// empty tree, so the last round's nodes are taken out outside the time.
-std::function<double()> intoEmpty(const std::function<void()> &clear, const std::function<void()> &fill)
-{
-    return [clear, fill] {
-        clear();
-        return Turns::cpu(fill);
-    };
-}
-
 // The windows' tree fills on each book, each program on a book of its own
 // (a second opening of one project would ask whether to open it all the same).
 void measureFills(const QList<int> &sizes, const QList<BookGenerator::Book> &books, const QList<BookGenerator::Book> &translators)
@@ -154,9 +144,10 @@ void measureFills(const QList<int> &sizes, const QList<BookGenerator::Book> &boo
         auto *other = translator.findChild<TreeView *>(QStringLiteral("trvOther"));
         const QList<Turns::Figures> figures = Turns::measureCounted(FillRounds, {
             [&] { return Turns::cpu([&] { XercesBaseline::parse(books[index].bookFile); }); },
-            intoEmpty([&] { author.ClearTree(); }, [&] { author.BuildBookTree(); }),
-            intoEmpty([&] { english->Clear(); }, [&] { translator.BuildBookTree(main, false); }),
-            intoEmpty([&] { other->Clear(); }, [&] { translator.BuildBookTree(target, true); }),
+            // Opening fills an empty tree: the last round's nodes go outside the time.
+            Turns::cpuAfter([&] { author.ClearTree(); }, [&] { author.BuildBookTree(); }),
+            Turns::cpuAfter([&] { english->Clear(); }, [&] { translator.BuildBookTree(main, false); }),
+            Turns::cpuAfter([&] { other->Clear(); }, [&] { translator.BuildBookTree(target, true); }),
         });
         out << QStringLiteral("  book of %1 topics\n").arg(sizes[index]);
         out << "    " << Turns::line(QStringLiteral("plain Xerces SAX2, whole book:"), figures[0]) << '\n';
