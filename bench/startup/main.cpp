@@ -181,7 +181,7 @@ int main(int argc, char **argv)
 
     MapWatch watch;
     if (!watch.isOpen()) {
-        std::printf("Start to window shown needs an X display: run bench_startup under xvfb-run.\n");
+        std::printf("Start to window shown with its tree filled needs an X display: run bench_startup under xvfb-run.\n");
         return 0;
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
