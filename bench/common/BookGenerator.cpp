@@ -10,9 +10,12 @@
 namespace BookGenerator {
 namespace {
 
-const QStringList kAbbrevs = {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("es"), QStringLiteral("it"), QStringLiteral("nl"), QStringLiteral("pt"), QStringLiteral("sv"), QStringLiteral("fi"), QStringLiteral("da")};
+const QStringList kAbbrevs = {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("es"), QStringLiteral("it"), QStringLiteral("nl"), QStringLiteral("pt"), QStringLiteral("sv"), QStringLiteral("fi"), QStringLiteral("da"),
+                               QStringLiteral("cs"), QStringLiteral("sk"), QStringLiteral("pl"), QStringLiteral("hu"), QStringLiteral("ru"), QStringLiteral("no"), QStringLiteral("sl"), QStringLiteral("hr"), QStringLiteral("ro"), QStringLiteral("uk")};
 const QStringList kNames = {QStringLiteral("English"), QStringLiteral("German"), QStringLiteral("French"), QStringLiteral("Spanish"), QStringLiteral("Italian"),
-                            QStringLiteral("Dutch"), QStringLiteral("Portuguese"), QStringLiteral("Swedish"), QStringLiteral("Finnish"), QStringLiteral("Danish")};
+                            QStringLiteral("Dutch"), QStringLiteral("Portuguese"), QStringLiteral("Swedish"), QStringLiteral("Finnish"), QStringLiteral("Danish"),
+                            QStringLiteral("Czech"), QStringLiteral("Slovak"), QStringLiteral("Polish"), QStringLiteral("Hungarian"), QStringLiteral("Russian"),
+                            QStringLiteral("Norwegian"), QStringLiteral("Slovenian"), QStringLiteral("Croatian"), QStringLiteral("Romanian"), QStringLiteral("Ukrainian")};
 
 void writeUtf16(const QString &path, const QString &text)
 {
@@ -107,11 +110,15 @@ QStringList Book::files() const
     return QStringList{projectFile, bookFile} + chapterFiles;
 }
 
-Book withTopics(const QString &parent, int topics)
+Book withTopics(const QString &parent, int topics, int languages)
 {
     Size size;
     size.topics = topics;
-    return generate(parent + QLatin1Char('/') + QString::number(topics), size);
+    size.languages = languages;
+    QString name = QString::number(topics);
+    if (languages != Size().languages)
+        name += QLatin1Char('x') + QString::number(languages);
+    return generate(parent + QLatin1Char('/') + name, size);
 }
 
 QList<int> topicCounts(const QStringList &arguments)

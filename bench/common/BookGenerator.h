@@ -43,8 +43,9 @@ struct Book
 
 // The standard benchmark book: 20 chapters, 2,000 topics, 5 languages.
 Book generate(const QString &folder, const Size &size = Size());
-// The standard book with another number of topics, in a folder of parent named after it.
-Book withTopics(const QString &parent, int topics);
+// The standard book with another number of topics (and languages, at most
+// 20), in a folder of parent named after it.
+Book withTopics(const QString &parent, int topics, int languages = Size().languages);
 // The numbers of topics a benchmark that shows growth with the book runs
 // with: those named on its command line (to profile one), else 500, 2,000
 // and 8,000.

@@ -8,10 +8,11 @@
 // files' bytes are read: the whole read of the changes (ProjectWatch's, the
 // same call the windows make), in wall time, bounds that hold from above.
 //
-// Then Delete Topic and Rename (a subchapter, a chapter) as the user gives
-// them in Author on the chapter changed, each deciding from the one pass
-// its rewrite makes over the chapter: main-thread CPU time against the
-// plain reader reading that chapter in the same run.
+// Then Insert Topic, Delete Topic and Rename (a subchapter, a chapter) as
+// the user gives them in Author on the chapter changed, each deciding from
+// the one pass its rewrite makes over the chapter: main-thread CPU time
+// against the plain reader reading that chapter in the same run, caches
+// warm (the chapter was read before the rounds).
 #include "Author/frmMain.h"
 #include "Translator/frmMain.h"
 #include "common/BookGenerator.h"
@@ -162,8 +163,9 @@ double retitle(author::frmMain &author, ScriptedDialogs &dialogs, TreeNode *node
     return spent;
 }
 
-// Delete Topic and Rename on the chapter of the editable topic, against a
-// plain parse of that chapter: a topic of it deleted each round.
+// Insert Topic, Delete Topic and Rename on the chapter of the editable
+// topic, against a plain parse of that chapter: a topic inserted after the
+// editable one and a topic of it deleted each round.
 void measureCommands(author::frmMain &author, const BookGenerator::Book &book, QTextStream &out)
 {
     ScopedScriptedDialogs dialogs;
@@ -176,8 +178,20 @@ void measureCommands(author::frmMain &author, const BookGenerator::Book &book, Q
     QStringList deleted = book.chapterTopics.at(book.chapterFiles.indexOf(editable.chapterFile));
     deleted.removeAll(editable.id);
     deleted = deleted.mid(deleted.size() / 4, CommandRounds);
+    int inserted = 0;
     const QList<Figures> figures = measureCounted(CommandRounds, {
         [&] { return cpu([&] { XercesBaseline::parse(editable.chapterFile); }); },
+        [&] {
+            author.ShowTopic(tree->node(editable.id));
+            author.dEdit->waitWhileBusy();
+            const QString title = QStringLiteral("Inserted %1").arg(++inserted);
+            typeTitle(dialogs, title);
+            const double spent = cpu([&] { author.mnuInsertTopicAfter_Click(); });
+            author.dEdit->waitWhileBusy();
+            if (author.CurrentTopic.TreeNode()->text() != title)
+                qFatal("not inserted: %s", qPrintable(dialogs.messages().join(QLatin1Char('|'))));
+            return spent;
+        },
         [&] {
             const QString topic = deleted.takeFirst();
             author.ShowTopic(tree->node(topic));
@@ -192,11 +206,12 @@ void measureCommands(author::frmMain &author, const BookGenerator::Book &book, Q
         [&] { return retitle(author, dialogs, subchapter); },
         [&] { return retitle(author, dialogs, chapter); },
     });
-    out << "  Delete Topic and Rename in Author, the chapter changed\n";
+    out << "  Insert Topic, Delete Topic and Rename in Author, the chapter changed, caches warm\n";
     out << "    " << line(QStringLiteral("plain Xerces SAX2, the chapter:"), figures[0]) << '\n';
-    out << "    " << line(QStringLiteral("Delete Topic:"), figures[1], figures[0], CommandTarget) << '\n';
-    out << "    " << line(QStringLiteral("Rename, a subchapter:"), figures[2], figures[0], CommandTarget) << '\n';
-    out << "    " << line(QStringLiteral("Rename, a chapter:"), figures[3], figures[0], CommandTarget) << '\n';
+    out << "    " << line(QStringLiteral("Insert Topic:"), figures[1], figures[0], CommandTarget) << '\n';
+    out << "    " << line(QStringLiteral("Delete Topic:"), figures[2], figures[0], CommandTarget) << '\n';
+    out << "    " << line(QStringLiteral("Rename, a subchapter:"), figures[3], figures[0], CommandTarget) << '\n';
+    out << "    " << line(QStringLiteral("Rename, a chapter:"), figures[4], figures[0], CommandTarget) << '\n';
     out.flush();
 }
 

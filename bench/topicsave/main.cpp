@@ -76,7 +76,8 @@ int main(int argc, char **argv)
     auto *tree = window.findChild<TreeView *>(QStringLiteral("trvBook"));
 
     out << QStringLiteral("Ctrl+S in Author to the chapter file replaced, main-thread CPU, median of %1 rounds "
-                          "taking turns with a plain Xerces parse of the chapter; target <= %2x\n")
+                          "taking turns with a plain Xerces parse of the chapter; target <= %2x\n"
+                          "Caches warm: the chapter is read and written each round, so it is read from memory.\n")
                .arg(Rounds)
                .arg(Target);
     for (const int topics : BookGenerator::topicCounts(application.arguments())) {

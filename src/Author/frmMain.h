@@ -129,6 +129,9 @@ public:
     void DisableEditing();
     void EnableEditing();
     void EnableSave();
+    // Save on while the shown topic holds a change to save, off otherwise:
+    // a topic just shown has none.
+    void ShowSaveState();
     void EnableBrowsing();
     void DisableAll();
     void EnableProject();
@@ -145,7 +148,9 @@ public:
     void ClearTree();
     // Selects node; a topic node is shown, after the save question, unless
     // it is the one shown. A failure to show it is reported ("Error!").
-    void clickOnTopic(TreeNode *node);
+    // read: the topic as the command that shows it read or wrote it in its
+    // own pass over the chapter file, which is then not read again.
+    void clickOnTopic(TreeNode *node, const std::optional<StoredTopic> &read = {});
     // The element cutElement ("topic" or "subchapter") with the identifier
     // topicID, cut out of chapterFile; for a topic, CurrentTopic then
     // describes it (its node kept). Raises VellumorError when the file does
@@ -153,11 +158,8 @@ public:
     QString GetTopic(const QString &topicID, const QString &chapterFile, const QString &cutElement);
     // Loads the topic of node into the editor and makes it the current topic.
     // Raises VellumorError; the previous topic then stays shown, unless its
-    // page was already replaced: then no topic is shown.
-    void ShowTopic(TreeNode *node);
-    // Whether a sibling of node, other than those bearing node's own text,
-    // bears title in any letter case.
-    bool SiblingTitleExists(const QString &title, TreeNode *node) const;
+    // page was already replaced: then no topic is shown. read: as for clickOnTopic.
+    void ShowTopic(TreeNode *node, const std::optional<StoredTopic> &read = {});
 
     // ---- topic commands (frmMain_topics.cpp, frmMain_save.cpp) ----
 
@@ -280,6 +282,9 @@ public:
     bool AfterUndo = false;
     // The editing set is switched on.
     bool EditingOn = false;
+    // Whether Save may run (editing on, or the lock toggled on a read-only
+    // topic); its item is on only while there is also a change to save.
+    bool SaveAvailable = false;
     QString CopiedText;
     QString CopiedHTML;
     // The shown topic had elements that could not be shown: it is read-only
@@ -391,8 +396,10 @@ private:
     void FollowShownTopic(TreeNode *node);
     // Once another topic is shown, a deleted one kept leaves the tree.
     void LeaveKeptTopic();
-    // The menus, the tree and the shown topic follow the export lock.
-    void FollowLock();
+    // The menus, the tree and the shown topic follow the export lock; with
+    // changesDropped, the shown topic's changes, which the user declined to
+    // save, go.
+    void FollowLock(bool changesDropped = false);
     // The topic of node shown again from its file; a failure is told.
     void ShowTopicAgain(TreeNode *node);
     // The page read-only or not, and the commands, as the lock and the topic's state say.
@@ -428,18 +435,23 @@ private:
     // The refusal says what another program did: deleted it, moved it to
     // another chapter, retitled it.
     void CheckInFile(TreeNode *node, const QString &chapterFile, bool mustBeEmpty);
+    // The project file joins change, read again under its lock. A project
+    // the files show exported is refused (StoreError::Refused): its book
+    // stays as it was exported; the window shows the lock after the command.
+    void JoinUnlocked(StagedRewrite &change);
     // The element a node stands for in its chapter file: "topic",
     // "subchapter", or the file's root "chapter".
     static QString ElementName(const TreeNode *node);
-    // Raises StoreError::Refused, taken with the reason, when an element
-    // right inside parent's (a chapter or subchapter, or the book's
-    // chapters) other than the one of identifier except bears title in any
-    // letter case, as the files have it now: the window's own check made
-    // again under the lock of the change, which holds parent's file.
+    // Raises StoreError::Refused, taken with what another program did, when
+    // an element right inside parent's (a chapter or subchapter, or the
+    // book's chapters) other than the one of identifier except bears title
+    // in any letter case, as the files have it now. Every title check of a
+    // command is this one, under the lock of its change, which holds
+    // parent's file: the files decide, never the tree.
     void CheckTitleFree(TreeNode *parent, const QString &title, const QString &except, const QString &taken);
-    // The same among titles as read now.
-    void CheckTitleFreeAmong(const QList<TitlesNow::Title> &titles, const QString &title, const QString &except,
-                             const QString &taken);
+    // The same among parent's titles as read now.
+    void CheckTitleFreeAmong(const TreeNode *parent, const QList<TitlesNow::Title> &titles, const QString &title,
+                             const QString &except, const QString &taken);
     // What is read of node's element, by its chapter file's read or by the
     // pass of a rewrite (cSAXChapterFilter::Observer).
     static ElementNow ElementOf(TreeNode *node);
@@ -451,6 +463,8 @@ private:
     // The element as stored, cut now; raises VellumorError after a parse
     // error or when the file does not hold it.
     static QString CutStored(StoredTopic &stored);
+    // The element's text as stored read it; raises VellumorError when the file did not hold it.
+    static QString Found(const StoredTopic &stored);
     // A descriptor of the topic whose XML text is xml (node not set).
     static cTopic Described(const QString &id, const QString &xml);
     // Empty page, read-only, no topic current, editing off.
@@ -461,8 +475,9 @@ private:
     // Whether node is ancestor or lies below it.
     static bool Holds(const TreeNode *ancestor, const TreeNode *node);
     // Removes node with its subtree after its element left the files; its
-    // successor is clicked. A shown topic inside it is no longer shown.
-    void RemoveNode(TreeNode *node);
+    // successor is clicked (successorRead: as read for clickOnTopic). A
+    // shown topic inside it is no longer shown.
+    void RemoveNode(TreeNode *node, const std::optional<StoredTopic> &successorRead = {});
     void ShowTopicState();
 
     // frmMain_topics.cpp, shared by the structure commands
@@ -475,18 +490,20 @@ private:
     // dialog's own); false when cancelled. title receives the confirmed text.
     bool AskTitle(QString &title, const QString &caption = {}, const QString &description = {},
                   const QString &button = {});
-    // Whether passed or a sibling of it bears title in any letter case.
-    bool TitleTaken(const QString &title, TreeNode *passed) const;
-    // AskTitle for a new node beside passed; false when cancelled, or after
-    // takenMessage when passed or a sibling bears the title already.
-    bool AskNewTitle(QString &title, TreeNode *passed, const QString &takenMessage, const QString &caption = {},
-                     const QString &description = {});
     // Cuts filter's element (node's) from the chapter file in one rewrite,
     // once the file shows it there under its title, and empty unless it is
-    // a topic; then removes node from the tree.
+    // a topic; then removes node from the tree. The topic that takes over is
+    // shown as that rewrite read it.
     bool RemoveFromChapterFile(const QString &chapterFile, cSAXFileChange &filter, TreeNode *node);
-    // Stages filter's change of the chapter file into change and commits it.
-    bool ChangeChapterFile(StagedRewrite &change, const QString &chapterFile, cSAXFileChange &filter);
+    // Stages filter's insertion of the element titled title (identifier id)
+    // beside or into relative into change, and commits it. Its one pass over
+    // the chapter file also reads what the insertion is decided from, under
+    // the change's locks: relative there under its title, and no other
+    // element inside parent (relative's parent, or relative itself) titled
+    // so (else StoreError::Refused, taken for the message, and nothing changes).
+    bool InsertIntoChapterFile(StagedRewrite &change, const QString &chapterFile, cSAXFileChange &filter,
+                               TreeNode *relative, TreeNode *parent, const QString &title, const QString &id,
+                               const QString &taken);
     bool DeleteShownTopic(const QString &chapterFile);
     bool InsertTopic(qint32 command, const QString &fragment, const QString &fragmentTitle, const QString &fragmentId);
     // The tree node of a topic inserted by command, selected.
@@ -538,14 +555,14 @@ private:
     // A drag or drop event on the tree's viewport; only drags from the tree
     // itself are taken. Always true: the view never handles drops itself.
     bool TreeDragEvent(QDropEvent *event);
-    // A title at the destination that the moved node's title would repeat;
-    // the user has been told.
-    bool TitleAtDestination(TreeNode *source, TreeNode *target);
     void MoveTopic(TreeNode *source, TreeNode *target, DropMove move);
     void MoveSubchapter(TreeNode *source, TreeNode *target, DropMove move);
     void MoveBookChapter(TreeNode *source, TreeNode *target);
     // Where a node dropped on target goes: target itself or target's parent.
     static TreeNode *Destination(const TreeNode *source, TreeNode *target);
+    // Raises StoreError::Refused when a title at the destination, as the
+    // files have it now, is the one source would bring.
+    void CheckTitleAtDestination(TreeNode *source, TreeNode *target);
     // Cuts source's element (a topic or subchapter) from its chapter file
     // and inserts it, as the file holds it then, by the structure command
     // insert at target's element, both files in one commit, under the
@@ -626,6 +643,13 @@ private:
     // The identifier of the shown topic that another program deleted while
     // its changes were on the page; "" when there is none.
     QString m_keptTopic;
+    // The identifier of the shown topic whose deletion by another program a
+    // command's refusal has told; the follow that takes it away does not
+    // tell it again.
+    QString m_toldDeleted;
+    // The export lock the window shows: a command that read the project file
+    // may have read another one first.
+    QString m_lockShown;
     QFrame *picActElement = nullptr;
     QLabel *labActElement = nullptr;
     bool m_projectOpen = false;

@@ -74,18 +74,13 @@ bool frmMain::InsertSubchapter(qint32 command, const QString &fragment, const QS
     QString id = fragmentId;
     QString text = fragment;
     const QString taken = QStringLiteral("Chapter with same name already exists! Chapter can not be inserted!");
-    if (fragment.isEmpty()
-        && !AskNewTitle(title, command == InsertChapterInto ? node->Child(0) : node, taken, ChapterCaption, NewChapterLabel))
+    if (fragment.isEmpty() && !AskTitle(title, ChapterCaption, NewChapterLabel))
         return false;
     // A new subchapter's counter and the chapter file change together, as
     // the project file has its chapters and languages now.
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the chapter \"%1\"").arg(title));
-    CurrentProject.JoinChange(change);
+    JoinUnlocked(change);
     const QString chapterFile = ChapterFile(node);
-    // The place and the title are checked again in the file, under the change's locks.
-    change.hold(chapterFile);
-    CheckInFile(node, chapterFile, false);
-    CheckTitleFree(command == InsertChapterInto ? node : node->Parent(), title, id, taken);
     if (fragment.isEmpty()) {
         cStack languages;
         CurrentProject.getLanguages(languages);
@@ -97,7 +92,8 @@ bool frmMain::InsertSubchapter(qint32 command, const QString &fragment, const QS
     filter.SubID(cTreeView::ElementID(node));
     filter.CutElement(command == InsertChapterInto && isTopLevelChapter(node) ? ChapterTag : QStringLiteral("subchapter"));
     filter.xmlIn(text);
-    if (!ChangeChapterFile(change, chapterFile, filter))
+    if (!InsertIntoChapterFile(change, chapterFile, filter, node, command == InsertChapterInto ? node : node->Parent(),
+                               title, id, taken))
         return false;
     clickOnTopic(AddChapterNode(command, node, id, title));
     return true;
@@ -142,13 +138,13 @@ bool frmMain::InsertBookChapter(qint32 command)
         return false;
     QString title;
     const QString taken = QStringLiteral("Chapter with same title already exists! Chapter can not be inserted!");
-    if (!AskNewTitle(title, command == InsertChapterInto ? node->Child(0) : node, taken, ChapterCaption, NewChapterLabel))
+    if (!AskTitle(title, ChapterCaption, NewChapterLabel))
         return false;
     // The new chapter file, the book's entity, the chapter list and the
     // chapter counter change together, as the project file has its
     // chapters and languages now.
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the chapter \"%1\"").arg(title));
-    CurrentProject.JoinChange(change);
+    JoinUnlocked(change);
     // The chapter it goes beside is still in the book, and the book's
     // chapters, as the project file lists them now, bear no such title.
     if (command != InsertChapterInto)
@@ -189,7 +185,7 @@ bool frmMain::DeleteBookChapter()
     TreeNode *node = CurrentChapter.TreeNode();
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Deleting the chapter \"%1\"").arg(node->text()));
     // Whether the chapter is there and empty is read from its file, under the change's locks.
-    CurrentProject.JoinChange(change);
+    JoinUnlocked(change);
     const QString chapterFile = ChapterFile(node);
     change.hold(chapterFile);
     CheckInFile(node, chapterFile, true);

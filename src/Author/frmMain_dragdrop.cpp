@@ -5,7 +5,6 @@
 // cannot be finished leaves files and tree as they were.
 #include "Author/frmMain.h"
 
-#include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
 #include "store/ElementMove.h"
 #include "store/StagedRewrite.h"
@@ -100,7 +99,7 @@ void frmMain::trvBook_OLEDragDrop(int x, int y)
     bool cancel = false;
     ConfirmSaveTopic(cancel);
     const DropMove move = MoveOf(source, target);
-    if (cancel || move == DropMove::None || TitleAtDestination(source, target))
+    if (cancel || move == DropMove::None)
         return;
     target->setSelected(false);
     try {
@@ -123,15 +122,11 @@ TreeNode *frmMain::Destination(const TreeNode *source, TreeNode *target)
     return into ? target : target->Parent();
 }
 
-bool frmMain::TitleAtDestination(TreeNode *source, TreeNode *target)
+void frmMain::CheckTitleAtDestination(TreeNode *source, TreeNode *target)
 {
-    TreeNode *destination = Destination(source, target);
     // Within its own parent the node keeps its siblings: no check.
-    if (destination == source->Parent()
-        || !TitleTaken(source->text(), destination == target ? target->Child(0) : target))
-        return false;
-    dialogs().msgBox(TitleAtDestinationMessage, Dialogs::Exclamation);
-    return true;
+    if (TreeNode *destination = Destination(source, target); destination != source->Parent())
+        CheckTitleFree(destination, source->text(), source->Key(), TitleAtDestinationMessage);
 }
 
 bool frmMain::MoveInFiles(TreeNode *source, qint32 insert, TreeNode *target)
@@ -139,15 +134,15 @@ bool frmMain::MoveInFiles(TreeNode *source, qint32 insert, TreeNode *target)
     const ElementMove::Element moved{ChapterFile(source), ElementName(source), source->Key()};
     const ElementMove::Element place{ChapterFile(target), ElementName(target), cTreeView::ElementID(target)};
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Moving \"%1\"").arg(source->text()));
-    // Read under the change's locks: what another program saved to the
-    // element meanwhile moves with it, and the place and the titles there
-    // are those of the files.
+    // Read under the change's locks: the export lock, what another program
+    // saved to the element meanwhile, which moves with it, and the place and
+    // the titles there are those of the files.
+    JoinUnlocked(change);
     change.hold(moved.chapterFile);
     change.hold(place.chapterFile);
     CheckInFile(source, moved.chapterFile, false);
     CheckInFile(target, place.chapterFile, false);
-    if (TreeNode *destination = Destination(source, target); destination != source->Parent())
-        CheckTitleFree(destination, source->text(), source->Key(), TitleAtDestinationMessage);
+    CheckTitleAtDestination(source, target);
     const QString fragment = GetTopic(moved.id, moved.chapterFile, moved.name);
     return Staged(ElementMove::stage(change, moved, fragment, insert, place), change) && Committed(change);
 }
@@ -195,13 +190,24 @@ void frmMain::MoveBookChapter(TreeNode *source, TreeNode *target)
         return;
     TreeNode *shown = CurrentTopic.TreeNode();
     const bool shownInside = Holds(source, shown);
+    // The book's order changes as the files are under the change's locks:
+    // the export lock and the titles in the target chapter are theirs.
+    StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Moving \"%1\"").arg(source->text()));
+    JoinUnlocked(change);
+    const QString bookFile = CurrentProject.getBookFile();
+    change.capture(bookFile);
+    change.hold(ChapterFile(target));
+    CheckTitleAtDestination(source, target);
     cBookFile book;
-    if (!book.Load(CurrentProject.getBookFile(), CurrentProject.GetProjectFile()))
+    if (!book.Load(bookFile, CurrentProject.GetProjectFile()))
         return;
     if (!book.moveChapter(source->Key(), target->Key())) {
+        change.discard();
         TellUnchanged(true, QString(), QStringLiteral("book file"));
         return;
     }
+    if (!Committed(change, QStringLiteral("book file")))
+        return;
     MoveChapterNode(source, target, TreeView::Previous, shown, shownInside);
 }
 

@@ -40,13 +40,12 @@ void frmMain::FollowFiles()
     m_goneNodes.clear();
     if (!m_projectOpen)
         return;
-    const QString lock = CurrentProject.GetLockID();
     const ProjectWatch::Read read = m_watch.readChanges(CurrentProject, [this](const QString &chapter) {
         return trvBook->node(chapter) != nullptr;
     });
     if (read.changes & ProjectWatch::BookFiles)
         FollowBook(read);
-    if (CurrentProject.GetLockID() != lock)
+    if (CurrentProject.GetLockID() != m_lockShown)
         FollowLock();
 }
 
@@ -81,7 +80,8 @@ void frmMain::FollowTree(TreeView &built, const QSet<QString> &kept)
     const bool keep = deleted && (shown->Key() == m_keptTopic || TopicHasChanges());
     if (keep)
         KeepNode(built, shown);
-    const bool told = shown && shown->Key() == m_keptTopic;
+    const bool told = shown && (shown->Key() == m_keptTopic || shown->Key() == m_toldDeleted);
+    m_toldDeleted.clear();
     TreeFollow::follow(*trvBook, built, m_goneNodes, kept);
     const auto lost = [this](const TreeNode *node) { return node && node->tree() != trvBook; };
     if (lost(DragNode))
@@ -139,13 +139,14 @@ void frmMain::LeaveKeptTopic()
     m_watch.later();
 }
 
-void frmMain::FollowLock()
+void frmMain::FollowLock(bool changesDropped)
 {
-    const bool locked = !CurrentProject.GetLockID().isEmpty();
+    m_lockShown = CurrentProject.GetLockID();
+    const bool locked = !m_lockShown.isEmpty();
     EnableProject();
     trvBook->setDragEnabled(!locked);
     TreeNode *node = CurrentTopic.TreeNode();
-    const bool changed = node && TopicHasChanges();
+    const bool changed = node && !changesDropped && TopicHasChanges();
     if (node && !changed)
         ShowTopicAgain(node);
     else if (node)
@@ -174,6 +175,7 @@ void frmMain::ShowTopicMode()
     dEdit->setBrowseMode(browse);
     if (!browse) {
         EnableEditing();
+        ShowSaveState();
         return;
     }
     DisableEditing();

@@ -22,6 +22,7 @@ void frmMain::EditTopicIndex()
     if (indexes.TextString() != CurrentTopic.index())
         TopicChanged = true;
     CurrentTopic.setIndex(indexes.TextString());
+    ShowSaveState();
 }
 
 } // namespace author

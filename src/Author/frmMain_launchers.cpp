@@ -110,14 +110,17 @@ void frmMain::ShowExport()
 {
     if (!TopicKeptForDialog())
         return;
-    frmExport form(this);
-    form.SetProject(CurrentProject);
-    dialogs().showModal(form);
-    // The New command without its save question, which was asked above.
-    const QString projectFile = CurrentProject.GetProjectFile();
-    CloseProject();
-    ShowStartPage();
-    OpenProject(projectFile);
+    {
+        frmExport form(this);
+        form.SetProject(CurrentProject);
+        dialogs().showModal(form);
+    }
+    // The project locked, by this export or by another program's, is shown
+    // so as another program's lock is: the tree and the shown topic stay,
+    // read again from the files the export numbered; changes the question
+    // above was told not to save go.
+    if (CurrentProject.GetLockID() != m_lockShown)
+        FollowLock(true);
 }
 
 void frmMain::mnuExport_Click()

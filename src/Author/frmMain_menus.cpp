@@ -162,6 +162,7 @@ void frmMain::DisableEditing()
                true);
     switchItems(EditingItems(), false);
     EditingOn = false;
+    SaveAvailable = false;
     switchItems(tlbElements->actions(), false);
     // A switched-off button shows no state.
     for (QAction *button : tlbElements->actions())
@@ -175,12 +176,16 @@ void frmMain::EnableEditing()
     switchItems(tlbCommon->actions(), true);
     switchItems(EditingItems(), true);
     EditingOn = true;
+    SaveAvailable = true;
     ShowPasteState();
     // Undo, Redo and the element buttons follow the page's passes: a page
     // just shown has nothing to undo and no caret.
     switchItems({mnuUndo, mnuRedo, ToolbarButtons::find(*tlbCommon, QStringLiteral("Undo")),
                  ToolbarButtons::find(*tlbCommon, QStringLiteral("Redo"))},
                 false);
+    // Save waits for a change: the page's own ones show at its next pass
+    // (or ShowSaveState), so a page just shown costs no call to it.
+    switchItems({mnuSave, ToolbarButtons::find(*tlbCommon, QStringLiteral("Save"))}, TopicChanged || StateChanged);
     ShowElementStates(ElementButtonStates::allOff());
 }
 
@@ -201,7 +206,13 @@ void frmMain::EnableSave()
 {
     if (!CurrentProject.GetLockID().isEmpty())
         return;
-    switchItems({mnuSave, ToolbarButtons::find(*tlbCommon, QStringLiteral("Save"))}, true);
+    SaveAvailable = true;
+    ShowSaveState();
+}
+
+void frmMain::ShowSaveState()
+{
+    switchItems({mnuSave, ToolbarButtons::find(*tlbCommon, QStringLiteral("Save"))}, SaveAvailable && TopicHasChanges());
 }
 
 void frmMain::EnableBrowsing()

@@ -62,7 +62,8 @@ void frmMain::OpenProject(const QString &path)
     SetEditorBaseFolder();
     ShowProjectCaption();
     ResetStatusBar();
-    if (!CurrentProject.GetLockID().isEmpty()) {
+    m_lockShown = CurrentProject.GetLockID();
+    if (!m_lockShown.isEmpty()) {
         trvBook->setDragEnabled(false);
         TellLocked();
     }
@@ -105,6 +106,7 @@ void frmMain::CloseProject()
     QFile::remove(mCommon::GetTempDir() + QStringLiteral("vellumor_temp.html"));
     m_watch.stop();
     m_keptTopic.clear();
+    m_lockShown.clear();
     if (m_projectOpen) {
         mCommon::ReleaseProject(CurrentProject.GetProjectFile());
         m_projectOpen = false;

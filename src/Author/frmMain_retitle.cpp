@@ -32,7 +32,7 @@ bool frmMain::RetitleIn(TreeNode *node, qint32 action, const QString &title, con
     // A top-level chapter's title keys its entry of the chapter list: both change together.
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Retitling the chapter \"%1\"").arg(title));
     if (action == RetitleChapter)
-        CurrentProject.JoinChange(change);
+        JoinUnlocked(change);
     const QString chapterFile = ChapterFile(node);
     // Retitled only as its file shows it now: another program's new title stays.
     change.hold(chapterFile);
@@ -52,7 +52,7 @@ bool frmMain::RetitleIn(TreeNode *node, qint32 action, const QString &title, con
     const WorkFile::Result staged = change.stage(chapterFile, filter);
     CheckStaged(staged, now, node, false);
     if (parent)
-        CheckTitleFreeAmong(TitlesNow::of(*parent), title, node->Key(), taken);
+        CheckTitleFreeAmong(node->Parent(), TitlesNow::of(*parent), title, node->Key(), taken);
     else
         CheckTitleFree(node->Parent(), title, node->Key(), taken);
     if (!Staged(staged, change))
@@ -71,10 +71,6 @@ void frmMain::RenameSubchapter()
     if (!AskTitle(title, ChapterCaption, ChapterLabel, OK) || title.isEmpty() || title == node->text())
         return;
     const QString taken = QStringLiteral("Chapter with same name already exists! Chapter can not be renamed!");
-    if (SiblingTitleExists(title, node)) {
-        dialogs().msgBox(taken, Dialogs::Exclamation);
-        return;
-    }
     if (!RetitleIn(node, RetitleSubchapter, title, taken))
         return;
     node->setText(title);
@@ -90,10 +86,6 @@ void frmMain::RetitleBookChapter()
     if (!AskTitle(title, ChapterCaption, ChapterLabel, OK) || title.isEmpty())
         return;
     const QString taken = QStringLiteral("Chapter with same title already exists! Properties can not be changed!");
-    if (title != node->text() && SiblingTitleExists(title, node)) {
-        dialogs().msgBox(taken, Dialogs::Exclamation);
-        return;
-    }
     if (!RetitleIn(node, RetitleChapter, title, taken))
         return;
     node->setText(title);

@@ -67,13 +67,13 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
     WorkFile work = WorkFile::ofProject(CurrentProject.GetProjectFile(), m_storedTopic.chapterFile());
     TopicLanguage::Choice choice = TopicLanguage::NoConflict;
     XmlDocument merged;
-    const auto merge = [&](QString &text) {
+    const auto merge = [&](XmlNode &element) {
         // The title check, made again as the chapter file is at the save.
         TreeNode *node = CurrentTopic.TreeNode();
         if (title != node->text())
             CheckTitleFree(node->Parent(), title, CurrentTopic.ID(), TopicTitleTaken);
         const TopicLanguage::Choice answer = MergedTopic(editorTopic, merged);
-        text = merged.documentElement().xml();
+        element = merged.documentElement();
         return answer;
     };
     const WorkFile::Result result = TopicLanguage::save(m_storedTopic, work, merge, choice);
@@ -101,13 +101,8 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
 
 bool frmMain::TopicToSave(const QString &stamp, QString &title, XmlDocument &validated)
 {
-    TreeNode *node = CurrentTopic.TreeNode();
     if (!TakeTitle(title))
         return false;
-    if (title != node->text() && SiblingTitleExists(title, node)) {
-        dialogs().msgBox(TopicTitleTaken, Dialogs::Exclamation);
-        return false;
-    }
     if (!mCommon::CheckMarkupChars(title, QStringLiteral("Topic title")))
         return false;
     // The new stamp goes into the converted topic; the descriptor keeps the

@@ -79,6 +79,7 @@ void frmMain::dEdit_DisplayChanged()
         ShowElementStates(states);
     }
     ShowUndoStates();
+    ShowSaveState();
 }
 
 void frmMain::ShowElementStates(const ElementButtonStates &States)

@@ -18,6 +18,7 @@
 #include "store/StructureCommand.h"
 #include "store/cOKorCancel.h"
 #include "store/cSAXFileChangeTopic.h"
+#include "store/cSAXTopicExtractor.h"
 #include "store/cStack.h"
 #include "store/cString.h"
 #include "store/mCommon.h"
@@ -75,6 +76,10 @@ void frmMain::ShowCommandError(const VellumorError &error)
         dialogs().msgBox(MessageText::unchanged(error.description(), QString()), Dialogs::Exclamation);
         return;
     }
+    if (error.number() == StoreError::TitleTaken) {
+        dialogs().msgBox(error.description(), Dialogs::Exclamation);
+        return;
+    }
     dialogs().msgBox(MessageText::unchanged(QStringLiteral("Error! The command can not be carried out."), error.description()),
                      Dialogs::Critical);
 }
@@ -105,29 +110,20 @@ bool frmMain::AskTitle(QString &title, const QString &caption, const QString &de
     return true;
 }
 
-bool frmMain::TitleTaken(const QString &title, TreeNode *passed) const
-{
-    // SiblingTitleExists passes over the node's own text: it is compared here.
-    return passed && (passed->text().toLower() == title.toLower() || SiblingTitleExists(title, passed));
-}
-
-bool frmMain::AskNewTitle(QString &title, TreeNode *passed, const QString &takenMessage, const QString &caption,
-                          const QString &description)
-{
-    if (!AskTitle(title, caption, description))
-        return false;
-    if (!TitleTaken(title, passed))
-        return true;
-    dialogs().msgBox(takenMessage, Dialogs::Exclamation);
-    return false;
-}
-
 bool frmMain::RemoveFromChapterFile(const QString &chapterFile, cSAXFileChange &filter, TreeNode *node)
 {
     filter.xmlIn(QString());
     // Decided from the pass of the rewrite itself, under its lock; told once it is let go.
     ElementNow now = ElementOf(node);
     filter.Observe(now);
+    // The topic shown next is cut in that pass too: its text stays as it is.
+    TreeNode *successor = Successor(node);
+    const bool showsTopic = successor && successor->Tag == TopicTag;
+    cSAXTopicExtractor next;
+    next.CutElement(TopicTag);
+    next.TopicID(showsTopic ? successor->Key() : QString());
+    if (showsTopic)
+        filter.Observe(next);
     const QString projectFile = CurrentProject.GetProjectFile();
     std::optional<WorkFile> work;
     WorkFile::Result result = WorkFile::Failed;
@@ -147,13 +143,25 @@ bool frmMain::RemoveFromChapterFile(const QString &chapterFile, cSAXFileChange &
     }
     if (!Rewritten(result, *work))
         return false;
-    RemoveNode(node);
+    RemoveNode(node, showsTopic ? std::optional(StoredTopic::ofPass(chapterFile, successor->Key(), next.xmlOutput()))
+                                : std::nullopt);
     return true;
 }
 
-bool frmMain::ChangeChapterFile(StagedRewrite &change, const QString &chapterFile, cSAXFileChange &filter)
+bool frmMain::InsertIntoChapterFile(StagedRewrite &change, const QString &chapterFile, cSAXFileChange &filter,
+                                    TreeNode *relative, TreeNode *parent, const QString &title, const QString &id,
+                                    const QString &taken)
 {
-    return Staged(change.stage(chapterFile, filter), change) && Committed(change, QStringLiteral("chapter file"));
+    ElementNow place = ElementOf(relative);
+    ElementNow inside = ElementOf(parent);
+    filter.Observe(place);
+    if (parent != relative)
+        filter.Observe(inside);
+    const WorkFile::Result staged = change.stage(chapterFile, filter);
+    CheckStaged(staged, place, relative, false);
+    if (staged == WorkFile::Staged)
+        CheckTitleFreeAmong(parent, TitlesNow::of(parent == relative ? place : inside), title, id, taken);
+    return Staged(staged, change) && Committed(change, QStringLiteral("chapter file"));
 }
 
 bool frmMain::Rewritten(WorkFile::Result result, const WorkFile &work, const QString &file)
@@ -205,21 +213,17 @@ bool frmMain::InsertTopic(qint32 command, const QString &fragment, const QString
     QString text = fragment;
     const QString taken = QStringLiteral("Topic with same name already exists! Topic can not be inserted!");
     TreeNode *relative = command == InsertTopicInto ? CurrentChapter.TreeNode() : CurrentTopic.TreeNode();
-    if (fragment.isEmpty() && !AskNewTitle(title, command == InsertTopicInto ? relative->Child(0) : relative, taken))
+    if (fragment.isEmpty() && !AskTitle(title))
         return false;
     // A new topic's counter and the chapter file change together, as the
     // project file has its chapters and languages now.
     StagedRewrite change(CurrentProject.GetProjectFile(), QStringLiteral("Inserting the topic \"%1\"").arg(title));
-    CurrentProject.JoinChange(change);
+    JoinUnlocked(change);
     const QString chapterFile = ChapterFile(relative);
-    // The place and the title are checked again in the file, under the change's locks.
-    change.hold(chapterFile);
-    CheckInFile(relative, chapterFile, false);
-    CheckTitleFree(command == InsertTopicInto ? relative : relative->Parent(), title, id, taken);
     if (fragment.isEmpty()) {
         cStack languages;
         CurrentProject.getLanguages(languages);
-        // Taken only now, so a cancelled or refused insertion uses no identifier.
+        // Taken inside the change, so a cancelled or refused insertion uses no identifier.
         id = CurrentProject.getNewTopicID();
         text = mTemplates::NewTopicText(id, title, languages);
     }
@@ -235,11 +239,12 @@ bool frmMain::InsertTopic(qint32 command, const QString &fragment, const QString
         filter.TopicID(CurrentTopic.ID());
         filter.CutElement(TopicTag);
     }
-    if (!ChangeChapterFile(change, chapterFile, filter))
+    if (!InsertIntoChapterFile(change, chapterFile, filter, relative,
+                               command == InsertTopicInto ? relative : relative->Parent(), title, id, taken))
         return false;
     TreeNode *added = AddTopicNode(command, id, title);
     if (!fragment.contains(QLatin1String("<subchapter")))
-        clickOnTopic(added);
+        clickOnTopic(added, StoredTopic::ofPass(chapterFile, id, text));
     return true;
 }
 
@@ -265,9 +270,13 @@ void frmMain::SetTopicPictures(TreeNode *node, bool complete)
 
 bool frmMain::mnuSave_Click()
 {
-    if (!mnuSave->isEnabled())
+    // A topic that may be saved is saved, changed or not (a save without a
+    // change leaves its file as it is); the item is on for a change only.
+    if (!SaveAvailable)
         return false;
-    return TopicCommand(SaveTopic);
+    const bool saved = TopicCommand(SaveTopic);
+    ShowSaveState();
+    return saved;
 }
 
 void frmMain::mnuInsertTopicBefore_Click()
@@ -315,6 +324,7 @@ void frmMain::mnuComplete_Click()
         EnableSave();
     } else {
         EnableEditing();
+        ShowSaveState();
     }
 }
 

@@ -126,7 +126,7 @@ void frmMain::ShowPopup(QMenu *menu, int x, int y)
     dialogs().popupMenu(*menu, trvBook->viewport()->mapToGlobal(QPoint(x, y)));
 }
 
-void frmMain::clickOnTopic(TreeNode *node)
+void frmMain::clickOnTopic(TreeNode *node, const std::optional<StoredTopic> &read)
 {
     if (!node)
         return;
@@ -146,7 +146,7 @@ void frmMain::clickOnTopic(TreeNode *node)
         return;
     trvBook->setCurrentItem(node);
     try {
-        ShowTopic(node);
+        ShowTopic(node, read);
     } catch (const VellumorError &error) {
         // The tree shows what the editor still shows.
         trvBook->setCurrentItem(CurrentTopic.TreeNode());
@@ -200,10 +200,13 @@ void frmMain::CheckElement(const ElementNow &now, TreeNode *node, bool mustBeEmp
     const QString element = ElementName(node);
     const QString named = (element == TopicTag ? QStringLiteral("Topic \"") : QStringLiteral("Chapter \"")) + node->text()
                           + QStringLiteral("\"");
-    if (!now.found())
-        throw StoreError(StoreError::Refused,
-                         ElementGone::said(named, ElementGone::whereNow(CurrentProject, element, node->Key(),
-                                                                        mCommon::CurrentLanguage)));
+    if (!now.found()) {
+        const QString whereNow = ElementGone::whereNow(CurrentProject, element, node->Key(), mCommon::CurrentLanguage);
+        // The refusal tells it: the follow that takes the shown topic away need not.
+        if (node == CurrentTopic.TreeNode() && whereNow == ElementGone::Deleted)
+            m_toldDeleted = node->Key();
+        throw StoreError(StoreError::Refused, ElementGone::said(named, whereNow));
+    }
     if (now.title() != node->text())
         throw StoreError(StoreError::Refused, ElementGone::said(named, ElementGone::retitled(now.title())));
     if (mustBeEmpty && !now.contents().isEmpty())
@@ -221,29 +224,45 @@ void frmMain::CheckStaged(WorkFile::Result staged, const ElementNow &now, TreeNo
 
 void frmMain::CheckTitleFree(TreeNode *parent, const QString &title, const QString &except, const QString &taken)
 {
-    CheckTitleFreeAmong(parent->Tag == QLatin1String("book")
+    CheckTitleFreeAmong(parent,
+                        parent->Tag == QLatin1String("book")
                             ? TitlesNow::ofBook(CurrentProject, mCommon::CurrentLanguage)
                             : TitlesNow::inside(ChapterFile(parent), ElementName(parent), cTreeView::ElementID(parent),
                                                 mCommon::CurrentLanguage),
                         title, except, taken);
 }
 
-void frmMain::CheckTitleFreeAmong(const QList<TitlesNow::Title> &titles, const QString &title, const QString &except,
-                                  const QString &taken)
+void frmMain::CheckTitleFreeAmong(const TreeNode *parent, const QList<TitlesNow::Title> &titles, const QString &title,
+                                  const QString &except, const QString &taken)
 {
     const std::optional<TitlesNow::Title> found = TitlesNow::taken(titles, title, except);
     if (!found)
         return;
+    // The tree is as the user saw it when the command began: it tells what
+    // another program did since.
     const TreeNode *shown = trvBook->node(found->id);
-    throw StoreError(StoreError::Refused,
-                     MessageText::withReason(taken, TitlesNow::givenBy(*found, shown ? std::optional(shown->text())
-                                                                                      : std::nullopt)));
+    const std::optional<TitlesNow::Seen> seen =
+        shown ? std::optional(TitlesNow::Seen{shown->text(), shown->Parent() == parent}) : std::nullopt;
+    TitlesNow::refuse(taken, *found, seen);
+}
+
+void frmMain::JoinUnlocked(StagedRewrite &change)
+{
+    CurrentProject.JoinChange(change);
+    if (!CurrentProject.GetLockID().isEmpty())
+        throw StoreError(StoreError::Refused, QStringLiteral("Project has been exported by another program meanwhile and "
+                                                             "it is locked!"));
 }
 
 QString frmMain::CutStored(StoredTopic &stored)
 {
     if (!stored.read())
         throw StoreError(StoreError::ParseErrorShown, QStringLiteral("The chapter file can not be read."));
+    return Found(stored);
+}
+
+QString frmMain::Found(const StoredTopic &stored)
+{
     if (stored.xml().isEmpty())
         throw VellumorError(VellumorError::ObjectNotSet,
                             QStringLiteral("\"%1\" is not in its chapter file.").arg(stored.id()));
@@ -276,11 +295,11 @@ QString frmMain::GetTopic(const QString &topicID, const QString &chapterFile, co
     return xml;
 }
 
-void frmMain::ShowTopic(TreeNode *node)
+void frmMain::ShowTopic(TreeNode *node, const std::optional<StoredTopic> &read)
 {
     // Everything is read before anything of the shown topic changes.
-    StoredTopic stored(ChapterFile(node), node->Key());
-    const QString xml = CutStored(stored);
+    StoredTopic stored = read ? *read : StoredTopic(ChapterFile(node), node->Key());
+    const QString xml = read ? Found(stored) : CutStored(stored);
     cTopic topic = Described(node->Key(), xml);
     XmlDocument document;
     document.setValidateOnParse(false);
@@ -348,7 +367,7 @@ bool frmMain::Holds(const TreeNode *ancestor, const TreeNode *node)
     return false;
 }
 
-void frmMain::RemoveNode(TreeNode *node)
+void frmMain::RemoveNode(TreeNode *node, const std::optional<StoredTopic> &successorRead)
 {
     TreeNode *successor = Successor(node);
     if (Holds(node, CurrentTopic.TreeNode()))
@@ -359,22 +378,7 @@ void frmMain::RemoveNode(TreeNode *node)
         CurrentChapter.setTreeNode(nullptr);
     trvBook->Remove(node);
     trvBook->setCurrentItem(successor);
-    clickOnTopic(successor);
-}
-
-bool frmMain::SiblingTitleExists(const QString &title, TreeNode *node) const
-{
-    if (!node)
-        return false;
-    const QString wanted = title.toLower();
-    const TreeNode *parent = node->Parent();
-    const int count = parent ? parent->Children() : trvBook->topLevelItemCount();
-    for (int i = 0; i < count; ++i) {
-        const auto *sibling = static_cast<const TreeNode *>(parent ? parent->child(i) : trvBook->topLevelItem(i));
-        if (sibling->text() != node->text() && sibling->text().toLower() == wanted)
-            return true;
-    }
-    return false;
+    clickOnTopic(successor, successorRead);
 }
 
 } // namespace author

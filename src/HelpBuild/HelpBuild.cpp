@@ -9,7 +9,6 @@
 #include "services/ContextTopics.h"
 #include "services/ProjectVerification.h"
 #include "store/cProject.h"
-#include "store/cStack.h"
 #include "store/mCommon.h"
 
 #include <QDir>
@@ -120,26 +119,26 @@ bool HelpBuild::copyProject()
 // or a missing image in any of them.
 bool HelpBuild::verify(const cProject &project)
 {
-    cStack languages;
-    project.getLanguages(languages);
+    const QStringList languages = project.languageList();
+    const std::optional<QList<ProjectVerification>> verified = ProjectVerification::verify(project, languages);
+    if (!verified)
+        return fail(QStringLiteral("the help's book could not be read"));
     bool clean = true;
-    while (languages.Count() > 0) {
-        const QString language = languages.Pop();
-        const std::optional<ProjectVerification> found = ProjectVerification::verify(project, language);
-        if (!found)
-            return fail(QStringLiteral("the help's book could not be read"));
-        if (!found->hasFindings())
+    for (qsizetype i = 0; i < languages.size(); ++i) {
+        const QString &language = languages.at(i);
+        const ProjectVerification &found = verified->at(i);
+        if (!found.hasFindings())
             continue;
         clean = false;
         QTextStream err(stderr);
-        err << "help project, language " << language << ": " << found->unfinishedTopics << " unfinished topics, "
-            << found->topicsWithoutBlock << " topics without a block"
+        err << "help project, language " << language << ": " << found.unfinishedTopics << " unfinished topics, "
+            << found.topicsWithoutBlock << " topics without a block"
             << Qt::endl;
-        for (const QString &image : found->missingImages.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        for (const QString &image : found.missingImages.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
             err << "  missing image " << image << Qt::endl;
-        for (const QString &image : found->redundantImages)
+        for (const QString &image : found.redundantImages)
             err << "  redundant image " << image << Qt::endl;
-        if (!found->imageFolderRead)
+        if (!found.imageFolderRead)
             err << "  the image folder could not be read" << Qt::endl;
     }
     return clean || fail(QStringLiteral("the help project does not verify cleanly"));

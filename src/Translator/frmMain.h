@@ -10,6 +10,7 @@
 #include "platform/xml/XmlNode.h"
 #include "store/ProjectWatch.h"
 #include "store/StoredTopic.h"
+#include "store/TitlesNow.h"
 #include "store/TopicLanguage.h"
 #include "store/cProject.h"
 
@@ -89,7 +90,9 @@ public:
     // must stop: the user cancelled, or the topic could not be saved.
     void ConfirmSaveTopic(QString &language, bool &cancel,
                           TopicAfterQuestion after = TopicAfterQuestion::Left);
-    void FillLanguages();
+    // Lists languages, the project's, in both boxes and
+    // chooses the target language and the preview's.
+    void FillLanguages(const QStringList &languages);
     // The item of the language boxes for the language abbreviation.
     QString LanguageItem(const QString &abbreviation) const;
     void SetPreviewBase();
@@ -114,17 +117,31 @@ public:
     void DisableAll();
     void EnableProject();
     void DisableEditing();
+    // The editing commands on; Save, Undo and Redo as ShowChangeStates says.
     void EnableEditing();
     void EnableSave();
     void EnableBrowsing();
+    // While editing is on, Save is on only when the topic holds a change to
+    // save, Undo and Redo only when the focused target box has a step to take.
+    void ShowChangeStates();
 
     // ---- tables of contents (frmMain_trees.cpp) ----
 
     // False when the book file could not be read whole (the user has been told).
     bool BuildBookTree(const QString &language, bool target);
-    // Fills tree with the book's nodes titled in language; false after a
-    // parse error, which the user is shown. Raises VellumorError.
-    bool FillTree(TreeView &tree, const QString &language);
+    // The opening's build: both tables of contents, the target tree in
+    // target, from one read of the book. False as for BuildBookTree.
+    bool BuildBookTrees(const QString &target);
+    // A tree to fill and the language of its titles.
+    struct TreeFill
+    {
+        TreeView *tree;
+        QString language;
+    };
+    // Fills each tree with the book's nodes titled in its language, all from
+    // one read of the book; false when it could not be read whole (the user
+    // has been told).
+    bool FillTrees(const QList<TreeFill> &fills);
     // filler and builder set to fill tree with the nodes titled in language,
     // shown with pictures.
     static void PrepareFill(cTreeView &filler, cSAXTreeBuilder &builder, TreeView &tree, const QString &language,
@@ -201,9 +218,9 @@ public:
     // changed by the title dialog, is borne by a topic or subchapter beside
     // it as its chapter file has it now.
     void CheckRetitleNow(const QString &language);
-    // The text to write: the language's part of the open topic put into now,
-    // the topic as its file holds it (read: as the window started from it).
-    QString MergedTopic(XmlDocument &now, const XmlNode &read, const QString &language);
+    // The topic to write: the language's part of the open topic put into
+    // now, the topic as its file holds it (read: as the window started from it).
+    XmlNode MergedTopic(XmlDocument &now, const XmlNode &read, const QString &language);
     // After a save, the open topic takes the other languages' parts as the
     // file holds them (written), so the next save starts from those.
     void TakeOtherParts(const XmlNode &written, const QString &language);
@@ -249,9 +266,6 @@ public:
     void TranslateBookTitle();
     // A title of language for the open topic, which has none in it.
     void AddTopicTitle(const QString &language, const QString &title);
-    // Whether a node beside node, node itself included, has the title
-    // (compared in lower case); false for no node.
-    static bool SiblingTitleExists(const QString &title, const TreeNode *node);
 
     // ---- fields of the window ----
 
@@ -262,6 +276,8 @@ public:
     int TocWidth;
     bool TopicChanged = false;
     bool StateChanged = false;
+    // Whether the editing commands are on (EnableEditing).
+    bool EditingOn = false;
     TreeNode *PopupNode = nullptr;
     std::unique_ptr<cProject> CurrentProject;
     QString TargetLanguage;
@@ -400,9 +416,13 @@ private:
     QString m_deletedTopic;
 
     // frmMain_project.cpp
-    // Lists the project's languages in both boxes, choosing none; main and
-    // target: the main language's item and the first other one (-1: none).
-    void ListLanguages(int &main, int &target);
+    // Lists languages in both boxes, choosing none; main: the main
+    // language's item (-1: none).
+    void ListLanguages(const QStringList &languages, int &main);
+    // The language of languages a project is opened to be translated into:
+    // its first language other than the main one, where it has one, else
+    // the main one.
+    static QString OpeningTargetLanguage(const QStringList &languages);
 
     // frmMain_titles.cpp
     // The titles under container: the other languages' as the title
@@ -416,10 +436,24 @@ private:
     // sibling there bears title in the target language (taken, with the
     // reason); the title dialog's check made again under the change's locks.
     void CheckChapterNow(const TreeNode *node, const QString &chapterFile, const QString &title, const QString &taken);
-    // Raises StoreError::Refused, taken with what another program did, when
-    // an element beside node's other than its own bears title in the target
-    // language as chapterFile (or, for a top-level chapter, the book) has it now.
-    void CheckTitleFreeNow(const TreeNode *node, const QString &chapterFile, const QString &title, const QString &taken);
+    // The titles of the elements beside node's, its own among them, in the
+    // target language (or, where they have none, the main language's, as
+    // the tree shows them), as chapterFile (or, for a top-level chapter,
+    // the book) has them now.
+    QList<TitlesNow::Title> TitlesBeside(const TreeNode *node, const QString &chapterFile) const;
+    // Raises StoreError::TitleTaken (taken) or StoreError::Refused (taken
+    // with what another program did) when an element among titles, node's
+    // own included, bears title in any letter case, unless title is node's
+    // own as titles have it: the files decide, never the tree. Since the
+    // title dialog, what another program did is told against the titles
+    // that dialog's check read; else against the tree.
+    void CheckTitleFree(const TreeNode *node, const QList<TitlesNow::Title> &titles, const QString &title,
+                        const QString &taken, bool sinceDialog = false);
+    // What the window showed of an element titled found, beside node or not.
+    std::optional<TitlesNow::Seen> SeenInTree(const TreeNode *node, const TitlesNow::Title &found) const;
+    // The titles beside the open topic as its title dialog's check read
+    // them from its chapter file.
+    QList<TitlesNow::Title> m_titlesAtDialog;
     // Refused in the title dialog, and again by the save where the file
     // shows another topic there under the title.
     static const QString TopicTitleTaken;

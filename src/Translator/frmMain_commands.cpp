@@ -124,6 +124,7 @@ void frmMain::ConnectControls()
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (auto *box = qobject_cast<TextBox *>(now); box && (View->SourceBoxes() + View->TargetBoxes()).contains(box))
             View->RevealBox(box);
+        ShowChangeStates();
     });
     connect(tabBook, &QTabWidget::currentChanged, this, &frmMain::tabBook_Click);
     connect(tabEnglish, &QTabWidget::currentChanged, this, &frmMain::tabEnglish_Click);
@@ -135,7 +136,12 @@ void frmMain::ConnectControls()
 void frmMain::ConnectTargetBox(TextBox *box)
 {
     box->installEventFilter(this);
-    connect(box, &QTextEdit::textChanged, this, [this] { TopicChanged = true; });
+    connect(box, &QTextEdit::textChanged, this, [this] {
+        TopicChanged = true;
+        ShowChangeStates();
+    });
+    connect(box, &QTextEdit::undoAvailable, this, &frmMain::ShowChangeStates);
+    connect(box, &QTextEdit::redoAvailable, this, &frmMain::ShowChangeStates);
     connect(box, &QTextEdit::selectionChanged, this,
             [this, box] { Button(QStringLiteral("Bold"))->setChecked(box->SelBold()); });
 }
@@ -421,6 +427,7 @@ void frmMain::tabOther_Click(int Tab)
         StoreBoxes();
         TopicChanged = topicChanged;
         StateChanged = stateChanged;
+        ShowChangeStates();
     }
     ShowPreview(GetTargetLang(), htmlOther);
 }

@@ -2,6 +2,12 @@
 // switches its commands on and off.
 #include "Translator/frmMain.h"
 
+#include "Translator/BilingualView.h"
+#include "Translator/TextBox.h"
+
+#include <QApplication>
+#include <QTextDocument>
+
 namespace translator {
 
 namespace {
@@ -44,11 +50,25 @@ void frmMain::EnableProject()
 void frmMain::DisableEditing()
 {
     switchItems(EditingItems(), false);
+    EditingOn = false;
 }
 
 void frmMain::EnableEditing()
 {
     switchItems(EditingItems(), true);
+    EditingOn = true;
+    ShowChangeStates();
+}
+
+void frmMain::ShowChangeStates()
+{
+    if (!EditingOn)
+        return;
+    switchItems({mnuSave, Button(QStringLiteral("Save"))}, TopicChanged || StateChanged);
+    auto *box = qobject_cast<TextBox *>(QApplication::focusWidget());
+    const QTextDocument *steps = box && View->TargetBoxes().contains(box) ? box->document() : nullptr;
+    switchItems({mnuUndo, Button(QStringLiteral("Undo"))}, steps && steps->isUndoAvailable());
+    switchItems({mnuRedo, Button(QStringLiteral("Redo"))}, steps && steps->isRedoAvailable());
 }
 
 void frmMain::EnableSave()

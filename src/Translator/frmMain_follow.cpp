@@ -71,8 +71,7 @@ void frmMain::FollowLanguages()
     const QString target = cmbLangs->currentText();
     const QString preview = cmbPrevLangs->currentText();
     int main = -1;
-    int first = -1;
-    ListLanguages(main, first);
+    ListLanguages(CurrentProject->languageList(), main);
     cmbLangs->setCurrentIndex(cmbLangs->findText(target));
     cmbPrevLangs->setCurrentIndex(cmbPrevLangs->findText(preview));
 }

@@ -6,7 +6,6 @@
 #include "Translator/BilingualView.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/sys/ProgramProfile.h"
-#include "store/cStack.h"
 #include "store/mCommon.h"
 
 
@@ -57,11 +56,12 @@ void frmMain::OpenProject(const QString &path)
     mCommon::CurrentLanguage = CurrentProject->GetMainLangAbbrev();
     m_watch.seeBook(ProjectWatch::bookFiles(*CurrentProject));
     // A book that cannot be read whole leaves no half-shown project behind.
-    if (!BuildBookTree(mCommon::CurrentLanguage, false)) {
+    const QStringList languages = CurrentProject->languageList();
+    if (!BuildBookTrees(OpeningTargetLanguage(languages))) {
         AbandonOpen();
         return;
     }
-    FillLanguages();
+    FillLanguages(languages);
     const QString mainName = CurrentProject->getLanguageName(mCommon::CurrentLanguage);
     tabBook->setTabText(0, mainName);
     tabBook->setTabText(1, mainName);
@@ -112,38 +112,38 @@ QString frmMain::LanguageItem(const QString &abbreviation) const
     return CurrentProject->getLanguageName(abbreviation) + QStringLiteral(" (") + abbreviation + QStringLiteral(")");
 }
 
-void frmMain::ListLanguages(int &main, int &target)
+QString frmMain::OpeningTargetLanguage(const QStringList &languages)
+{
+    for (const QString &language : languages)
+        if (language != mCommon::CurrentLanguage)
+            return language;
+    return mCommon::CurrentLanguage;
+}
+
+void frmMain::ListLanguages(const QStringList &languages, int &main)
 {
     cmbLangs->clear();
     cmbPrevLangs->clear();
-    cStack languages;
-    CurrentProject->getLanguages(languages);
     main = -1;
-    target = -1;
-    for (int count = languages.Count(); count > 0; --count) {
-        const QString abbreviation = languages.Pop();
+    for (const QString &abbreviation : languages) {
         const QString item = LanguageItem(abbreviation);
         cmbLangs->addItem(item);
         cmbPrevLangs->addItem(item);
         if (abbreviation == mCommon::CurrentLanguage)
             main = cmbLangs->count() - 1;
-        else if (target < 0)
-            target = cmbLangs->count() - 1;
     }
 }
 
-void frmMain::FillLanguages()
+void frmMain::FillLanguages(const QStringList &languages)
 {
     int main = -1;
-    int target = -1;
-    ListLanguages(main, target);
+    ListLanguages(languages, main);
     TargetLanguage.clear();
     if (main < 0)
         return;
-    // A project is opened to be translated: into its first language other
-    // than the main one, where it has one. The reference preview shows the
-    // main language.
-    cmbLangs->setCurrentIndex(target < 0 ? main : target);
+    // A project is opened to be translated (OpeningTargetLanguage). The
+    // reference preview shows the main language.
+    cmbLangs->setCurrentIndex(int(languages.indexOf(OpeningTargetLanguage(languages))));
     cmbPrevLangs->setCurrentIndex(main);
     // The selection counts as a choice in both boxes.
     cmbLangs_Click();

@@ -34,6 +34,7 @@ bool frmMain::SaveTopic(const QString &language)
         const bool stored = StoreBoxes();
         TopicChanged = topicChanged;
         StateChanged = stateChanged;
+        ShowChangeStates();
         if (!stored)
             throw VellumorError(VellumorError::InvalidArgument, QStringLiteral("A box could not be stored."));
         const TopicLanguage::Choice choice = WriteTopic(stamped);
@@ -50,10 +51,13 @@ bool frmMain::SaveTopic(const QString &language)
         TopicChanged = false;
         StateChanged = false;
         TitleBeforeChange.clear();
+        ShowChangeStates();
         UpdateStatus();
         return true;
     } catch (const VellumorError &error) {
-        if (error.number() == StoreError::Refused)
+        if (error.number() == StoreError::TitleTaken)
+            dialogs().msgBox(error.description(), Dialogs::Exclamation);
+        else if (error.number() == StoreError::Refused)
             dialogs().msgBox(MessageText::unchanged(error.description(), QString()), Dialogs::Exclamation);
         else
             dialogs().msgBox(MessageText::unchanged(QStringLiteral("Error! Saving of topic failed!"), error.description()),
@@ -91,7 +95,7 @@ TopicLanguage::Choice frmMain::WriteTopic(const QString &language)
             throw VellumorError(VellumorError::FileError, QStringLiteral("The chapter file can not be read."));
     }
     XmlDocument now;
-    const auto merge = [&](QString &merged) {
+    const auto merge = [&](XmlNode &merged) {
         CheckRetitleNow(language);
         XmlDocument readDocument;
         const XmlNode read = TopicLanguage::readAgain(m_storedTopic, readDocument, now);
@@ -123,10 +127,10 @@ void frmMain::CheckRetitleNow(const QString &language)
     if (TitleBeforeChange.isEmpty() || language != GetTargetLang() || title.isNull() || title.text() == TitleBeforeChange)
         return;
     if (const TreeNode *node = NodeByKey(*trvOther, GetTopicID()))
-        CheckTitleFreeNow(node, m_storedTopic.chapterFile(), title.text(), TopicTitleTaken);
+        CheckTitleFree(node, TitlesBeside(node, m_storedTopic.chapterFile()), title.text(), TopicTitleTaken, true);
 }
 
-QString frmMain::MergedTopic(XmlDocument &now, const XmlNode &read, const QString &language)
+XmlNode frmMain::MergedTopic(XmlDocument &now, const XmlNode &read, const QString &language)
 {
     const XmlNode mine = TopicDocument.documentElement();
     TopicLanguage::put(now, read, mine, language);
@@ -137,7 +141,7 @@ QString frmMain::MergedTopic(XmlDocument &now, const XmlNode &read, const QStrin
     const QString main = mCommon::CurrentLanguage;
     if (language != main && TopicLanguage::same(now.documentElement(), mine, main, TopicLanguage::BlockOnly))
         TopicLanguage::put(now, read, mine, main, TopicLanguage::BlockOnly);
-    return now.documentElement().xml();
+    return now.documentElement();
 }
 
 void frmMain::TakeOtherParts(const XmlNode &written, const QString &language)

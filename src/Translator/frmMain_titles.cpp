@@ -29,7 +29,9 @@ const QString NotChanged = QStringLiteral("Error! Title was not changed!");
 // refusal says what another program changed.
 void tellNotChanged(const VellumorError &error)
 {
-    if (error.number() == StoreError::Refused)
+    if (error.number() == StoreError::TitleTaken)
+        dialogs().msgBox(error.description(), Dialogs::Exclamation);
+    else if (error.number() == StoreError::Refused)
         dialogs().msgBox(MessageText::unchanged(error.description(), QString()), Dialogs::Exclamation);
     else
         dialogs().msgBox(MessageText::unchanged(NotChanged, error.description()), Dialogs::Critical);
@@ -43,21 +45,6 @@ bool isTitle(const XmlNode &node)
 } // namespace
 
 const QString frmMain::TopicTitleTaken = QStringLiteral("Topic with same name already exists! Title was not changed!");
-
-bool frmMain::SiblingTitleExists(const QString &title, const TreeNode *node)
-{
-    if (!node)
-        return false;
-    const QString wanted = title.toLower();
-    const QTreeWidgetItem *parent = node->parent();
-    const int count = parent ? parent->childCount() : node->treeWidget()->topLevelItemCount();
-    for (int i = 0; i < count; ++i) {
-        const QTreeWidgetItem *sibling = parent ? parent->child(i) : node->treeWidget()->topLevelItem(i);
-        if (sibling->text(0).toLower() == wanted)
-            return true;
-    }
-    return false;
-}
 
 QString frmMain::ReadTitles(const XmlNode &container, QString &targetTitle, bool emptyAllowed) const
 {
@@ -167,18 +154,18 @@ void frmMain::TranslateTopicTitle()
             return;
         if (!node)
             throw VellumorError(VellumorError::ObjectNotSet, QStringLiteral("The topic has no node."));
-        // An untitled topic's node shows another language's title: that one
-        // may become its own.
-        if ((titled || title != node->text()) && SiblingTitleExists(title, node)) {
-            dialogs().msgBox(TopicTitleTaken, Dialogs::Exclamation);
-            return;
-        }
+        // An untitled topic counts with another language's title, as its
+        // node shows it: that one may become its own. The save checks again.
+        const QList<TitlesNow::Title> titles = TitlesBeside(node, m_storedTopic.chapterFile());
+        CheckTitleFree(node, titles, title, TopicTitleTaken);
+        m_titlesAtDialog = titles;
         for (XmlNode child : std::as_const(changed))
             child.setText(title);
         if (!titled)
             AddTopicTitle(target, title);
         RenameNodes(node, title);
         TopicChanged = true;
+        ShowChangeStates();
         UpdateStatus();
     } catch (const VellumorError &error) {
         tellNotChanged(error);
@@ -199,10 +186,6 @@ void frmMain::TranslateChapterTitle()
         if (!AskTitle(others, title))
             return;
         const QString taken = QStringLiteral("Chapter with same name already exists! Chapter can not be renamed!");
-        if (title != node->text() && SiblingTitleExists(title, node)) {
-            dialogs().msgBox(taken, Dialogs::Exclamation);
-            return;
-        }
         cSAXChapterSaver saver;
         saver.SubID(id);
         saver.CutElement(node->Tag);
@@ -241,25 +224,45 @@ void frmMain::CheckChapterNow(const TreeNode *node, const QString &chapterFile, 
                          MessageText::withReason(NotChanged, ElementGone::said(QStringLiteral("Chapter \"%1\"").arg(node->text()),
                                                                                ElementGone::whereNow(*CurrentProject, element,
                                                                                                      node->Key(), language))));
-    CheckTitleFreeNow(node, chapterFile, title, taken);
+    CheckTitleFree(node, TitlesBeside(node, chapterFile), title, taken);
 }
 
-void frmMain::CheckTitleFreeNow(const TreeNode *node, const QString &chapterFile, const QString &title,
-                                const QString &taken)
+QList<TitlesNow::Title> frmMain::TitlesBeside(const TreeNode *node, const QString &chapterFile) const
 {
     const QString language = GetTargetLang();
     const TreeNode *parent = node->Parent();
-    const QList<TitlesNow::Title> titles =
-        parent->Tag == QLatin1String("book")
-            ? TitlesNow::ofBook(*CurrentProject, language)
-            : TitlesNow::inside(chapterFile, parent->Tag, parent->Tag == QLatin1String("subchapter") ? parent->Key() : QString(),
-                                language);
-    if (const std::optional<TitlesNow::Title> found = TitlesNow::taken(titles, title, node->Key())) {
-        const TreeNode *shown = NodeByKey(*trvOther, found->id);
-        throw StoreError(StoreError::Refused,
-                         MessageText::withReason(taken, TitlesNow::givenBy(*found, shown ? std::optional(shown->text())
-                                                                                          : std::nullopt)));
-    }
+    if (parent->Tag == QLatin1String("book"))
+        return TitlesNow::ofBook(*CurrentProject, language, mCommon::CurrentLanguage);
+    return TitlesNow::inside(chapterFile, parent->Tag, parent->Tag == QLatin1String("subchapter") ? parent->Key() : QString(),
+                             language, mCommon::CurrentLanguage);
+}
+
+void frmMain::CheckTitleFree(const TreeNode *node, const QList<TitlesNow::Title> &titles, const QString &title,
+                             const QString &taken, bool sinceDialog)
+{
+    for (const TitlesNow::Title &own : titles)
+        if (own.id == node->Key() && own.title == title)
+            return;
+    // The node itself counts: its title in another letter case is taken.
+    const std::optional<TitlesNow::Title> found = TitlesNow::taken(titles, title, {});
+    if (!found)
+        return;
+    if (!sinceDialog)
+        TitlesNow::refuse(taken, *found, SeenInTree(node, *found));
+    for (const TitlesNow::Title &seen : m_titlesAtDialog)
+        if (seen.id == found->id)
+            TitlesNow::refuse(taken, *found, TitlesNow::Seen{seen.title, true});
+    // Not there at the dialog: whatever the tree shows now, it came since.
+    const std::optional<TitlesNow::Seen> shown = SeenInTree(node, *found);
+    TitlesNow::refuse(taken, *found, shown && !shown->there ? shown : std::nullopt);
+}
+
+std::optional<TitlesNow::Seen> frmMain::SeenInTree(const TreeNode *node, const TitlesNow::Title &found) const
+{
+    const TreeNode *shown = NodeByKey(*trvOther, found.id);
+    if (!shown)
+        return std::nullopt;
+    return TitlesNow::Seen{shown->text(), shown->Parent() == node->Parent()};
 }
 
 void frmMain::TranslateBookTitle()

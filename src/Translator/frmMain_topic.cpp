@@ -214,6 +214,7 @@ void frmMain::PrepareTopic()
     LockBoxes(GetTopicState() == Complete);
     TopicChanged = false;
     StateChanged = false;
+    ShowChangeStates();
     UpdateStatus();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
 #include "platform/sys/ProgramProfile.h"
+#include "platform/xml/SaxFanOut.h"
 #include "store/BookElements.h"
 #include "store/mCommon.h"
 #include "store/tree/BookTreePictures.h"
@@ -33,21 +34,34 @@ bool frmMain::BuildBookTree(const QString &language, bool target)
 {
     if (target)
         TargetTreeLanguage = language;
-    bool read = false;
+    return FillTrees({{target ? trvOther : trvEnglish, language}});
+}
+
+bool frmMain::BuildBookTrees(const QString &target)
+{
+    // The first look at the target tree then reads nothing more.
+    TargetTreeLanguage = target;
+    return FillTrees({{trvEnglish, mCommon::CurrentLanguage}, {trvOther, target}});
+}
+
+bool frmMain::FillTrees(const QList<TreeFill> &fills)
+{
+    std::vector<std::unique_ptr<cTreeView>> fillers;
+    std::vector<std::unique_ptr<cSAXTreeBuilder>> builders;
+    QList<SaxContentHandler *> handlers;
+    for (const TreeFill &fill : fills) {
+        fillers.push_back(std::make_unique<cTreeView>(ProgramProfile::translator()));
+        builders.push_back(std::make_unique<cSAXTreeBuilder>());
+        PrepareFill(*fillers.back(), *builders.back(), *fill.tree, fill.language, BookTreePictures::translatorTree());
+        handlers << builders.back().get();
+    }
+    SaxFanOut trees(handlers);
     try {
-        read = FillTree(target ? *trvOther : *trvEnglish, language);
+        return BookElements::readWholeBook(CurrentProject->getBookFile(), trees);
     } catch (const VellumorError &error) {
         dialogs().msgBox(error.description(), Dialogs::Critical);
     }
-    return read;
-}
-
-bool frmMain::FillTree(TreeView &tree, const QString &language)
-{
-    cTreeView filler(ProgramProfile::translator());
-    cSAXTreeBuilder builder;
-    PrepareFill(filler, builder, tree, language, BookTreePictures::translatorTree());
-    return BookElements::readWholeBook(CurrentProject->getBookFile(), builder);
+    return false;
 }
 
 void frmMain::PrepareFill(cTreeView &filler, cSAXTreeBuilder &builder, TreeView &tree, const QString &language,

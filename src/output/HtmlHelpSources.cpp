@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
 
 namespace {
 
@@ -26,6 +27,21 @@ qsizetype rawTextEnd(const QByteArray &html, qsizetype tagStart, qsizetype from)
 const QString LanguageOption = QStringLiteral("Language=");
 const QString BinaryIndex = QStringLiteral("Binary Index=");
 const QString TitleOption = QStringLiteral("Title=");
+
+// The sources are the run's scratch files, which the help compiler reads
+// next and the run then removes: each is rewritten in place, without the
+// flush to disk that keeps a user's file whole (thousands of pages would
+// wait for the disk twice each), and never through a link.
+void writeSource(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    const int handle = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0)
+        throw VellumorError(VellumorError::FileError, FileReplace::cannotWrite(path, FileMessage::systemReason()));
+    if (!file.open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) || file.write(bytes) != bytes.size()
+        || !file.flush())
+        throw VellumorError(VellumorError::FileError, FileReplace::cannotWrite(path, file.errorString()));
+}
 
 QByteArray readSource(const QString &path)
 {
@@ -213,9 +229,7 @@ QString writeInCodePage(const QString &folder, const HelpLocale &locale, QString
         } else {
             text = declaredIn(QString::fromUtf8(escapeAttributes(source)), codePage.name());
         }
-        QString error;
-        if (!FileReplace::replace(path, codePage.withReferences(text), &error))
-            throw VellumorError(VellumorError::FileError, error);
+        writeSource(path, codePage.withReferences(text));
     }
     return {};
 }

@@ -418,7 +418,7 @@ QString OutputLayer::GetPDFStylesheet() const
 {
     const int kind = OutputKind::PDF;
     const bool rule = m_settings.isSet(Control::chkRule);
-    return head() + import(QStringLiteral("fo/docbook.xsl"))
+    return head() + import(QStringLiteral("vellumor/fo.xsl"))
            + QStringLiteral("<xsl:output method=\"xml\" encoding=\"utf-8\"/>")
            + literalParam(QStringLiteral("title.margin.left"), QStringLiteral("0pt"))
            + param(QStringLiteral("insert.xref.page.number"), QStringLiteral("1"))
@@ -472,7 +472,7 @@ QString OutputLayer::GetPDFStylesheet() const
 QString OutputLayer::GetHTMLStylesheet() const
 {
     const int kind = OutputKind::HTML;
-    return head() + import(QStringLiteral("html/docbook.xsl"))
+    return head() + import(QStringLiteral("vellumor/html.xsl"))
            + param(QStringLiteral("saxon.character.representation"), QStringLiteral("native"))
            + tocParameter(kind) + numbering(kind)
            + param(QStringLiteral("toc.section.depth"), depth(kind))

@@ -1,5 +1,6 @@
 #include "output/OutputRun.h"
 
+#include "output/JavaOptions.h"
 #include "platform/error/VellumorError.h"
 #include "platform/fs/FileMessage.h"
 #include "platform/fs/TempFolders.h"
@@ -174,15 +175,27 @@ QString OutputRun::javaHome()
 bool OutputRun::runJava(const QString &tool, const QStringList &arguments, const QString &workingFolder)
 {
     const QString home = javaHome();
-    return runTool(tool, QStringLiteral("java"), QStringList{QStringLiteral("-Duser.home=") + home} + arguments,
+    return runTool(tool, QStringLiteral("java"),
+                   JavaOptions::tool() + QStringList{QStringLiteral("-Duser.home=") + home} + arguments,
                    workingFolder.isEmpty() ? home : workingFolder);
 }
 
-bool OutputRun::runSaxon(const QStringList &arguments, const QString &workingFolder)
+bool OutputRun::runSaxon(const QStringList &arguments, const QString &workingFolder, const QStringList &javaOptions)
 {
     return runJava(QStringLiteral("SAXON"),
-                   QStringList{QStringLiteral("-jar"), ProgramFolder::file(QStringLiteral("saxon/saxon.jar"))} + arguments,
+                   javaOptions + QStringList{QStringLiteral("-jar"), ProgramFolder::file(QStringLiteral("saxon/saxon.jar"))}
+                       + arguments,
                    workingFolder);
+}
+
+// A layer's transformation of the DocBook document, on Saxon's linked tree:
+// DocBook's stylesheets go up to parents and ancestors at every step, which
+// Saxon's default tree finds by reading back over the nodes before (a fifth
+// of the time at 2,000 topics). The DocBook document holds one language, so
+// the larger tree fits where the whole book's would not.
+bool OutputRun::runLayer(const QStringList &arguments, const QString &workingFolder)
+{
+    return runSaxon(QStringList{QStringLiteral("-ds")} + arguments, workingFolder);
 }
 
 // A failed step shows what its tool said before the step's own red line; a

@@ -80,7 +80,8 @@ private:
     bool runTool(const QString &tool, const QString &program, const QStringList &arguments,
                  const QString &workingFolder = {});
     bool runJava(const QString &tool, const QStringList &arguments, const QString &workingFolder = {});
-    bool runSaxon(const QStringList &arguments, const QString &workingFolder = {});
+    bool runSaxon(const QStringList &arguments, const QString &workingFolder = {}, const QStringList &javaOptions = {});
+    bool runLayer(const QStringList &arguments, const QString &workingFolder = {});
     void logFailure(const QString &message);
     bool madeWhole(bool ran, const QString &path);
     bool toolMade(bool ran, const QString &relative, const QString &failure);

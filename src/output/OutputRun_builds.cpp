@@ -11,6 +11,7 @@
 #include "output/HelpLocale.h"
 #include "output/HtmlHelpSources.h"
 #include "output/ImageCopier.h"
+#include "output/JavaOptions.h"
 #include "output/MissingGlyphs.h"
 #include "output/OutputFolder.h"
 #include "output/ParameterStylesheet.h"
@@ -243,7 +244,8 @@ bool OutputRun::CreateDocBook(const QString &language, const QString &out, const
     // The values go in as parameters, never as stylesheet text.
     const bool ran = runSaxon(QStringList{QStringLiteral("-o"), projectPath(DocBookFile), m_project.getBookFile(),
                                           projectPath(LayerFile)}
-                              + ParameterStylesheet::arguments(language, out, cover));
+                                  + ParameterStylesheet::arguments(language, out, cover),
+                              {}, JavaOptions::ownBook());
     if (madeWhole(ran, projectPath(DocBookFile))) {
         AddMessage(QStringLiteral("SAXON: DocBook XML document was created."));
         removeFile(LayerFile);
@@ -300,7 +302,7 @@ void OutputRun::CreateHTMLHelp(const QString &language, bool keepDocBook)
     checkPictures(language, cover, QStringLiteral("temp/pictures"));
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML Help source files..."));
     const bool sources =
-        madeWhole(runSaxon(QStringList{projectPath(DocBookFile), projectPath(LayerFile)} + HtmlHelpSources::saxonParameters(),
+        madeWhole(runLayer(QStringList{projectPath(DocBookFile), projectPath(LayerFile)} + HtmlHelpSources::saxonParameters(),
                            folder),
                   projectPath(QStringLiteral("htmlhelp.hhp")));
     QStringList changed;
@@ -366,7 +368,7 @@ void OutputRun::CreatePDF(const QString &language, bool keepDocBook)
     removeFile(fo);
     removeFile(pdf);
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to Formatting Objects..."));
-    const bool formatted = runSaxon({QStringLiteral("-o"), projectPath(fo), projectPath(DocBookFile), projectPath(LayerFile)});
+    const bool formatted = runLayer({QStringLiteral("-o"), projectPath(fo), projectPath(DocBookFile), projectPath(LayerFile)});
     // The DocBook document stays until FOP has said which characters it could not show.
     if (!toolMade(formatted, fo, QStringLiteral("SAXON: Formatting Objects file was not created!!!"))) {
         removeTree(Temp);
@@ -461,7 +463,7 @@ void OutputRun::CreateHTML(const QString &language, bool keepDocBook)
     checkPictures(language, cover);
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML file..."));
     const QString page = QStringLiteral("temp/vellumor.fo");
-    if (!madeWhole(runSaxon({QStringLiteral("-o"), projectPath(page), projectPath(DocBookFile), projectPath(LayerFile)}),
+    if (!madeWhole(runLayer({QStringLiteral("-o"), projectPath(page), projectPath(DocBookFile), projectPath(LayerFile)}),
                    projectPath(page))) {
         logFailure(QStringLiteral("SAXON: HTML file was not created!!!"));
         removeTree(Temp);
@@ -493,7 +495,7 @@ void OutputRun::CreateHTMLFrames(const QString &language, bool keepDocBook)
     makeOutputFolder(frames);
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML files..."));
     const QString index = projectPath(frames + QStringLiteral("/index.html"));
-    if (madeWhole(runSaxon({projectPath(DocBookFile), projectPath(LayerFile)}, projectPath(frames)), index)) {
+    if (madeWhole(runLayer({projectPath(DocBookFile), projectPath(LayerFile)}, projectPath(frames)), index)) {
         AddMessage(QStringLiteral("SAXON: HTML files were created."));
         CopyImages(frames, language, cover);
         makeOutputFolder(frames + QStringLiteral("/img"));

@@ -1,5 +1,6 @@
 #include "services/ProjectVerification.h"
 
+#include "platform/xml/PacedRead.h"
 #include "store/BookElements.h"
 #include "store/cProject.h"
 #include "store/cSAXOutputVerifier.h"
@@ -27,24 +28,31 @@ std::optional<QStringList> redundant(const cProject &project, const QString &all
 
 } // namespace
 
-std::optional<ProjectVerification> ProjectVerification::verify(const cProject &project, const QString &abbreviation)
+std::optional<QList<ProjectVerification>> ProjectVerification::verify(const cProject &project, const QStringList &languages,
+                                                                      const Progress &progress)
 {
     cSAXOutputVerifier verifier;
-    verifier.Language(abbreviation);
+    verifier.Languages(languages);
     verifier.ProjectFolder(project.GetProjectFolder());
-    if (!BookElements::readWholeBook(project.getBookFile(), verifier))
+    PacedRead paced(verifier, progress);
+    if (!BookElements::readWholeBook(project.getBookFile(), progress ? static_cast<SaxContentHandler &>(paced) : verifier))
         return std::nullopt;
-    ProjectVerification result;
-    result.unfinishedTopics = verifier.UncompletedTopics();
-    result.topicsWithoutBlock = verifier.TopicsWithoutBlock();
-    result.missingImages = verifier.MissingImages();
-    result.allImages = verifier.AllImages();
-    if (abbreviation == mCommon::CurrentLanguage) {
-        const std::optional<QStringList> files = redundant(project, result.allImages);
-        result.imageFolderRead = files.has_value();
-        result.redundantImages = files.value_or(QStringList());
+    QList<ProjectVerification> results;
+    for (qsizetype i = 0; i < languages.size(); ++i) {
+        const cSAXOutputVerifier::Findings &found = verifier.Found().at(i);
+        ProjectVerification result;
+        result.unfinishedTopics = found.uncompleted;
+        result.topicsWithoutBlock = found.withoutBlock;
+        result.missingImages = found.missingImages;
+        result.allImages = found.allImages;
+        if (languages.at(i) == mCommon::CurrentLanguage) {
+            const std::optional<QStringList> files = redundant(project, result.allImages);
+            result.imageFolderRead = files.has_value();
+            result.redundantImages = files.value_or(QStringList());
+        }
+        results << result;
     }
-    return result;
+    return results;
 }
 
 bool ProjectVerification::hasFindings() const

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class cProject;
@@ -25,9 +27,15 @@ public:
     // False when the main language's image folder could not be read.
     bool imageFolderRead = true;
 
-    // The language of the project verified; nothing when its book could not be read.
-    static std::optional<ProjectVerification> verify(const cProject &project, const QString &abbreviation);
+    // Called now and then while the book is read (PacedRead), with the
+    // chapters begun so far; an exception it throws ends the verification.
+    using Progress = std::function<void(int chaptersBegun)>;
 
+    // Each of the languages, in their order, from one read of the book;
+    // nothing when it could not be read whole (the user has been shown a
+    // parse error). Raises what the read raises (StoreError).
+    static std::optional<QList<ProjectVerification>> verify(const cProject &project, const QStringList &languages,
+                                                           const Progress &progress = {});
     // Whether anything needs the writer's attention; an unread image folder does.
     bool hasFindings() const;
 };

@@ -349,13 +349,14 @@ void frmImport::ImportLanguage(const QString &abbreviation)
 
 QString frmImport::LockRefusal(const QString &lockShown) const
 {
-    // The lock the window showed was the package's: another program took it away.
     if (lockShown != SelectedProject.GetLockID())
         return NotExported;
-    const QString lockNow = m_project->GetLockID();
-    return MessageText::withReason(NotExported, lockNow.isEmpty()
-                                                    ? QStringLiteral("The project has been unlocked by another program meanwhile.")
-                                                    : QStringLiteral("The project has been exported again by another program meanwhile."));
+    // The lock the window showed was the package's: the package was
+    // exported from this project, and another program took the lock away.
+    const QString done = m_project->GetLockID().isEmpty() ? QStringLiteral("unlocked") : QStringLiteral("exported again");
+    return QStringLiteral("The project has been %1 by another program meanwhile! It is not possible to import language "
+                          "from selected project!")
+        .arg(done);
 }
 
 void frmImport::ImportBookTitle(const QString &abbreviation)

@@ -3,6 +3,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
+#include "platform/sys/EventWait.h"
 #include "platform/ui/FormPlacement.h"
 #include "services/ProjectVerification.h"
 #include "store/cProject.h"
@@ -12,6 +13,11 @@
 #include <QTemporaryFile>
 
 namespace {
+
+// Ends the read of the book once the user cancelled.
+struct Cancelled
+{
+};
 
 // The pieces every page is made of.
 const QString HeadStart = QStringLiteral(
@@ -72,6 +78,8 @@ frmVerify::frmVerify(QWidget *owner)
     connect(cmdPreview, &QPushButton::clicked, this, &frmVerify::cmdPreview_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmVerify::cmdPrint_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmVerify::cmdClose_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmVerify::cmdCancel_Click);
+    ShowRun(false);
 }
 
 frmVerify::~frmVerify()
@@ -91,6 +99,11 @@ void frmVerify::firstShown()
 
 void frmVerify::done(int result)
 {
+    // Closed while the book is read: the read stops first (Paced), then the dialog closes.
+    if (m_running) {
+        m_cancelled = true;
+        return;
+    }
     DeletePages();
     QDialog::done(result);
 }
@@ -98,19 +111,16 @@ void frmVerify::done(int result)
 void frmVerify::Form_Load()
 {
     FormPlacement::placeOver(*this, parentWidget(), 0.5, 0.5);
-    CreateReports();
+    // Once the dialog is on screen, so that it shows the progress.
+    QMetaObject::invokeMethod(this, [this] { CreateReports(); }, Qt::QueuedConnection);
 }
 
 void frmVerify::CreateReports()
 {
     for (int page = 0; page < PageCount; ++page)
         m_texts[page] = HeadStart + Titles[page] + HeadEnd;
-    if (m_project) {
-        cStack languages;
-        m_project->getLanguages(languages);
-        while (languages.Count() > 0)
-            VerifyLanguage(languages.Pop());
-    }
+    if (m_project && !VerifyLanguages())
+        return;
     for (QString &text : m_texts)
         text += Tail;
     for (int page = 0; page < PageCount; ++page)
@@ -119,44 +129,75 @@ void frmVerify::CreateReports()
     optTopics->setChecked(true);
 }
 
-void frmVerify::VerifyLanguage(const QString &abbreviation)
+bool frmVerify::VerifyLanguages()
 {
-    bool verified = false;
+    const QStringList languages = m_project->languageList();
+    cStack chapters;
+    m_project->getChapterIDs(chapters);
+    ShowRun(true);
+    prgVerify->setRange(0, chapters.Count());
+    prgVerify->setValue(0);
+    std::optional<QList<ProjectVerification>> found;
     // What the reader found wrong (an identifier given twice ...) goes with the message.
     QString reason;
     try {
-        verified = AppendLanguageRows(abbreviation);
+        found = ProjectVerification::verify(*m_project, languages, [this](int begun) { Paced(begun); });
+    } catch (const Cancelled &) {
     } catch (const std::exception &error) {
         reason = VellumorError::describe(error);
     }
-    if (!verified) {
-        const QString message = QStringLiteral("Error during verification process!");
+    ShowRun(false);
+    if (m_cancelled) {
+        done(QDialog::Rejected);
+        return false;
+    }
+    const QString message = QStringLiteral("Error during verification process!");
+    if (!found) {
         dialogs().msgBox(reason.isEmpty() ? message : MessageText::withReason(message, reason),
                          Dialogs::OKOnly | Dialogs::Critical);
+        return true;
     }
+    for (qsizetype i = 0; i < languages.size(); ++i)
+        if (!AppendLanguageRows(languages.at(i), found->at(i)))
+            dialogs().msgBox(message, Dialogs::OKOnly | Dialogs::Critical);
+    return true;
 }
 
-bool frmVerify::AppendLanguageRows(const QString &abbreviation)
+void frmVerify::Paced(int chaptersBegun)
 {
-    const std::optional<ProjectVerification> found = ProjectVerification::verify(*m_project, abbreviation);
-    if (!found)
-        return false;
+    prgVerify->setValue(std::min(chaptersBegun, prgVerify->maximum()));
+    // Painting, and the dialog's own Cancel or close.
+    EventWait::turn(EventWait::Input::ModalWindow);
+    if (m_cancelled)
+        throw Cancelled();
+}
 
+void frmVerify::ShowRun(bool running)
+{
+    m_running = running;
+    prgVerify->setVisible(running);
+    cmdCancel->setVisible(running);
+    for (QWidget *control : std::initializer_list<QWidget *>{optTopics, optMissing, optAll, optRedundant, cmdPreview, cmdPrint})
+        control->setEnabled(!running);
+}
+
+bool frmVerify::AppendLanguageRows(const QString &abbreviation, const ProjectVerification &found)
+{
     const QString header = LanguageRowStart + escaped(m_project->getLanguageName(abbreviation)) + LanguageRowEnd;
     m_texts[Topics] += header;
     m_texts[Missing] += header;
-    m_texts[Topics] += unfinishedRows(found->unfinishedTopics, found->topicsWithoutBlock);
-    if (found->missingImages.isEmpty())
+    m_texts[Topics] += unfinishedRows(found.unfinishedTopics, found.topicsWithoutBlock);
+    if (found.missingImages.isEmpty())
         m_texts[Missing] += RowStart + QStringLiteral("Images are OK.") + RowEndWithSpacer;
     else
-        m_texts[Missing] += listRows(found->missingImages);
+        m_texts[Missing] += listRows(found.missingImages);
 
     if (abbreviation != mCommon::CurrentLanguage)
         return true;
-    m_texts[All] += listRows(found->allImages);
-    for (const QString &file : found->redundantImages)
+    m_texts[All] += listRows(found.allImages);
+    for (const QString &file : found.redundantImages)
         m_texts[Redundant] += RowStart + escaped(file) + RedundantRowEnd;
-    return found->imageFolderRead;
+    return found.imageFolderRead;
 }
 
 // Each page gets a new file of a unique name in the private temporary
@@ -219,6 +260,11 @@ void frmVerify::cmdPrint_Click()
 void frmVerify::cmdClose_Click()
 {
     close();
+}
+
+void frmVerify::cmdCancel_Click()
+{
+    m_cancelled = true;
 }
 
 void frmVerify::DeletePages()

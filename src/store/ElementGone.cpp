@@ -23,7 +23,7 @@ QString whereNow(const cProject &project, const QString &element, const QString 
         chapter.read(file);
         return QStringLiteral("moved to the chapter \"%1\"").arg(chapter.title());
     }
-    return QStringLiteral("deleted");
+    return Deleted;
 }
 
 QString retitled(const QString &title)

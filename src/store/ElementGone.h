@@ -10,6 +10,9 @@ class cProject;
 // nothing was found.
 namespace ElementGone {
 
+// whereNow's word for an element no chapter file holds.
+inline const QString Deleted = QStringLiteral("deleted");
+
 // "deleted", or "moved to the chapter "T"" when a chapter file project
 // lists holds element (a "topic" or "subchapter") of the identifier now,
 // T being that chapter's title in language.

@@ -14,10 +14,26 @@ struct TitlesRead
 
 } // namespace
 
-ElementNow::ElementNow(const QString &element, const QString &id, const QString &language)
+ElementNow::ElementNow(const QString &element, const QString &id, const QString &language, const QString &fallback)
     : m_match{element, id}
     , m_language(language)
+    , m_fallback(fallback == language ? QString() : fallback)
 {
+}
+
+namespace {
+
+// A title of blanks alone is none, as the book trees take it.
+QString orFallback(const QString &title, const QString &fallback)
+{
+    return title.trimmed().isEmpty() && !fallback.trimmed().isEmpty() ? fallback : title;
+}
+
+} // namespace
+
+QString ElementNow::title() const
+{
+    return orFallback(m_title, m_fallbackTitle);
 }
 
 bool ElementNow::read(const QString &chapterFile)
@@ -48,6 +64,7 @@ void ElementNow::startElement(const QString &, const QString &localName, const Q
             return;
         m_found = true;
         m_titled = false;
+        m_fallbackTitled = false;
         m_level = 1;
         return;
     }
@@ -60,10 +77,14 @@ void ElementNow::startElement(const QString &, const QString &localName, const Q
         m_contentIds << attributes.value(u"id").toString();
         m_inChild = true;
         m_titled = false;
+        m_fallbackTitled = false;
+        m_childFallback.clear();
     }
     // A title of the match, or of the child at hand.
     const bool title = BookElements::isElement(localName, u"title") && m_level == (m_inChild ? 3 : 2);
-    m_inTitle = title && !m_titled && attributes.value(u"lang") == m_language;
+    const QStringView language = attributes.value(u"lang");
+    m_inTitle = title && !m_titled && language == m_language;
+    m_inFallback = title && !m_fallbackTitled && !m_fallback.isEmpty() && language == m_fallback;
     m_text.clear();
 }
 
@@ -79,15 +100,21 @@ void ElementNow::endElement(const QString &, const QString &, const QString &)
             m_title = text;
         m_titled = true;
         m_inTitle = false;
+    } else if (m_inFallback) {
+        (m_inChild ? m_childFallback : m_fallbackTitle) = XmlEcho::trimmedText(m_text);
+        m_fallbackTitled = true;
+        m_inFallback = false;
     }
-    if (--m_level == 1)
+    if (--m_level == 1 && m_inChild) {
+        m_contents.last() = orFallback(m_contents.last(), m_childFallback);
         m_inChild = false;
+    }
     if (m_titleOnly && m_level == 0)
         throw TitlesRead();
 }
 
 void ElementNow::characters(QStringView chars)
 {
-    if (m_inTitle)
+    if (m_inTitle || m_inFallback)
         m_text += chars;
 }

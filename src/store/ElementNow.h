@@ -15,8 +15,10 @@ class ElementNow : public SaxContentHandler
 {
 public:
     // element: "chapter" (the file's top-level chapter: id ""),
-    // "subchapter" or "topic"; titles in language.
-    ElementNow(const QString &element, const QString &id, const QString &language);
+    // "subchapter" or "topic"; titles in language. An element without a
+    // title in language is told by its title in fallback, if any, as a
+    // window shows an element not translated yet.
+    ElementNow(const QString &element, const QString &id, const QString &language, const QString &fallback = {});
 
     // Reads chapterFile; false after a parse error, which the user is shown.
     bool read(const QString &chapterFile);
@@ -26,9 +28,9 @@ public:
     bool readTitle(const QString &chapterFile);
     bool found() const { return m_found; }
     // The element's first title in the language, as text.
-    QString title() const { return m_title; }
-    // The first title in the language of each subchapter and topic right
-    // inside it, in the file's order.
+    QString title() const;
+    // The first title in the language (or the fallback) of each subchapter
+    // and topic right inside it, in the file's order.
     QStringList contents() const { return m_contents; }
     // Their identifiers, in the same order.
     QStringList contentIds() const { return m_contentIds; }
@@ -37,11 +39,12 @@ public:
                       const SaxAttributes &attributes) override;
     void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
     void characters(QStringView chars) override;
-    bool wantsText() const override { return m_inTitle; }
+    bool wantsText() const override { return m_inTitle || m_inFallback; }
 
 private:
     ElementMatch m_match;
     QString m_language;
+    QString m_fallback;
     bool m_found = false;
     QString m_title;
     QStringList m_contents;
@@ -50,6 +53,10 @@ private:
     bool m_inChild = false;  // inside a subchapter or topic right inside the match
     bool m_inTitle = false;  // in a title of the language that is taken
     bool m_titled = false;   // the match, or the child at hand, has its title
+    bool m_inFallback = false;      // in a title of the fallback language that is taken
+    bool m_fallbackTitled = false;  // the match, or the child at hand, has its fallback title
+    QString m_fallbackTitle;        // the match's
+    QString m_childFallback;        // the child's at hand
     bool m_titleOnly = false; // the parse ends once the match's titles are past
     QString m_text;
 };

@@ -18,7 +18,11 @@ public:
         // showed them (what it acts on gone, retitled or no longer empty, a
         // lock another program took): nothing has been changed, and the
         // description says why, to be told as it is once no lock is held.
-        Refused = 1004
+        Refused = 1004,
+        // A title that the files show borne beside the element, as the
+        // window showed it: the description is the command's own refusal,
+        // told as it is once no lock is held.
+        TitleTaken = 1005
     };
 
     using VellumorError::VellumorError;

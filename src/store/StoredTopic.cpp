@@ -1,5 +1,6 @@
 #include "store/StoredTopic.h"
 
+#include "platform/fs/FileReads.h"
 #include "platform/fs/Utf16Writer.h"
 #include "platform/xml/XmlDocument.h"
 #include "store/SingleFileWrite.h"
@@ -54,6 +55,14 @@ StoredTopic::StoredTopic(const QString &chapterFile, const QString &id, const QS
 {
 }
 
+StoredTopic StoredTopic::ofPass(const QString &chapterFile, const QString &id, const QString &xml)
+{
+    StoredTopic stored(chapterFile, id);
+    stored.m_xml = xml;
+    stored.m_base = xml;
+    return stored;
+}
+
 bool StoredTopic::read()
 {
     const bool parsed = cut();
@@ -103,6 +112,7 @@ QByteArray StoredTopic::currentBytes()
 {
     if (!m_bytes.isNull())
         return m_stamp.confirm(m_chapterFile) ? m_bytes : QByteArray();
+    noteFileRead(m_chapterFile);
     QFile file(m_chapterFile);
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     return m_stamp.matches(m_chapterFile, bytes) ? bytes : QByteArray();
@@ -124,6 +134,17 @@ XmlDocument StoredTopic::takeKept()
 
 WorkFile::Result StoredTopic::replace(WorkFile &work, const QString &xml)
 {
+    return replace(work, xml, std::nullopt);
+}
+
+WorkFile::Result StoredTopic::replace(WorkFile &work, const XmlNode &element)
+{
+    return replace(work, element.xml(),
+                   element.localName() == m_element && element.getAttribute(QStringLiteral("id")) == m_id);
+}
+
+WorkFile::Result StoredTopic::replace(WorkFile &work, const QString &xml, std::optional<bool> ownElement)
+{
     work.showAs(m_chapterFile);
     m_kept.reset();
     const SingleFileWrite write(work.projectFile(), m_chapterFile);
@@ -131,7 +152,7 @@ WorkFile::Result StoredTopic::replace(WorkFile &work, const QString &xml)
         return WorkFile::Failed;
     qsizetype start = -1;
     QByteArray bytes;
-    const WorkFile::Result staged = splice(work, xml, start, bytes);
+    const WorkFile::Result staged = splice(work, xml, ownElement, start, bytes);
     if (staged == WorkFile::Staged) {
         const FileStamp written = FileStamp::timesOf(work.path());
         if (!work.commitTo(m_chapterFile))
@@ -174,7 +195,8 @@ bool StoredTopic::elementAsCut(WorkFile::Result &result) const
     return result == WorkFile::Outdated && now.m_xml == m_xml;
 }
 
-WorkFile::Result StoredTopic::splice(WorkFile &work, const QString &xml, qsizetype &start, QByteArray &bytes)
+WorkFile::Result StoredTopic::splice(WorkFile &work, const QString &xml, std::optional<bool> ownElement, qsizetype &start,
+                                     QByteArray &bytes)
 {
     if (m_startTagEnd < 0 || m_end < 0 || m_startTagEnd % 2 != 0 || m_end % 2 != 0)
         return WorkFile::NotFound;
@@ -186,7 +208,7 @@ WorkFile::Result StoredTopic::splice(WorkFile &work, const QString &xml, qsizety
     // No "<" stands inside a start tag, so the last one before its end opens it.
     start = text.first(startTagEnd).lastIndexOf(u'<');
     // The rest is the file as parsed when the stamp was taken: only the new element needs reading.
-    if (start < 0 || !isElement(text, start, end, m_element) || !isOwnElement(xml))
+    if (start < 0 || !isElement(text, start, end, m_element) || !(ownElement ? *ownElement : isOwnElement(xml)))
         return WorkFile::NotFound;
     const WorkFile::Result staged = work.stage({text.first(start), xml, text.sliced(end)});
     if (staged != WorkFile::Staged)

@@ -5,8 +5,10 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class XmlDocument;
+class XmlNode;
 
 // A topic as its chapter file stores it, cut out when the topic is shown
 // and kept with the stamp of the file it came from, so that saving the
@@ -35,6 +37,11 @@ public:
     StoredTopic() = default;
     // element: "topic", or "subchapter" for a subchapter with all it holds.
     StoredTopic(const QString &chapterFile, const QString &id, const QString &element = QStringLiteral("topic"));
+    // The topic as a command's own pass over its chapter file read or wrote
+    // it (xml; "" when it is not there), so that showing it reads the file
+    // no more: its text, as read() would give it, but not where it stands in
+    // the file now, so the next update cuts it again.
+    static StoredTopic ofPass(const QString &chapterFile, const QString &id, const QString &xml);
 
     QString chapterFile() const { return m_chapterFile; }
     QString id() const { return m_id; }
@@ -66,6 +73,11 @@ public:
     // splice it is current with the new file, so the next save splices
     // again without a cut, after a rewrite the next update cuts it again.
     WorkFile::Result replace(WorkFile &work, const QString &xml);
+    // The same for the element of a document (a merge's), written as its
+    // text: written from a tree, that text is one well-formed element, so
+    // only the element's name and identifier are looked at, not its text
+    // parsed again.
+    WorkFile::Result replace(WorkFile &work, const XmlNode &element);
 
     // The element loaded as a document (as TopicLanguage::load loads xml()),
     // kept by the caller that has one: the next save takes it instead of
@@ -75,6 +87,9 @@ public:
     XmlDocument takeKept();
 
 private:
+    // replace; ownElement: whether xml is known to be one element of this
+    // name and id (nothing: it is parsed to tell).
+    WorkFile::Result replace(WorkFile &work, const QString &xml, std::optional<bool> ownElement);
     // Cuts the element out of the chapter file now; false after a parse error.
     bool cut();
     // Whether the file's element is still the text last cut; false, with
@@ -86,7 +101,8 @@ private:
     // reads back otherwise; NotFound when the file must be rewritten.
     // start: where the element begins in the file's text; bytes: once
     // staged, those of the work file.
-    WorkFile::Result splice(WorkFile &work, const QString &xml, qsizetype &start, QByteArray &bytes);
+    WorkFile::Result splice(WorkFile &work, const QString &xml, std::optional<bool> ownElement, qsizetype &start,
+                            QByteArray &bytes);
     // The chapter file's bytes while it is still the file the text was cut
     // from or last written; null otherwise. The bytes a splice wrote are
     // kept, so while the file's times vouch for it the next save reads none.

@@ -1,5 +1,6 @@
 #include "store/TitlesNow.h"
 
+#include "platform/dialogs/MessageText.h"
 #include "store/ElementNow.h"
 #include "store/StoreError.h"
 #include "store/cProject.h"
@@ -19,9 +20,10 @@ void check(bool read)
 
 } // namespace
 
-QList<Title> inside(const QString &chapterFile, const QString &element, const QString &id, const QString &language)
+QList<Title> inside(const QString &chapterFile, const QString &element, const QString &id, const QString &language,
+                    const QString &fallback)
 {
-    ElementNow now(element, id, language);
+    ElementNow now(element, id, language, fallback);
     check(now.read(chapterFile));
     return of(now);
 }
@@ -34,7 +36,7 @@ QList<Title> of(const ElementNow &now)
     return titles;
 }
 
-QList<Title> ofBook(const cProject &project, const QString &language)
+QList<Title> ofBook(const cProject &project, const QString &language, const QString &fallback)
 {
     QList<Title> titles;
     cStack chapters;
@@ -45,7 +47,7 @@ QList<Title> ofBook(const cProject &project, const QString &language)
         if (!QFileInfo(file).isFile())
             continue;
         // Its title only: the rest of each chapter file is not read.
-        ElementNow chapter(QStringLiteral("chapter"), QString(), language);
+        ElementNow chapter(QStringLiteral("chapter"), QString(), language, fallback);
         check(chapter.readTitle(file));
         titles << Title{id, chapter.title()};
     }
@@ -60,13 +62,19 @@ std::optional<Title> taken(const QList<Title> &titles, const QString &title, con
     return std::nullopt;
 }
 
-QString givenBy(const Title &found, const std::optional<QString> &shownTitle)
+void refuse(const QString &taken, const Title &found, const std::optional<Seen> &seen)
 {
-    if (!shownTitle)
-        return QStringLiteral("Another program has added \"%1\" there meanwhile.").arg(found.title);
-    if (*shownTitle != found.title)
-        return QStringLiteral("Another program has retitled \"%1\" \"%2\" meanwhile.").arg(*shownTitle, found.title);
-    return QStringLiteral("Another program has moved \"%1\" there meanwhile.").arg(found.title);
+    const auto told = [&taken](const QString &what) {
+        throw StoreError(StoreError::Refused, MessageText::withReason(taken, what));
+    };
+    if (!seen)
+        told(QStringLiteral("Another program has added \"%1\" there meanwhile.").arg(found.title));
+    if (!seen->there)
+        told(QStringLiteral("Another program has moved \"%1\" there meanwhile.").arg(found.title));
+    if (seen->title != found.title)
+        told(QStringLiteral("Another program has retitled \"%1\" \"%2\" meanwhile.").arg(seen->title, found.title));
+    // The window showed it so: the user saw the title taken.
+    throw StoreError(StoreError::TitleTaken, taken);
 }
 
 } // namespace TitlesNow

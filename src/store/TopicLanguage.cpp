@@ -7,6 +7,7 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <optional>
 
 namespace TopicLanguage {
 
@@ -85,32 +86,56 @@ QList<XmlNode> children(const XmlNode &node, bool columns)
     return found;
 }
 
-bool sameAttributes(const XmlNode &one, const XmlNode &other)
+const QString Stamp = QStringLiteral("stamp");
+
+// One attribute of the other side taken as another value (or as missing)
+// by a comparison, instead of changing a copy of the node.
+struct TakenAs
+{
+    XmlNode node;
+    QString name;
+    std::optional<QString> value;
+};
+
+// The attribute of node that it has, as taken.
+QString attribute(const XmlNode &node, const QString &name, const TakenAs &taken)
+{
+    return node == taken.node && name == taken.name ? taken.value.value_or(QString()) : node.getAttribute(name);
+}
+
+bool sameAttributes(const XmlNode &one, const XmlNode &other, const TakenAs &taken)
 {
     QStringList names = one.attributeNames();
     QStringList otherNames = other.attributeNames();
+    if (other == taken.node) {
+        otherNames.removeAll(taken.name);
+        if (taken.value)
+            otherNames << taken.name;
+    }
     names.sort();
     otherNames.sort();
     if (names != otherNames)
         return false;
     return std::all_of(names.cbegin(), names.cend(),
-                       [&](const QString &name) { return one.getAttribute(name) == other.getAttribute(name); });
+                       [&](const QString &name) { return one.getAttribute(name) == attribute(other, name, taken); });
 }
 
-bool sameNode(const XmlNode &one, const XmlNode &other);
+bool sameNode(const XmlNode &one, const XmlNode &other, const TakenAs &taken = {});
 
-bool sameNodes(const QList<XmlNode> &one, const QList<XmlNode> &other)
+bool sameNodes(const QList<XmlNode> &one, const QList<XmlNode> &other, const TakenAs &taken)
 {
-    return std::equal(one.cbegin(), one.cend(), other.cbegin(), other.cend(), sameNode);
+    return std::equal(one.cbegin(), one.cend(), other.cbegin(), other.cend(),
+                      [&taken](const XmlNode &a, const XmlNode &b) { return sameNode(a, b, taken); });
 }
 
-bool sameNode(const XmlNode &one, const XmlNode &other)
+bool sameNode(const XmlNode &one, const XmlNode &other, const TakenAs &taken)
 {
     if (one.nodeType() != other.nodeType() || one.nodeName() != other.nodeName() || one.nodeValue() != other.nodeValue())
         return false;
-    if (one.nodeType() == XmlNode::Element && !sameAttributes(one, other))
+    if (one.nodeType() == XmlNode::Element && !sameAttributes(one, other, taken))
         return false;
-    return sameNodes(children(one, false), children(other, false)) && sameNodes(children(one, true), children(other, true));
+    return sameNodes(children(one, false), children(other, false), taken)
+        && sameNodes(children(one, true), children(other, true), taken);
 }
 
 } // namespace
@@ -142,7 +167,7 @@ XmlNode readAgain(StoredTopic &stored, XmlDocument &read, XmlDocument &now)
 WorkFile::Result save(StoredTopic &stored, WorkFile &work, const Merge &merge, Choice &choice)
 {
     for (;;) {
-        QString merged;
+        XmlNode merged;
         // Nothing written (no change, a refusal raised): the work file goes.
         auto unused = qScopeGuard([&work] { work.remove(); });
         choice = merge(merged);
@@ -167,15 +192,11 @@ XmlNode title(const XmlNode &topic, const QString &language)
 
 bool unchanged(const XmlNode &before, const XmlNode &after, const QString &language)
 {
-    const QString stamp = QStringLiteral("stamp");
-    XmlNode copy = after.cloneNode(true);
+    // The title's stamp is taken as the one before, without a copy of the topic.
     const XmlNode was = title(before, language);
-    XmlNode now = title(copy, language);
-    if (!now.isNull() && was.hasAttribute(stamp))
-        now.setAttribute(stamp, was.getAttribute(stamp));
-    else if (!now.isNull())
-        now.removeAttribute(stamp);
-    return sameNode(before, copy);
+    const TakenAs stamp{title(after, language), Stamp,
+                        was.hasAttribute(Stamp) ? std::optional(was.getAttribute(Stamp)) : std::nullopt};
+    return sameNode(before, after, stamp);
 }
 
 bool same(const XmlNode &one, const XmlNode &other, const QString &language, Scope scope)

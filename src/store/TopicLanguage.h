@@ -51,12 +51,13 @@ void put(XmlDocument &now, const XmlNode &read, const XmlNode &mine, const QStri
          Scope scope = TitlesAndBlock);
 
 // The save of a writer's part: merge reads the topic again and puts the
-// part in (readAgain, check, put), giving the writer's choice and the text
-// to write; the text then takes the topic's place through work (a work file
-// of the project, see WorkFile::ofProject). Where another program wrote the
-// topic between that read and the write, all is done again with a work
-// file of its own. Cancel, TakeTheirs and Unchanged write nothing (NotFound).
-using Merge = std::function<Choice(QString &merged)>;
+// part in (readAgain, check, put), giving the writer's choice and the topic
+// to write (the element of a document the caller holds); it then takes the
+// topic's place through work (a work file of the project, see
+// WorkFile::ofProject). Where another program wrote the topic between that
+// read and the write, all is done again with a work file of its own.
+// Cancel, TakeTheirs and Unchanged write nothing (NotFound).
+using Merge = std::function<Choice(XmlNode &merged)>;
 WorkFile::Result save(StoredTopic &stored, WorkFile &work, const Merge &merge, Choice &choice);
 
 // The language's title of the topic (the last one, should there be more).

@@ -1,5 +1,6 @@
 #include "store/WorkFile.h"
 
+#include "platform/fs/FileReads.h"
 #include "platform/fs/FileReplace.h"
 #include "platform/fs/Utf16Writer.h"
 #include "platform/fs/WorkFileLock.h"
@@ -217,6 +218,7 @@ bool WorkFile::refusedBy(const SingleFileWrite &write)
 
 bool WorkFile::holds(std::initializer_list<QByteArrayView> pieces)
 {
+    noteFileRead(m_path);
     QFile file(m_path);
     const QByteArray written = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     QByteArrayView rest(written);

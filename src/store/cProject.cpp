@@ -281,6 +281,16 @@ void cProject::getLanguages(cStack &list) const
         list.Push(reversed.Pop());
 }
 
+QStringList cProject::languageList() const
+{
+    cStack stack;
+    getLanguages(stack);
+    QStringList languages;
+    while (stack.Count() > 0)
+        languages << stack.Pop();
+    return languages;
+}
+
 QString cProject::languageField(const QString &field, const QString &equals, const QString &answer) const
 {
     for (const XmlNode &language : elements(languages())) {

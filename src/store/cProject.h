@@ -61,6 +61,8 @@ public:
     void getChapterFiles(cStack &list) const;
     void getChapterIDs(cStack &list) const;
     void getLanguages(cStack &list) const;
+    // The same languages as a list, main first.
+    QStringList languageList() const;
     QString getLanguageName(const QString &abbreviation) const;
     QString getLanguageAbrev(const QString &name) const;
     QString GetMainLangAbbrev() const;

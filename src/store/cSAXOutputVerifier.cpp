@@ -4,6 +4,7 @@
 #include "store/ImagePath.h"
 #include "store/StoreError.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -12,10 +13,30 @@ const QString CrLf = QStringLiteral("\r\n");
 
 } // namespace
 
+void cSAXOutputVerifier::Languages(const QStringList &languages)
+{
+    m_languages = languages;
+    m_found = QList<Findings>(languages.size());
+    m_topic.resize(languages.size());
+}
+
 void cSAXOutputVerifier::ProjectFolder(const QString &folder)
 {
     m_projectFolder = folder;
     m_images = ImageFolder(folder);
+}
+
+int cSAXOutputVerifier::indexOf(QStringView language) const
+{
+    for (qsizetype i = 0; i < m_languages.size(); ++i)
+        if (m_languages.at(i) == language)
+            return int(i);
+    return -1;
+}
+
+bool cSAXOutputVerifier::wantsElements() const
+{
+    return !m_inBlock || m_block >= 0;
 }
 
 void cSAXOutputVerifier::startElement(const QString &, const QString &localName, const QString &,
@@ -24,18 +45,17 @@ void cSAXOutputVerifier::startElement(const QString &, const QString &localName,
     if (BookElements::isContainer(localName))
         m_container = localName;
     m_ids.note(localName, attributes);
-    if (localName == QLatin1String("topic")) {
-        m_topicHasBlock = false;
-        m_topicHasTitle = false;
-        m_topicUnlocked = false;
-    }
+    if (localName == QLatin1String("topic"))
+        std::fill(m_topic.begin(), m_topic.end(), TopicState());
     if (localName == QLatin1String("onelang")) {
-        m_inLanguage = BookElements::required(attributes, u"lang") == m_language;
-        m_topicHasBlock = m_topicHasBlock || m_inLanguage;
+        m_inBlock = true;
+        m_block = indexOf(BookElements::required(attributes, u"lang"));
+        if (m_block >= 0)
+            m_topic[m_block].hasBlock = true;
     }
     if (m_container == QLatin1String("topic") && localName == QLatin1String("title"))
         noteTitleState(attributes);
-    if (m_inLanguage && localName == QLatin1String("image"))
+    if (m_block >= 0 && localName == QLatin1String("image"))
         listImage(attributes);
 }
 
@@ -43,25 +63,32 @@ void cSAXOutputVerifier::endElement(const QString &, const QString &localName, c
 {
     if (BookElements::isContainer(localName))
         m_container.clear();
-    if (localName == QLatin1String("onelang"))
-        m_inLanguage = false;
-    // Each topic counts once: a topic without a block is not merely unlocked;
-    // one without a title in the language has nothing there to lock.
+    if (localName == QLatin1String("onelang")) {
+        m_inBlock = false;
+        m_block = -1;
+    }
+    // Each topic counts once in each language: a topic without a block is
+    // not merely unlocked; one without a title in the language has nothing
+    // there to lock.
     if (localName == QLatin1String("topic")) {
-        if (!m_topicHasBlock)
-            count(m_withoutBlock);
-        else if (m_topicUnlocked || !m_topicHasTitle)
-            count(m_uncompleted);
+        for (qsizetype i = 0; i < m_found.size(); ++i) {
+            const TopicState &topic = m_topic.at(i);
+            if (!topic.hasBlock)
+                count(m_found[i].withoutBlock);
+            else if (topic.unlocked || !topic.hasTitle)
+                count(m_found[i].uncompleted);
+        }
     }
 }
 
 void cSAXOutputVerifier::noteTitleState(const SaxAttributes &attributes)
 {
-    if (BookElements::required(attributes, u"lang") != m_language)
+    const int language = indexOf(BookElements::required(attributes, u"lang"));
+    if (language < 0)
         return;
-    m_topicHasTitle = true;
+    m_topic[language].hasTitle = true;
     if (BookElements::required(attributes, u"state") != u"complete")
-        m_topicUnlocked = true;
+        m_topic[language].unlocked = true;
 }
 
 void cSAXOutputVerifier::count(qint16 &counter)
@@ -75,7 +102,8 @@ void cSAXOutputVerifier::listImage(const SaxAttributes &attributes)
 {
     const QString file = BookElements::required(attributes, u"file").toString();
     const QString entry = m_projectFolder + ImagePath::localPath(file) + CrLf;
-    m_allImages += entry;
+    Findings &found = m_found[m_block];
+    found.allImages += entry;
     if (!m_images.exists(file))
-        m_missingImages += entry;
+        found.missingImages += entry;
 }

@@ -4,14 +4,18 @@
 #include "store/BookIds.h"
 #include "store/ImageFolder.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVarLengthArray>
 #include <QtGlobal>
 
 // Reads the book file with its chapters expanded and answers, for one
-// language, how many topics are unfinished, how many have no block in the
-// language at all, and which images its blocks use and which of them are
-// missing. Serves one parse, which an identifier given twice ends
-// (BookIds): output would publish a topic the book tree cannot show.
+// language or for several in the same one parse, how many topics are
+// unfinished, how many have no block in the language at all, and which
+// images its blocks use and which of them are missing. Serves one parse,
+// which an identifier given twice ends (BookIds): output would publish a
+// topic the book tree cannot show.
 //
 // Image entries are the project folder followed by the image's "file" with
 // "/" for "\"; each entry ends in CR LF. An image is there only when it is a
@@ -19,41 +23,65 @@
 class cSAXOutputVerifier : public SaxContentHandler
 {
 public:
-    void Language(const QString &language) { m_language = language; }
+    // What the parse finds for one language.
+    struct Findings
+    {
+        // Topics with a block of the language whose title there is missing
+        // or not locked.
+        qint16 uncompleted = 0;
+        // Topics without a "onelang" of the language: nothing of them is
+        // translated, whatever their titles say.
+        qint16 withoutBlock = 0;
+        QString missingImages;
+        QString allImages;
+    };
+
+    // The one language to verify.
+    void Language(const QString &language) { Languages({language}); }
+    // The languages to verify in the one parse.
+    void Languages(const QStringList &languages);
     // The project folder, ending in "/".
     void ProjectFolder(const QString &folder);
-    QString MissingImages() const { return m_missingImages; }
-    QString AllImages() const { return m_allImages; }
-    // Topics with a block of the language whose title there is missing or
-    // not locked.
-    qint16 UncompletedTopics() const { return m_uncompleted; }
-    // Topics without a "onelang" of the language: nothing of them is
-    // translated, whatever their titles say.
-    qint16 TopicsWithoutBlock() const { return m_withoutBlock; }
-    // Every topic not finished in the language, as Verify counts them: the
-    // uncompleted ones and those without a block.
-    int IncompleteTopics() const { return m_uncompleted + m_withoutBlock; }
+    // The findings for each language, in the order given.
+    const QList<Findings> &Found() const { return m_found; }
+
+    // The first language's findings.
+    QString MissingImages() const { return m_found.value(0).missingImages; }
+    QString AllImages() const { return m_found.value(0).allImages; }
+    qint16 UncompletedTopics() const { return m_found.value(0).uncompleted; }
+    qint16 TopicsWithoutBlock() const { return m_found.value(0).withoutBlock; }
+    // Every topic not finished in the first language, as Verify counts
+    // them: the uncompleted ones and those without a block.
+    int IncompleteTopics() const { return UncompletedTopics() + TopicsWithoutBlock(); }
 
     void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                       const SaxAttributes &attributes) override;
     void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
     bool wantsText() const override { return false; } // checks tags and attributes only
+    // A block of a language not verified holds nothing to look at.
+    bool wantsElements() const override;
 
 private:
+    // What the topic being read has in one language.
+    struct TopicState
+    {
+        bool hasBlock = false;
+        bool hasTitle = false; // a title in the language
+        bool unlocked = false; // its title in the language is not locked
+    };
+
+    // The index of a verified language, -1 for another one.
+    int indexOf(QStringView language) const;
     void noteTitleState(const SaxAttributes &attributes);
     static void count(qint16 &counter);
     void listImage(const SaxAttributes &attributes);
 
-    bool m_inLanguage = false;
+    QStringList m_languages;
+    QList<Findings> m_found;
+    QVarLengthArray<TopicState, 8> m_topic;
+    int m_block = -1; // the verified language of the open "onelang", -1 for none
+    bool m_inBlock = false;
     QString m_container;
-    qint16 m_uncompleted = 0;
-    qint16 m_withoutBlock = 0;
-    bool m_topicHasBlock = false;
-    bool m_topicHasTitle = false; // the topic has a title in the language
-    bool m_topicUnlocked = false; // the topic's title in the language is not locked
-    QString m_missingImages;
-    QString m_allImages;
-    QString m_language;
     QString m_projectFolder;
     ImageFolder m_images; // each distinct image looked up once per run
     BookIds m_ids;

@@ -472,7 +472,9 @@ private slots:
         QCOMPARE(window.CurrentChapter.TreeNode()->text(), QStringLiteral("Introduction"));
         QCOMPARE(window.CurrentTopic.TreeNode()->text(), QStringLiteral("Inside"));
         QCOMPARE(window.dEdit->document().body()->firstChild()->innerText(), QStringLiteral("Inside"));
-        QVERIFY(fixture.available(QStringLiteral("mnuSave")));
+        // Editing is on; Save waits for a change.
+        QVERIFY(fixture.available(QStringLiteral("mnuCut")));
+        QVERIFY(!fixture.available(QStringLiteral("mnuSave")));
         QCOMPARE(fixture.treeDump(), fixture.treeDumpFromDisk());
     }
 

@@ -69,9 +69,10 @@ const QString Unlocked = QStringLiteral("mnuExport mnuNewLanguage mnuContextHelp
 const QString Locked = QStringLiteral("mnuImport mnuUnlock ");
 // Undo, Redo and the element buttons follow the page: one just shown has
 // nothing to undo and no caret.
+// Save waits for a change: a topic just shown has none.
 const QString Editing = QStringLiteral(
-    "mnuSave mnuCopy mnuPaste mnuCut mnuFind mnuSpelling mnuSynonyms mnuAntonyms "
-    "tlb:Save tlb:Copy tlb:Paste tlb:Cut tlb:Find ");
+    "mnuCopy mnuPaste mnuCut mnuFind mnuSpelling mnuSynonyms mnuAntonyms "
+    "tlb:Copy tlb:Paste tlb:Cut tlb:Find ");
 const QString Browsing = QStringLiteral("mnuCopy mnuFind tlb:Copy tlb:Find ");
 
 } // namespace
@@ -220,8 +221,7 @@ private slots:
         QTest::newRow("read-only topic") << false << "open DisableEditing EnableBrowsing"
                                          << Always + Project + Unlocked + Browsing;
         QTest::newRow("topic locked by the toggle")
-            << false << "open DisableEditing EnableBrowsing EnableSave"
-            << Always + Project + Unlocked + Browsing + QStringLiteral("mnuSave tlb:Save");
+            << false << "open DisableEditing EnableBrowsing EnableSave" << Always + Project + Unlocked + Browsing;
         QTest::newRow("topic of a locked project")
             << true << "open EnableEditing DisableEditing EnableBrowsing EnableSave" << Always + Project + Locked + Browsing;
         QTest::newRow("locked project: editing stays off") << true << "open EnableEditing" << Always + Project + Locked;

@@ -402,9 +402,11 @@ private slots:
         QTest::newRow("subchapter into a chapter, insertion") << "chapter3.xml" << "sub1" << "Reference" << rewrite;
         QTest::newRow("subchapter, deletion") << "chapter2.xml" << "sub1" << "Reference" << rewrite;
         QTest::newRow("subchapter in its file, both") << "chapter2.xml" << "sub2" << "Categories and Budgets" << rewrite;
+        // The book file's new order goes through the move's change too.
         QTest::newRow("chapter, book file not saved")
             << "book.xml" << "Reference" << "Getting Started"
-            << "Error! The command can not be carried out.\r\n\r\n";
+            << QStringLiteral("The book file can not be rewritten!\r\n\r\nThe file %1 cannot be replaced: "
+                              "The disk refused the rename.\r\n\r\nNothing has been changed.");
     }
     void failedMoves()
     {
@@ -498,7 +500,7 @@ private slots:
         } else {
             QCOMPARE(window.CurrentTopic.TreeNode(), fixture.named(shownAfter));
             QCOMPARE(fixture.tree()->currentItem(), fixture.named(shownAfter));
-            QVERIFY(fixture.available(QStringLiteral("mnuSave")));
+            QVERIFY(fixture.available(QStringLiteral("mnuCut")));
         }
     }
 

@@ -114,7 +114,7 @@ void show(MainWindowFixture &fixture, const QString &key)
 {
     fixture.press(fixture.node(key));
     QCOMPARE(fixture.window().CurrentTopic.ID(), key);
-    QVERIFY(fixture.available(QStringLiteral("mnuSave")));
+    QVERIFY(fixture.available(QStringLiteral("mnuCut")));
 }
 
 } // namespace
@@ -153,7 +153,7 @@ private slots:
         if (window.CurrentTopic.TreeNode()) {
             QCOMPARE(window.CurrentTopic.ID(), QStringLiteral("topic5"));
             QCOMPARE(pageTitle(window), QStringLiteral("Recording Transactions"));
-            QVERIFY(fixture.available(QStringLiteral("mnuSave")));
+            QVERIFY(fixture.available(QStringLiteral("mnuCut")));
         } else {
             QVERIFY(!fixture.available(QStringLiteral("mnuSave")));
             QVERIFY(window.dEdit->browseMode());

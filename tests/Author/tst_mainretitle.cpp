@@ -141,6 +141,8 @@ private slots:
         fixture.press(fixture.node(QStringLiteral("topic11")));
         QCOMPARE(window.CurrentTopic.ID(), QStringLiteral("topic11"));
         QCOMPARE(fixture.script().messages(), QStringList());
+        // And save there: Save is on for a change.
+        window.TopicChanged = true;
         QVERIFY(window.mnuSave_Click());
         QCOMPARE(fixture.treeDump(), fixture.treeDumpFromDisk());
     }

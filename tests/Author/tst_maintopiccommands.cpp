@@ -1,3 +1,5 @@
+#include "common/CountedReads.h"
+#include "common/CountedRenames.h"
 #include "common/FailingRename.h"
 #include "common/ProjectFiles.h"
 #include "common/TestSupport.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -508,9 +511,69 @@ private slots:
         QCOMPARE(fixture.tree()->currentItem(), fixture.node(shown));
         QCOMPARE(window.dEdit->document().body()->firstChild()->innerText(), fixture.node(shown)->text());
         QCOMPARE(window.dEdit->browseMode(), readOnly);
-        QCOMPARE(fixture.available(QStringLiteral("mnuSave")), !readOnly);
+        QCOMPARE(fixture.available(QStringLiteral("mnuCut")), !readOnly);
         QVERIFY(fixture.available(QStringLiteral("mnuCopy")));
         QVERIFY(!window.mnuSave_Click() || !readOnly);
+    }
+
+    // Each command reads its chapter file once, in the one pass that writes
+    // it, and writes it once; the topic shown after it is not read again, and
+    // no other chapter file is read.
+    void oneReadOfTheChapter_data()
+    {
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("shownAfter");
+        QTest::newRow("insert a topic before") << "Recording Transactions" << "mnuInsertTopicBefore" << "New";
+        QTest::newRow("insert a topic after") << "Recording Transactions" << "mnuInsertTopicAfter" << "New";
+        QTest::newRow("insert a topic into a chapter") << "Working with Accounts" << "mnuInsertTopic" << "New";
+        QTest::newRow("insert a topic into a subchapter") << "Budgets" << "mnuInsertTopic" << "New";
+        QTest::newRow("delete a topic, the one before shown") << "Recording Transactions" << "mnuDeleteTopic"
+                                                               << "Creating an Account";
+        QTest::newRow("delete a topic, the one after shown") << "Creating an Account" << "mnuDeleteTopic"
+                                                              << "Recording Transactions";
+        QTest::newRow("delete a topic, a subchapter takes over") << "Importing Bank Statements" << "mnuDeleteTopic"
+                                                                  << QString();
+        QTest::newRow("insert a subchapter before") << "Budgets" << "mnuInsertChapterBefore" << QString();
+        QTest::newRow("insert a subchapter into a subchapter") << "Budgets" << "mnuInsertChapter" << QString();
+    }
+    void oneReadOfTheChapter()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(QString, item);
+        QFETCH(QString, shownAfter);
+        MainWindowFixture &fixture = m_shared.fresh();
+        author::frmMain &window = fixture.open();
+        fixture.press(fixture.named(pressed));
+        const bool deletes = item == QLatin1String("mnuDeleteTopic");
+        if (deletes)
+            fixture.script().answer(Dialogs::Yes);
+        else
+            fixture.typeTitle(QStringLiteral("New"));
+        const QString chapter = fixture.projectFolder() + Chapter2;
+        QHash<QString, int> reads;
+        QStringList renamed;
+        {
+            const CountedReads counted;
+            const CountedRenames renames(0, CountedRenames::At::Fail);
+            QVERIFY(QMetaObject::invokeMethod(&window, qPrintable(item + QStringLiteral("_Click"))));
+            reads = counted.counts();
+            renamed = renames.targets();
+        }
+        QCOMPARE(fixture.script().messages(),
+                 deletes ? QStringList{QStringLiteral("Delete topic \"%1\"?").arg(pressed)} : QStringList());
+        const QString chapterRead = QFileInfo(chapter).canonicalFilePath();
+        QCOMPARE(reads.value(chapterRead), 1);
+        for (auto read = reads.cbegin(); read != reads.cend(); ++read)
+            QVERIFY2(!read.key().endsWith(QLatin1String(".xml")) || read.key() == chapterRead, qPrintable(read.key()));
+        QCOMPARE(renamed.count(chapter), 1);
+        QCOMPARE(fixture.treeDump(), fixture.treeDumpFromDisk());
+        if (deletes && shownAfter.isNull())
+            QVERIFY(!window.CurrentTopic.TreeNode());
+        if (shownAfter.isNull())
+            return;
+        QCOMPARE(window.CurrentTopic.TreeNode()->text(), shownAfter);
+        QCOMPARE(window.dEdit->document().body()->firstChild()->innerText(), shownAfter);
     }
 
     // Inserted, deleted and saved in turn, the tree stays the one the files build.

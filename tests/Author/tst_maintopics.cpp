@@ -104,9 +104,10 @@ private slots:
         QCOMPARE(fixture.statusText(2), QString());
         QVERIFY(fixture.statusBar()->Panels(2)->Picture().isNull());
         QCOMPARE(fixture.statusText(3), QStringLiteral("5/15/2025 10:03:55 AM"));
-        // Undo and Redo wait for an edit.
+        // Save, Undo and Redo wait for an edit.
         for (const QString &item : EditingItems) {
-            const bool usable = item != QLatin1String("mnuUndo") && item != QLatin1String("mnuRedo");
+            const bool usable = item != QLatin1String("mnuUndo") && item != QLatin1String("mnuRedo")
+                                && item != QLatin1String("mnuSave");
             QVERIFY2(fixture.available(item) == usable, qPrintable(item));
         }
         QVERIFY(window.CurrentTopic.index().contains(QLatin1String("opening balance")));

@@ -23,10 +23,12 @@
 #include "store/cProject.h"
 #include "store/tree/cSAXTreeBuilder.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -641,6 +643,129 @@ private slots:
         refusedAfterTheOtherProgram();
     }
 
+    // A title another program freed while the command's title dialog was
+    // open, the window still showing it taken, is accepted: the files
+    // decide, never the tree.
+    void titleFreedMeanwhileAccepted_data()
+    {
+        addUsers();
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("step");
+        QTest::addColumn<QString>("parent"); // where the title stands afterwards
+        const QStringList reports{u"retitle-topic"_s, u"topic11"_s, u"Reports"_s};
+        const QStringList start{u"retitle-chapter"_s, u"Getting Started"_s, u"Start"_s};
+        QTest::newRow("topic after a topic") << false << u"Keyboard Shortcuts"_s << u"insert topic after"_s
+                                             << u"Printing Reports"_s << reports << u"Reference"_s;
+        QTest::newRow("topic into a chapter, other program as nobody")
+            << true << u"Reference"_s << u"insert topic into"_s << u"Printing Reports"_s << reports << u"Reference"_s;
+        QTest::newRow("subchapter into a chapter") << false << u"Reference"_s << u"insert chapter into"_s
+                                                   << u"Printing Reports"_s << reports << u"Reference"_s;
+        QTest::newRow("subchapter renamed") << false << u"Budgets"_s << u"chapter properties"_s << u"Managing Categories"_s
+                                            << QStringList{u"retitle-topic"_s, u"topic6"_s, u"Categories"_s}
+                                            << u"Categories and Budgets"_s;
+        QTest::newRow("chapter retitled, other program as nobody")
+            << true << u"Reference"_s << u"chapter properties"_s << u"Getting Started"_s << start << Book;
+        QTest::newRow("chapter into the book") << false << Book << u"insert chapter into the book"_s << u"Getting Started"_s
+                                               << start << Book;
+    }
+    void titleFreedMeanwhileAccepted()
+    {
+        QFETCH(bool, nobody);
+        if (nobody && ::geteuid() != 0)
+            QSKIP("Gives the project to nobody: needs root.");
+        QFETCH(QString, node);
+        QFETCH(QString, command);
+        QFETCH(QString, title);
+        QFETCH(QStringList, step);
+        QFETCH(QString, parent);
+        Shared shared(m_shared.fresh(), nobody);
+        OtherProgram::Run other;
+        shared.onNode(node, commandNamed(command), title,
+                      [&] { other = shared.other(QStringList{u"--do"_s} + step); });
+
+        QCOMPARE(other.exitCode, 0);
+        QCOMPARE(shared.fixture.script().messages(), QStringList());
+        shared.window.FollowFiles();
+        QCOMPARE(shared.fixture.treeDump(), shared.fixture.treeDumpFromDisk());
+        const TreeNode *titled = shared.fixture.named(title);
+        QVERIFY(titled);
+        QCOMPARE(titled->Parent()->text(), parent);
+    }
+
+    // A drop decides from the files under the move's lock: a title at the
+    // destination that another program freed after the window showed it is
+    // accepted; one it gave a topic there is refused, saying so; a project
+    // it exported is not changed, and the window then shows the lock; a
+    // topic it deleted is said deleted once.
+    void dropDecidesFromTheFiles_data()
+    {
+        addUsers();
+        QTest::addColumn<QStringList>("before"); // the other program's step the window follows
+        QTest::addColumn<QStringList>("step");   // its step after the window's last look
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("moved");
+        const QStringList shortcuts{u"insert-topic-into"_s, u"Getting Started"_s, u"Keyboard Shortcuts"_s};
+        QTest::newRow("title freed") << false << QStringList{u"retitle-topic"_s, u"topic2"_s, u"Keyboard Shortcuts"_s}
+                                     << QStringList{u"retitle-topic"_s, u"topic2"_s, u"Installing"_s} << QStringList()
+                                     << true;
+        QTest::newRow("title taken, other program as nobody")
+            << true << QStringList() << shortcuts
+            << QStringList{u"Topic or chapter with same name already exists in destination! Drag'n'drop canceled!\r\n"
+                           "Another program has added \"Keyboard Shortcuts\" there meanwhile."_s
+                           + Unchanged}
+            << false;
+        QTest::newRow("project exported") << false << QStringList() << QStringList{u"lock"_s, u"theirs"_s}
+                                          << QStringList{u"Project has been exported by another program meanwhile and it "
+                                                         "is locked!"_s
+                                                         + Unchanged}
+                                          << false;
+        QTest::newRow("dragged topic deleted") << false << QStringList() << QStringList{u"delete-topic"_s, u"topic10"_s}
+                                               << QStringList{u"Topic \"Keyboard Shortcuts\" has been deleted by another "
+                                                              "program meanwhile!"_s
+                                                              + Unchanged}
+                                               << false;
+    }
+    void dropDecidesFromTheFiles()
+    {
+        QFETCH(bool, nobody);
+        if (nobody && ::geteuid() != 0)
+            QSKIP("Gives the project to nobody: needs root.");
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, step);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, moved);
+        Shared shared(m_shared.fresh(), nobody);
+        if (!before.isEmpty()) {
+            QCOMPARE(shared.other(QStringList{u"--do"_s} + before).exitCode, 0);
+            shared.window.FollowFiles();
+        }
+        TreeNode *target = shared.fixture.named(u"Getting Started"_s);
+        shared.fixture.press(shared.fixture.node(u"topic10"_s));
+        QCOMPARE(shared.other(QStringList{u"--do"_s} + step).exitCode, 0);
+        const QMap<QString, QByteArray> files = shared.state();
+        shared.fixture.tree()->scrollToItem(target);
+        const QPoint drop = shared.fixture.tree()->visualItemRect(target).center();
+        CommandGuard::attempt([&] { shared.window.trvBook_OLEDragDrop(drop.x(), drop.y()); });
+
+        QCOMPARE(shared.fixture.script().messages(), messages);
+        QCOMPARE(shared.state() != files, moved);
+        shared.fixture.script().clear();
+        shared.window.FollowFiles();
+        QCOMPARE(shared.fixture.treeDump(), shared.fixture.treeDumpFromDisk());
+        const QStringList followed = shared.fixture.script().messages();
+        if (step.first() == u"lock"_s) {
+            QCOMPARE(followed.size(), 1);
+            QVERIFY(followed.first().startsWith(Locked));
+            QVERIFY(!shared.fixture.tree()->dragEnabled());
+        } else {
+            QCOMPARE(followed, QStringList());
+        }
+        if (moved)
+            QCOMPARE(shared.fixture.node(u"topic10"_s)->Parent()->text(), u"Getting Started"_s);
+    }
+
     // A command whose element another program deleted, moved or retitled
     // says what happened, not only that nothing was found.
     void refusalsSayWhatAnotherProgramDid_data()
@@ -743,59 +868,155 @@ private slots:
 
         QCOMPARE(other.exitCode, 0);
         QCOMPARE(script.messages(),
-                 QStringList{u"Selected project was not exported from current project! It is not possible to import "
-                             "language from selected project!\r\nThe project has been unlocked by another program "
-                             "meanwhile."_s
+                 QStringList{u"The project has been unlocked by another program meanwhile! It is not possible to "
+                             "import language from selected project!"_s
                              + Unchanged});
         QVERIFY(lockOf(shared.fixture.projectFile()).isEmpty());
     }
 
-    // A topic's new title is checked again against its siblings as the
-    // chapter file has them at the save: Author's title from the page,
-    // Translator's from its title dialog. Another program inserted a topic
-    // of that title meanwhile; the save is refused, saying so.
-    void savedTitleCheckedAgain_data()
+    // A topic's new title is decided from the chapter file at the save:
+    // Author's title from the page, Translator's from its title dialog. A
+    // title another program freed is taken; one it gave a topic beside this
+    // one meanwhile is refused saying what happened, also once the window
+    // followed the change (an untranslated topic counts with its English
+    // title, as the tree shows it).
+    void topicTitleDecidedFromTheFile_data()
     {
         QTest::addColumn<bool>("translator");
-        QTest::newRow("Author") << false;
-        QTest::newRow("Translator") << true;
+        QTest::addColumn<bool>("untranslated"); // topic11 without its German title
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("step");
+        QTest::addColumn<bool>("beforeTitle"); // the step before the title is given, else before the save
+        QTest::addColumn<bool>("followed");    // the window followed the step before the save
+        QTest::addColumn<QString>("reason");   // "": the save is made
+        const QStringList reports{u"retitle-topic"_s, u"topic11"_s, u"Reports"_s};
+        const QStringList theirs{u"insert-topic"_s, u"topic10"_s, u"Theirs"_s};
+        const QString added = u"Another program has added \"Theirs\" there meanwhile."_s;
+        QTest::newRow("Author, title freed") << false << false << u"Printing Reports"_s << reports << false << false
+                                             << QString();
+        QTest::newRow("Author, a topic added beside it") << false << false << u"Theirs"_s << theirs << false << false << added;
+        QTest::newRow("Translator, title freed") << true << true << u"Printing Reports"_s << reports << true << false
+                                                 << QString();
+        QTest::newRow("Translator, a topic added beside it")
+            << true << false << u"Theirs"_s << theirs << false << false << added;
+        QTest::newRow("Translator, a topic added beside it, followed")
+            << true << false << u"Theirs"_s << theirs << false << true << added;
+        QTest::newRow("Translator, a topic beside it retitled in place, followed")
+            << true << true << u"Theirs"_s << QStringList{u"retitle-topic"_s, u"topic11"_s, u"Theirs"_s} << false << true
+            << u"Another program has retitled \"Printing Reports\" \"Theirs\" meanwhile."_s;
     }
-    void savedTitleCheckedAgain()
+    void topicTitleDecidedFromTheFile()
     {
         QFETCH(bool, translator);
+        QFETCH(bool, untranslated);
+        QFETCH(QString, title);
+        QFETCH(QStringList, step);
+        QFETCH(bool, beforeTitle);
+        QFETCH(bool, followed);
+        QFETCH(QString, reason);
         Shared shared(m_shared.fresh(), false);
+        if (untranslated) {
+            const QString file = shared.fixture.projectFolder() + u"chapter3.xml"_s;
+            QString text = TestSupport::readUtf16(file);
+            text.remove(QRegularExpression(u"<title lang=\"de\"[^>]*>Printing Reports</title>"_s));
+            QVERIFY(TestSupport::writeAll(file, QByteArray("\xff\xfe", 2)
+                                                    + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2)));
+        }
         ScriptedDialogs &script = shared.fixture.script();
         std::unique_ptr<translator::frmMain> other;
+        const auto step_ = [&] {
+            QCOMPARE(shared.other(QStringList{u"--do"_s} + step).exitCode, 0);
+        };
         if (translator) {
             other = SharedPrograms::translatorOn(script, shared.fixture.projectFile());
             QVERIFY(other);
             other->EnsureTargetToC();
             QVERIFY(SharedPrograms::openTopic(*other, u"topic10"_s));
-            script.onForm([](QDialog &form) {
-                form.findChild<QLineEdit *>(u"txtTitle"_s)->setText(u"Theirs"_s);
+            if (beforeTitle)
+                step_();
+            script.onForm([title](QDialog &form) {
+                form.findChild<QLineEdit *>(u"txtTitle"_s)->setText(title);
                 form.findChild<QPushButton *>(u"cmdOK"_s)->click();
             });
             other->mnuTopicProperties_Click();
+            QCOMPARE(script.messages(), QStringList());
         } else {
             QVERIFY(SharedPrograms::openTopic(shared.window, u"topic10"_s));
             HtmlNode *heading = shared.window.dEdit->document().body()->firstChild();
-            heading->firstChild()->setNodeValue(u"Theirs"_s);
+            heading->firstChild()->setNodeValue(title);
             QVERIFY(QTest::qWaitFor([&shared] { return shared.window.dEdit->isChanged(); }, TestSupport::WaitLimit));
         }
-        const OtherProgram::Run inserted = shared.command(u"insert-topic"_s, u"topic10"_s, u"Theirs"_s);
-        QCOMPARE(inserted.exitCode, 0);
+        if (!beforeTitle)
+            step_();
+        if (followed)
+            other->FollowFiles();
         const auto before = shared.state();
         script.clear();
-
-        bool saved = true;
+        bool saved = false;
         CommandGuard::attempt([&] { saved = other ? other->SaveTopic({}) : shared.window.mnuSave_Click(); });
 
-        QVERIFY(!saved);
+        QCOMPARE(saved, reason.isEmpty());
         const QString taken = translator ? u"Topic with same name already exists! Title was not changed!"_s
                                          : u"Topic with same name already exists! Topic may not be saved!"_s;
-        QCOMPARE(script.messages(),
-                 QStringList{taken + u"\r\nAnother program has added \"Theirs\" there meanwhile."_s + Unchanged});
-        QCOMPARE(shared.state(), before);
+        QCOMPARE(script.messages(), reason.isEmpty() ? QStringList() : QStringList{taken + u"\r\n"_s + reason + Unchanged});
+        if (!reason.isEmpty())
+            QCOMPARE(shared.state(), before);
+    }
+
+    // Save (and Translator's Undo and Redo) are on only for a change: a
+    // topic just opened has none.
+    void saveOnAChangeOnly_data()
+    {
+        QTest::addColumn<bool>("translator");
+        QTest::newRow("Author") << false;
+        QTest::newRow("Translator") << true;
+    }
+    void saveOnAChangeOnly()
+    {
+        QFETCH(bool, translator);
+        Shared shared(m_shared.fresh(), false);
+        const auto on = [](QMainWindow &window, const char *item) {
+            return window.findChild<QAction *>(QLatin1String(item))->isEnabled();
+        };
+        if (!translator) {
+            QVERIFY(SharedPrograms::openTopic(shared.window, SharedPrograms::Topic));
+            QVERIFY(!on(shared.window, "mnuSave"));
+            QVERIFY(SharedPrograms::write(shared.window, SharedPrograms::EnglishStart, u"Changed."_s));
+            WAIT_VERIFY(on(shared.window, "mnuSave"), TestSupport::WaitLimit);
+            QVERIFY(shared.window.mnuSave_Click());
+            QVERIFY(!on(shared.window, "mnuSave"));
+            return;
+        }
+        const std::unique_ptr<translator::frmMain> other =
+            SharedPrograms::translatorOn(shared.fixture.script(), shared.fixture.projectFile());
+        QVERIFY(other);
+        QVERIFY(SharedPrograms::openTopic(*other, SharedPrograms::Topic));
+        for (const char *item : {"mnuSave", "mnuUndo", "mnuRedo"})
+            QVERIFY2(!on(*other, item), item);
+        QVERIFY(on(*other, "mnuCut"));
+        QVERIFY(SharedPrograms::translate(*other, SharedPrograms::GermanStart, u"Geändert."_s));
+        QVERIFY(on(*other, "mnuSave"));
+        QVERIFY(other->SaveTopic({}));
+        QVERIFY(!on(*other, "mnuSave"));
+    }
+
+    // After its own export the window keeps its tree as it was, expanded
+    // chapters and all, and the open topic, now read-only.
+    void ownExportKeepsTreeAndTopic()
+    {
+        Shared shared(m_shared.fresh(), false);
+        QVERIFY(SharedPrograms::openTopic(shared.window, u"topic10"_s));
+        TreeNode *reference = shared.fixture.named(u"Reference"_s);
+        reference->setExpanded(true);
+        shared.exportTo(shared.beside(u"mine.zip"_s), [] {});
+
+        QVERIFY(!lockOf(shared.fixture.projectFile()).isEmpty());
+        QCOMPARE(shared.fixture.named(u"Reference"_s), reference);
+        QVERIFY(reference->isExpanded());
+        QCOMPARE(shared.window.CurrentTopic.ID(), u"topic10"_s);
+        QVERIFY(shared.window.dEdit->browseMode());
+        QVERIFY(!shared.fixture.tree()->dragEnabled());
+        QVERIFY(shared.fixture.script().messages().last().startsWith(Locked));
     }
 
     // Another program exports while this window asks where its package

@@ -53,7 +53,7 @@ TreeView *tree(const translator::frmMain &window, const char *name)
 QString dumpFromDisk(translator::frmMain &window, const QString &language)
 {
     TreeView fresh;
-    window.FillTree(fresh, language);
+    window.FillTrees({{&fresh, language}});
     return TreeDump::dump(fresh);
 }
 

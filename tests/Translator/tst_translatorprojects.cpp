@@ -1,16 +1,23 @@
+#include "common/CountedReads.h"
 #include "common/ProjectFiles.h"
 #include "support/TranslatorFixture.h"
 
 #include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
+#include "platform/fs/FileStamp.h"
 #include "platform/ui/TreeView.h"
 #include "store/mCommon.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTabWidget>
 #include <QtTest>
+
+#include <limits>
 
 // Opening and closing projects in Translator, its two tables of contents,
 // the language boxes and the enabling of its commands.
@@ -48,8 +55,8 @@ private slots:
         QCOMPARE(fixture.tabs(QStringLiteral("tabEnglish"))->tabText(0), QStringLiteral("English"));
         QCOMPARE(fixture.tabs(QStringLiteral("tabOther"))->tabText(0), QStringLiteral("German"));
         QCOMPARE(tabBook->currentIndex(), 0);
-        // The target tree waits until its tab is chosen.
-        QCOMPARE(fixture.tree(QStringLiteral("trvOther"))->topLevelItemCount(), 0);
+        // The target tree is built from the opening's read, shown once its tab is chosen.
+        QCOMPARE(TranslatorFixture::dump(*fixture.tree(QStringLiteral("trvOther"))), GermanTree());
         QCOMPARE(fixture.statusText(1), QStringLiteral("Ready"));
         QCOMPARE(fixture.statusText(2), QString());
         QCOMPARE(fixture.statusText(3), QStringLiteral("Last Change"));
@@ -96,6 +103,34 @@ private slots:
         QVERIFY(nodes.first()->isExpanded());
         for (const TreeNode *node : nodes.mid(1))
             QVERIFY2(!node->isExpanded(), qPrintable(node->FullPath()));
+    }
+
+    // The opening reads each file of the book once, for both tables of
+    // contents: the first look at the target tree reads no file at all.
+    void targetTreeFromTheOpeningRead()
+    {
+        TranslatorFixture fixture;
+        // Every file's times vouch for it: a stamp reads no bytes.
+        FileStamp::setClock([] { return std::numeric_limits<qint64>::max(); });
+        const auto clock = qScopeGuard([] { FileStamp::setClock(nullptr); });
+        QHash<QString, int> opening;
+        {
+            const CountedReads reads;
+            fixture.startOnSample();
+            opening = reads.counts();
+        }
+        const QStringList chapters = QDir(fixture.projectFolder()).entryList({QStringLiteral("chapter*.xml")});
+        QCOMPARE(chapters.size(), 3);
+        for (const QString &file : chapters)
+            QCOMPARE(opening.value(QFileInfo(fixture.projectFolder() + file).canonicalFilePath()), 1);
+        QHash<QString, int> click;
+        {
+            const CountedReads reads;
+            fixture.tabs(QStringLiteral("tabBook"))->setCurrentIndex(1);
+            click = reads.counts();
+        }
+        QCOMPARE(click, (QHash<QString, int>()));
+        QCOMPARE(TranslatorFixture::dump(*fixture.tree(QStringLiteral("trvOther"))), GermanTree());
     }
 
     // Choosing the target tree's tab takes over the source tree's expansion
@@ -249,12 +284,11 @@ private slots:
                                  QStringLiteral("mnuContents"), QStringLiteral("mnuAbout"), QStringLiteral("ShowToC"),
                                  QStringLiteral("ShowEnglish"), QStringLiteral("Open"),     QStringLiteral("cmbPrevLangs"),
                                  QStringLiteral("mnuBookProperties"), QStringLiteral("mnuChapterProperties")};
-        const QStringList editing{QStringLiteral("mnuSave"),     QStringLiteral("mnuUndo"),     QStringLiteral("mnuRedo"),
-                                  QStringLiteral("mnuCopy"),     QStringLiteral("mnuPaste"),    QStringLiteral("mnuCut"),
+        // Save, Undo and Redo wait for a change: a topic just opened has none.
+        const QStringList editing{QStringLiteral("mnuCopy"),     QStringLiteral("mnuPaste"),    QStringLiteral("mnuCut"),
                                   QStringLiteral("mnuFind"),     QStringLiteral("mnuSpelling"), QStringLiteral("mnuSynonyms"),
-                                  QStringLiteral("mnuAntonyms"), QStringLiteral("Save"),        QStringLiteral("Copy"),
-                                  QStringLiteral("Paste"),       QStringLiteral("Cut"),         QStringLiteral("Undo"),
-                                  QStringLiteral("Redo"),        QStringLiteral("Find"),        QStringLiteral("Bold")};
+                                  QStringLiteral("mnuAntonyms"), QStringLiteral("Copy"),        QStringLiteral("Paste"),
+                                  QStringLiteral("Cut"),         QStringLiteral("Find"),        QStringLiteral("Bold")};
         const QStringList browsing{QStringLiteral("mnuCopy"), QStringLiteral("mnuFind"), QStringLiteral("Copy"),
                                    QStringLiteral("Find")};
         const QStringList project = always + QStringList{QStringLiteral("cmbLangs"), QStringLiteral("mnuCreateOutput"),

@@ -771,19 +771,6 @@ private slots:
         QCOMPARE(choice.Value(), u"ok"_s);
         QCOMPARE(box.Value(), u"Neu"_s);
     }
-
-    // The same node, or a sibling of any kind, in lower case.
-    void siblingTitleExists()
-    {
-        TranslatorFixture fixture;
-        start(fixture);
-        TreeNode *sub = node(fixture, u"sub1"_s);
-        QVERIFY(translator::frmMain::SiblingTitleExists(u"kategorien und budgets"_s, sub));
-        QVERIFY(translator::frmMain::SiblingTitleExists(u"EIN KONTO ANLEGEN"_s, sub));
-        QVERIFY(!translator::frmMain::SiblingTitleExists(u"Budgets"_s, sub));
-        QVERIFY(!translator::frmMain::SiblingTitleExists(u"x"_s, nullptr));
-        QVERIFY(translator::frmMain::SiblingTitleExists(u"homeledger-hilfe"_s, node(fixture, QString())));
-    }
 };
 
 QTEST_MAIN(tst_translatortitles)

@@ -21,6 +21,7 @@ CountedRenames::~CountedRenames()
 
 bool CountedRenames::rename(const QString &from, const QString &to, QString *error)
 {
+    m_targets << to;
     return step(error) && ReplaceSteps::rename(from, to, error);
 }
 

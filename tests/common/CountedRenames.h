@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QStringList>
 #include <functional>
 
 // What a change cut short must leave, one or the other: the files before
@@ -34,6 +35,8 @@ public:
     bool rename(const QString &from, const QString &to, QString *error) override;
     bool keep(const QString &from, const QString &to, QString *error) override;
     int count() const { return m_count; }
+    // The files that took a new name (rename targets), in order.
+    QStringList targets() const { return m_targets; }
 
     // Runs work in a child process that is killed at step stopAt; true when
     // it was killed there.
@@ -47,6 +50,7 @@ private:
     bool step(QString *error);
 
     int m_count = 0;
+    QStringList m_targets;
     int m_stopAt;
     At m_at;
     std::function<void()> m_pause;

@@ -1,5 +1,6 @@
-// Our chunking templates make the pages, contents and index DocBook's own
-// stylesheets make: the HTML Help sources and the framed pages of a small
+// Our chunking and label templates make the pages, contents, index and
+// labels DocBook's own stylesheets make: the HTML Help sources, the framed
+// pages, the formatting objects of the PDF and the single page of a small
 // book, made once with the installed layers and once with our templates
 // taken out of a copy of the program folder, are the same files, byte for
 // byte.
@@ -31,8 +32,11 @@ const QStringList Languages{u"en"_s, u"de"_s};
 
 // The program folder without our templates: DocBook's stylesheets alone.
 const QByteArray EmptyStylesheet = "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"1.0\"/>";
-const QByteArray PlainHelp = "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"1.0\">"
-                             "<xsl:import href=\"../htmlhelp/htmlhelp.xsl\"/></xsl:stylesheet>";
+QByteArray plainImport(const char *stylesheet)
+{
+    return QByteArray("<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"1.0\"><xsl:import href=\"")
+           + stylesheet + "\"/></xsl:stylesheet>";
+}
 
 QString titles(const QString &text)
 {
@@ -116,7 +120,12 @@ QString writeBook(const QString &folder)
 QString layer(int kind, const OutputSettings &settings, const QString &programFolder)
 {
     const OutputLayer builder(settings, programFolder, false);
-    return kind == OutputKind::HTMLHelp ? builder.GetHHStylesheet() : builder.GetHTMLFramesStylesheet();
+    switch (kind) {
+    case OutputKind::HTMLHelp: return builder.GetHHStylesheet();
+    case OutputKind::PDF: return builder.GetPDFStylesheet();
+    case OutputKind::HTML: return builder.GetHTMLStylesheet();
+    default: return builder.GetHTMLFramesStylesheet();
+    }
 }
 
 // Saxon's run of the layer over the DocBook document into folder, as the
@@ -126,7 +135,12 @@ QString makePages(const QString &docBook, const QString &layerText, int kind, co
     const QString layerFile = folder + u"/../"_s + QDir(folder).dirName() + u".xsl"_s;
     if (!QDir().mkpath(folder) || !TestSupport::writeAll(layerFile, layerText.toUtf8()))
         return u"cannot write "_s + layerFile;
-    QStringList arguments{u"-jar"_s, BuildProgramFolder + u"/saxon/saxon.jar"_s, docBook, layerFile};
+    // The tree the output run has Saxon build.
+    QStringList arguments{u"-jar"_s, BuildProgramFolder + u"/saxon/saxon.jar"_s, u"-ds"_s};
+    // The formatting objects and the single page are one file.
+    if (kind == OutputKind::PDF || kind == OutputKind::HTML)
+        arguments << u"-o"_s << folder + u"/result"_s;
+    arguments << docBook << layerFile;
     if (kind == OutputKind::HTMLHelp)
         arguments << HtmlHelpSources::saxonParameters();
     const ExternalProcess::Result run = ExternalProcess::run(u"java"_s, arguments, folder);
@@ -180,7 +194,10 @@ void tst_ChunkedPages::initTestCase()
     m_plainProgram = m_dir.filePath(u"plain"_s);
     QVERIFY(ProgramMirror::make(m_plainProgram, {},
                                 {{u"xsl/docbook/vellumor/chunk.xsl"_s, EmptyStylesheet},
-                                 {u"xsl/docbook/vellumor/htmlhelp.xsl"_s, PlainHelp}}));
+                                 {u"xsl/docbook/vellumor/labels.xsl"_s, EmptyStylesheet},
+                                 {u"xsl/docbook/vellumor/htmlhelp.xsl"_s, plainImport("../htmlhelp/htmlhelp.xsl")},
+                                 {u"xsl/docbook/vellumor/fo.xsl"_s, plainImport("../fo/docbook.xsl")},
+                                 {u"xsl/docbook/vellumor/html.xsl"_s, plainImport("../html/docbook.xsl")}}));
     QVERIFY(QDir().mkpath(m_dir.filePath(u"book"_s)));
     m_bookFile = writeBook(m_dir.filePath(u"book"_s));
     QVERIFY(!m_bookFile.isEmpty());
@@ -224,6 +241,14 @@ void tst_ChunkedPages::samePages_data()
                splitLevel(OutputKind::HTMLFrames, u"2"_s)(settings);
                settings.setCheck(Control::chkAutoNumber, OutputKind::HTMLFrames, 0);
            });
+    const auto unnumbered = [](int kind) {
+        return Change([=](OutputSettings &settings) { settings.setCheck(Control::chkAutoNumber, kind, 0); });
+    };
+    QTest::newRow("PDF") << int(OutputKind::PDF) << u"en"_s << u"print"_s << none;
+    QTest::newRow("PDF, second language, unnumbered") << int(OutputKind::PDF) << u"de"_s << u"print"_s
+                                                      << unnumbered(OutputKind::PDF);
+    QTest::newRow("one page") << int(OutputKind::HTML) << u"en"_s << u"online"_s << none;
+    QTest::newRow("one page, unnumbered") << int(OutputKind::HTML) << u"en"_s << u"online"_s << unnumbered(OutputKind::HTML);
 }
 
 void tst_ChunkedPages::samePages()

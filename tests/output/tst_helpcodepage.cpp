@@ -6,6 +6,7 @@
 #include "output/CodePage.h"
 #include "output/HelpLocale.h"
 #include "output/HtmlHelpSources.h"
+#include "platform/error/VellumorError.h"
 #include "support/OutputDialogRun.h"
 
 #include <QStringDecoder>
@@ -48,6 +49,7 @@ private slots:
     void standIns();
     void projectOptions();
     void sourcesWritten();
+    void sourceThroughLinkRefused();
     void textWithoutReferences_data();
     void textWithoutReferences();
 
@@ -242,6 +244,23 @@ void tst_HelpCodePage::sourcesWritten()
     QCOMPARE(TestSupport::readAll(folder + u"index.hhk"_s), (in1251(u"<param name=\"Name\" value=\"ключ &#128512;\">"_s)));
     QVERIFY(TestSupport::readAll(folder + u"htmlhelp.hhp"_s).contains((in1251(u"\nTitle=Справка\n"_s))));
     QCOMPARE(TestSupport::readAll(folder + u"other.html"_s), QByteArray("left as it is: Ω"));
+}
+
+// A source is rewritten in place, never through a link that took its
+// place after the stylesheets wrote it: the run ends, the file the link
+// names stays as it was.
+void tst_HelpCodePage::sourceThroughLinkRefused()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u"/sources/"_s;
+    QVERIFY(QDir().mkpath(folder));
+    const QString outside = dir.filePath(u"outside.html"_s);
+    const QByteArray kept = "<html><body>Ω</body></html>";
+    QVERIFY(TestSupport::writeAll(outside, kept));
+    QVERIFY(QFile::link(outside, folder + u"ch01.html"_s));
+    QVERIFY_THROWS_EXCEPTION(VellumorError, HtmlHelpSources::writeInCodePage(folder, HelpLocale(0x0419, u"Russian"_s)));
+    QCOMPARE(TestSupport::readAll(outside), kept);
+    QVERIFY(QFileInfo(folder + u"ch01.html"_s).isSymLink());
 }
 
 // The help project and the context-help headers: a character the code

@@ -455,7 +455,7 @@ void tst_OutputLayer::importUrlIsEncoded()
     const OutputSettings settings = OutputTestSupport::defaultSettings();
     const OutputLayer builder(settings, u"/opt/My Tools/a&b<\"c\">/ü"_s, false);
     QVERIFY(builder.GetPDFStylesheet().contains(
-        u"<xsl:import href=\"file:///opt/My%20Tools/a&amp;b%3C%22c%22%3E/%C3%BC/xsl/docbook/fo/docbook.xsl\"/>"_s));
+        u"<xsl:import href=\"file:///opt/My%20Tools/a&amp;b%3C%22c%22%3E/%C3%BC/xsl/docbook/vellumor/fo.xsl\"/>"_s));
 }
 
 void tst_OutputLayer::systemColourInLayer()

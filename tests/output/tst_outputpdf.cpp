@@ -176,7 +176,7 @@ void tst_OutputPDF::failures_data()
     QTest::newRow("broken fop.jar") << FailingRun::Spoiled{{u"fop/fop.jar"_s, "not a jar"}} << QString()
                                     << u"FOP: PDF document was not created!!!"_s
                                     << u"    Error: Could not find or load main class org.apache.fop.cli.Main"_s;
-    QTest::newRow("layer Saxon rejects") << FailingRun::Spoiled{{u"xsl/docbook/fo/docbook.xsl"_s, "<xsl:stylesheet>broken"}}
+    QTest::newRow("layer Saxon rejects") << FailingRun::Spoiled{{u"xsl/docbook/vellumor/fo.xsl"_s, "<xsl:stylesheet>broken"}}
                                          << QString() << u"SAXON: Formatting Objects file was not created!!!"_s
                                          << u"    Transformation failed: Failed to compile stylesheet. 1 error detected."_s;
     QTest::newRow("cancel during FOP") << FailingRun::Spoiled{} << u"FOP: Rendering"_s << u"Output was cancelled!"_s

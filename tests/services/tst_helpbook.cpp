@@ -51,8 +51,9 @@ private slots:
     void verifiesWithoutFinding()
     {
         QFETCH(QString, language);
-        const std::optional<ProjectVerification> found = ProjectVerification::verify(m_project, language);
-        QVERIFY(found);
+        const std::optional<QList<ProjectVerification>> verified = ProjectVerification::verify(m_project, {language});
+        QVERIFY(verified);
+        const ProjectVerification *found = &verified->first();
         QCOMPARE(found->unfinishedTopics, 0);
         QCOMPARE(found->missingImages, QString());
         QCOMPARE(found->redundantImages, QStringList());

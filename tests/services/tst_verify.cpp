@@ -1,3 +1,4 @@
+#include "common/CountedReads.h"
 #include "common/TestSupport.h"
 #include "support/MessageStyles.h"
 #include "platform/browser/WebBrowser.h"
@@ -12,11 +13,14 @@
 #include <QPrinter>
 #include <QImage>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWebEnginePage>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -113,6 +117,13 @@ class tst_verify : public QObject
         dialogs().showModal(form);
     }
 
+    // The progress bar of form, which is to verify copy.
+    static QProgressBar *progressOf(frmVerify &form, Project &copy)
+    {
+        form.SetProject(copy.project);
+        return form.findChild<QProgressBar *>(QStringLiteral("prgVerify"));
+    }
+
     static QByteArray expectedPage(int number, const QString &folder)
     {
         const QString text = QString::fromUtf8(
@@ -207,8 +218,9 @@ private slots:
         QVERIFY(bytes.at(3).endsWith("Redundant images</u></h3><br><table></table></body></html>"));
     }
 
-    // A chapter that does not parse fails every language's pass: each one
-    // is reported, and the pages are still written, with their heads only.
+    // A chapter that does not parse fails the one read of every language:
+    // the parse error and the failure are told once, and the pages are
+    // still written, with their heads only.
     void bookThatDoesNotParse()
     {
         Project copy;
@@ -219,16 +231,106 @@ private slots:
         show(copy, script, [&](QDialog &dialog) { first = TestSupport::readAll(pagesShown(dialog).at(0)); });
 
         const QStringList messages = script.messages();
-        QCOMPARE(messages.size(), 6);
-        for (int i = 0; i < 6; i += 2) {
-            QVERIFY(messages.at(i).startsWith(QStringLiteral("The SAX parser error!")));
-            QCOMPARE(messages.at(i + 1), QStringLiteral("Error during verification process!"));
-        }
+        QCOMPARE(messages.size(), 2);
+        QVERIFY(messages.at(0).startsWith(QStringLiteral("The SAX parser error!")));
+        QCOMPARE(messages.at(1), QStringLiteral("Error during verification process!"));
         QVERIFY(first.endsWith("Unfinished topics</u></h3><br><table></table></body></html>"));
     }
 
+    // Every language is verified from one read: the book file and each
+    // chapter file are read once, whatever the number of languages.
+    void eachFileReadOnce()
+    {
+        Project copy;
+        QVERIFY(copyFixture(copy));
+        QCOMPARE(copy.project.languageList().size(), 3);
+        ScopedScriptedDialogs script;
+        QHash<QString, int> reads;
+        {
+            const CountedReads counted;
+            show(copy, script);
+            reads = counted.counts();
+        }
+        QCOMPARE(script.messages(), QStringList());
+        QHash<QString, int> expected;
+        for (const QString &file : {QStringLiteral("book.xml"), QStringLiteral("chapter1.xml"), QStringLiteral("chapter2.xml")})
+            expected.insert(QFileInfo(copy.folder + file).canonicalFilePath(), 1);
+        QCOMPARE(reads, expected);
+    }
+
+    // While the book is read the dialog shows how many chapters it has
+    // begun (at the first, then now and then), with Cancel; once read, the
+    // pages take their place.
+    void progress()
+    {
+        Project copy;
+        QVERIFY(copyFixture(copy));
+        ScopedScriptedDialogs script;
+        frmVerify form;
+        QProgressBar *bar = progressOf(form, copy);
+        auto *cancel = form.findChild<QPushButton *>(QStringLiteral("cmdCancel"));
+        QList<int> values;
+        bool shownWithCancel = true;
+        connect(bar, &QProgressBar::valueChanged, &form, [&](int value) {
+            values << value;
+            shownWithCancel = shownWithCancel && bar->isVisible() && cancel->isVisible() && cancel->isEnabled()
+                              && !form.findChild<QRadioButton *>(QStringLiteral("optTopics"))->isEnabled();
+        });
+        QStringList pages;
+        script.onForm([&](QDialog &dialog) { pages = pagesShown(dialog); });
+        dialogs().showModal(form);
+        QCOMPARE(bar->maximum(), 2);
+        QCOMPARE(values.mid(0, 2), (QList<int>{0, 1}));
+        QVERIFY(std::is_sorted(values.cbegin(), values.cend()) && values.last() <= 2);
+        QVERIFY(shownWithCancel);
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!cancel->isVisible());
+        QCOMPARE(pages.size(), 4);
+        QVERIFY(!pages.contains(QString()));
+    }
+
+    // Cancel, or closing the dialog, while the book is read ends the read
+    // and closes the dialog: no page is written, nothing is said.
+    void cancelled_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("window closed") << true;
+    }
+    void cancelled()
+    {
+        QFETCH(bool, closed);
+        Project copy;
+        QVERIFY(copyFixture(copy));
+        ScopedScriptedDialogs script;
+        frmVerify form;
+        QProgressBar *bar = progressOf(form, copy);
+        // Asked as the read begins, taken at its first stop.
+        connect(bar, &QProgressBar::valueChanged, &form, [&](int value) {
+            if (value != 0)
+                return;
+            QMetaObject::invokeMethod(
+                &form,
+                [&] {
+                    if (closed)
+                        form.close();
+                    else
+                        form.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+                },
+                Qt::QueuedConnection);
+        });
+        const QStringList before = QDir(mCommon::GetTempDir()).entryList({QStringLiteral("verify-*")});
+        bool shownAfter = true;
+        script.onForm([&](QDialog &dialog) { shownAfter = dialog.isVisible(); });
+        QCOMPARE(dialogs().showModal(form), int(QDialog::Rejected));
+        QVERIFY(!shownAfter);
+        QCOMPARE(bar->value(), 1);
+        QCOMPARE(script.messages(), QStringList());
+        QCOMPARE(QDir(mCommon::GetTempDir()).entryList({QStringLiteral("verify-*")}), before);
+    }
+
     // Two topics with one identifier: what the reader found is told with
-    // the message, each language's pass failing alike.
+    // the message, once for the one read of every language.
     void duplicateIdentifier()
     {
         Project copy;
@@ -241,7 +343,7 @@ private slots:
         show(copy, script);
 
         const QStringList messages = script.messages();
-        QCOMPARE(messages.size(), 3);
+        QCOMPARE(messages.size(), 1);
         const QRegularExpression message(QStringLiteral("^Error during verification process!\r\n\"chapter2\\.xml\", line 1, column \\d+: "
                                                         "Duplicate identifier \"topic3\" in element \"topic\"$"));
         for (const QString &shown : messages)

@@ -43,6 +43,20 @@ bool writeInPlace(const QString &file, const QByteArray &bytes)
     return edited.open(QIODevice::ReadWrite) && edited.write(bytes) == bytes.size();
 }
 
+// The save of xml, or of the element of a document loaded from it (as a
+// merge hands it over); what is written in the element's place goes in written.
+WorkFile::Result replaceWith(StoredTopic &stored, WorkFile &work, const QString &xml, bool asElement, QString &written)
+{
+    written = xml;
+    if (!asElement)
+        return stored.replace(work, xml);
+    XmlDocument document;
+    if (!TopicLanguage::load(document, xml))
+        return WorkFile::Failed;
+    written = document.documentElement().xml();
+    return stored.replace(work, document.documentElement());
+}
+
 // Reads until the stamp vouches for the file (the copy was made in this clock tick).
 bool readSettled(StoredTopic &stored)
 {
@@ -180,15 +194,18 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("old");
         QTest::addColumn<QString>("xml");
-        QTest::newRow("topic") << QStringLiteral("topic") << QStringLiteral("topic2") << Topic2 << Saved;
+        QTest::addColumn<bool>("asElement");
+        QTest::newRow("topic") << QStringLiteral("topic") << QStringLiteral("topic2") << Topic2 << Saved << false;
+        QTest::newRow("topic, a document's element")
+            << QStringLiteral("topic") << QStringLiteral("topic2") << Topic2 << Saved << true;
         QTest::newRow("empty-element topic")
             << QStringLiteral("topic") << QStringLiteral("topic1") << Topic1
-            << QStringLiteral(R"(<topic id="topic1"><title lang="en">New</title></topic>)");
+            << QStringLiteral(R"(<topic id="topic1"><title lang="en">New</title></topic>)") << false;
         const QString subchapter = Written.mid(Written.indexOf(u"<subchapter"));
         QTest::newRow("subchapter with all it holds")
             << QStringLiteral("subchapter") << QStringLiteral("sub1")
             << subchapter.left(subchapter.indexOf(u"</subchapter>") + 13)
-            << QStringLiteral(R"(<subchapter id="sub1"><title lang="en">Part 2</title></subchapter>)");
+            << QStringLiteral(R"(<subchapter id="sub1"><title lang="en">Part 2</title></subchapter>)") << false;
     }
 
     void replaceKeepsTheRestOfTheFile()
@@ -197,6 +214,7 @@ private slots:
         QFETCH(QString, id);
         QFETCH(QString, old);
         QFETCH(QString, xml);
+        QFETCH(bool, asElement);
         FilterFixture fixture;
         const QString file = fixture.file(QStringLiteral("chapter.xml"));
         QVERIFY(TestSupport::writeAll(file, FilterFixture::utf16(Written)));
@@ -205,11 +223,12 @@ private slots:
         QVERIFY(readSettled(stored));
 
         WorkFile work = WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml"));
-        const WorkFile::Result result = stored.replace(work, xml);
+        QString written;
+        const WorkFile::Result result = replaceWith(stored, work, xml, asElement, written);
 
-        fixture.checkRewrite(result, file, {}, QString(Written).replace(old, xml));
+        fixture.checkRewrite(result, file, {}, QString(Written).replace(old, written));
         QVERIFY(stored.update());
-        QCOMPARE(stored.xml(), xml);
+        QCOMPARE(stored.xml(), written);
     }
 
     // Where the element's bytes cannot be vouched for, or the text spliced
@@ -221,18 +240,23 @@ private slots:
         QTest::addColumn<bool>("changedAfterCut");
         QTest::addColumn<QString>("xml");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("asElement");
         const QString rest = QStringLiteral(R"(<chapter><title lang="en">Guide</title>%1</chapter>)");
         const QString topic = QStringLiteral(R"(<topic id="topic2"><title lang="en">Old</title></topic>)");
         const QByteArray plain = FilterFixture::utf16(rest.arg(QStringLiteral("<!-- c -->") + topic));
         QTest::newRow("the topic is an entity's text")
             << FilterFixture::utf16(QStringLiteral("<!DOCTYPE chapter [<!ENTITY t2 '%1'>]>").arg(topic)
                                     + rest.arg(QStringLiteral("<!-- c -->&t2;")))
-            << false << Saved << rest.arg(Saved);
+            << false << Saved << rest.arg(Saved) << false;
         QTest::newRow("the file changed after the cut")
-            << plain << true << Saved << rest.arg(Saved).replace(QStringLiteral("Guide"), QStringLiteral("Gyide"));
-        QTest::newRow("not UTF-16") << rest.arg(QStringLiteral("<!-- c -->") + topic).toUtf8() << false << Saved << rest.arg(Saved);
+            << plain << true << Saved << rest.arg(Saved).replace(QStringLiteral("Guide"), QStringLiteral("Gyide")) << false;
+        QTest::newRow("not UTF-16") << rest.arg(QStringLiteral("<!-- c -->") + topic).toUtf8() << false << Saved
+                                    << rest.arg(Saved) << false;
         const QString otherTopic = QString(Saved).replace(QStringLiteral("topic2"), QStringLiteral("topic9"));
-        QTest::newRow("the new text reads back without the topic") << plain << false << otherTopic << rest.arg(otherTopic);
+        QTest::newRow("the new text reads back without the topic")
+            << plain << false << otherTopic << rest.arg(otherTopic) << false;
+        QTest::newRow("a document's element of another topic")
+            << plain << false << otherTopic << rest.arg(otherTopic) << true;
     }
 
     void replaceRewritesWhatItCannotSplice()
@@ -241,6 +265,7 @@ private slots:
         QFETCH(bool, changedAfterCut);
         QFETCH(QString, xml);
         QFETCH(QString, expected);
+        QFETCH(bool, asElement);
         FilterFixture fixture;
         const QString file = fixture.file(QStringLiteral("chapter.xml"));
         QVERIFY(TestSupport::writeAll(file, bytes));
@@ -254,7 +279,8 @@ private slots:
         }
 
         WorkFile work = WorkFile(fixture.projectFolder() + QStringLiteral("vellumor.xml"));
-        const WorkFile::Result result = stored.replace(work, xml);
+        QString written;
+        const WorkFile::Result result = replaceWith(stored, work, xml, asElement, written);
 
         fixture.checkRewrite(result, file, {}, expected);
     }

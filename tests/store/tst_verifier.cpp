@@ -112,6 +112,38 @@ private slots:
         QVERIFY(dialogs.messages().isEmpty());
     }
 
+    // Several languages verified in one parse: each finds what a parse for
+    // it alone finds, a language the project lacks among them.
+    void languagesInOneParse_data()
+    {
+        QTest::addColumn<bool>("sample");
+        QTest::newRow("book") << false;
+        QTest::newRow("sample") << true;
+    }
+    void languagesInOneParse()
+    {
+        QFETCH(bool, sample);
+        ScopedScriptedDialogs dialogs;
+        const QString project = sample ? m_sample : m_project;
+        const QStringList languages{QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("en")};
+        cSAXOutputVerifier together;
+        together.Languages(languages);
+        together.ProjectFolder(project);
+        QVERIFY(BookElements::readWholeBook(project + QStringLiteral("book.xml"), together));
+        QCOMPARE(together.Found().size(), languages.size());
+        for (qsizetype i = 0; i < languages.size(); ++i) {
+            cSAXOutputVerifier alone;
+            QVERIFY(verify(alone, languages.at(i), project));
+            const cSAXOutputVerifier::Findings &found = together.Found().at(i);
+            QCOMPARE(found.uncompleted, alone.UncompletedTopics());
+            QCOMPARE(found.withoutBlock, alone.TopicsWithoutBlock());
+            QCOMPARE(found.allImages, alone.AllImages());
+            QCOMPARE(found.missingImages, alone.MissingImages());
+        }
+        QVERIFY(together.Found().first().uncompleted > 0);
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+
     void eachTopicCountedOnce_data()
     {
         QTest::addColumn<QByteArray>("topic");

@@ -1,5 +1,7 @@
 #include "platform/fs/FileStamp.h"
 
+#include "platform/fs/FileReads.h"
+
 #include <QFile>
 #include <sys/stat.h>
 #include <time.h>
@@ -27,6 +29,7 @@ FileStamp::Clock &currentClock()
 // The file's bytes; a null array when it cannot be read.
 QByteArray contentOf(const QString &path)
 {
+    noteFileRead(path);
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

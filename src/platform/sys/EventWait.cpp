@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -47,11 +48,21 @@ public:
     Busy &operator=(const Busy &) = delete;
 };
 
+// Whether a modal window is on screen. Qt's own list of them
+// (QGuiApplication::modalWindow) loses a window whose native window is made
+// anew while it is shown, as a window holding a web view's is.
+bool modalWindowShown()
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.cbegin(), windows.cend(),
+                       [](const QWindow *window) { return window->isVisible() && window->modality() != Qt::NonModal; });
+}
+
 QEventLoop::ProcessEventsFlags flagsFor(EventWait::Input input)
 {
     // Only a modal window may take input during a wait: Qt keeps it from the others.
     const auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    if (input == EventWait::Input::ModalWindow && application && QGuiApplication::modalWindow())
+    if (input == EventWait::Input::ModalWindow && application && modalWindowShown())
         return QEventLoop::AllEvents;
     return QEventLoop::ExcludeUserInputEvents;
 }
@@ -75,10 +86,10 @@ void EventWait::until(const std::function<bool()> &done, Input input)
         QCoreApplication::processEvents(flagsFor(input) | QEventLoop::WaitForMoreEvents);
 }
 
-void EventWait::turn()
+void EventWait::turn(Input input)
 {
     const Busy busy;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(flagsFor(input));
 }
 
 void EventWait::during(const std::function<void()> &run)

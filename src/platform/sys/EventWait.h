@@ -21,7 +21,7 @@ public:
     // done() is checked after each turn of the event loop.
     static void until(const std::function<bool()> &done, Input input = Input::Held);
     // One turn of the event loop inside a long run that reports progress.
-    static void turn();
+    static void turn(Input input = Input::Held);
     // Runs run, which runs the event loop itself (a modal window's), as a
     // wait: the program counts as busy meanwhile.
     static void during(const std::function<void()> &run);

@@ -1,5 +1,6 @@
 #include "platform/xml/FolderEntityResolver.h"
 
+#include "platform/fs/FileReads.h"
 #include "platform/xml/XercesSupport.h"
 
 #include <QDir>
@@ -54,8 +55,10 @@ InputSource *FolderEntityResolver::resolveEntity(XMLResourceIdentifier *resource
         return emptySource(resource->getSystemId());
     else {
         const QString file = fileInsideFolder(systemId, &why);
-        if (!file.isEmpty())
+        if (!file.isEmpty()) {
+            noteFileRead(file);
             return new LocalFileInputSource(toXMLCh(file));
+        }
     }
 
     RefusedEntity refused;

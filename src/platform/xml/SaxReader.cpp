@@ -1,5 +1,6 @@
 #include "platform/xml/SaxReader.h"
 
+#include "platform/fs/FileReads.h"
 #include "platform/xml/FolderEntityResolver.h"
 #include "platform/xml/SaxEventAdapter.h"
 #include "platform/xml/SaxParser.h"
@@ -20,6 +21,7 @@ bool SaxReader::parseURL(const QString &path)
 {
     XercesSupport::initialize();
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    noteFileRead(absolute);
     return parse(LocalFileInputSource(XercesSupport::toXMLCh(absolute)), absolute);
 }
 

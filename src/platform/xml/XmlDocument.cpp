@@ -1,5 +1,6 @@
 #include "platform/xml/XmlDocument.h"
 
+#include "platform/fs/FileReads.h"
 #include "platform/fs/Utf16Writer.h"
 #include "platform/xml/AttributeOrder.h"
 #include "platform/xml/DomGuard.h"
@@ -45,6 +46,7 @@ XmlDocument &XmlDocument::operator=(XmlDocument &&) noexcept = default;
 bool XmlDocument::load(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    noteFileRead(absolute);
     QFile file(absolute);
     if (!file.open(QIODevice::ReadOnly))
         return refuseFile(absolute, XercesSupport::kUnreadableFile, QStringLiteral("cannot be read: ") + file.errorString());

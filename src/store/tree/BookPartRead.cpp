@@ -11,10 +11,22 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
+
+namespace {
+
+QList<SaxContentHandler *> buildersOf(const QList<BookPartRead::Tree> &trees)
+{
+    QList<SaxContentHandler *> builders;
+    for (const BookPartRead::Tree &tree : trees)
+        builders << tree.builder;
+    return builders;
+}
+
+} // namespace
 
 BookPartRead::BookPartRead(const QList<Tree> &trees, const ProjectWatch::Read &read)
-    : m_trees(trees)
+    : SaxFanOut(buildersOf(trees))
+    , m_trees(trees)
     , m_read(read)
 {
 }
@@ -94,45 +106,4 @@ void BookPartRead::checkIdentifiers(const Tree &tree) const
                              QStringLiteral("Duplicate identifier \"%1\" (in the chapters \"%2\" and \"%3\")")
                                  .arg(node->Key(), chapter->text(), cTreeView::TopLevelChapter(const_cast<TreeNode *>(node))->text()));
     }
-}
-
-void BookPartRead::startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
-                                const SaxAttributes &attributes)
-{
-    for (const Tree &tree : std::as_const(m_trees))
-        tree.builder->startElement(namespaceURI, localName, qName, attributes);
-}
-
-void BookPartRead::endElement(const QString &namespaceURI, const QString &localName, const QString &qName)
-{
-    for (const Tree &tree : std::as_const(m_trees))
-        tree.builder->endElement(namespaceURI, localName, qName);
-}
-
-void BookPartRead::characters(QStringView chars)
-{
-    for (const Tree &tree : std::as_const(m_trees))
-        tree.builder->characters(chars);
-}
-
-bool BookPartRead::wantsText() const
-{
-    return std::any_of(m_trees.cbegin(), m_trees.cend(), [](const Tree &tree) { return tree.builder->wantsText(); });
-}
-
-bool BookPartRead::wantsElements() const
-{
-    return std::any_of(m_trees.cbegin(), m_trees.cend(), [](const Tree &tree) { return tree.builder->wantsElements(); });
-}
-
-void BookPartRead::startEntity(const QString &name)
-{
-    for (const Tree &tree : std::as_const(m_trees))
-        tree.builder->startEntity(name);
-}
-
-void BookPartRead::endEntity(const QString &name)
-{
-    for (const Tree &tree : std::as_const(m_trees))
-        tree.builder->endEntity(name);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/xml/SaxContentHandler.h"
-#include "platform/xml/SaxLexicalHandler.h"
+#include "platform/xml/SaxFanOut.h"
 #include "store/ProjectWatch.h"
 
 #include <QList>
@@ -23,7 +22,7 @@ class TreeView;
 //
 // The book file is not parsed again: its content comes as the follow's
 // outline read it (ProjectWatch::Read::bookContent).
-class BookPartRead : public SaxContentHandler, public SaxLexicalHandler
+class BookPartRead : public SaxFanOut
 {
 public:
     // A builder filling built (its filler set), and the tree on view that is to follow built.
@@ -42,14 +41,6 @@ public:
     // The keys of the chapters kept as shown.
     QSet<QString> kept() const { return m_kept; }
 
-    void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
-                      const SaxAttributes &attributes) override;
-    void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
-    void characters(QStringView chars) override;
-    bool wantsText() const override;
-    bool wantsElements() const override;
-    void startEntity(const QString &name) override;
-    void endEntity(const QString &name) override;
     void skippedEntity(const QString &name) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "support/DocBookRun.h"
 
+#include "output/JavaOptions.h"
 #include "output/ParameterStylesheet.h"
 #include "platform/sys/ExternalProcess.h"
 #include "platform/sys/ProgramFolder.h"
@@ -21,7 +22,7 @@ QString transform(const QString &bookFile, const QString &language, const QStrin
         qWarning("%s", qPrintable(error));
         return {};
     }
-    const QStringList arguments = QStringList{QStringLiteral("-cp"), ProgramFolder::file(QStringLiteral("saxon/saxon.jar")),
+    const QStringList arguments = JavaOptions::ownBook() + QStringList{QStringLiteral("-cp"), ProgramFolder::file(QStringLiteral("saxon/saxon.jar")),
                                               QStringLiteral("com.icl.saxon.StyleSheet"), QStringLiteral("-o"), docBook,
                                               bookFile, stylesheet}
                                   + ParameterStylesheet::arguments(language, out, cover);

@@ -7,7 +7,11 @@
   These templates give the same pages, names and labels from siblings and
   parents. Import this file after DocBook's chunking stylesheet.
 -->
-<xsl:stylesheet xmlns:xsl="http://www.w3.org/1999/XSL/Transform" version="1.0">
+<xsl:stylesheet xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:exsl="http://exslt.org/common"
+                xmlns:cf="http://docbook.sourceforge.net/xmlns/chunkfast/1.0" exclude-result-prefixes="exsl cf"
+                version="1.0">
+
+<xsl:import href="labels.xsl"/>
 
 <!-- The chunk before and after each page from one list of the chunks. -->
 <xsl:param name="chunk.fast" select="1"/>
@@ -94,11 +98,6 @@
   </xsl:choose>
 </xsl:template>
 
-<!-- A chapter's number among the chapters of the book it stands in. -->
-<xsl:template name="vellumor.chapter.number">
-  <xsl:value-of select="count(preceding-sibling::chapter | preceding-sibling::part/chapter) + 1"/>
-</xsl:template>
-
 <!-- "chNN.html", numbered as DocBook numbers it. -->
 <xsl:template match="/book/chapter[not(processing-instruction('dbhtml') | ../processing-instruction('dbhtml'))]"
               mode="recursive-chunk-filename">
@@ -121,24 +120,150 @@
   </xsl:choose>
 </xsl:template>
 
-<!-- The chapter's label, which every section label and caption of it repeats. -->
-<xsl:template match="/book/chapter" mode="label.markup">
+<!-- The pages before and after a page: DocBook's own template, with the
+     page found in the list of pages by a key and its neighbours among its
+     siblings and parents; DocBook looks through the whole list and every
+     page before and after it, for each page. -->
+<xsl:key name="vellumor.page" match="cf:div" use="@id"/>
+
+<xsl:template name="process-chunk-element">
+  <xsl:param name="content">
+    <xsl:apply-imports/>
+  </xsl:param>
+
   <xsl:choose>
-    <xsl:when test="@label">
-      <xsl:value-of select="@label"/>
-    </xsl:when>
-    <xsl:when test="string($chapter.autolabel) != 0">
-      <xsl:variable name="format">
-        <xsl:call-template name="autolabel.format">
-          <xsl:with-param name="format" select="$chapter.autolabel"/>
-        </xsl:call-template>
+    <xsl:when test="$chunk.fast != 0 and $exsl.node.set.available != 0">
+      <xsl:variable name="genid" select="generate-id()"/>
+      <!-- The identifiers of the page before and after, blank-separated. -->
+      <xsl:variable name="neighbours">
+        <xsl:for-each select="exsl:node-set($chunk.hierarchy)">
+          <xsl:variable name="div" select="key('vellumor.page', $genid)"/>
+          <xsl:variable name="prevdiv"
+                        select="($div/preceding-sibling::cf:div[1]/descendant-or-self::cf:div[last()]
+                                 | $div[not(preceding-sibling::cf:div)]/parent::cf:div)[last()]"/>
+          <xsl:variable name="nextdiv"
+                        select="($div/cf:div[1]
+                                 | $div[not(cf:div)]/ancestor-or-self::cf:div[following-sibling::cf:div][1]
+                                   /following-sibling::cf:div[1])[1]"/>
+          <xsl:value-of select="concat(($prevdiv/@id|$prevdiv/@xml:id)[1], ' ', ($nextdiv/@id|$nextdiv/@xml:id)[1])"/>
+        </xsl:for-each>
       </xsl:variable>
-      <xsl:variable name="number">
-        <xsl:call-template name="vellumor.chapter.number"/>
-      </xsl:variable>
-      <xsl:number value="$number" format="{$format}"/>
+      <xsl:variable name="prev" select="key('genid', substring-before($neighbours, ' '))"/>
+      <xsl:variable name="next" select="key('genid', substring-after($neighbours, ' '))"/>
+
+      <xsl:choose>
+        <xsl:when test="$onechunk != 0 and parent::*">
+          <xsl:copy-of select="$content"/>
+        </xsl:when>
+        <xsl:otherwise>
+          <xsl:call-template name="process-chunk">
+            <xsl:with-param name="prev" select="$prev"/>
+            <xsl:with-param name="next" select="$next"/>
+            <xsl:with-param name="content" select="$content"/>
+          </xsl:call-template>
+        </xsl:otherwise>
+      </xsl:choose>
     </xsl:when>
+    <xsl:otherwise>
+      <xsl:choose>
+        <xsl:when test="$onechunk != 0 and not(parent::*)">
+          <xsl:call-template name="chunk-all-sections">
+            <xsl:with-param name="content" select="$content"/>
+          </xsl:call-template>
+        </xsl:when>
+        <xsl:when test="$onechunk != 0">
+          <xsl:copy-of select="$content"/>
+        </xsl:when>
+        <xsl:when test="$chunk.first.sections = 0">
+          <xsl:call-template name="chunk-first-section-with-parent">
+            <xsl:with-param name="content" select="$content"/>
+          </xsl:call-template>
+        </xsl:when>
+        <xsl:otherwise>
+          <xsl:call-template name="chunk-all-sections">
+            <xsl:with-param name="content" select="$content"/>
+          </xsl:call-template>
+        </xsl:otherwise>
+      </xsl:choose>
+    </xsl:otherwise>
   </xsl:choose>
+</xsl:template>
+
+<!-- A link's address: DocBook's own template, with a link in a table of
+     contents told from one in the text by the node it stands for; DocBook
+     compares the text of the two, the whole book's text for each line of
+     the book's contents. -->
+<xsl:template name="href.target">
+  <xsl:param name="context" select="."/>
+  <xsl:param name="object" select="."/>
+  <xsl:param name="toc-context" select="."/>
+  <xsl:variable name="in.toc" select="count($toc-context | .) != count($toc-context)"/>
+  <xsl:variable name="toc-output-dir">
+    <xsl:if test="$in.toc">
+      <xsl:call-template name="dbhtml-dir">
+        <xsl:with-param name="context"
+          select="$toc-context/ancestor-or-self::*[processing-instruction('dbhtml')[contains(.,'dir')]][last()]"/>
+      </xsl:call-template>
+    </xsl:if>
+  </xsl:variable>
+  <xsl:variable name="linked-file-output-dir">
+    <xsl:if test="$in.toc">
+      <xsl:call-template name="dbhtml-dir">
+        <xsl:with-param name="context"
+          select="ancestor-or-self::*[processing-instruction('dbhtml')[contains(.,'dir')]][last()]"/>
+      </xsl:call-template>
+    </xsl:if>
+  </xsl:variable>
+  <xsl:variable name="href.to.uri">
+    <xsl:call-template name="href.target.uri">
+      <xsl:with-param name="object" select="$object"/>
+    </xsl:call-template>
+  </xsl:variable>
+  <xsl:variable name="href.from.uri">
+    <xsl:choose>
+      <xsl:when test="$in.toc">
+        <xsl:call-template name="href.target.uri">
+          <xsl:with-param name="object" select="$toc-context"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:call-template name="href.target.uri">
+          <xsl:with-param name="object" select="$context"/>
+        </xsl:call-template>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:variable>
+  <xsl:variable name="href.to">
+    <xsl:choose>
+      <xsl:when test="not($toc-output-dir = $linked-file-output-dir)">
+        <xsl:value-of select="$href.to.uri"/>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:call-template name="trim.common.uri.paths">
+          <xsl:with-param name="uriA" select="$href.to.uri"/>
+          <xsl:with-param name="uriB" select="$href.from.uri"/>
+          <xsl:with-param name="return" select="'A'"/>
+        </xsl:call-template>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:variable>
+  <xsl:variable name="href.from">
+    <xsl:call-template name="trim.common.uri.paths">
+      <xsl:with-param name="uriA" select="$href.to.uri"/>
+      <xsl:with-param name="uriB" select="$href.from.uri"/>
+      <xsl:with-param name="return" select="'B'"/>
+    </xsl:call-template>
+  </xsl:variable>
+  <xsl:variable name="depth">
+    <xsl:call-template name="count.uri.path.depth">
+      <xsl:with-param name="filename" select="$href.from"/>
+    </xsl:call-template>
+  </xsl:variable>
+  <xsl:call-template name="copy-string">
+    <xsl:with-param name="string" select="'../'"/>
+    <xsl:with-param name="count" select="$depth"/>
+  </xsl:call-template>
+  <xsl:value-of select="$href.to"/>
 </xsl:template>
 
 <!-- A section heading: DocBook finds the section of the title among all

@@ -1,0 +1,101 @@
+// Verify of every language of the generated book (20 chapters, 5 languages)
+// of 500, 2,000 and 8,000 topics, against the plain Xerces SAX2 reader
+// reading the same book with its chapters in the same run: the read of all
+// languages as the dialog makes it (stopping now and then to paint), and the
+// whole dialog from its first show to its four pages written and the first
+// one shown. Main-thread CPU time, the steps taking turns; the reads of
+// each file of the book in one Verify are counted too.
+#include "common/BookGenerator.h"
+#include "common/CountedReads.h"
+#include "common/ScriptedDialogs.h"
+#include "common/Turns.h"
+#include "common/WindowBench.h"
+#include "common/XercesBaseline.h"
+#include "platform/sys/EventWait.h"
+#include "platform/sys/ProgramProfile.h"
+#include "services/ProjectVerification.h"
+#include "services/frmVerify.h"
+#include "store/cProject.h"
+#include "store/mCommon.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace Turns;
+
+namespace {
+
+constexpr int Rounds = 7;
+constexpr double Target = 1.5;
+
+void readAllLanguages(const cProject &project)
+{
+    const auto found = ProjectVerification::verify(project, project.languageList(),
+                                                   [](int) { EventWait::turn(EventWait::Input::ModalWindow); });
+    if (!found)
+        qFatal("the book could not be verified");
+}
+
+void verifyDialog(cProject &project, ScriptedDialogs &dialogs)
+{
+    frmVerify form;
+    form.SetProject(project);
+    dialogs.showModal(form);
+    if (!dialogs.messages().isEmpty())
+        qFatal("asked: %s", qPrintable(dialogs.messages().join(QLatin1Char('|'))));
+}
+
+// The most reads of any one file of the book in one Verify.
+int mostReads(cProject &project, ScriptedDialogs &dialogs, const BookGenerator::Book &book)
+{
+    const CountedReads reads;
+    verifyDialog(project, dialogs);
+    int most = reads.count(book.bookFile);
+    for (const QString &chapter : book.chapterFiles)
+        most = std::max(most, reads.count(chapter));
+    return most;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    WindowBench::prepareEnvironment();
+    QApplication application(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    ScopedScriptedDialogs dialogs;
+    QTemporaryDir folder;
+    QTextStream out(stdout);
+    out << QStringLiteral("Verify, every language; main-thread CPU, median of %1 rounds taking turns with a plain "
+                          "Xerces parse of the whole book; target <= %2x.\n"
+                          "Caches warm: each book is read whole before the rounds, so every round reads it from memory.\n")
+               .arg(Rounds)
+               .arg(Target);
+    for (const int topics : BookGenerator::topicCounts(application.arguments())) {
+        const BookGenerator::Book book = BookGenerator::withTopics(folder.path(), topics);
+        cProject project(ProgramProfile::author());
+        if (!project.Load(book.projectFile))
+            qFatal("The book did not load.");
+        mCommon::CurrentLanguage = project.GetMainLangAbbrev();
+        const int reads = mostReads(project, dialogs, book);
+        const QList<Figures> figures = measureCpu(Rounds, {
+            [&] { XercesBaseline::parse(book.bookFile); },
+            [&] { readAllLanguages(project); },
+            [&] { verifyDialog(project, dialogs); },
+        });
+        out << QStringLiteral("%1 topics, %2 languages, %3 MB of chapter files; each file read at most %4 time(s) "
+                              "by one Verify (target: once)\n")
+                   .arg(topics)
+                   .arg(book.languages.size())
+                   .arg(double(book.chapterBytes) / 1e6, 0, 'f', 1)
+                   .arg(reads);
+        out << "  " << line(QStringLiteral("plain Xerces SAX2, whole book:"), figures[0]) << '\n';
+        out << "  " << line(QStringLiteral("read of every language:"), figures[1], figures[0], Target) << '\n';
+        out << "  " << line(QStringLiteral("Verify, shown to its pages:"), figures[2], figures[0], Target) << '\n';
+        out.flush();
+    }
+    return 0;
+}
