@@ -72,6 +72,12 @@ void parse(const QString &path)
     parseWith(path, nullptr);
 }
 
+void parseEach(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        parse(path);
+}
+
 void parseAlone(const QString &path)
 {
     NoEntities nothing;

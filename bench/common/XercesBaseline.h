@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The baseline of every XML benchmark: the plain Xerces-C++ SAX2 reader
 // with a handler that does nothing (or its DOM parser and serializer, for a
@@ -12,6 +13,8 @@ namespace XercesBaseline {
 
 // Parses the file; a parse error ends the benchmark.
 void parse(const QString &path);
+// Parses each of the files, one after the other.
+void parseEach(const QStringList &paths);
 // The same with its external entities read as empty (a book file without
 // its chapters), as the plain parser does with an entity resolver that
 // gives nothing.

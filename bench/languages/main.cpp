@@ -54,10 +54,7 @@ int main(int argc, char *argv[])
     Caches::warm(book.files());
     const QList<Figures> figures = measureCounted(Rounds, {
         [&] {
-            return cpu([&] {
-                for (const QString &file : book.chapterFiles)
-                    XercesBaseline::parse(file);
-            });
+            return cpu([&] { XercesBaseline::parseEach(book.chapterFiles); });
         },
         [&] {
             sync.cpuTimes.clear();
