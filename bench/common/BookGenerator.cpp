@@ -115,6 +115,11 @@ QString Book::largestChapterFile() const
     return largest;
 }
 
+QStringList Book::files() const
+{
+    return QStringList{projectFile, bookFile} + chapterFiles;
+}
+
 Book withTopics(const QString &parent, int topics, int languages)
 {
     Size size;

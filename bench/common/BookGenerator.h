@@ -31,6 +31,8 @@ struct Book
     qint64 chapterBytes = 0;  // all chapter files together
 
     QString largestChapterFile() const;
+    // The project file, the book file and the chapter files.
+    QStringList files() const;
 
     // A topic Author shows editable (every third topic is complete), from
     // the middle of the chapter with the most topics, and its chapter file.

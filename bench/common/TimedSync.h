@@ -11,6 +11,9 @@ class TimedSync : public ReplaceSteps
 public:
     // ms of each sync, in order.
     QList<double> times;
+    // The calling thread's CPU ms of each sync, in order: what a benchmark
+    // in CPU time leaves out.
+    QList<double> cpuTimes;
 
     bool sync(QFile &file, QString *error) override;
 };

@@ -36,6 +36,14 @@ double cpu(const std::function<void()> &step)
     return milliseconds() - start;
 }
 
+std::function<double()> cpuAfter(const std::function<void()> &untimed, const std::function<void()> &step)
+{
+    return [untimed, step] {
+        untimed();
+        return cpu(step);
+    };
+}
+
 QList<Figures> measureCpu(int rounds, const QList<std::function<void()>> &steps)
 {
     QList<std::function<double()>> counted;

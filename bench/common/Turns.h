@@ -27,6 +27,9 @@ std::function<double()> timed(const std::function<void()> &step);
 // The calling thread's CPU time of the step, in ms: the disk's waits and
 // other processes are left out.
 double cpu(const std::function<void()> &step);
+// A step for measureCounted: the CPU time of step, after untimed, which
+// readies what it works on (a tree emptied before its fill) outside the time.
+std::function<double()> cpuAfter(const std::function<void()> &untimed, const std::function<void()> &step);
 // measure() in the calling thread's CPU time.
 QList<Figures> measureCpu(int rounds, const QList<std::function<void()>> &steps);
 

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <unistd.h>
+
 namespace WindowBench {
 
 void prepareEnvironment()
@@ -15,6 +17,9 @@ void prepareEnvironment()
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     if (qEnvironmentVariableIsEmpty("VELLUMOR_PROGRAM_DIR"))
         qputenv("VELLUMOR_PROGRAM_DIR", QByteArray(VELLUMOR_BUILD_PROGRAM_DIR));
+    // The web engine's sandbox refuses to run as root.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", QByteArrayLiteral("1"));
 }
 
 } // namespace WindowBench

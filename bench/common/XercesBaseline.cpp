@@ -2,7 +2,10 @@
 
 #include <QtGlobal>
 #include <memory>
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/LocalFileFormatTarget.hpp>
 #include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax/EntityResolver.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
@@ -26,13 +29,23 @@ public:
     }
 };
 
-void parseWith(const QString &path, EntityResolver *resolver)
+void initialize()
 {
     static const bool initialized = [] {
         XMLPlatformUtils::Initialize();
         return true;
     }();
     Q_UNUSED(initialized)
+}
+
+const XMLCh *xmlCh(const QString &text)
+{
+    return reinterpret_cast<const XMLCh *>(text.utf16());
+}
+
+void parseWith(const QString &path, EntityResolver *resolver)
+{
+    initialize();
     const std::unique_ptr<SAX2XMLReader> reader(XMLReaderFactory::createXMLReader());
     reader->setFeature(XMLUni::fgSAX2CoreNameSpaces, true);
     reader->setFeature(XMLUni::fgSAX2CoreValidation, false);
@@ -43,7 +56,7 @@ void parseWith(const QString &path, EntityResolver *resolver)
     reader->setContentHandler(&nothing);
     reader->setErrorHandler(&nothing);
     try {
-        reader->parse(LocalFileInputSource(reinterpret_cast<const XMLCh *>(path.utf16())));
+        reader->parse(LocalFileInputSource(xmlCh(path)));
     } catch (const SAXParseException &error) {
         char *message = XMLString::transcode(error.getMessage());
         qFatal("plain Xerces parse of %s failed: %s", qPrintable(path), message);
@@ -59,10 +72,42 @@ void parse(const QString &path)
     parseWith(path, nullptr);
 }
 
+void parseEach(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        parse(path);
+}
+
 void parseAlone(const QString &path)
 {
     NoEntities nothing;
     parseWith(path, &nothing);
+}
+
+void loadAndSave(const QString &path, const QString &target)
+{
+    initialize();
+    XercesDOMParser parser;
+    parser.setDoNamespaces(true);
+    parser.setValidationScheme(XercesDOMParser::Val_Never);
+    parser.setDoSchema(false);
+    parser.setLoadExternalDTD(false);
+    parser.parse(LocalFileInputSource(xmlCh(path)));
+    if (parser.getErrorCount() != 0 || !parser.getDocument())
+        qFatal("plain Xerces DOM load of %s failed", qPrintable(path));
+    static const XMLCh ls[] = {u'L', u'S', 0};
+    DOMImplementation *implementation = DOMImplementationRegistry::getDOMImplementation(ls);
+    DOMLSSerializer *serializer = implementation->createLSSerializer();
+    DOMLSOutput *output = implementation->createLSOutput();
+    static const XMLCh utf16[] = {u'U', u'T', u'F', u'-', u'1', u'6', 0};
+    output->setEncoding(utf16);
+    LocalFileFormatTarget file(xmlCh(target));
+    output->setByteStream(&file);
+    const bool written = serializer->write(parser.getDocument(), output);
+    output->release();
+    serializer->release();
+    if (!written)
+        qFatal("plain Xerces DOM save of %s failed", qPrintable(target));
 }
 
 } // namespace XercesBaseline

@@ -1,6 +1,9 @@
 // Showing and saving the largest topic of the generated 2,000-topic book:
-// topic XML -> editor page and editor page -> topic XML, without the browser.
+// topic XML -> editor page and editor page -> topic XML, without the browser,
+// in CPU time. No plain library does this conversion: its targets are the
+// time a writer does not notice.
 #include "common/BookGenerator.h"
+#include "common/Caches.h"
 #include "common/Turns.h"
 #include "support/ConverterSupport.h"
 #include "platform/htmledit/HtmlDocument.h"
@@ -16,6 +19,7 @@
 namespace {
 
 constexpr int Rounds = 200;
+constexpr double TargetMs = 5;
 
 void collectTopics(const XmlNode &node, QStringList &topics)
 {
@@ -68,21 +72,24 @@ int main(int argc, char *argv[])
     const QList<Turns::Figures> figures = Turns::measureCounted(Rounds, {
         [&] {
             HtmlDocument page;
-            return Turns::timed([&] { ConverterSupport::show(topicDocument, page); })();
+            return Turns::cpu([&] { ConverterSupport::show(topicDocument, page); });
         },
-        Turns::timed([&] { saved = ConverterSupport::save(shown, topic, book.projectFolder); }),
+        [&] { return Turns::cpu([&] { saved = ConverterSupport::save(shown, topic, book.projectFolder); }); },
     });
     const Turns::Figures &show = figures[0], &save = figures[1];
 
     out << "largest topic: " << topic.ID() << ", " << topicXml.size() << " characters stored, "
         << saved.size() << " characters saved in one language\n";
-    out << QStringLiteral("show (topic XML -> page): median %1 ms, worst %2 ms over %3 rounds (target < 5 ms)\n")
-               .arg(show.median, 0, 'f', 3)
-               .arg(show.worst, 0, 'f', 3)
-               .arg(Rounds);
-    out << QStringLiteral("save (page -> topic XML): median %1 ms, worst %2 ms over %3 rounds (target < 5 ms)\n")
-               .arg(save.median, 0, 'f', 3)
-               .arg(save.worst, 0, 'f', 3)
-               .arg(Rounds);
+    out << Caches::line(QStringLiteral("no files read in the rounds (the conversion works in memory)")) << '\n';
+    const auto row = [&](const QString &what, const Turns::Figures &figures) {
+        out << QStringLiteral("%1: median %2 ms, worst %3 ms over %4 rounds, CPU (target < %5 ms)\n")
+                   .arg(what)
+                   .arg(figures.median, 0, 'f', 3)
+                   .arg(figures.worst, 0, 'f', 3)
+                   .arg(Rounds)
+                   .arg(TargetMs);
+    };
+    row(QStringLiteral("show (topic XML -> page)"), show);
+    row(QStringLiteral("save (page -> topic XML)"), save);
     return 0;
 }

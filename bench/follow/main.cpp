@@ -16,6 +16,8 @@
 #include "Author/frmMain.h"
 #include "Translator/frmMain.h"
 #include "common/BookGenerator.h"
+#include "common/Caches.h"
+#include "common/OtherProgram.h"
 #include "common/ScriptedDialogs.h"
 #include "common/Turns.h"
 #include "common/WindowBench.h"
@@ -28,7 +30,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QDialog>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -37,7 +38,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <cstdio>
 
 using namespace Turns;
 
@@ -47,27 +47,9 @@ constexpr int Rounds = 9;
 constexpr double Target = 1.5;
 constexpr double LockTargetMs = 50;
 constexpr int CommandRounds = 7;
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return file.readAll();
-}
-
-// The file as another program writes it: a work file renamed over it, which
-// this process's own writes (OwnWrites) know nothing of.
-void writtenElsewhere(const QString &path, const QByteArray &bytes)
-{
-    const QString work = path + QStringLiteral(".other");
-    QFile file(work);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(work));
-    file.close();
-    if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(path).constData()) != 0)
-        qFatal("cannot rename over %s", qPrintable(path));
-}
+// Each command is one streamed pass of its chapter, as a rewrite through
+// the topic filter is (bench_filters).
+constexpr double CommandTarget = 1.5;
 
 // The file's UTF-16 text with the first English title after from retitled.
 QByteArray retitled(const QByteArray &bytes, const QString &from)
@@ -87,10 +69,10 @@ class Changing
 public:
     Changing(const QString &path, const QString &from)
         : m_path(path)
-        , m_texts{bytesOf(path), retitled(bytesOf(path), from)}
+        , m_texts{OtherProgram::bytesOf(path), retitled(OtherProgram::bytesOf(path), from)}
     {
     }
-    void change() { writtenElsewhere(m_path, m_texts[m_turn++ % 2]); }
+    void change() { OtherProgram::write(m_path, m_texts[m_turn++ % 2]); }
     QString path() const { return m_path; }
 
 private:
@@ -226,10 +208,10 @@ void measureCommands(author::frmMain &author, const BookGenerator::Book &book, Q
     });
     out << "  Insert Topic, Delete Topic and Rename in Author, the chapter changed, caches warm\n";
     out << "    " << line(QStringLiteral("plain Xerces SAX2, the chapter:"), figures[0]) << '\n';
-    out << "    " << line(QStringLiteral("Insert Topic:"), figures[1], figures[0]) << '\n';
-    out << "    " << line(QStringLiteral("Delete Topic:"), figures[2], figures[0]) << '\n';
-    out << "    " << line(QStringLiteral("Rename, a subchapter:"), figures[3], figures[0]) << '\n';
-    out << "    " << line(QStringLiteral("Rename, a chapter:"), figures[4], figures[0]) << '\n';
+    out << "    " << line(QStringLiteral("Insert Topic:"), figures[1], figures[0], CommandTarget) << '\n';
+    out << "    " << line(QStringLiteral("Delete Topic:"), figures[2], figures[0], CommandTarget) << '\n';
+    out << "    " << line(QStringLiteral("Rename, a subchapter:"), figures[3], figures[0], CommandTarget) << '\n';
+    out << "    " << line(QStringLiteral("Rename, a chapter:"), figures[4], figures[0], CommandTarget) << '\n';
     out.flush();
 }
 
@@ -243,7 +225,7 @@ void measureBooks(const QString &folder, int topics, QTextStream &out)
     out << QStringLiteral("%1 topics: %2 chapters, the chapter changed %3 kB\n")
                .arg(authors.book.topicIds.size())
                .arg(authors.book.chapterFiles.size())
-               .arg(bytesOf(authors.chapter.path()).size() / 1024);
+               .arg(OtherProgram::bytesOf(authors.chapter.path()).size() / 1024);
 
     author.OpenProject(authors.book.projectFile);
     translator.OpenProject(translators.book.projectFile);
@@ -296,6 +278,7 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QTemporaryDir dir;
     out << QStringLiteral("%1 rounds, the steps taking turns; target <= %2x\n").arg(Rounds).arg(Target);
+    out << Caches::line(QStringLiteral("warm (the files changed were just written, the others read at opening)")) << '\n';
     for (const int topics : BookGenerator::topicCounts(app.arguments()))
         measureBooks(dir.filePath(QString::number(topics)), topics, out);
     return 0;

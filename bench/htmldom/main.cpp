@@ -1,4 +1,10 @@
-// Parse, serialise and snapshot times of a 300-paragraph editor page.
+// Parse, serialise and snapshot times of a 300-paragraph editor page, in
+// CPU time: parts of showing a topic (the page built, then mirrored whole
+// from the page's snapshot) and of saving it (the page serialised), which
+// have no targets of their own: bench_topicshow and bench_topicsave hold
+// the wholes to theirs. The snapshot's JSON is Qt's own work, and our parts
+// are printed against it.
+#include "common/Caches.h"
 #include "common/Turns.h"
 #include "platform/htmledit/HtmlDocument.h"
 
@@ -27,10 +33,22 @@ QString page()
            + body + QStringLiteral("</body></html>");
 }
 
-// Median milliseconds of runs of the step.
+// Median CPU milliseconds of runs of the step.
 double median(const std::function<void()> &step)
 {
-    return Turns::measure(51, {step}).first().median;
+    return Turns::measureCpu(51, {step}).first().median;
+}
+
+// A part of a whole, whose benchmark holds it to its target.
+void row(const char *what, double ms, const char *whole)
+{
+    std::printf("%-20s %.3f ms  (%s)\n", what, ms, whole);
+}
+
+// A part against Qt's own part of the same work.
+void part(const char *what, double ms, double plainMs)
+{
+    std::printf("  %-18s %.3f ms  %.2fx Qt's JSON\n", what, ms, ms / plainMs);
 }
 
 } // namespace
@@ -43,19 +61,21 @@ int main()
     HtmlDocument mirror;
     mirror.loadSnapshot(document.snapshot());
 
-    std::printf("page: %lld characters, %d nodes, snapshot %lld bytes\n", qint64(html.size()), document.nextId() - 1,
-                qint64(snapshotText.size()));
-    std::printf("parse:               %.3f ms\n", median([&] { HtmlDocument parsed(html); }));
-    std::printf("serialise:           %.3f ms\n", median([&] { document.html(); }));
-    std::printf("snapshot to JSON:    %.3f ms\n",
-                median([&] { QJsonDocument(document.snapshot()).toJson(QJsonDocument::Compact); }));
-    std::printf("snapshot from JSON:  %.3f ms\n",
-                median([&] { mirror.loadSnapshot(QJsonDocument::fromJson(snapshotText).object()); }));
-    const QJsonObject parsedSnapshot = QJsonDocument::fromJson(snapshotText).object();
-    std::printf("  fromJson only:     %.3f ms\n", median([&] { QJsonDocument::fromJson(snapshotText).object(); }));
-    std::printf("  load only:         %.3f ms\n", median([&] { mirror.loadSnapshot(parsedSnapshot); }));
+    std::printf("page: %lld characters, %d nodes, snapshot %lld bytes; median of 51 rounds, CPU\n", qint64(html.size()),
+                document.nextId() - 1, qint64(snapshotText.size()));
+    std::printf("%s\n", qPrintable(Caches::line(QStringLiteral("no files read (the page is made in memory)"))));
+    row("parse:", median([&] { HtmlDocument parsed(html); }), "part of a topic shown: target in bench_topicshow");
+    row("serialise:", median([&] { document.html(); }), "part of a topic saved: target in bench_topicsave");
     const QJsonObject built = document.snapshot();
-    std::printf("  build only:        %.3f ms\n", median([&] { document.snapshot(); }));
-    std::printf("  toJson only:       %.3f ms\n", median([&] { QJsonDocument(built).toJson(QJsonDocument::Compact); }));
+    const double toJson = median([&] { QJsonDocument(built).toJson(QJsonDocument::Compact); });
+    // The page makes the snapshots the editor reads; ours serves the tests.
+    row("snapshot to JSON:", median([&] { QJsonDocument(document.snapshot()).toJson(QJsonDocument::Compact); }), "the tests' side of the mirror: no target");
+    std::printf("  %-18s %.3f ms\n", "toJson (Qt):", toJson);
+    part("build only:", median([&] { document.snapshot(); }), toJson);
+    const double fromJson = median([&] { QJsonDocument::fromJson(snapshotText).object(); });
+    row("snapshot from JSON:", median([&] { mirror.loadSnapshot(QJsonDocument::fromJson(snapshotText).object()); }), "part of a topic shown: target in bench_topicshow");
+    std::printf("  %-18s %.3f ms\n", "fromJson (Qt):", fromJson);
+    const QJsonObject parsedSnapshot = QJsonDocument::fromJson(snapshotText).object();
+    part("load only:", median([&] { mirror.loadSnapshot(parsedSnapshot); }), fromJson);
     return 0;
 }

@@ -1,11 +1,17 @@
 // Importing one language over every topic of the generated 2,000-topic
 // book from a copy of it, as Import Language does it with every unit
 // checked (a few passes per chapter file: the translated book read once,
-// the open chapter files cut and rewritten once each), against one rewrite
-// pass of every chapter file through the topic filter.
+// the open chapter files cut and rewritten once each), against the plain
+// Xerces SAX2 reader reading the same files (the translated book with its
+// chapters, and every chapter file of the open book) in the same run; one
+// rewrite pass of every chapter file through the topic filter is shown
+// beside them. Main-thread CPU time: the disk's waits for the syncs are
+// left out.
 #include "common/BookGenerator.h"
+#include "common/Caches.h"
 #include "common/TopicFilterPass.h"
 #include "common/Turns.h"
+#include "common/XercesBaseline.h"
 #include "platform/ui/TreeView.h"
 #include "services/cSAXLanguageImporter.h"
 #include "store/StagedRewrite.h"
@@ -23,6 +29,9 @@
 namespace {
 
 constexpr int Rounds = 5;
+// A few rewrite passes' worth: four, each held to 1.5x a plain parse
+// (bench_filters).
+constexpr double Target = 6;
 
 void fail(const QString &what)
 {
@@ -82,7 +91,12 @@ int main(int argc, char *argv[])
             fail(QStringLiteral("import"));
         importer.Commit();
     };
-    const QList<Turns::Figures> figures = Turns::measureCounted(Rounds, {Turns::timed(import), Turns::timed([&] { onePass.run(); })});
+    Caches::warm(book.files() + translated.files());
+    const auto plain = [&] {
+        XercesBaseline::parse(translated.bookFile);
+        XercesBaseline::parseEach(book.chapterFiles);
+    };
+    const QList<Turns::Figures> figures = Turns::measureCpu(Rounds, {plain, import, [&] { onePass.run(); }});
 
     out << QStringLiteral("book: %1 chapter files, %2 topics, %3 languages, %4 MB; %5 units imported\n")
                .arg(book.chapterFiles.size())
@@ -90,8 +104,10 @@ int main(int argc, char *argv[])
                .arg(book.languages.size())
                .arg(book.chapterBytes / 1e6, 0, 'f', 1)
                .arg(units);
-    out << Turns::line(QStringLiteral("one topic-filter pass per chapter file:"), figures[1]) << '\n';
-    out << Turns::line(QStringLiteral("import of one language (every unit):"), figures[0], figures[1], 4) << '\n';
-    out << QStringLiteral("%1 rounds, the two taking turns\n").arg(Rounds);
+    out << Turns::line(QStringLiteral("plain Xerces SAX2, the same files:"), figures[0]) << '\n';
+    out << Turns::line(QStringLiteral("import of one language (every unit):"), figures[1], figures[0], Target) << '\n';
+    out << Turns::line(QStringLiteral("one topic-filter pass per chapter file:"), figures[2], figures[0]) << '\n';
+    out << QStringLiteral("%1 rounds, the steps taking turns, main-thread CPU time\n").arg(Rounds);
+    out << Caches::warmLine() << '\n';
     return 0;
 }

@@ -1,9 +1,14 @@
 // Numbering the main-language blocks of the generated 2,000-topic book,
 // stripped of its translation identifiers, as the export does it, against
-// one rewrite pass of every chapter file through the topic filter.
+// the plain Xerces SAX2 reader reading every chapter file in the same run;
+// one rewrite pass of every chapter file through the topic filter is shown
+// beside them. Main-thread CPU time: the disk's waits for the syncs are
+// left out.
 #include "common/BookGenerator.h"
+#include "common/Caches.h"
 #include "common/TopicFilterPass.h"
 #include "common/Turns.h"
+#include "common/XercesBaseline.h"
 #include "services/ExportNumbering.h"
 #include "store/StagedRewrite.h"
 
@@ -19,6 +24,9 @@
 namespace {
 
 constexpr int Rounds = 5;
+// A few rewrite passes' worth: four, each held to 1.5x a plain parse
+// (bench_filters).
+constexpr double Target = 6;
 
 void fail(const QString &what)
 {
@@ -81,10 +89,11 @@ int main(int argc, char *argv[])
         rewritten = run.rewrittenFiles();
     };
     const TopicFilterPass onePass(book);
-    // Both start from the unnumbered files, put back untimed.
+    // Each starts from the unnumbered files, put back untimed.
     const QList<Turns::Figures> figures = Turns::measureCounted(Rounds, {
-        [&] { return restore(), Turns::timed(numbering)(); },
-        [&] { return restore(), Turns::timed([&] { onePass.run(); })(); },
+        [&] { return restore(), Turns::cpu([&] { XercesBaseline::parseEach(book.chapterFiles); }); },
+        [&] { return restore(), Turns::cpu(numbering); },
+        [&] { return restore(), Turns::cpu([&] { onePass.run(); }); },
     });
 
     qint64 bytes = 0;
@@ -96,8 +105,10 @@ int main(int argc, char *argv[])
                .arg(book.languages.size())
                .arg(bytes / 1e6, 0, 'f', 1)
                .arg(rewritten);
-    out << Turns::line(QStringLiteral("one topic-filter pass per chapter file:"), figures[1]) << '\n';
-    out << Turns::line(QStringLiteral("numbering (export, every topic):"), figures[0], figures[1], 4) << '\n';
-    out << QStringLiteral("%1 rounds, the two taking turns\n").arg(Rounds);
+    out << Turns::line(QStringLiteral("plain Xerces SAX2, every chapter file:"), figures[0]) << '\n';
+    out << Turns::line(QStringLiteral("numbering (export, every topic):"), figures[1], figures[0], Target) << '\n';
+    out << Turns::line(QStringLiteral("one topic-filter pass per chapter file:"), figures[2], figures[0]) << '\n';
+    out << QStringLiteral("%1 rounds, the steps taking turns, main-thread CPU time\n").arg(Rounds);
+    out << Caches::line(QStringLiteral("warm (each round's files were written just before it)")) << '\n';
     return 0;
 }

@@ -1,12 +1,16 @@
 // Showing a topic in Author's window, from ShowTopic to the end of the
 // display-changed pass that follows, with books of 500, 2,000 and 8,000
-// topics (20 chapters, 5 languages); against its parts measured apart in
-// the same run, taking turns with it: the plain Xerces parse of its chapter
-// file, the conversion of the topic into the editor's page, and one load of
-// that page into a plain editing control up to the end of its pass.
+// topics (20 chapters, 5 languages); against the plain libraries doing the
+// same work in the same run, taking turns with it: the plain Xerces SAX2
+// parse of the topic's chapter file and a plain QWebEngineView loading the
+// same page, editable, up to its load's end. Our own reading and conversion
+// count on our side only. Both in wall time (what the writer waits) and in
+// the CPU time of the process with the web engine's processes.
 #include "Author/frmMain.h"
 #include "common/BookGenerator.h"
+#include "common/Caches.h"
 #include "common/LoopWait.h"
+#include "common/TreeCpu.h"
 #include "common/Turns.h"
 #include "common/WindowBench.h"
 #include "common/XercesBaseline.h"
@@ -20,48 +24,73 @@
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWebEngineView>
 
 #include <cstdio>
 
 namespace {
 
 constexpr int Rounds = 21;
-const QList<int> BookSizes{500, 2000, 8000};
+constexpr double Target = 1.5;
 
-double milliseconds(const QElapsedTimer &clock)
+struct Spent
 {
-    return clock.nsecsElapsed() / 1e6;
+    QList<double> wall;
+    QList<double> cpu;
+};
+
+// Times the step, which ends once the page has done what it set off.
+void measure(Spent &spent, const std::function<void()> &step)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const double cpu = TreeCpu::now();
+    step();
+    spent.cpu << TreeCpu::now() - cpu;
+    spent.wall << clock.nsecsElapsed() / 1e6;
 }
 
-// Runs the step and waits for the end of the control's next pass.
-void untilPassEnded(HtmlEditControl &control, const std::function<void()> &step)
+// Runs the step and waits in the event loop for the signal it sets off.
+template<typename Sender, typename Signal>
+void until(Sender *sender, Signal signal, const std::function<void()> &step)
 {
     bool ended = false;
-    const QMetaObject::Connection watch = QObject::connect(&control, &HtmlEditControl::passTimed, [&ended] { ended = true; });
+    const QMetaObject::Connection watch = QObject::connect(sender, signal, [&ended] { ended = true; });
     step();
     if (!LoopWait::until([&ended] { return ended; }, 60000))
-        qFatal("The page got no display-changed pass.");
+        qFatal("The page did not end its work.");
     QObject::disconnect(watch);
 }
 
-struct Row
+// The page of the topic as the editor shows it (untimed set-up), editable
+// as the editor makes it.
+QString editablePage(author::frmMain &window, const BookGenerator::Book::Topic &shown)
 {
-    int topics = 0;
-    QList<double> show;
-    QList<double> parts;
-};
+    StoredTopic stored(shown.chapterFile, shown.id);
+    if (!stored.read())
+        qFatal("The topic could not be read.");
+    XmlDocument topic;
+    topic.setValidateOnParse(false);
+    topic.setResolveExternals(false);
+    if (!topic.loadXML(stored.xml()))
+        qFatal("The topic does not parse.");
+    QString page = window.TopicPage(topic);
+    if (page.count(QStringLiteral("<body")) != 1)
+        qFatal("The page has no one body.");
+    return page.replace(QStringLiteral("<body"), QStringLiteral("<body contenteditable=\"true\""));
+}
 
-QString line(const Row &row)
+QString row(const QString &what, const QList<double> &ours, const QList<double> &plain)
 {
-    const double show = Turns::figures(row.show).median;
-    const double parts = Turns::figures(row.parts).median;
-    return QStringLiteral("%1 topics   show median %2 ms   p99 %3 ms   max %4 ms   parts median %5 ms   %6x")
-        .arg(row.topics, 5)
-        .arg(show, 7, 'f', 2)
-        .arg(Turns::percentile(row.show, 99), 7, 'f', 2)
-        .arg(Turns::figures(row.show).worst, 7, 'f', 2)
-        .arg(parts, 7, 'f', 2)
-        .arg(show / parts, 0, 'f', 2);
+    const Turns::Figures show = Turns::figures(ours);
+    return QStringLiteral("    %1 median %2 ms  p99 %3 ms  max %4 ms   plain median %5 ms   %6x  target <= %7x")
+        .arg(what, -6)
+        .arg(show.median, 7, 'f', 1)
+        .arg(Turns::percentile(ours, 99), 7, 'f', 1)
+        .arg(show.worst, 7, 'f', 1)
+        .arg(Turns::figures(plain).median, 7, 'f', 1)
+        .arg(show.median / Turns::figures(plain).median, 0, 'f', 2)
+        .arg(Target, 0, 'f', 1);
 }
 
 } // namespace
@@ -76,48 +105,37 @@ int main(int argc, char **argv)
 
     author::frmMain window;
     window.show();
-    HtmlEditControl plain;
+    QWebEngineView plain;
     plain.resize(800, 600);
     plain.show();
     auto *tree = window.findChild<TreeView *>(QStringLiteral("trvBook"));
 
-    QList<Row> rows;
-    for (const int topics : BookSizes) {
+    std::printf("Topic show, ShowTopic to the end of its pass, %d rounds taking turns with the plain libraries\n", Rounds);
+    std::printf("(plain Xerces SAX2 parse of the chapter + the same page loaded editable into a plain QWebEngineView)\n");
+    std::printf("%s\n", qPrintable(Caches::warmLine()));
+    for (const int topics : BookGenerator::topicCounts(application.arguments())) {
         const BookGenerator::Book book = BookGenerator::withTopics(folder.path(), topics);
         window.OpenProject(book.projectFile);
         if (!window.ProjectIsOpen())
             qFatal("The book did not open.");
         const BookGenerator::Book::Topic shown = book.editableTopic();
-        StoredTopic stored(shown.chapterFile, shown.id);
-        if (!stored.read())
-            qFatal("The topic could not be read.");
-        XmlDocument topic;
-        topic.setValidateOnParse(false);
-        topic.setResolveExternals(false);
-        if (!topic.loadXML(stored.xml()))
-            qFatal("The topic does not parse.");
+        const QString page = editablePage(window, shown);
         TreeNode *node = tree->node(shown.id);
+        Caches::warm(book.files());
 
-        Row row;
-        row.topics = topics;
+        Spent ours;
+        Spent baseline;
         for (int round = 0; round < Rounds; ++round) {
-            QElapsedTimer clock;
-            clock.start();
-            XercesBaseline::parse(shown.chapterFile);
-            const QString page = window.TopicPage(topic);
-            untilPassEnded(plain, [&] { plain.setDocumentHtml(page); });
-            row.parts << milliseconds(clock);
-
-            clock.start();
-            untilPassEnded(*window.dEdit, [&] { window.ShowTopic(node); });
-            row.show << milliseconds(clock);
+            measure(baseline, [&] {
+                XercesBaseline::parse(shown.chapterFile);
+                until(&plain, &QWebEngineView::loadFinished, [&] { plain.setHtml(page); });
+            });
+            measure(ours, [&] { until(window.dEdit, &HtmlEditControl::passTimed, [&] { window.ShowTopic(node); }); });
         }
-        rows << row;
+        std::printf("  %d topics\n", topics);
+        std::printf("%s\n", qPrintable(row(QStringLiteral("wall"), ours.wall, baseline.wall)));
+        std::printf("%s\n", qPrintable(row(QStringLiteral("CPU"), ours.cpu, baseline.cpu)));
         window.CloseProject();
     }
-    std::printf("Topic show, ShowTopic to the end of its pass, %d rounds taking turns with its parts\n", Rounds);
-    std::printf("(plain Xerces parse of the chapter + conversion + one page load); target <= 1.5x\n");
-    for (const Row &row : rows)
-        std::printf("%s\n", qPrintable(line(row)));
     return 0;
 }

@@ -1,10 +1,14 @@
 // The largest topic of the generated book (20 chapters, 2,000 topics, 5
 // languages) in Translator's main window, offscreen: opened in the second
-// language into real boxes, and saved back into its chapter file; against
-// the plain Xerces SAX2 reader parsing that chapter file in the same run.
-// The sync of the work file to disk is timed apart and left out of the save.
+// language into real boxes, a word added to its first target box, and saved
+// back into its chapter file; against the plain Xerces SAX2 reader parsing
+// that chapter file in the same run, in main-thread CPU time. Every save
+// writes the file; the sync of the work file is left out of the save.
+#include "Translator/BilingualView.h"
+#include "Translator/TextBox.h"
 #include "Translator/frmMain.h"
 #include "common/BookGenerator.h"
+#include "common/Caches.h"
 #include "common/LoopWait.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TimedSync.h"
@@ -26,6 +30,8 @@ using namespace Turns;
 namespace {
 
 constexpr int Rounds = 15;
+constexpr double OpenTargetMs = 50;
+constexpr double SaveTarget = 2.5;
 
 // The topic of the chapter file with the longest text (untimed set-up).
 StoredTopic largestTopic(const QString &file, const QStringList &ids)
@@ -68,19 +74,28 @@ int main(int argc, char **argv)
 
     TimedSync sync;
     setReplaceSteps(&sync);
+    Caches::warm(book.files());
+    int saves = 0;
+    QList<double> openCpu;
     const QList<Figures> figures = measureCounted(Rounds, {
-        timed([&] { XercesBaseline::parse(file); }),
+        [&] { return cpu([&] { XercesBaseline::parse(file); }); },
         timed([&] {
-            window.OpenTopic(node, QStringLiteral("topic"));
+            openCpu << cpu([&] { window.OpenTopic(node, QStringLiteral("topic")); });
             if (window.GetTopicID() != topic.id())
                 qFatal("the topic did not open");
         }),
         [&] {
-            const double whole = timed([&] {
+            // The translator's edit, each round's own, so every save writes.
+            TextBox *edited = window.View->TargetBoxes().first();
+            edited->setPlainText(edited->toPlainText() + QStringLiteral(" Wort%1").arg(++saves));
+            const qsizetype syncs = sync.cpuTimes.size();
+            const double spent = cpu([&] {
                 if (!window.SaveTopic({}))
                     qFatal("the topic was not saved");
-            })();
-            return whole - sync.times.last();
+            });
+            if (sync.cpuTimes.size() != syncs + 1)
+                qFatal("the save wrote nothing");
+            return spent - sync.cpuTimes.last();
         },
     });
     setReplaceSteps(nullptr);
@@ -98,10 +113,14 @@ int main(int argc, char **argv)
                .arg(topic.id())
                .arg(topic.xml().size())
                .arg(window.GetTargetLang());
-    out << QStringLiteral("%1 rounds, the steps taking turns\n").arg(Rounds);
+    out << QStringLiteral("%1 rounds, the steps taking turns; main-thread CPU time but where wall time is said\n").arg(Rounds);
+    out << Caches::warmLine() << '\n';
     out << line(QStringLiteral("plain Xerces SAX2, the chapter:"), figures[0]) << '\n';
-    out << line(QStringLiteral("OpenTopic into the boxes (target 50 ms):"), figures[1]) << '\n';
-    out << line(QStringLiteral("SaveTopic, sync left out:"), figures[2], figures[0], 2.5) << '\n';
-    out << line(QStringLiteral("sync of the work file (apart):"), Turns::figures(sync.times)) << '\n';
+    out << line(QStringLiteral("OpenTopic into the boxes, wall:"), figures[1])
+        << QStringLiteral("  target <= %1 ms").arg(OpenTargetMs) << '\n';
+    out << line(QStringLiteral("OpenTopic into the boxes:"), Turns::figures(openCpu), figures[0]) << '\n';
+    out << line(QStringLiteral("SaveTopic, sync left out:"), figures[2], figures[0], SaveTarget) << '\n';
+    out << line(QStringLiteral("sync of the work file (part, CPU):"), Turns::figures(sync.cpuTimes)) << '\n';
+    out << line(QStringLiteral("sync of the work file (part, wall):"), Turns::figures(sync.times)) << '\n';
     return 0;
 }

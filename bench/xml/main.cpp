@@ -1,9 +1,12 @@
 // The XML layer on the generated book (20 chapters, 2,000 topics, 5
-// languages) against the plain Xerces SAX2 reader reading the same files in
-// the same run: a streamed read of the whole book with a handler that does
-// nothing, and a DOM load and save of the largest chapter.
+// languages) against plain Xerces doing the same work on the same files in
+// the same run, main-thread CPU time: a streamed read of the whole book with
+// a handler that does nothing, against the plain SAX2 reader; a DOM load
+// and save of the largest chapter, against the plain DOM parser and
+// serializer (the save's sync to disk waits outside the CPU time).
 #include "common/Turns.h"
 #include "common/BookGenerator.h"
+#include "common/Caches.h"
 #include "common/XercesBaseline.h"
 #include "platform/xml/SaxContentHandler.h"
 #include "platform/xml/SaxReader.h"
@@ -19,6 +22,7 @@ using namespace Turns;
 namespace {
 
 constexpr int Rounds = 9;
+constexpr double Target = 1.2;
 
 void readWholeBook(const QString &bookFile)
 {
@@ -46,10 +50,12 @@ int main(int argc, char **argv)
                .arg(double(book.chapterBytes) / 1e6, 0, 'f', 1)
                .arg(double(QFileInfo(chapter).size()) / 1e6, 0, 'f', 2);
 
-    const QList<Figures> figures = measure(Rounds, {
+    const QString plainCopy = chapter + QStringLiteral(".plain");
+    Caches::warm(book.files());
+    const QList<Figures> figures = measureCpu(Rounds, {
         [&] { XercesBaseline::parse(book.bookFile); },
         [&] { readWholeBook(book.bookFile); },
-        [&] { XercesBaseline::parse(chapter); },
+        [&] { XercesBaseline::loadAndSave(chapter, plainCopy); },
         [&] {
             XmlDocument document;
             document.setValidateOnParse(false);
@@ -58,10 +64,11 @@ int main(int argc, char **argv)
         },
     });
 
-    out << QStringLiteral("%1 rounds, the steps taking turns\n").arg(Rounds);
+    out << QStringLiteral("%1 rounds, the steps taking turns, main-thread CPU time\n").arg(Rounds);
+    out << Caches::warmLine() << '\n';
     out << line(QStringLiteral("plain Xerces SAX2, whole book:"), figures[0]) << '\n';
-    out << line(QStringLiteral("SaxReader, no-op handler, whole book:"), figures[1], figures[0], 1.2) << '\n';
-    out << line(QStringLiteral("plain Xerces SAX2, largest chapter:"), figures[2]) << '\n';
-    out << line(QStringLiteral("DOM load and save, largest chapter:"), figures[3], figures[2]) << '\n';
+    out << line(QStringLiteral("SaxReader, no-op handler, whole book:"), figures[1], figures[0], Target) << '\n';
+    out << line(QStringLiteral("plain Xerces DOM load and save, chapter:"), figures[2]) << '\n';
+    out << line(QStringLiteral("DOM load and save, largest chapter:"), figures[3], figures[2], Target) << '\n';
     return 0;
 }

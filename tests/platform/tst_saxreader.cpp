@@ -136,6 +136,32 @@ public:
     }
 };
 
+// A recorder that knows how deep the parse is inside elements of one name,
+// for handlers that want only part of a document.
+class Within : public Recorder
+{
+public:
+    explicit Within(QStringView name)
+        : m_name(name)
+    {
+    }
+    int depth = 0;
+
+    void startElement(const QString &uri, const QString &localName, const QString &qName, const SaxAttributes &attributes) override
+    {
+        Recorder::startElement(uri, localName, qName, attributes);
+        depth += localName == m_name;
+    }
+    void endElement(const QString &uri, const QString &localName, const QString &qName) override
+    {
+        Recorder::endElement(uri, localName, qName);
+        depth -= localName == m_name;
+    }
+
+private:
+    QStringView m_name;
+};
+
 bool parse(Recorder &recorder, const QString &path, bool expand = false)
 {
     SaxReader reader;
@@ -145,6 +171,17 @@ bool parse(Recorder &recorder, const QString &path, bool expand = false)
     reader.setErrorHandler(&recorder);
     reader.setExternalGeneralEntities(expand);
     return reader.parseURL(path);
+}
+
+// The events of document, written to a file and parsed; none where it
+// could not be written or read.
+QStringList recorded(Recorder &recorder, const QByteArray &document)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("doc.xml"));
+    if (!TestSupport::writeAll(path, document) || !parse(recorder, path))
+        return {};
+    return recorder.events;
 }
 
 // Where the reader says each element's tags end.
@@ -181,6 +218,7 @@ private slots:
     void gathersTextRuns();
     void passesOnlyWantedText();
     void passesOverUnwantedContent();
+    void tellsOnlySoughtElements();
     void sharesEachNameOncePerParse();
     void filterFixturesReadAsBefore_data();
     void filterFixturesReadAsBefore();
@@ -256,29 +294,15 @@ void tst_SaxReader::gathersTextRuns()
 // however the parser splits it, and nothing of the text elsewhere.
 void tst_SaxReader::passesOnlyWantedText()
 {
-    struct TitlesOnly : Recorder
+    struct TitlesOnly : Within
     {
-        bool inTitle = false;
-        void startElement(const QString &uri, const QString &localName, const QString &qName,
-                          const SaxAttributes &attributes) override
-        {
-            Recorder::startElement(uri, localName, qName, attributes);
-            inTitle = localName == u"t";
-        }
-        void endElement(const QString &uri, const QString &localName, const QString &qName) override
-        {
-            Recorder::endElement(uri, localName, qName);
-            inTitle = false;
-        }
-        bool wantsText() const override { return inTitle; }
-    } titles;
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("doc.xml"));
-    QVERIFY(TestSupport::writeAll(path, QByteArrayLiteral("<p>skip &amp; me<t>a &lt;b&gt; c</t>not <b>this</b> either<t/>tail</p>")));
-    QVERIFY(parse(titles, path));
-    QCOMPARE(titles.events, QStringList({QStringLiteral("<p"), QStringLiteral("<t"), QStringLiteral("'a <b> c'"), QStringLiteral("/t"),
-                                         QStringLiteral("<b"), QStringLiteral("/b"), QStringLiteral("<t"), QStringLiteral("/t"),
-                                         QStringLiteral("/p")}));
+        using Within::Within;
+        bool wantsText() const override { return depth > 0; }
+    } titles(u"t");
+    const QStringList events = recorded(titles, QByteArrayLiteral("<p>skip &amp; me<t>a &lt;b&gt; c</t>not <b>this</b> either<t/>tail</p>"));
+    QCOMPARE(events, QStringList({QStringLiteral("<p"), QStringLiteral("<t"), QStringLiteral("'a <b> c'"), QStringLiteral("/t"),
+                                  QStringLiteral("<b"), QStringLiteral("/b"), QStringLiteral("<t"), QStringLiteral("/t"),
+                                  QStringLiteral("/p")}));
 }
 
 // A handler that passes over the elements inside one is told its start and
@@ -286,31 +310,35 @@ void tst_SaxReader::passesOnlyWantedText()
 // however deep), and everything again after it.
 void tst_SaxReader::passesOverUnwantedContent()
 {
-    struct OuterOnly : Recorder
+    struct OuterOnly : Within
     {
-        int inSkip = 0;
-        void startElement(const QString &uri, const QString &localName, const QString &qName,
-                          const SaxAttributes &attributes) override
-        {
-            Recorder::startElement(uri, localName, qName, attributes);
-            inSkip += localName == u"skip";
-        }
-        void endElement(const QString &uri, const QString &localName, const QString &qName) override
-        {
-            Recorder::endElement(uri, localName, qName);
-            inSkip -= localName == u"skip";
-        }
-        bool wantsElements() const override { return inSkip == 0; }
-    } outer;
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("doc.xml"));
-    QVERIFY(TestSupport::writeAll(path, QByteArrayLiteral("<doc>a<skip x=\"1\">b<skip><i>c</i></skip><t/>d</skip>e<t y=\"2\">f</t>"
-                                                          "<skip/><skip>g</skip></doc>")));
-    QVERIFY(parse(outer, path));
-    QCOMPARE(outer.events, QStringList({QStringLiteral("<doc"), QStringLiteral("'a'"), QStringLiteral("<skip x=1"), QStringLiteral("'b'"),
-                                        QStringLiteral("'d'"), QStringLiteral("/skip"), QStringLiteral("'e'"), QStringLiteral("<t y=2"),
-                                        QStringLiteral("'f'"), QStringLiteral("/t"), QStringLiteral("<skip"), QStringLiteral("/skip"),
-                                        QStringLiteral("<skip"), QStringLiteral("'g'"), QStringLiteral("/skip"), QStringLiteral("/doc")}));
+        using Within::Within;
+        bool wantsElements() const override { return depth == 0; }
+    } outer(u"skip");
+    const QStringList events = recorded(outer, QByteArrayLiteral("<doc>a<skip x=\"1\">b<skip><i>c</i></skip><t/>d</skip>e<t y=\"2\">f</t>"
+                                                                 "<skip/><skip>g</skip></doc>"));
+    QCOMPARE(events, QStringList({QStringLiteral("<doc"), QStringLiteral("'a'"), QStringLiteral("<skip x=1"), QStringLiteral("'b'"),
+                                  QStringLiteral("'d'"), QStringLiteral("/skip"), QStringLiteral("'e'"), QStringLiteral("<t y=2"),
+                                  QStringLiteral("'f'"), QStringLiteral("/t"), QStringLiteral("<skip"), QStringLiteral("/skip"),
+                                  QStringLiteral("<skip"), QStringLiteral("'g'"), QStringLiteral("/skip"), QStringLiteral("/doc")}));
+}
+
+// A handler that seeks one name inside an element is told that element's
+// end tag and, at any depth inside it, only the elements of exactly that
+// name (with their attributes) and the text; everything again after it.
+void tst_SaxReader::tellsOnlySoughtElements()
+{
+    struct Seeker : Within
+    {
+        using Within::Within;
+        QStringView soughtElement() const override { return depth > 0 ? QStringView(u"an") : QStringView(); }
+    } seeker(u"seek");
+    const QStringList events = recorded(seeker, QByteArrayLiteral("<doc><seek n=\"1\">x<b><an id=\"1\">y</an><a/><ann/></b><an/>z</seek>"
+                                                                  "<an id=\"2\"/><b/></doc>"));
+    QCOMPARE(events, QStringList({QStringLiteral("<doc"), QStringLiteral("<seek n=1"), QStringLiteral("'x'"), QStringLiteral("<an id=1"),
+                                  QStringLiteral("'y'"), QStringLiteral("/an"), QStringLiteral("<an"), QStringLiteral("/an"),
+                                  QStringLiteral("'z'"), QStringLiteral("/seek"), QStringLiteral("<an id=2"), QStringLiteral("/an"),
+                                  QStringLiteral("<b"), QStringLiteral("/b"), QStringLiteral("/doc")}));
 }
 
 // A handler may keep a name for the price of a reference count: every

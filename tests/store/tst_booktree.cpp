@@ -340,6 +340,23 @@ private slots:
         QCOMPARE(TreeDump::dump(build.tree), QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\nchapter - 1/2 Book\\C\\S\ntopic topic1 3/4 Book\\C\\S\\T\n"));
     }
 
+    // The link tree takes the anchors of its language's block however deep
+    // they lie, none of another language's, and reads on after the block.
+    void linkTreeAnchorsAtAnyDepth()
+    {
+        Build build(Build::Link, QStringLiteral("en"));
+        build.parse(bookWithChapter(QStringLiteral("link_deep"),
+                                    QStringLiteral("<chapter><title lang=\"en\">C</title><topic id=\"topic1\"><title lang=\"en\" state=\"\">T</title>"
+                                                   "<onelang lang=\"en\"><anchor id=\"anchor1\" name=\"A\"></anchor><list><item><p><title>H</title>"
+                                                   "<anchor id=\"anchor2\" name=\"B\"></anchor></p></item></list></onelang>"
+                                                   "<onelang lang=\"de\"><p><anchor id=\"anchor3\" name=\"X\"></anchor></p></onelang></topic>"
+                                                   "<topic id=\"topic2\"><title lang=\"en\" state=\"\">U</title></topic></chapter>")));
+        QVERIFY(build.parsed);
+        QCOMPARE(TreeDump::dump(build.tree), QStringLiteral("book - 1 Book\nchapter - 1/2 Book\\C\ntopic topic1 5/6 Book\\C\\T\n"
+                                                           "anchor anchor1 7/8 Book\\C\\T\\A\nanchor anchor2 7/8 Book\\C\\T\\B\n"
+                                                           "topic topic2 5/6 Book\\C\\U\n"));
+    }
+
     // With a fallback language an element without a title in the language
     // gets its node under the fallback title, marked untranslated (a topic
     // so added is not complete), and what is inside it gets its nodes.

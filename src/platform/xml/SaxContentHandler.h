@@ -44,6 +44,11 @@ public:
     // the element events told it. Elements passed over cost no names or
     // attributes; the open element's own text (wantsText) and end tag are told.
     virtual bool wantsElements() const { return true; }
+    // The one name of the elements inside the element open now that are to
+    // be told, at any depth, or empty for all of them; asked at each start
+    // tag, as wantsElements is. The others cost no names or attributes, and
+    // what they hold is still looked into.
+    virtual QStringView soughtElement() const { return {}; }
     virtual void ignorableWhitespace(QStringView chars) { Q_UNUSED(chars) }
     virtual void processingInstruction(const QString &target, const QString &data)
     {

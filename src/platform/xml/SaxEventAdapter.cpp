@@ -17,6 +17,19 @@ XERCES_CPP_NAMESPACE_USE
 using XercesSupport::toQString;
 using XercesSupport::view;
 
+namespace {
+
+// Whether the parser's name is the name given, compared in place.
+bool isNamed(const XMLCh *name, QStringView given)
+{
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        if (name[i] != given[i].unicode())
+            return false; // a shorter name stops at its end
+    }
+    return name[given.size()] == 0;
+}
+
+} // namespace
 
 
 SaxEventAdapter::SaxEventAdapter(SaxContentHandler *content, SaxLexicalHandler *lexical, SaxDeclHandler *decl,
@@ -74,7 +87,8 @@ void SaxEventAdapter::endElement(const XMLCh *const, const XMLCh *const, const X
         return;
     }
     const ElementNames names = m_open.takeLast();
-    m_content->endElement(*names.uri, *names.local, *names.qualified);
+    if (names.local)
+        m_content->endElement(*names.uri, *names.local, *names.qualified);
 }
 
 void SaxEventAdapter::ignorableWhitespace(const XMLCh *const chars, const XMLSize_t length)
@@ -115,6 +129,11 @@ void SaxEventAdapter::startElement(const XMLCh *const uri, const XMLCh *const lo
     // Content the handler passes over costs it nothing, not even its names.
     if (m_passedOver > 0 || !m_content->wantsElements()) {
         ++m_passedOver;
+        return;
+    }
+    const QStringView sought = m_content->soughtElement();
+    if (!sought.isEmpty() && !isNamed(localname, sought)) {
+        m_open.append(ElementNames{}); // its end tag is not told either
         return;
     }
     // Without a prefix the parser passes one buffer for both names.

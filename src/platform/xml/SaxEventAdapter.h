@@ -77,11 +77,12 @@ private:
     SaxNameTable m_names;
     // The names of each open element, for its end tag: they are its start
     // tag's names, so they are not looked up again.
+    // All null for an element the handler does not seek (soughtElement).
     struct ElementNames
     {
-        const QString *uri;
-        const QString *local;
-        const QString *qualified;
+        const QString *uri = nullptr;
+        const QString *local = nullptr;
+        const QString *qualified = nullptr;
     };
     QList<ElementNames> m_open;
     // Open elements inside the one whose content the handler passes over

@@ -26,3 +26,10 @@ void cSAXLinkTreeBuild::elementStarted(const QString &element, const SaxAttribut
             treeView()->AddAnchor(name, id);
     }
 }
+
+void cSAXLinkTreeBuild::endElement(const QString &namespaceURI, const QString &localName, const QString &qName)
+{
+    if (BookElements::isElement(localName, u"onelang"))
+        m_inLanguage = false;
+    cSAXTreeBuilder::endElement(namespaceURI, localName, qName);
+}

@@ -8,8 +8,12 @@
 class cSAXLinkTreeBuild : public cSAXTreeBuilder
 {
 public:
-    // The topics' blocks are read too, for their anchors.
-    bool wantsElements() const override { return true; }
+    // The topics' blocks in the tree's language are read too, for their
+    // anchors; those in other languages are passed over.
+    bool wantsElements() const override { return cSAXTreeBuilder::wantsElements() || m_inLanguage; }
+    // Of that block only its anchors: nothing else in it makes a node.
+    QStringView soughtElement() const override { return m_inLanguage ? QStringView(u"anchor") : QStringView(); }
+    void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
 
 protected:
     bool readsIdentifier(const QString &element) const override;
@@ -17,6 +21,6 @@ protected:
     void elementStarted(const QString &element, const SaxAttributes &attributes) override;
 
 private:
-    // The open block is in the tree's language.
+    // Inside a block in the tree's language.
     bool m_inLanguage = false;
 };
