@@ -18,7 +18,8 @@ bool plainFileInside(const QString &path, const QString &canonicalFolder)
 
 ImageFolder::ImageFolder(const QString &projectFolder)
     : m_projectFolder(projectFolder)
-    , m_canonicalFolder(QFileInfo(ImagePath::folder(projectFolder)).canonicalFilePath())
+    , m_imageFolder(ImagePath::folder(projectFolder))
+    , m_canonicalFolder(QFileInfo(m_imageFolder).canonicalFilePath())
 {
 }
 
@@ -27,7 +28,7 @@ bool ImageFolder::exists(const QString &file)
     const auto known = m_exists.constFind(file);
     if (known != m_exists.cend())
         return known.value();
-    const bool found = lookUp(ImagePath::resolve(m_projectFolder, file));
+    const bool found = lookUp(ImagePath::resolveIn(m_projectFolder, m_imageFolder, file));
     m_exists.insert(file, found);
     return found;
 }

@@ -31,6 +31,7 @@ private:
     const Listing &listing(const QString &folder);
 
     QString m_projectFolder;
+    QString m_imageFolder;
     QString m_canonicalFolder;
     QHash<QString, bool> m_exists;
     QHash<QString, Listing> m_listings;
