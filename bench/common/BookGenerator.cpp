@@ -26,6 +26,16 @@ void writeUtf16(const QString &path, const QString &text)
         throw std::runtime_error((QStringLiteral("cannot write ") + path).toStdString());
 }
 
+// The smallest picture a viewer shows: one white pixel.
+void writePicture(const QString &path)
+{
+    static const QByteArray png = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8/5+hHgAHggJ/PchI7wAAAABJRU5ErkJggg==");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(png) != png.size())
+        throw std::runtime_error((QStringLiteral("cannot write ") + path).toStdString());
+}
+
 QString q(const QString &value)
 {
     return QLatin1Char('"') + value + QLatin1Char('"');
@@ -116,6 +126,14 @@ Book withTopics(const QString &parent, int topics, int languages)
     return generate(parent + QLatin1Char('/') + name, size);
 }
 
+Book withPictures(const QString &parent, int topics, int pictures)
+{
+    Size size;
+    size.topics = topics;
+    size.pictures = pictures;
+    return generate(parent + QStringLiteral("/%1-%2").arg(topics).arg(pictures), size);
+}
+
 QList<int> topicCounts(const QStringList &arguments)
 {
     QList<int> counts;
@@ -147,8 +165,12 @@ Book generate(const QString &folder, const Size &size)
     book.projectFolder = QDir(folder).filePath(QStringLiteral("Bench")) + QLatin1Char('/');
     book.bookFile = book.projectFolder + QStringLiteral("book.xml");
     book.languages = kAbbrevs.mid(0, size.languages);
-    for (const QString &lang : book.languages)
-        QDir().mkpath(book.projectFolder + QStringLiteral("img/") + lang);
+    for (const QString &lang : book.languages) {
+        const QString images = book.projectFolder + QStringLiteral("img/") + lang + QLatin1Char('/');
+        QDir().mkpath(images);
+        for (int picture = 1; picture <= size.pictures; ++picture)
+            writePicture(images + QStringLiteral("picture%1.png").arg(picture));
+    }
 
     int topic = 0;
     int sub = 0;

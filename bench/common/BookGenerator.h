@@ -14,6 +14,9 @@ struct Size
     int topics = 2000;
     int languages = 5;
     int topicsPerSubchapter = 10;
+    // Pictures in each language's image folder: the first ones those the
+    // topics show ("picture<topic>.png"), as real books have them.
+    int pictures = 0;
 };
 
 struct Book
@@ -44,6 +47,8 @@ Book generate(const QString &folder, const Size &size = Size());
 // The standard book with another number of topics (and languages, at most
 // 20), in a folder of parent named after it.
 Book withTopics(const QString &parent, int topics, int languages = Size().languages);
+// The same with pictures in each language's image folder, in a folder of parent named after both.
+Book withPictures(const QString &parent, int topics, int pictures);
 // The numbers of topics a benchmark that shows growth with the book runs
 // with: those named on its command line (to profile one), else 500, 2,000
 // and 8,000.

@@ -7,13 +7,12 @@
 // process are left out.
 #include "Author/frmMain.h"
 #include "common/BookGenerator.h"
+#include "common/PageEdit.h"
 #include "common/ScriptedDialogs.h"
 #include "common/Turns.h"
 #include "common/WindowBench.h"
 #include "common/XercesBaseline.h"
-#include "platform/htmledit/HtmlDocument.h"
 #include "platform/htmledit/HtmlEditControl.h"
-#include "platform/htmledit/HtmlNode.h"
 #include "platform/ui/TreeView.h"
 
 #include <QApplication>
@@ -27,28 +26,6 @@ namespace {
 
 constexpr int Rounds = 15;
 constexpr double Target = 1.3;
-
-// The last text of the page.
-HtmlNode *lastText(HtmlNode *node)
-{
-    for (HtmlNode *child = node->lastChild(); child; child = child->previousSibling())
-        if (HtmlNode *text = child->nodeType() == HtmlNode::Text ? child : lastText(child))
-            return text;
-    return nullptr;
-}
-
-// A writer's edit: a word more at the end of the topic's last text, taken
-// in by the page before the save starts.
-void edit(HtmlEditControl &control, int count)
-{
-    HtmlNode *text = control.document().body() ? lastText(control.document().body()) : nullptr;
-    if (!text)
-        qFatal("The page has no text to edit.");
-    text->setNodeValue(text->nodeValue() + QStringLiteral(" edit%1").arg(count));
-    QCoreApplication::processEvents();
-    control.waitWhileBusy();
-    control.document();
-}
 
 // Whether the chapter file holds the edit of that count.
 bool savedEdit(const QString &chapterFile, int count)
@@ -96,9 +73,9 @@ int main(int argc, char **argv)
             parse << Turns::cpu([&] { XercesBaseline::parse(shown.chapterFile); });
             window.ShowTopic(node);
             window.dEdit->waitWhileBusy();
-            edit(*window.dEdit, 2 * round);
+            PageEdit::addWord(*window.dEdit, 2 * round);
             first << Turns::cpu(save);
-            edit(*window.dEdit, 2 * round + 1);
+            PageEdit::addWord(*window.dEdit, 2 * round + 1);
             second << Turns::cpu(save);
         }
         if (!savedEdit(shown.chapterFile, 2 * Rounds - 1))

@@ -7,6 +7,7 @@
 #include "Author/frmBook.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/error/VellumorError.h"
+#include "platform/sys/ProgramProfile.h"
 #include "store/BookRemoval.h"
 #include "store/NewProject.h"
 #include "store/cBook.h"
@@ -49,9 +50,10 @@ void frmMain::CreateBook()
                          Dialogs::Critical);
         return;
     }
-    // The load tells its own failure.
+    // The load tells its own failure. The new project is held as an opened
+    // one is: marked in use and listed in its lock file for the others.
     FollowProject(projectFile);
-    if (!CurrentProject.Load(projectFile)) {
+    if (!CurrentProject.Load(projectFile) || !mCommon::TakeProject(projectFile, ProgramProfile::author().title)) {
         AbandonOpen();
         return;
     }

@@ -81,12 +81,13 @@ void frmMain::PasteClipboard()
         return;
     onPage([this] {
         EditChecked([this] {
-            ClipboardPaste(*dEdit, [this] { return CurrentProject.getNewAnchorID(); }).paste(ClipboardText::text(), CopiedText, CopiedHTML);
+            const ClipboardPaste::Outside clipboard{ClipboardText::text(), ClipboardText::listItems(ClipboardText::html())};
+            ClipboardPaste(*dEdit, [this] { return CurrentProject.getNewAnchorID(); }).paste(clipboard, CopiedText, CopiedHTML);
         });
     });
 }
 
-// From another program only the dropped text comes in.
+// From another program only the dropped text comes in, or the items of its list.
 // A drop needs no clipboard: only editing on.
 void frmMain::DropText(const QString &Text, const QString &Html, HtmlEditControl::Drop Drop)
 {
@@ -96,7 +97,7 @@ void frmMain::DropText(const QString &Text, const QString &Html, HtmlEditControl
         EditChecked([this, &Text, &Html, Drop] {
             ClipboardPaste paste(*dEdit, [this] { return CurrentProject.getNewAnchorID(); });
             if (Drop == HtmlEditControl::Drop::Outside)
-                paste.insertForeign(Text);
+                paste.insertForeign({Text, ClipboardText::listItems(Html)});
             else
                 paste.dropDragged(Text, Html, Drop == HtmlEditControl::Drop::Moved);
         });

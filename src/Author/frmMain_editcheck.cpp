@@ -52,9 +52,11 @@ QString frmMain::SaveRefusal()
 
 // A topic Save refuses already is the writer's to repair: the commands that
 // may do it are not held back. A command that fails half way is checked as
-// well before its failure goes on.
+// well before its failure goes on. Each command is one gesture: one undo step
+// with its repairs.
 void frmMain::EditChecked(const std::function<void()> &Edit)
 {
+    const HtmlEditControl::Gesture gesture(*dEdit);
     if (TopicReadOnly() || TopicShownPartly || !SaveRefusal().isEmpty()) {
         Edit();
         return;
@@ -97,6 +99,7 @@ void frmMain::CheckKeys()
 void frmMain::KeepSaveable(int State)
 {
     onPage([this] {
+        const HtmlEditControl::Repairs repairs(*dEdit);
         bool afterUndo = false;
         TopicNormaliser(*dEdit).run(afterUndo);
     });

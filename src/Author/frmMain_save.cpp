@@ -142,14 +142,17 @@ TopicLanguage::Choice frmMain::MergedTopic(const XmlDocument &editorTopic, XmlDo
     return choice;
 }
 
-// The part of the page to rewrite or delete, as the writer sees it; only
-// when no one part is to blame, the validator's own reason.
+// The part of the page to rewrite or delete, as the writer sees it; when no
+// one part is to blame, what cannot go where, as the validator found it.
 QString frmMain::ValidationMessage(const QString &topic, const XmlDocument &document)
 {
     const QString problem = TopicProblem::describe(topic);
-    if (problem.isEmpty())
-        return QStringLiteral("Topic is not valid! Please rewrite or delete problem part.\r\n\r\n") + document.parseError().reason;
-    return TopicProblem::message(problem);
+    if (!problem.isEmpty())
+        return TopicProblem::message(problem);
+    const QString reason = document.parseError().reason;
+    const QString misplaced = TopicProblem::misplaced(reason);
+    return QStringLiteral("Topic is not valid! Please rewrite or delete problem part.\r\n\r\n")
+           + (misplaced.isEmpty() ? reason : misplaced);
 }
 
 } // namespace author

@@ -69,6 +69,7 @@ void frmMain::dEdit_DisplayChanged()
     if (dEdit->isBusy() || CurrentTopic.State() == QLatin1String("complete") || TopicReadOnly())
         return;
     ElementButtonStates states;
+    const HtmlEditControl::Repairs repairs(*dEdit);
     try {
         SelectionAnalysis(*dEdit).run(states);
         ShowElementStates(states);
@@ -130,6 +131,7 @@ void frmMain::GuardElementKeys(int KeyCode, bool &Cancel)
         const bool guarded = isObjectParagraph(paragraph);
         if (KeyCode == Qt::Key_Delete && (guarded || object)) {
             // An image or table outside its paragraph goes alone: its parent may be the body.
+            const HtmlEditControl::Gesture gesture(*dEdit);
             (guarded ? paragraph : element)->removeNode(true);
             Cancel = true;
         } else if (guarded && !arrows.contains(KeyCode)) {

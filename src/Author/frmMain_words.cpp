@@ -1,9 +1,11 @@
 // The word tools of Author's main window: spelling, synonyms and antonyms of
-// the shown topic, in the project's main language.
+// the shown topic, in the project's main language. Each run is one gesture:
+// the words it replaced go back with one undo.
 #include "Author/frmMain.h"
 
 #include "editor/HtmlSpellCheck.h"
 #include "editor/ThesaurusTool.h"
+#include "platform/htmledit/HtmlEditControl.h"
 
 namespace author {
 
@@ -25,6 +27,7 @@ void frmMain::mnuAntonyms_Click()
 void frmMain::SpellCheck()
 {
     const QString abbrev = CurrentProject.GetMainLangAbbrev();
+    const HtmlEditControl::Gesture gesture(*dEdit);
     HtmlSpellCheck(*dEdit, this).SpellCheck(abbrev, CurrentProject.getLanguageName(abbrev));
 }
 
@@ -41,6 +44,7 @@ void frmMain::ShowAntonyms()
 void frmMain::ShowThesaurus(WordTool Kind)
 {
     const QString abbrev = CurrentProject.GetMainLangAbbrev();
+    const HtmlEditControl::Gesture gesture(*dEdit);
     ThesaurusTool(Kind, abbrev, CurrentProject.getLanguageName(abbrev), this).Show(*dEdit);
 }
 

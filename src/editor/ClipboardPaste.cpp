@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList InlinePlaces{QStringLiteral("EM"), QStringLiteral("H1"), QStringLiteral("A"), QStringLiteral("STRONG")};
@@ -30,6 +32,17 @@ void renumber(HtmlNode *node, const std::function<QString()> &newAnchorId)
         renumber(child, newAnchorId);
 }
 
+// The node's children but text of blanks alone.
+QList<const HtmlNode *> shownChildren(const HtmlNode *node)
+{
+    QList<const HtmlNode *> children;
+    for (const HtmlNode *child = node->firstChild(); child; child = child->nextSibling()) {
+        if (child->nodeType() != HtmlNode::Text || !child->nodeValue().trimmed().isEmpty())
+            children.append(child);
+    }
+    return children;
+}
+
 } // namespace
 
 ClipboardPaste::ClipboardPaste(HtmlEditControl &control, std::function<QString()> newAnchorId)
@@ -38,40 +51,73 @@ ClipboardPaste::ClipboardPaste(HtmlEditControl &control, std::function<QString()
 {
 }
 
-void ClipboardPaste::paste(const QString &text, const QString &copiedText, const QString &copiedHtml)
+// Items copied in the editor, or a list from outside, go into an item as
+// items, also where the caret stands in bold text or a link there.
+void ClipboardPaste::paste(const Outside &clipboard, const QString &copiedText, const QString &copiedHtml)
 {
-    const HtmlNode *element = EditorSelection(m_control).requireElement();
-    const bool ownCopyOnClipboard = !copiedText.isEmpty() && text == copiedText;
-    if (InlinePlaces.contains(element->nodeName()))
-        pasteHtml(ownCopyOnClipboard ? mCommon::EscapeXml(text) : escapedLines(text, QStringLiteral(" ")));
+    HtmlNode *element = EditorSelection(m_control).requireElement();
+    const bool ownCopyOnClipboard = !copiedText.isEmpty() && clipboard.text == copiedText;
+    if (ownCopyOnClipboard && inItem(element) && holdsItemsOnly(copiedHtml))
+        pasteHtml(ownCopy(copiedHtml, m_newAnchorId));
+    else if (!ownCopyOnClipboard && inItem(element) && !clipboard.items.isEmpty())
+        pasteForeign(clipboard);
+    else if (InlinePlaces.contains(element->nodeName()))
+        pasteHtml(ownCopyOnClipboard ? mCommon::EscapeXml(clipboard.text) : escapedLines(clipboard.text, QStringLiteral(" ")));
     else if (ownCopyOnClipboard)
         pasteHtml(ownCopy(copiedHtml, m_newAnchorId));
     else
-        pasteForeign(text);
+        pasteForeign(clipboard);
 }
 
 void ClipboardPaste::dropDragged(const QString &text, const QString &html, bool move)
 {
-    const HtmlNode *element = EditorSelection(m_control).requireElement();
-    if (InlinePlaces.contains(element->nodeName()))
+    HtmlNode *element = EditorSelection(m_control).requireElement();
+    if (InlinePlaces.contains(element->nodeName()) && !(inItem(element) && holdsItemsOnly(html)))
         m_control.placeDrop(mCommon::EscapeXml(text));
     else
         m_control.placeDrop(ownCopy(html, move ? std::function<QString()>() : m_newAnchorId));
 }
 
-void ClipboardPaste::pasteForeign(const QString &text)
+void ClipboardPaste::pasteForeign(const Outside &clipboard)
 {
     if (m_control.queryStatus(HtmlEditCommand::Paste) != HtmlEditCommand::Disabled)
-        insertForeign(text);
+        insertForeign(clipboard);
 }
 
 // One line stays in the block it goes into, as typed text would.
-void ClipboardPaste::insertForeign(const QString &text)
+void ClipboardPaste::insertForeign(const Outside &content)
 {
-    if (!text.contains(lineEnd()) || ItemPlaces.contains(EditorSelection(m_control).requireElement()->nodeName()))
-        pasteHtml(escapedLines(text, QStringLiteral(" ")));
-    else
-        pasteHtml(QStringLiteral("<p>") + escapedLines(text, QStringLiteral("</p><p>")) + QStringLiteral("</p>"));
+    HtmlNode *element = EditorSelection(m_control).requireElement();
+    if (!content.items.isEmpty() && inItem(element)) {
+        QString items;
+        for (const QString &item : content.items)
+            items += QStringLiteral("<li>") + mCommon::EscapeXml(item) + QStringLiteral("</li>");
+        pasteHtml(QStringLiteral("<ul>") + items + QStringLiteral("</ul>"));
+    } else if (!content.text.contains(lineEnd()) || ItemPlaces.contains(element->nodeName())) {
+        pasteHtml(escapedLines(content.text, QStringLiteral(" ")));
+    } else {
+        pasteHtml(QStringLiteral("<p>") + escapedLines(content.text, QStringLiteral("</p><p>")) + QStringLiteral("</p>"));
+    }
+}
+
+// An item of a list or a note, the caret perhaps in its bold text or a link.
+bool ClipboardPaste::inItem(HtmlNode *element)
+{
+    const QString name = EditorSelection::climb(element, {QStringLiteral("LI"), QStringLiteral("DD"), QStringLiteral("TD")})->nodeName();
+    return name == QLatin1String("LI") || name == QLatin1String("DD");
+}
+
+// Items, or lists or notes of items, and nothing else.
+bool ClipboardPaste::holdsItemsOnly(const QString &html)
+{
+    static const QStringList itemTags{QStringLiteral("LI"), QStringLiteral("DD")};
+    static const QStringList listTags{QStringLiteral("UL"), QStringLiteral("OL"), QStringLiteral("DL")};
+    const HtmlDocument copy(QStringLiteral("<html><head></head><body>") + html + QStringLiteral("</body></html>"));
+    QList<const HtmlNode *> items;
+    for (const HtmlNode *node : shownChildren(copy.body()))
+        items += listTags.contains(node->nodeName()) ? shownChildren(node) : QList<const HtmlNode *>{node};
+    return !items.isEmpty()
+           && std::all_of(items.cbegin(), items.cend(), [](const HtmlNode *item) { return itemTags.contains(item->nodeName()); });
 }
 
 QString ClipboardPaste::escapedLines(const QString &text, const QString &separator)

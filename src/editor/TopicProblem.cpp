@@ -4,6 +4,7 @@
 #include "store/mTemplates.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace TopicProblem {
 
@@ -63,7 +64,9 @@ XmlNode firstBlamed(const XmlDocument &topic, const XmlNode &node)
     return {};
 }
 
-QString kindOf(const XmlNode &element)
+// The part an element of the topic is to the writer, by its name and the
+// name of the element that holds it.
+QString kindOf(const QString &name, const QString &parent)
 {
     static const QHash<QString, QString> kinds{
         {QStringLiteral("p"), QStringLiteral("paragraph")},      {QStringLiteral("image"), QStringLiteral("image")},
@@ -79,10 +82,40 @@ QString kindOf(const XmlNode &element)
         {QStringLiteral("table"), QStringLiteral("table caption")},
         {QStringLiteral("notice"), QStringLiteral("note title")},
     };
-    const QString name = element.localName();
     if (name == QLatin1String("title"))
-        return titles.value(element.parentNode().localName(), QStringLiteral("title"));
+        return titles.value(parent, QStringLiteral("title"));
     return kinds.value(name, name);
+}
+
+QString kindOf(const XmlNode &element)
+{
+    return kindOf(element.localName(), element.parentNode().localName());
+}
+
+// The element of the topic's document type whose content model is the one
+// given; none when elements the writer tells apart share it (the texts of
+// a title, an index entry ...).
+QString elementWithModel(const QString &model)
+{
+    static const QHash<QString, QString> elements = [] {
+        static const QRegularExpression declaration(QStringLiteral("<!ELEMENT (\\w+) ([^>]+)>"));
+        QHash<QString, QString> found;
+        for (const QRegularExpressionMatch &match :
+             declaration.globalMatch(mTemplates::TopicDocType1() + mTemplates::TopicDocType2())) {
+            const QString key = match.captured(2).remove(QLatin1Char(' '));
+            const QString name = match.captured(1);
+            const bool shared = found.contains(key) && kindOf(found.value(key), {}) != kindOf(name, {});
+            found.insert(key, shared ? QString() : name);
+        }
+        return found;
+    }();
+    return elements.value(QString(model).remove(QLatin1Char(' ')));
+}
+
+QString withArticle(const QString &kind)
+{
+    static const QString vowels = QStringLiteral("aeiou");
+    return (vowels.contains(kind.at(0)) ? QStringLiteral("an ") : QStringLiteral("a ")) + kind;
 }
 
 // A link's words are its text or its target; an anchor's its description.
@@ -110,6 +143,24 @@ QString quoted(const QString &text)
 QString message(const QString &part)
 {
     return QStringLiteral("Topic is not valid! Please rewrite or delete problem part.\r\n\r\nProblem part: ") + part;
+}
+
+QString misplaced(const QString &reason)
+{
+    static const QRegularExpression notAllowed(QStringLiteral("element '(\\w+)' is not allowed for content model '([^']+)'"));
+    const QRegularExpressionMatch match = notAllowed.match(reason);
+    const QString parent = match.hasMatch() ? elementWithModel(match.captured(2)) : QString();
+    if (parent.isEmpty())
+        return {};
+    // The topic's text is allowed there: what is missing before it is the title.
+    if (parent == QLatin1String("topic"))
+        return QStringLiteral("A topic always begins with its title: the title cannot become another kind of block. "
+                              "Change its words instead.");
+    const QString holder = kindOf(parent, {});
+    QString text = QStringLiteral("%1 cannot go inside %2: put it before or after the %3 instead.")
+                       .arg(withArticle(kindOf(match.captured(1), parent)), withArticle(holder), holder);
+    text[0] = text[0].toUpper();
+    return text;
 }
 
 QString describe(const QString &topic)

@@ -16,6 +16,11 @@ QString describe(const QString &topic);
 // The message that refuses a topic for the part: what Save shows.
 QString message(const QString &part);
 
+// What the validator's reason says cannot go where, as the writer reads it
+// ("A list cannot go inside a list item ...") with what to do instead; empty
+// for any other reason.
+QString misplaced(const QString &reason);
+
 // The first words of the text, quoted, or "(empty)".
 QString quoted(const QString &text);
 

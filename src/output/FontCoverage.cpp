@@ -1,8 +1,10 @@
 #include "output/FontCoverage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <fontconfig/fontconfig.h>
 
 FontCoverage::FontCoverage(const QStringList &fontFiles)
@@ -12,8 +14,12 @@ FontCoverage::FontCoverage(const QStringList &fontFiles)
         int faces = 0;
         FcPattern *pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8 *>(path.constData()), 0, nullptr, &faces);
         FcCharSet *set = nullptr;
-        if (pattern && FcPatternGetCharSet(pattern, FC_CHARSET, 0, &set) == FcResultMatch)
-            m_sets.emplace_back(FcCharSetCopy(set), FcCharSetDestroy);
+        FcChar8 *name = nullptr;
+        if (pattern && FcPatternGetCharSet(pattern, FC_CHARSET, 0, &set) == FcResultMatch) {
+            const bool named = FcPatternGetString(pattern, FC_FULLNAME, 0, &name) == FcResultMatch;
+            m_fonts.push_back({std::shared_ptr<FcCharSet>(FcCharSetCopy(set), FcCharSetDestroy),
+                               named ? QString::fromUtf8(reinterpret_cast<const char *>(name)) : QFileInfo(file).fileName()});
+        }
         if (pattern)
             FcPatternDestroy(pattern);
     }
@@ -44,10 +50,17 @@ FontCoverage FontCoverage::ofConfiguration(const QString &configurationFile)
 
 bool FontCoverage::has(char32_t character) const
 {
-    for (const std::shared_ptr<FcCharSet> &set : m_sets)
-        if (FcCharSetHasChar(set.get(), character))
-            return true;
-    return false;
+    return std::any_of(m_fonts.cbegin(), m_fonts.cend(),
+                       [character](const Font &font) { return FcCharSetHasChar(font.characters.get(), character); });
+}
+
+QStringList FontCoverage::fontsWith(char32_t character) const
+{
+    QStringList names;
+    for (const Font &font : m_fonts)
+        if (FcCharSetHasChar(font.characters.get(), character) && !names.contains(font.name))
+            names << font.name;
+    return names;
 }
 
 bool FontCoverage::needsNoGlyph(char32_t character)

@@ -20,11 +20,18 @@ public:
 
     // Whether one of the fonts has the character.
     bool has(char32_t character) const;
+    // The full names of the fonts that have it ("DejaVu Sans Bold"), each once.
+    QStringList fontsWith(char32_t character) const;
     // Whether a text needs no glyph for the character: white space, line
     // and paragraph separators, controls and format characters (marks of
     // direction, joiners), which FOP lays out without printing them.
     static bool needsNoGlyph(char32_t character);
 
 private:
-    std::vector<std::shared_ptr<_FcCharSet>> m_sets;
+    struct Font
+    {
+        std::shared_ptr<_FcCharSet> characters;
+        QString name;
+    };
+    std::vector<Font> m_fonts;
 };

@@ -69,8 +69,16 @@ constexpr FallbackFace FallbackFaces[] = {
 };
 
 // Written into every configuration this set-up makes: one without it was
-// made by an earlier one, whose fallbacks were fewer.
-const QString Marker = QStringLiteral("<!-- Vellumor font set-up 2 -->");
+// made by an earlier one, whose fallbacks were fewer, or which compressed
+// the text layer's character maps.
+const QString Marker = QStringLiteral("<!-- Vellumor font set-up 3 -->");
+
+// FOP compresses every stream but those of the "default" type, among them
+// the maps of the text layer, which PdfTextLayer mends in place.
+const QString FilterLists = QStringLiteral("<filterList type=\"default\"><value>null</value></filterList>"
+                                           "<filterList type=\"content\"><value>flate</value></filterList>"
+                                           "<filterList type=\"font\"><value>flate</value></filterList>"
+                                           "<filterList type=\"image\"><value>flate</value></filterList>");
 
 const QString CrLf = QStringLiteral("\r\n");
 const QString ProgressMark = QStringLiteral("\u007F\u007F");
@@ -149,7 +157,7 @@ void FontMetrics::CreateFontMetrics(const RunLog &addMessage, const QString &con
     }
     for (const FallbackFace &face : FallbackFaces)
         text += fallbackEntry(getFontFile, face);
-    text += QStringLiteral("</fonts></renderer></renderers></fop>") + CrLf;
+    text += QStringLiteral("</fonts>") + FilterLists + QStringLiteral("</renderer></renderers></fop>") + CrLf;
     // Written whole at the end: a set-up cut short leaves no configuration behind.
     writeConfiguration(configurationFile, text);
     addMessage(ProgressMark + QStringLiteral(" Done."), false, false);

@@ -11,14 +11,16 @@ constexpr qint64 MiB = 1024 * 1024;
 // chapter (2,000 topics in a file of 11 MB rendered in 800 MB), so the
 // collector does not run all the time.
 constexpr qint64 PerByte = 96;
+// Heap per byte of the largest picture decoded.
+constexpr qint64 PerPictureByte = 2;
 
 } // namespace
 
 namespace FopHeap {
 
-qint64 megabytes(qint64 foBytes, qint64 availableBytes)
+qint64 megabytes(qint64 foBytes, qint64 pictureBytes, qint64 availableBytes)
 {
-    qint64 wanted = Floor + foBytes * PerByte / MiB;
+    qint64 wanted = Floor + (foBytes * PerByte + pictureBytes * PerPictureByte) / MiB;
     if (availableBytes >= 0)
         wanted = std::min(wanted, availableBytes / MiB * 3 / 4);
     return std::max(wanted, Floor);
@@ -37,7 +39,9 @@ qint64 availableBytes()
 
 bool ranOut(const QString &fopOutput)
 {
-    return fopOutput.contains(QLatin1String("java.lang.OutOfMemoryError"));
+    // The error's name, or only its message where FOP passes that on.
+    static const QRegularExpression words(QStringLiteral("OutOfMemoryError|Java heap space|GC overhead limit exceeded"));
+    return words.match(fopOutput).hasMatch();
 }
 
 } // namespace FopHeap

@@ -191,7 +191,7 @@ QByteArray escapeAttributes(const QByteArray &html)
 QStringList saxonParameters()
 {
     return {QStringLiteral("htmlhelp.encoding=UTF-8"), QStringLiteral("chunker.output.encoding=UTF-8"),
-            QStringLiteral("saxon.character.representation=native")};
+            QStringLiteral("saxon.character.representation=native"), QStringLiteral("htmlhelp.enumerate.images=1")};
 }
 
 QString projectOptions(const QString &project, const HelpLocale &locale)

@@ -29,7 +29,9 @@ QByteArray escapeAttributes(const QByteArray &html);
 // representation selects nothing, which has the pages write every letter
 // beyond ASCII as a reference): Saxon knows few code pages, and stops at
 // the first character one lacks. writeInCodePage then writes them in the
-// help's own.
+// help's own. The help project lists every picture the pages show among
+// its files: the help compiler finds those of "img" elements by itself,
+// but not a drawing an "object" shows.
 QStringList saxonParameters();
 
 // The help project's text for the locale: its Language option the

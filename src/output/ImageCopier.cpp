@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QStringList>
+#include <QUrl>
 #include <stdexcept>
 
 namespace {
@@ -32,11 +33,11 @@ public:
     {
     }
 
-    // item: the project folder followed by the image's reference. An image
-    // used twice is copied once.
+    // item: the project folder followed by the image's reference, escaped
+    // by URI rules as the pages link it. An image used twice is copied once.
     void planImage(const QString &item)
     {
-        const QString reference = item.mid(m_projectFolder.size());
+        const QString reference = QUrl::fromPercentEncoding(item.mid(m_projectFolder.size()).toUtf8());
         QString source;
         const PictureFile::Verdict verdict = PictureFile::ofTopic(reference, m_projectFolder, m_images, &source);
         if (verdict == PictureFile::Refused)

@@ -5,7 +5,8 @@
 #include <QString>
 
 // Puts the images a DocBook document shows, and the cover, beside an HTML
-// output: into outSubfolder "/img/<language>", emptied first. Only regular
+// output: into outSubfolder "/img/<language>", emptied first. The document
+// names them as the pages link them, escaped by URI rules (DocBookPictures). Only regular
 // files inside the project's "img/<language>" folder are copied (keeping
 // their subfolders), never through a link and never outside the project's
 // "output" folder (PictureFile); an image that does not exist is skipped

@@ -1,5 +1,6 @@
 #include "output/MissingGlyphs.h"
 
+#include "output/DocBookPlaces.h"
 #include "output/FontCoverage.h"
 #include "platform/xml/SaxContentHandler.h"
 #include "platform/xml/SaxReader.h"
@@ -35,33 +36,19 @@ public:
     {
     }
 
-    void startElement(const QString &, const QString &localName, const QString &, const SaxAttributes &) override
+    void startElement(const QString &, const QString &localName, const QString &, const SaxAttributes &attributes) override
     {
-        if (isPlace(localName)) {
-            m_places.append({localName == u"section" ? QStringLiteral("topic") : localName, QString()});
-            m_open.append(m_places.size() - 1);
-        } else if (localName == u"title" && m_titleOf < 0 && !m_open.isEmpty()
-                   && m_places.at(m_open.last()).title.isEmpty()
-                   && (isPlace(m_parents.last()) || m_parents.last() == u"bookinfo")) {
-            m_titleOf = m_open.last();
-            m_titleDepth = m_parents.size();
-        }
-        m_parents.append(localName);
+        m_places.startElement(localName, attributes);
     }
 
     void endElement(const QString &, const QString &localName, const QString &) override
     {
-        m_parents.removeLast();
-        if (m_titleOf >= 0 && m_parents.size() == m_titleDepth)
-            m_titleOf = -1;
-        if (isPlace(localName) && !m_open.isEmpty())
-            m_open.removeLast();
+        m_places.endElement(localName);
     }
 
     void characters(QStringView chars) override
     {
-        if (m_titleOf >= 0)
-            m_places[m_titleOf].title += chars;
+        m_places.characters(chars);
         for (const char32_t c : chars.toUcs4())
             if (unshown(c))
                 found(c);
@@ -73,9 +60,16 @@ public:
     QStringList lines() const
     {
         QStringList lines;
-        for (const Found &found : m_found)
-            lines << QStringLiteral("Character \"%1\" (U+%2)%3 is in no configured font: it shows as \"#\".")
-                         .arg(QString::fromUcs4(&found.character, 1), hex(found.character), where(found.places));
+        for (const Found &found : m_found) {
+            const QString character = QStringLiteral("Character \"%1\" (U+%2)%3")
+                                          .arg(QString::fromUcs4(&found.character, 1), hex(found.character), where(found.places));
+            const QStringList fonts = m_coverage.fontsWith(found.character);
+            // FOP names it, though a configured font has it: the font of a text that holds it lacks it.
+            lines << (fonts.isEmpty() ? character + QStringLiteral(" is in no configured font: it shows as \"#\".")
+                                      : character + QStringLiteral(" is missing from a font its text is set in, and shows "
+                                                                   "as \"#\" there; fonts that have it: %1.")
+                                                        .arg(fonts.join(QStringLiteral(", "))));
+        }
         for (const char32_t code : m_codes) {
             const bool shown = std::any_of(m_found.cbegin(), m_found.cend(),
                                            [code](const Found &found) { return standsFor(code, found.character); });
@@ -86,21 +80,11 @@ public:
     }
 
 private:
-    struct Place
-    {
-        QString kind;
-        QString title;
-    };
     struct Found
     {
         char32_t character;
         QList<qsizetype> places; // none: a word the stylesheets add
     };
-
-    static bool isPlace(const QString &name)
-    {
-        return name == u"book" || name == u"chapter" || name == u"section";
-    }
 
     // Asked once per character.
     bool unshown(char32_t c)
@@ -119,11 +103,12 @@ private:
             m_found.append(Found{c, {}});
             at = m_index.insert(c, m_found.size() - 1);
         }
-        if (!m_placed || m_open.isEmpty())
+        const qsizetype place = m_places.current();
+        if (!m_placed || place < 0)
             return;
         QList<qsizetype> &places = m_found[*at].places;
-        if (!places.contains(m_open.last()))
-            places.append(m_open.last());
+        if (!places.contains(place))
+            places.append(place);
     }
 
     QString where(const QList<qsizetype> &places) const
@@ -132,7 +117,7 @@ private:
             return QStringLiteral(" of the text the stylesheets add");
         QStringList named;
         for (const qsizetype place : places.mid(0, NamedPlaces))
-            named << m_places.at(place).kind + QStringLiteral(" \"") + m_places.at(place).title.simplified() + u'"';
+            named << m_places.named(place);
         const qsizetype others = places.size() - named.size();
         if (others > 0)
             return QStringLiteral(" of ") + named.join(QStringLiteral(", ")) + QStringLiteral(" and %1 more").arg(others);
@@ -143,11 +128,7 @@ private:
     const FontCoverage &m_coverage;
     QList<char32_t> m_codes;
     QHash<char32_t, bool> m_unshown;
-    QList<Place> m_places;
-    QList<qsizetype> m_open; // the places the text is in, innermost last
-    QStringList m_parents{QString()};
-    qsizetype m_titleOf = -1; // the place whose title the text is
-    qsizetype m_titleDepth = 0;
+    DocBookPlaces m_places;
     QList<Found> m_found;
     QHash<char32_t, qsizetype> m_index;
     bool m_placed = true;

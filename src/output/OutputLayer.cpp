@@ -6,8 +6,11 @@
 #include "platform/error/VellumorError.h"
 #include "store/mCommon.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -130,6 +133,23 @@ QString setOrNot(bool set)
     return set ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+// The height of an entry of the paper list, in millimetres, as the DocBook
+// FO stylesheets have it; A4's for any other text.
+double paperHeight(const QString &paper)
+{
+    if (paper == u"USletter")
+        return 11 * 25.4;
+    static const QHash<QChar, std::array<int, 11>> series{
+        {u'A', {1189, 841, 594, 420, 297, 210, 148, 105, 74, 52, 37}},
+        {u'B', {1414, 1000, 707, 500, 353, 250, 176, 125, 88, 62, 44}},
+        {u'C', {1297, 917, 648, 458, 324, 229, 162, 114, 81, 57, 40}},
+    };
+    bool number = false;
+    const int size = paper.mid(1).toInt(&number);
+    const auto heights = paper.isEmpty() ? series.cend() : series.constFind(paper.at(0));
+    return heights != series.cend() && number && size >= 0 && size <= 10 ? heights->at(size) : 297;
+}
+
 } // namespace
 
 OutputLayer::OutputLayer(const OutputSettings &settings, const QString &programFolder, bool fontMetrics)
@@ -248,6 +268,19 @@ QString OutputLayer::paperType() const
 {
     const int position = m_settings.comboPosition(Control::cmbPaperType);
     return position < 0 ? QString() : m_settings.comboEntries(Control::cmbPaperType).at(position);
+}
+
+double OutputLayer::GetPDFPictureHeight() const
+{
+    constexpr double PointsPerInch = 72;
+    constexpr double PointsPerMillimetre = PointsPerInch / 25.4;
+    // The page's and the body's top margins, the body's bottom margin and
+    // the page's (the layer's 0.3in).
+    constexpr double Margins = (0.5 + 0.5 + 0.5 + 0.3) * PointsPerInch;
+    // A caption, its spacing and the text above on the same page.
+    constexpr double Room = 0.9;
+    const double page = paperHeight(paperType()) * PointsPerMillimetre;
+    return std::max((page - Margins) * Room, PointsPerInch);
 }
 
 QString OutputLayer::tail()

@@ -21,6 +21,10 @@ public:
     QString GetPDFStylesheet() const;
     QString GetHTMLStylesheet() const;
     QString GetHTMLFramesStylesheet() const;
+    // The height a picture may take on a page of the PDF layer, in points:
+    // the body of its paper (less the margins the layer and the DocBook
+    // stylesheets set), less room for a caption; an inch at least.
+    double GetPDFPictureHeight() const;
 
     // The point size of a size box's text: its leading number (blanks, tabs
     // and line feeds ignored) rounded half to even; below 2 gives 10. A

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/DocBookPictures.h"
 #include "output/RunLog.h"
 #include "platform/sys/ExternalProcess.h"
 
@@ -98,11 +99,11 @@ private:
     qint64 fopHeap() const;
     QString heapAdvice(qint64 heap) const;
     QStringList unshownCharacters(const QString &configuration) const;
-    void logUnshownCharacters(const QStringList &unshown);
+    void logRendered(const QStringList &unshown, const QStringList &cut);
     void logResult(const QString &path);
     void finishRun(Clock::time_point start);
     QString htmlCoverReference(const QString &language, const QString &cover) const;
-    void checkPictures(const QString &language, const QString &cover, const QString &standIns = {});
+    void checkPictures(const QString &language, const QString &cover, const DocBookPictures::Naming &naming);
     void CopyImages(const QString &outSubfolder, const QString &language, const QString &cover);
 
     const ProgramProfile &m_profile;
@@ -122,5 +123,7 @@ private:
     // many red lines the log has.
     QStringList m_warnings;
     int m_redLines = 0;
+    // The most bytes a picture the run shows takes decoded.
+    qint64 m_largestPicture = 0;
     Clock::duration m_toolTime{};
 };

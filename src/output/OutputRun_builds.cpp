@@ -8,12 +8,14 @@
 #include "output/FontCoverage.h"
 #include "output/FontMetrics.h"
 #include "output/FopHeap.h"
+#include "output/FopOverflows.h"
 #include "output/HelpLocale.h"
 #include "output/HtmlHelpSources.h"
 #include "output/ImageCopier.h"
 #include "output/JavaOptions.h"
 #include "output/MissingGlyphs.h"
 #include "output/OutputFolder.h"
+#include "output/PdfTextLayer.h"
 #include "output/ParameterStylesheet.h"
 #include "output/frmOutputProperties.h"
 #include "platform/dialogs/Dialogs.h"
@@ -197,11 +199,13 @@ void OutputRun::finishRun(Clock::time_point start)
                    + (m_warnings.isEmpty() ? QStringLiteral("see the lines in red above") : m_warnings.join(QStringLiteral("; "))));
 }
 
-// Before the pages are made: each picture is shown, or named and taken out.
-void OutputRun::checkPictures(const QString &language, const QString &cover, const QString &standIns)
+// Before the kind is built: each picture is shown, named as the kind's
+// reader resolves it, or named in the log and taken out.
+void OutputRun::checkPictures(const QString &language, const QString &cover, const DocBookPictures::Naming &naming)
 {
     const DocBookPictures::Outcome outcome =
-        DocBookPictures::check(projectPath(DocBookFile), m_project.GetProjectFolder(), language, cover, standIns);
+        DocBookPictures::check(projectPath(DocBookFile), m_project.GetProjectFolder(), language, cover, naming);
+    m_largestPicture = outcome.largestDecoded;
     for (const QString &line : outcome.lines)
         AddMessage(line, true);
     if (outcome.notShown > 0)
@@ -299,7 +303,7 @@ void OutputRun::CreateHTMLHelp(const QString &language, bool keepDocBook)
     const QString cover = m_properties.GetCoverImage(QStringLiteral("HH"));
     if (!buildDocBook(language, out, cover, keepDocBook, &frmOutputProperties::GetHHStylesheet))
         return;
-    checkPictures(language, cover, QStringLiteral("temp/pictures"));
+    checkPictures(language, cover, {DocBookPictures::Reader::CompiledHelp, QStringLiteral("temp/pictures"), 0});
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML Help source files..."));
     const bool sources =
         madeWhole(runLayer(QStringList{projectPath(DocBookFile), projectPath(LayerFile)} + HtmlHelpSources::saxonParameters(),
@@ -361,7 +365,7 @@ void OutputRun::CreatePDF(const QString &language, bool keepDocBook)
     const QString cover = m_properties.GetCoverImage(QStringLiteral("PDF"));
     if (!buildDocBook(language, out, cover, keepDocBook, &frmOutputProperties::GetPDFStylesheet))
         return;
-    checkPictures(language, cover);
+    checkPictures(language, cover, {DocBookPictures::Reader::Formatter, {}, m_properties.GetPDFPictureHeight()});
     // Files left by a run that ended unexpectedly would pass for this run's.
     const QString &fo = FoFile;
     const QString pdf = QStringLiteral("vellumor.pdf");
@@ -369,7 +373,7 @@ void OutputRun::CreatePDF(const QString &language, bool keepDocBook)
     removeFile(pdf);
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to Formatting Objects..."));
     const bool formatted = runLayer({QStringLiteral("-o"), projectPath(fo), projectPath(DocBookFile), projectPath(LayerFile)});
-    // The DocBook document stays until FOP has said which characters it could not show.
+    // The DocBook document stays until FOP has said which characters it could not show and what it cut off.
     if (!toolMade(formatted, fo, QStringLiteral("SAXON: Formatting Objects file was not created!!!"))) {
         removeTree(Temp);
         return;
@@ -386,12 +390,18 @@ void OutputRun::CreatePDF(const QString &language, bool keepDocBook)
     if (!rendered && FopHeap::ranOut(m_toolOutput))
         m_toolErrors << heapAdvice(heap);
     const QStringList unshown = rendered ? unshownCharacters(configuration) : QStringList();
+    const QStringList cut = rendered ? FopOverflows::describe(projectPath(DocBookFile), projectPath(fo),
+                                                              FopOverflows::read(m_toolOutput))
+                                     : QStringList();
     removeFile(fo);
     if (!toolMade(rendered, pdf, QStringLiteral("FOP: PDF document was not created!!!"))) {
         removeTree(Temp);
         return;
     }
-    logUnshownCharacters(unshown);
+    QString error;
+    if (!PdfTextLayer::mend(projectPath(pdf), &error))
+        fail(error);
+    logRendered(unshown, cut);
     AddMessage(QString());
     publish(projectPath(pdf), result);
     removeTree(Temp);
@@ -399,14 +409,15 @@ void OutputRun::CreatePDF(const QString &language, bool keepDocBook)
 }
 
 // The heap FOP renders with: what the settings name, else what the
-// formatting-objects file needs, as far as the memory there is lets it.
+// formatting-objects file and the largest picture need, as far as the
+// memory there is lets it.
 qint64 OutputRun::fopHeap() const
 {
     const QString path = m_profile.settingsPath();
     cConfigFile settings;
     if (QFileInfo::exists(path) && settings.Load(path) && settings.fopHeap() > 0)
         return settings.fopHeap();
-    return FopHeap::megabytes(QFileInfo(projectPath(FoFile)).size(), FopHeap::availableBytes());
+    return FopHeap::megabytes(QFileInfo(projectPath(FoFile)).size(), m_largestPicture, FopHeap::availableBytes());
 }
 
 // What FOP had, and what to set for more.
@@ -414,11 +425,13 @@ QString OutputRun::heapAdvice(qint64 heap) const
 {
     const qint64 megabyte = 1024 * 1024;
     const qint64 available = FopHeap::availableBytes();
-    return QStringLiteral("FOP ran out of memory: %1 MB were not enough for a formatting-objects file of %2 MB%3. Close "
-                          "other programs, or set the memory FOP may take in \"%4\", in megabytes, for example "
-                          "<fopheap>%5</fopheap>.")
+    return QStringLiteral("FOP ran out of memory: %1 MB were not enough for a formatting-objects file of %2 MB%3%4. Close "
+                          "other programs, or set the memory FOP may take in \"%5\", in megabytes, for example "
+                          "<fopheap>%6</fopheap>.")
         .arg(heap)
         .arg(QFileInfo(projectPath(FoFile)).size() / megabyte)
+        .arg(m_largestPicture < megabyte ? QString()
+                                         : QStringLiteral(" and a picture of %1 MB decoded").arg(m_largestPicture / megabyte))
         .arg(available < 0 ? QString() : QStringLiteral(" (%1 MB of memory are available)").arg(available / megabyte))
         .arg(m_profile.settingsPath())
         .arg(heap * 2);
@@ -432,19 +445,24 @@ QStringList OutputRun::unshownCharacters(const QString &configuration) const
                                    FontCoverage::ofConfiguration(configuration), MissingGlyphs::reported(m_toolOutput));
 }
 
-// The run names each character FOP could not show and ends with warnings.
-void OutputRun::logUnshownCharacters(const QStringList &unshown)
+// The run names each character FOP could not show, and each topic whose
+// content it cut off, and ends with warnings.
+void OutputRun::logRendered(const QStringList &unshown, const QStringList &cut)
 {
-    if (unshown.isEmpty()) {
+    if (unshown.isEmpty() && cut.isEmpty()) {
         AddMessage(QStringLiteral("FOP: PDF document was created."));
         return;
     }
     AddMessage(QStringLiteral("FOP: PDF document was created with warnings!"), true);
-    for (const QString &line : unshown)
+    for (const QString &line : unshown + cut)
         AddMessage(QStringLiteral("    ") + line, true);
-    m_warnings << (unshown.size() == 1 ? QStringLiteral("1 character is in no configured font and shows as \"#\"")
-                                       : QStringLiteral("%1 characters are in no configured font and show as \"#\"")
-                                             .arg(unshown.size()));
+    if (!unshown.isEmpty())
+        m_warnings << (unshown.size() == 1 ? QStringLiteral("1 character is in no configured font and shows as \"#\"")
+                                           : QStringLiteral("%1 characters are in no configured font and show as \"#\"")
+                                                 .arg(unshown.size()));
+    if (!cut.isEmpty())
+        m_warnings << (cut.size() == 1 ? QStringLiteral("content does not fit the page in 1 place")
+                                       : QStringLiteral("content does not fit the page in %1 places").arg(cut.size()));
 }
 
 // ---- one HTML page
@@ -460,7 +478,7 @@ void OutputRun::CreateHTML(const QString &language, bool keepDocBook)
     if (!buildDocBook(language, m_properties.GetHTMLOutput(), htmlCoverReference(language, cover), keepDocBook,
                       &frmOutputProperties::GetHTMLStylesheet))
         return;
-    checkPictures(language, cover);
+    checkPictures(language, cover, {DocBookPictures::Reader::Pages, {}, 0});
     AddMessage(QStringLiteral("SAXON: Transforming DocBook XML to HTML file..."));
     const QString page = QStringLiteral("temp/vellumor.fo");
     if (!madeWhole(runLayer({QStringLiteral("-o"), projectPath(page), projectPath(DocBookFile), projectPath(LayerFile)}),
@@ -488,7 +506,7 @@ void OutputRun::CreateHTMLFrames(const QString &language, bool keepDocBook)
     if (!buildDocBook(language, m_properties.GetHTMLFramesOutput(), htmlCoverReference(language, cover), keepDocBook,
                       &frmOutputProperties::GetHTMLFramesStylesheet))
         return;
-    checkPictures(language, cover);
+    checkPictures(language, cover, {DocBookPictures::Reader::Pages, {}, 0});
     const QString frames = QStringLiteral("output/html_frames_") + language;
     makeOutputFolder(Output);
     removeTree(frames);

@@ -5,6 +5,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/MessageText.h"
 #include "platform/error/VellumorError.h"
+#include "platform/help/HelpViewer.h"
 #include "platform/sys/ProgramProfile.h"
 #include "platform/ui/FormPlacement.h"
 #include "store/BookElements.h"
@@ -14,7 +15,7 @@
 #include "store/mCommon.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QScopeGuard>
 #include <QUrl>
@@ -169,10 +170,19 @@ void frmOutput::cmdClose_Click()
         close();
 }
 
+// With the desktop's program for the result's type; where it has none, HTML
+// in the program's own help window, any other result named where it lies.
 void frmOutput::cmdShowResult_Click()
 {
-    if (!m_resultPath.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_resultPath));
+    if (m_resultPath.isEmpty() || helpViewer().openWithDesktop(m_resultPath))
+        return;
+    if (QFileInfo(m_resultPath).suffix() == u"html") {
+        helpViewer().showPage(QUrl::fromLocalFile(m_resultPath));
+        return;
+    }
+    dialogs().msgBox(QStringLiteral("The result could not be opened: the desktop has no program for it. The file is \"%1\".")
+                         .arg(m_resultPath),
+                     Dialogs::OKOnly | Dialogs::Exclamation);
 }
 
 // ---- the run
@@ -253,8 +263,9 @@ bool frmOutput::confirmRun(const QString &language)
                     + QStringLiteral(" uncompleted topics! Create output anyway?"))
             == Dialogs::No)
         return false;
-    return verifier.MissingImages().isEmpty()
-        || question(QStringLiteral("Images") + CrLf + CrLf + verifier.MissingImages() + CrLf + QStringLiteral("are missing in ")
+    // A picture there that may not be shown is no missing one: the run names it with why.
+    return verifier.AbsentImages().isEmpty()
+        || question(QStringLiteral("Images") + CrLf + CrLf + verifier.AbsentImages() + CrLf + QStringLiteral("are missing in ")
                     + name + QStringLiteral(" language! Create output anyway?"))
         == Dialogs::Yes;
 }

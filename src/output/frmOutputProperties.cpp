@@ -347,6 +347,11 @@ QString frmOutputProperties::GetHTMLFramesStylesheet() const
     return OutputLayer(m_settings, ProgramFolder::path(), m_fontMetrics).GetHTMLFramesStylesheet();
 }
 
+double frmOutputProperties::GetPDFPictureHeight() const
+{
+    return OutputLayer(m_settings, ProgramFolder::path(), m_fontMetrics).GetPDFPictureHeight();
+}
+
 QString frmOutputProperties::output(int kind) const
 {
     return m_settings.option(Control::optOnline, kind) ? QStringLiteral("online") : QStringLiteral("print");

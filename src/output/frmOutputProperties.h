@@ -35,6 +35,8 @@ public:
     QString GetPDFStylesheet() const;
     QString GetHTMLStylesheet() const;
     QString GetHTMLFramesStylesheet() const;
+    // The height a picture may take on a page of the PDF, in points.
+    double GetPDFPictureHeight() const;
     // "online" or "print".
     QString GetHHOutput() const;
     QString GetPDFOutput() const;

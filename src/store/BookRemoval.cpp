@@ -55,7 +55,7 @@ void removeMadeFolders(StagedRewrite &change, const QString &projectFolder, cons
 QString heldElsewhere(const QString &projectFile)
 {
     const ProjectLock::Holders holders = ProjectLock::holdersOf(projectFile);
-    const QList<ProjectLock::Holder> others = holders.others() + holders.earlier;
+    const QList<ProjectLock::Holder> others = holders.others() + holders.unjudged;
     if (others.isEmpty())
         return {};
     return QStringLiteral("The book can not be deleted: another program uses the project.\r\n\r\n")

@@ -5,17 +5,16 @@
 #include "platform/fs/FileReplace.h"
 #include "platform/fs/FileStamp.h"
 #include "platform/fs/OwnWrites.h"
+#include "platform/fs/RecordFile.h"
 #include "platform/fs/ReplaceSteps.h"
-#include "platform/fs/WorkFileLock.h"
 #include "store/ChangeLock.h"
-#include "store/ImagePath.h"
 #include "store/ProjectPath.h"
+#include "store/RunRecord.h"
 #include "store/cProject.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 #include <algorithm>
@@ -55,24 +54,6 @@ bool besideTarget(const QString &path, const QString &target)
         || (file.path() == of.path() && file.fileName().startsWith(QLatin1Char('.') + of.fileName() + QLatin1Char('.')));
 }
 
-// The random part of a work file's name.
-const QString Unique = QStringLiteral("[A-Za-z0-9]{6}");
-
-bool removeFile(const QString &file)
-{
-    return QFile::remove(file);
-}
-
-// Removes, by remove, each entry of folder of the kinds filters whose name
-// pattern matches and that no run holds; links are left alone.
-void removeMatching(const QDir &folder, QDir::Filters filters, const QRegularExpression &pattern,
-                    const std::function<bool(const QString &)> &remove)
-{
-    for (const QFileInfo &entry : folder.entryInfoList(filters | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (!entry.isSymLink() && pattern.match(entry.fileName()).hasMatch())
-            WorkFileLock::removeLeftover(entry.absoluteFilePath(), remove);
-}
-
 // " (<change>)", where the record names it.
 QString named(const QString &change)
 {
@@ -83,16 +64,6 @@ QString named(const QString &change)
 QString field(QString text)
 {
     return text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(Tab, QLatin1Char(' '));
-}
-
-// A folder staged under a hidden name by removeFolder, or the empty file
-// that held the name while it was chosen.
-std::function<bool(const QString &)> stagedOrProbe(const std::function<bool(const QString &)> &removeFolder)
-{
-    return [removeFolder](const QString &path) {
-        const QFileInfo entry(path);
-        return entry.isDir() ? removeFolder(path) : entry.size() == 0 && QFile::remove(path);
-    };
 }
 
 } // namespace
@@ -146,15 +117,15 @@ QString ChangeJournal::Recovery::madeNote() const
     case NotWritten:
         return file + QStringLiteral("is missing.");
     case Left:
-        return file + QStringLiteral("was left as it is: it was made for the change and does not fit the project.");
+        // Whoever wrote it last, the change or the user: nothing outside the project is touched.
+        return file + QStringLiteral("was left as it is: what it holds now may not fit the project.");
     }
     return {};
 }
 
 QString ChangeJournal::pathFor(const QString &projectFile)
 {
-    const QFileInfo file(projectFile);
-    return file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".journal");
+    return ProjectPath(projectFile).journalFile();
 }
 
 QString ChangeJournal::pendingError(const QString &projectFile)
@@ -195,7 +166,7 @@ QString ChangeJournal::settle(const QString &projectFile, bool leftovers)
         return pendingError(projectFile);
     // No record waits now whose old contents would go too.
     if (leftovers)
-        removeLeftovers(projectFile);
+        RunRecord::removeEnded(ProjectPath(projectFile));
     if (recovery.outcome != NoChange)
         AfterLocks::msgBox(recovery.toldEarlier(), Dialogs::Exclamation);
     return {};
@@ -304,47 +275,40 @@ void ChangeJournal::removeWork(const QString &path)
 
 void ChangeJournal::removeUnfinishedCreation(const QString &projectFile)
 {
-    const QFileInfo project(projectFile);
+    const ProjectPath project(projectFile);
     if (exists(projectFile))
         return;
     // Its writer may still be about to remove the record.
     const ChangeLock change(projectFile, false);
     if (!change.held())
         return;
-    ChangeJournal journal(project.absoluteFilePath(), {}, {});
-    QString error;
-    const bool recorded = read(journal.m_projectFile, journal, &error);
-    // A deletion of the project that took its project file away was at its last step.
-    if (recorded && journal.removes(journal.m_projectFile)) {
+    if (exists(project.journalFile())) {
+        ChangeJournal journal(project.projectFile(), {}, {});
+        QString error;
+        // A record that cannot be read stays, and with it what its change made.
+        if (!read(journal.m_projectFile, journal, &error))
+            return;
+        // A deletion of the project that took its project file away was at
+        // its last step; a creation that stands, even in part, is none to undo.
+        if (!journal.removes(journal.m_projectFile) && exists(project.projectFolder()))
+            return;
         journal.close();
-        return;
     }
-    const QString projectFolder = QDir::cleanPath(cProject::ProjectFolderOf(project.absoluteFilePath()));
-    // A project that stands, even in part, is no unfinished creation.
-    if (exists(projectFolder))
-        return;
-    // Folders staged for the project folder go first: the journal and the
-    // project file's work file tell a later sweep that a creation was cut
-    // short until the last of its remains is gone.
-    removeMatching(project.absoluteDir(), QDir::Dirs | QDir::Files,
-                   QRegularExpression(QStringLiteral("^\\.%1\\.%2$")
-                                          .arg(QRegularExpression::escape(QFileInfo(projectFolder).fileName()), Unique)),
-                   stagedOrProbe([](const QString &folder) { return QDir(folder).removeRecursively(); }));
-    if (recorded)
-        journal.close();
-    QFile::remove(pathFor(projectFile));
-    removeLeftovers(projectFile);
+    // What the creation's run made before its record was written.
+    RunRecord::removeEnded(project);
 }
 
 void ChangeJournal::removeUnfinishedCreations(const QString &folder)
 {
-    const QRegularExpression remains(QStringLiteral("^\\.(.+\\.vlp)\\.(journal|%1)$").arg(Unique),
-                                     QRegularExpression::CaseInsensitiveOption);
+    // The records beside a project file: its journal, its live file.
+    static const QStringList records{QStringLiteral(".journal"), QStringLiteral(".live")};
     QSet<QString> projects;
-    const QDir dir(folder);
-    for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        if (const QRegularExpressionMatch match = remains.match(entry.fileName()); match.hasMatch() && !entry.isSymLink())
-            projects.insert(dir.absoluteFilePath(match.captured(1)));
+    for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString name = entry.fileName();
+        for (const QString &record : records)
+            if (name.startsWith(QLatin1Char('.')) && name.endsWith(QStringLiteral(".vlp") + record, Qt::CaseInsensitive))
+                projects.insert(entry.absolutePath() + QLatin1Char('/') + name.mid(1, name.size() - 1 - record.size()));
+    }
     for (const QString &project : std::as_const(projects))
         removeUnfinishedCreation(project);
 }
@@ -390,23 +354,24 @@ bool ChangeJournal::valid() const
 bool ChangeJournal::read(const QString &projectFile, ChangeJournal &journal, QString *error)
 {
     const QString path = pathFor(projectFile);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return unreadable(path, file.errorString(), error);
-    // Its size is checked first: a damaged record is not read whole into memory.
-    if (file.size() > MaxBytes)
-        return unreadable(path, QStringLiteral("at %1 bytes it is far larger than any change writes, so it is damaged").arg(file.size()),
+    // Never followed through a link, waited on (a pipe) or read past the bound.
+    const RecordFile::Content content = RecordFile::read(path, MaxBytes);
+    if (content.tooLarge)
+        return unreadable(path, QStringLiteral("it holds more than %1 bytes, far larger than any change writes, so it is damaged").arg(MaxBytes),
                           error);
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!content.refusal.isEmpty() || content.missing)
+        return unreadable(path, content.missing ? QStringLiteral("it is gone") : content.refusal, error);
+    const QStringList lines = QString::fromUtf8(content.bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const ProjectPath project(projectFile);
     QString outside;
     const auto absolute = [&](const QString &step) {
         if (step.isEmpty())
             return QString();
-        const QString resolved = project.resolve(step);
+        QString refusal;
+        const QString resolved = project.resolve(step, &refusal);
         if (resolved.isEmpty() && outside.isEmpty())
-            outside = step;
-        return resolved.isEmpty() ? QString() : QDir::cleanPath(resolved);
+            outside = QStringLiteral("it names \"%1\", which is no file inside the project: %2").arg(step, refusal);
+        return resolved;
     };
     bool ok = !lines.isEmpty() && lines.first().toUtf8() == Heading;
     // Records of an earlier version name no writer.
@@ -438,9 +403,7 @@ bool ChangeJournal::read(const QString &projectFile, ChangeJournal &journal, QSt
         }
     }
     if (!outside.isEmpty())
-        return unreadable(path, QStringLiteral("it names \"%1\", which is no file inside the project's folder %2")
-                                    .arg(outside, project.folder()),
-                          error);
+        return unreadable(path, outside, error);
     if (!ok || !journal.valid())
         return unreadable(path, QStringLiteral("it is damaged"), error);
     return true;
@@ -466,6 +429,11 @@ ChangeJournal::Recovery ChangeJournal::recover(const QString &projectFile)
     // recovery until it is done: taken, nobody works on the record.
     recovery.outcome = Pending;
     const ChangeLock change(projectFile, true);
+    if (!change.unusable().isEmpty()) {
+        recovery.outcome = Failed;
+        recovery.error = change.unusable();
+        return recovery;
+    }
     if (!change.held())
         return recovery;
     recovery.outcome = NoChange;
@@ -489,6 +457,8 @@ ChangeJournal::Recovery ChangeJournal::recover(const QString &projectFile)
         return recovery;
     recovery.madeState = journal.settleMade(recovery.outcome);
     journal.close();
+    // What else the change's run left, once its journal is gone.
+    RunRecord::removeEnded(ProjectPath(projectFile));
     return recovery;
 }
 
@@ -502,39 +472,4 @@ ChangeJournal::Made ChangeJournal::settleMade(Outcome outcome) const
     if (outcome == Finished)
         return Complete;
     return madeWritten() ? Left : NotWritten;
-}
-
-void ChangeJournal::removeLeftovers(const QString &projectFile)
-{
-    // Left by runs that ended holding a lock of it.
-    ByteLock::removeUnheld(ProjectLock::livePathFor(projectFile));
-    const QFileInfo project(projectFile);
-    const QString name = QRegularExpression::escape(project.fileName());
-    // A work file of the project file, of its journal or lock, or of any file of the
-    // project folder (the chapter, book and map files are ".xml"), and the
-    // fixed and fresh work files of the streamed rewrites.
-    removeMatching(project.absoluteDir(), QDir::Files,
-                   QRegularExpression(QStringLiteral("^\\.(%1|\\.%1\\.(journal|lock))\\.%2$").arg(name, Unique)), removeFile);
-    const QString folderPath = QDir::cleanPath(cProject::ProjectFolderOf(project.absoluteFilePath()));
-    // A project folder that is a link leads outside the project.
-    if (QFileInfo(folderPath).isSymLink())
-        return;
-    const QDir projectFolder(folderPath);
-    removeMatching(projectFolder, QDir::Files,
-                   QRegularExpression(QStringLiteral("^(\\..+\\.xml\\.%1|vellumor\\.xml|vellumor-%1\\.xml)$").arg(Unique)),
-                   removeFile);
-    const QFileInfo images(projectFolder.filePath(QStringLiteral("img")));
-    if (images.isSymLink())
-        return;
-    // A picture's copy into a language's image folder.
-    QString copy = QRegularExpression::escape(ImagePath::importWorkTemplate());
-    const QRegularExpression imported(QLatin1Char('^') + copy.replace(QStringLiteral("XXXXXX"), Unique) + QLatin1Char('$'));
-    for (const QFileInfo &language : QDir(images.filePath()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (!language.isSymLink())
-            removeMatching(QDir(language.absoluteFilePath()), QDir::Files, imported, removeFile);
-    // A language's image folder staged by a change that ended before its
-    // journal was written, removed only while empty; or the probe of its name.
-    removeMatching(QDir(images.filePath()), QDir::Dirs | QDir::Files,
-                   QRegularExpression(QStringLiteral("^\\..+\\.%1$").arg(Unique)),
-                   stagedOrProbe([](const QString &folder) { return QDir().rmdir(folder); }));
 }

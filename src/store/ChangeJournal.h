@@ -90,14 +90,13 @@ public:
     static QString pendingError(const QString &projectFile);
     // What a write or a look at the files of the project does first: a
     // record nobody works on is recovered (recover), which the user is told
-    // once no lock is held; what runs that ended early left is removed
-    // (removeLeftovers). Then why no change may be written now, as
-    // pendingError, or why the record can be neither finished nor undone.
-    // Empty when a write may go on.
+    // once no lock is held; what runs that ended early left is removed, as
+    // their records show it (RunRecord::removeEnded). Then why no change may
+    // be written now, as pendingError, or why the record can be neither
+    // finished nor undone. Empty when a write may go on.
     static QString settle(const QString &projectFile);
     // The same for a read of the files, which leaves what ended runs left
-    // to the next write or opening: a look at the folders on every follow
-    // would cost more than the read.
+    // to the next write or opening.
     static QString settleBeforeReading(const QString &projectFile);
 
     // The change makes file, outside the project, after the record is
@@ -128,21 +127,14 @@ public:
     // finds the record gone or left; while this process holds it, Pending.
     // Its renames count as the renames of another program (OwnWrites).
     static Recovery recover(const QString &projectFile);
-    // Removes what runs that ended early left of their writes, known by
-    // name and held by no run (WorkFileLock): work files and old contents
-    // beside the project file and in the project folder, pictures' copies
-    // in the language image folders; and the live file while nobody holds
-    // a lock of it. Only while no record waits, whose old
-    // contents would go too.
-    static void removeLeftovers(const QString &projectFile);
     // Removes what creations of projects in folder left that ended before
-    // their project file was in place: for every project whose journal or
-    // project file's work file is there, the journal, the work files and
-    // the folder staged as the project folder. Only while the caller holds
-    // the folder's FolderWriteLock, so no creation is running there. A
-    // deletion of a project that took the project file away is complete:
-    // its record and the old contents it kept go, once nobody holds its
-    // change lock.
+    // their project file was in place, as their records show it: for every
+    // project whose journal or live file is there without its project file,
+    // the files and the folder its journal names, or that the run recorded
+    // in the live file made (RunRecord). Only while the caller holds the
+    // folder's FolderWriteLock, so no creation is running there. A deletion
+    // of a project that took the project file away is complete: its record
+    // and the old contents it kept go, once nobody holds its change lock.
     static void removeUnfinishedCreations(const QString &folder);
     // Removes a work file, or a staged folder with all it holds.
     static void removeWork(const QString &path);

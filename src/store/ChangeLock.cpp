@@ -1,5 +1,6 @@
 #include "store/ChangeLock.h"
 
+#include "platform/fs/FileMessage.h"
 #include "store/ProjectLock.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@ QString key(const QString &projectFile)
 } // namespace
 
 ChangeLock::ChangeLock(const QString &projectFile, bool wait)
+    : m_project(projectFile)
 {
     if (heldHere(projectFile))
         return;
@@ -37,6 +39,13 @@ ChangeLock::ChangeLock(const QString &projectFile, bool wait)
         m_key = key(projectFile);
         heldProjects().insert(m_key, QCoreApplication::applicationPid());
     }
+}
+
+QString ChangeLock::unusable() const
+{
+    if (m_lock.unusable().isEmpty())
+        return {};
+    return FileMessage::cannotUse(ProjectLock::livePathFor(m_project), m_lock.unusable());
 }
 
 ChangeLock::~ChangeLock()

@@ -25,10 +25,14 @@ public:
 
     // Held; also where the system has no such locks (nobody holds it then).
     bool held() const { return m_held; }
+    // Not held because the live file is no regular file: why, naming it and
+    // saying what to do; "" else.
+    QString unusable() const;
     // Whether this process holds the change lock of projectFile.
     static bool heldHere(const QString &projectFile);
 
 private:
+    QString m_project;
     QString m_key;
     ByteLock m_lock;
     bool m_held = false;

@@ -5,23 +5,30 @@
 #include "platform/fs/FileAttributes.h"
 #include "platform/fs/FileMessage.h"
 #include "platform/fs/FileReplace.h"
+#include "platform/fs/FileStamp.h"
+#include "platform/fs/RecordFile.h"
 #include "platform/fs/ReplacedFileLock.h"
 #include "store/ProjectPath.h"
+#include "store/RunRecord.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QHash>
 #include <QSysInfo>
 #include <algorithm>
+#include <fcntl.h>
 #include <map>
+#include <unistd.h>
 
 namespace ProjectLock {
 
 namespace {
 
 const QChar Separator = QLatin1Char('\t');
+// Far more than the entries of every program that ever holds a project at once.
+constexpr qint64 MostBytes = 64 * 1024;
 
 // What the lock file holds.
 struct Record
@@ -33,13 +40,12 @@ struct Record
 
 // What this process took a project as, by project file: the program, the
 // write bits its marker took or found recorded (given back on close even
-// where the lock file could not be written), and its slot.
+// where the lock file could not be written), and its slot with its record.
 struct Taken
 {
     QString program;
     int writeBits = -1;
-    qint64 slot = 0;
-    ByteLock hold;
+    RunRecord hold;
     qint64 pid = QCoreApplication::applicationPid();
 };
 
@@ -53,18 +59,19 @@ std::map<QString, Taken> &taken()
 
 QString key(const QString &projectFile)
 {
-    return QDir::cleanPath(QFileInfo(projectFile).absoluteFilePath());
+    return ProjectPath(projectFile).projectFile();
 }
 
 // This process's slot of the project; 0 while it holds none.
 qint64 ownSlot(const QString &projectFile)
 {
     const auto own = taken().find(key(projectFile));
-    return own == taken().end() ? 0 : own->second.slot;
+    return own == taken().end() ? 0 : own->second.hold.slot();
 }
 
-// "slot <slot> <pid> <host> <program> <archive>"; an earlier version's
-// entries are "holder <pid> <host> <program> <archive>", with no slot.
+// "slot <slot> <pid> <host> <program> <archive>", followed by "live <slot>
+// <identity>" naming the live file the slot is held in; an earlier
+// version's entries are "holder <pid> <host> <program> <archive>", with no slot.
 Holder parseHolder(const QStringList &fields, bool withSlot, const ProjectPath &project)
 {
     const QStringList rest = fields.mid(withSlot ? 2 : 1);
@@ -82,16 +89,17 @@ Holder parseHolder(const QStringList &fields, bool withSlot, const ProjectPath &
     return holder;
 }
 
-Record read(const QString &projectFile)
+Record read(const ProjectPath &project)
 {
     Record record;
-    QFile file(pathFor(projectFile));
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (file.exists())
-            record.unreadable = FileMessage::cannotRead(file);
+    const RecordFile::Content content = RecordFile::read(project.lockFile(), MostBytes);
+    if (!content.refusal.isEmpty()) {
+        record.unreadable = content.unusable ? FileMessage::cannotUse(project.lockFile(), content.refusal)
+                                             : QStringLiteral("Cannot read %1: %2").arg(project.lockFile(), content.refusal);
         return record;
     }
-    for (const QString &line : QString::fromUtf8(file.read(64 * 1024)).split(QLatin1Char('\n'))) {
+    QHash<qint64, QString> liveFiles;
+    for (const QString &line : QString::fromUtf8(content.bytes).split(QLatin1Char('\n'))) {
         const QStringList fields = line.split(Separator);
         const bool slot = fields.first() == QLatin1String("slot");
         if (fields.first() == QLatin1String("writebits")) {
@@ -99,13 +107,22 @@ Record read(const QString &projectFile)
             const int bits = fields.value(1).toInt(&number, 8);
             if (number)
                 record.writeBits = bits & 0222;
+        } else if (fields.first() == QLatin1String("live")) {
+            liveFiles.insert(fields.value(1).toLongLong(), fields.value(2));
         } else if (slot || fields.first() == QLatin1String("holder")) {
-            const Holder holder = parseHolder(fields, slot, ProjectPath(projectFile));
+            const Holder holder = parseHolder(fields, slot, project);
             if (holder.pid > 0 && !holder.host.isEmpty() && (!slot || holder.slot > ChangeByte))
                 record.holders << holder;
         }
     }
+    for (Holder &holder : record.holders)
+        holder.liveFile = holder.slot > 0 ? liveFiles.value(holder.slot) : QString();
     return record;
+}
+
+Record read(const QString &projectFile)
+{
+    return read(ProjectPath(projectFile));
 }
 
 bool write(const QString &projectFile, const Record &record, QString *error = nullptr)
@@ -114,12 +131,16 @@ bool write(const QString &projectFile, const Record &record, QString *error = nu
     QString text;
     if (record.writeBits >= 0)
         text += QStringLiteral("writebits\t%1\n").arg(record.writeBits, 0, 8);
-    for (const Holder &holder : record.holders)
+    for (const Holder &holder : record.holders) {
         text += QStringList{QStringLiteral("slot"), QString::number(holder.slot), QString::number(holder.pid), holder.host,
                             holder.program, holder.archive.isEmpty() ? holder.refusedArchive : project.relative(holder.archive)}
                     .join(Separator)
                 + QLatin1Char('\n');
-    return FileReplace::replace(pathFor(projectFile), text.toUtf8(), error);
+        if (!holder.liveFile.isEmpty())
+            text += QStringList{QStringLiteral("live"), QString::number(holder.slot), holder.liveFile}.join(Separator)
+                    + QLatin1Char('\n');
+    }
+    return FileReplace::replace(project.lockFile(), text.toUtf8(), error);
 }
 
 bool isOwn(const QString &projectFile, const Holder &holder)
@@ -127,39 +148,50 @@ bool isOwn(const QString &projectFile, const Holder &holder)
     return holder.slot > 0 && holder.slot == ownSlot(projectFile);
 }
 
-// Whether the holder still holds its slot.
-bool holdsSlot(const QString &projectFile, const Holder &holder)
+// How an entry is judged.
+enum class Judged { Live, Ended, Unjudged };
+
+// By its slot, in the live file it names (liveFile: the one there now).
+Judged judge(const QString &projectFile, const Holder &holder, const QString &liveFile)
 {
-    return holder.slot > 0 && ByteLock::isHeld(livePathFor(projectFile), holder.slot);
+    if (holder.slot == 0 || (!holder.liveFile.isEmpty() && holder.liveFile != liveFile))
+        return Judged::Unjudged;
+    return ByteLock::isHeld(livePathFor(projectFile), holder.slot) ? Judged::Live : Judged::Ended;
 }
 
-// Keeps the entries of the other holders that hold their slot: this
-// process's own, ended holders' and an earlier version's go.
-void keepOthers(const QString &projectFile, Record &record)
+// The identity of the live file there now, as the entries name it; "" when
+// there is none a slot could be held in.
+QString liveFileNow(const QString &projectFile)
 {
+    const int file = RecordFile::open(livePathFor(projectFile), O_RDONLY);
+    if (file < 0)
+        return {};
+    ::close(file);
+    return FileStamp::identity(livePathFor(projectFile));
+}
+
+// Keeps the entries of the other holders that hold their slot, and at a
+// release those nobody can judge for a live file that is gone: this
+// process's own, ended holders' and (at a take) the others go.
+void keepOthers(const QString &projectFile, Record &record, bool releasing)
+{
+    const QString liveFile = liveFileNow(projectFile);
     record.holders.removeIf([&](const Holder &holder) {
-        return isOwn(projectFile, holder) || !holdsSlot(projectFile, holder);
+        if (isOwn(projectFile, holder))
+            return true;
+        const Judged judged = judge(projectFile, holder, liveFile);
+        return judged == Judged::Ended || (judged == Judged::Unjudged && (!releasing || holder.slot == 0));
     });
 }
 
-// The first slot no entry names and nobody holds.
-qint64 freeSlot(const QString &projectFile, const Record &record)
-{
-    for (qint64 slot = ChangeByte + 1;; ++slot) {
-        const bool listed = std::any_of(record.holders.cbegin(), record.holders.cend(),
-                                        [slot](const Holder &holder) { return holder.slot == slot; });
-        if (!listed && !ByteLock::isHeld(livePathFor(projectFile), slot))
-            return slot;
-    }
-}
-
-Holder thisProcess(const QString &program, qint64 slot)
+Holder thisProcess(const QString &program, const RunRecord &hold)
 {
     Holder holder;
     holder.pid = QCoreApplication::applicationPid();
     holder.host = QSysInfo::machineHostName();
     holder.program = program;
-    holder.slot = slot;
+    holder.slot = hold.slot();
+    holder.liveFile = hold.liveIdentity();
     return holder;
 }
 
@@ -180,11 +212,12 @@ ReplacedFileLock guardOf(const QString &projectFile)
     return ReplacedFileLock(pathFor(projectFile), ReplacedFileLock::Create, projectFile, writeBits(projectFile));
 }
 
-// Where only the owner may give the file its write bits back (another
-// user's write put a file of theirs in its place), a copy of it, made by
-// this user with those bits, takes its place.
+// Where only the owner may change the file's mode (another user's write
+// put a file of theirs in its place), a copy of it, made by this user with
+// bits for its write bits, takes its place, under the file's lock.
 bool replaceWithWriteBits(const QString &projectFile, unsigned bits)
 {
+    const ExclusiveFileLock lock(projectFile);
     QFile file(projectFile);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -192,20 +225,21 @@ bool replaceWithWriteBits(const QString &projectFile, unsigned bits)
     return file.error() == QFileDevice::NoError && FileReplace::replaceAs(projectFile, bytes, projectFile, bits);
 }
 
-// Holds a slot for this process, the one it holds already or a free one.
+// Holds a slot for this process, the one it holds already or a free one,
+// with its record.
 bool holdSlot(const QString &projectFile, const QString &program, const Record &record, QString *error)
 {
     Taken &own = taken()[key(projectFile)];
     own.program = program;
     if (own.hold.held())
         return true;
-    own.slot = freeSlot(projectFile, record);
-    own.hold = ByteLock::shared(livePathFor(projectFile), own.slot, liveFileMade(projectFile));
+    own.hold = RunRecord::take(ProjectPath(projectFile), [&](qint64 slot) {
+        return std::any_of(record.holders.cbegin(), record.holders.cend(),
+                           [slot](const Holder &holder) { return holder.slot == slot; });
+    }, error);
     if (own.hold.held())
         return true;
     taken().erase(key(projectFile));
-    if (error)
-        *error = QStringLiteral("The file %1 cannot be locked.").arg(livePathFor(projectFile));
     return false;
 }
 
@@ -213,21 +247,38 @@ bool holdSlot(const QString &projectFile, const QString &program, const Record &
 void letGoOfSlot(const QString &projectFile)
 {
     taken().erase(key(projectFile));
-    ByteLock::removeUnheld(livePathFor(projectFile));
+}
+
+// Marks the file in use: its write bits go, by its mode where this user
+// owns it, else by a copy of this user's own; what the user is told where
+// neither can be done, "" when it was.
+QString markInUse(const QString &projectFile)
+{
+    if (FileAttributes::setReadOnly(projectFile) || replaceWithWriteBits(projectFile, 0))
+        return {};
+    return QStringLiteral("The project file %1 can not be marked as in use: only its owner, user %2, can change it. "
+                          "Other programs that open the project are told that you are using it.")
+        .arg(projectFile, FileAttributes::owner(projectFile));
 }
 
 } // namespace
 
 QString pathFor(const QString &projectFile)
 {
-    const QFileInfo file(projectFile);
-    return file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".lock");
+    return ProjectPath(projectFile).lockFile();
 }
 
 QString livePathFor(const QString &projectFile)
 {
-    const QFileInfo file(projectFile);
-    return file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".live");
+    return ProjectPath(projectFile).liveFile();
+}
+
+QList<qint64> listedSlots(const QString &projectFile)
+{
+    QList<qint64> named;
+    for (const Holder &holder : read(projectFile).holders)
+        named << holder.slot;
+    return named;
 }
 
 ByteLock::Made liveFileMade(const QString &projectFile)
@@ -241,13 +292,19 @@ Holders holdersOf(const QString &projectFile)
     const ReplacedFileLock guard(pathFor(projectFile), ReplacedFileLock::Leave);
     Holders holders;
     holders.ownSlot = ownSlot(projectFile);
+    const QString liveFile = liveFileNow(projectFile);
     for (const Holder &holder : read(projectFile).holders) {
-        if (holder.slot == 0)
-            holders.earlier << holder;
-        else if (!holdsSlot(projectFile, holder))
-            holders.ended << holder;
-        else
+        switch (judge(projectFile, holder, liveFile)) {
+        case Judged::Live:
             holders.live << holder;
+            break;
+        case Judged::Ended:
+            holders.ended << holder;
+            break;
+        case Judged::Unjudged:
+            holders.unjudged << holder;
+            break;
+        }
     }
     return holders;
 }
@@ -278,8 +335,9 @@ bool Holders::self() const
 Holder self(const QString &projectFile)
 {
     const auto own = taken().find(key(projectFile));
-    return thisProcess(own == taken().end() ? QCoreApplication::applicationName() : own->second.program,
-                       ownSlot(projectFile));
+    Holder holder = own == taken().end() ? thisProcess(QCoreApplication::applicationName(), RunRecord())
+                                         : thisProcess(own->second.program, own->second.hold);
+    return holder;
 }
 
 QString describe(const Holder &holder)
@@ -310,39 +368,82 @@ bool take(const QString &projectFile, const QString &program, QString *error, QS
             *error = QStringLiteral("The project file %1 is gone.").arg(projectFile);
         return false;
     }
+    bool marked = false;
+    {
+        const ReplacedFileLock guard = guardOf(projectFile);
+        Record record = read(projectFile);
+        // Written over, the holders it lists would be lost to the others.
+        if (!record.unreadable.isEmpty()) {
+            if (error)
+                *error = record.unreadable;
+            return false;
+        }
+        keepOthers(projectFile, record, false);
+        // Held already by another window of this process, it stays held for that one.
+        const bool heldBefore = ownSlot(projectFile) != 0;
+        if (!holdSlot(projectFile, program, record, error))
+            return false;
+        // A file marked already keeps the bits its first marker recorded.
+        marked = FileAttributes::isReadOnly(projectFile);
+        if (!marked)
+            record.writeBits = int(FileAttributes::writeBits(projectFile));
+        record.holders << thisProcess(program, taken()[key(projectFile)].hold);
+        // Unlisted, this process would be no holder to the others: the last of
+        // them to close would take the marker away while it works.
+        if (!write(projectFile, record, error)) {
+            // The empty one the guard made goes again.
+            if (QFileInfo(pathFor(projectFile)).size() == 0)
+                QFile::remove(pathFor(projectFile));
+            if (!heldBefore)
+                letGoOfSlot(projectFile);
+            return false;
+        }
+        taken()[key(projectFile)].writeBits = record.writeBits;
+    }
+    // Marked once the lock lets go: a copy in its place waits for the project file's lock.
+    const QString note = marked ? QString() : markInUse(projectFile);
+    if (markNote && !note.isEmpty())
+        *markNote = note;
+    return true;
+}
+
+bool keep(const QString &projectFile)
+{
+    const auto own = taken().find(key(projectFile));
+    if (own == taken().end())
+        return false;
+    const ProjectPath project(projectFile);
+    const auto listsOwn = [&](const Record &record) {
+        return std::any_of(record.holders.cbegin(), record.holders.cend(), [&](const Holder &holder) {
+            return isOwn(projectFile, holder) && holder.liveFile == own->second.hold.liveIdentity();
+        });
+    };
+    // A wait for the lock file's guard keeps the windows painting: a look
+    // that comes meanwhile leaves the putting back to this one.
+    static bool keeping = false;
+    if (keeping || (own->second.hold.onLiveFile(project) && listsOwn(read(project))))
+        return true;
+    keeping = true;
+    const auto kept = qScopeGuard([] { keeping = false; });
     const ReplacedFileLock guard = guardOf(projectFile);
-    Record record = read(projectFile);
-    // Written over, the holders it lists would be lost to the others.
-    if (!record.unreadable.isEmpty()) {
-        if (error)
-            *error = record.unreadable;
-        return false;
+    Record record = read(project);
+    if (!record.unreadable.isEmpty())
+        return true;
+    if (!own->second.hold.onLiveFile(project)) {
+        RunRecord hold = RunRecord::take(project, [&](qint64 slot) {
+            return std::any_of(record.holders.cbegin(), record.holders.cend(),
+                               [slot](const Holder &holder) { return holder.slot == slot; });
+        });
+        // Kept as it is where no slot can be had now: the next look tries again.
+        if (!hold.held())
+            return true;
+        own->second.hold = std::move(hold);
     }
-    keepOthers(projectFile, record);
-    // Held already by another window of this process, it stays held for that one.
-    const bool heldBefore = ownSlot(projectFile) != 0;
-    if (!holdSlot(projectFile, program, record, error))
-        return false;
-    // A file marked already keeps the bits its first marker recorded.
-    const bool marked = FileAttributes::isReadOnly(projectFile);
-    if (!marked)
-        record.writeBits = int(FileAttributes::writeBits(projectFile));
-    record.holders << thisProcess(program, ownSlot(projectFile));
-    // Unlisted, this process would be no holder to the others: the last of
-    // them to close would take the marker away while it works.
-    if (!write(projectFile, record, error)) {
-        // The empty one the guard made goes again.
-        if (QFileInfo(pathFor(projectFile)).size() == 0)
-            QFile::remove(pathFor(projectFile));
-        if (!heldBefore)
-            letGoOfSlot(projectFile);
-        return false;
-    }
-    taken()[key(projectFile)].writeBits = record.writeBits;
-    if (!marked && !FileAttributes::setReadOnly(projectFile) && markNote)
-        *markNote = QStringLiteral("The project file %1 can not be marked as in use: only its owner, user %2, can change it. "
-                                   "Other programs that open the project are told that you are using it.")
-                        .arg(projectFile, FileAttributes::owner(projectFile));
+    record.holders.removeIf([&](const Holder &holder) { return holder.pid == QCoreApplication::applicationPid() && holder.host == QSysInfo::machineHostName(); });
+    record.holders << thisProcess(own->second.program, own->second.hold);
+    if (record.writeBits < 0)
+        record.writeBits = own->second.writeBits;
+    write(projectFile, record);
     return true;
 }
 
@@ -367,7 +468,7 @@ QString release(const QString &projectFile)
     // Its holders stay, and the marker with them.
     if (!record.unreadable.isEmpty())
         return record.unreadable;
-    keepOthers(projectFile, record);
+    keepOthers(projectFile, record, true);
     if (!record.holders.isEmpty()) {
         // Where this cannot be written, this process's entry stays until
         // the next take finds its slot free; the marker stays for the others.

@@ -3,6 +3,7 @@
 #include "platform/fs/ExclusiveFileLock.h"
 #include "platform/fs/OwnWrites.h"
 #include "store/ChangeJournal.h"
+#include "store/ProjectLock.h"
 #include "store/cProject.h"
 #include "store/cStack.h"
 
@@ -14,6 +15,8 @@ namespace {
 constexpr int PauseMs = 200;
 // Where the system takes no more watches: how often the stamps are looked at.
 constexpr int PollMs = 1000;
+// How often this program's hold of the project is looked at.
+constexpr int KeepMs = 1000;
 // A change that names files, each new one naming more, is read in so many
 // rounds at most; what is left is read at the next report.
 constexpr int MostRounds = 4;
@@ -37,6 +40,8 @@ ProjectWatch::ProjectWatch(QObject *parent)
     m_pause.setSingleShot(true);
     m_pause.setInterval(PauseMs);
     m_poll.setInterval(PollMs);
+    m_keep.setInterval(KeepMs);
+    connect(&m_keep, &QTimer::timeout, this, [this] { ProjectLock::keep(m_projectFile); });
     const auto tell = [this] {
         emit changed();
         if (m_follow && !m_follow())
@@ -75,12 +80,14 @@ void ProjectWatch::follow(const QString &projectFile)
     m_projectFile = projectFile;
     watch(cProject::ProjectFolderOf(projectFile));
     watchFiles();
+    m_keep.start();
 }
 
 void ProjectWatch::stop()
 {
     m_pause.stop();
     m_poll.stop();
+    m_keep.stop();
     if (!m_watcher.files().isEmpty())
         m_watcher.removePaths(m_watcher.files());
     if (!m_watcher.directories().isEmpty())

@@ -21,7 +21,9 @@ class cProject;
 // book's files). A file watcher on them and on the project folder reports a
 // change after a short pause, so the many renames of one change come as one;
 // where the system takes no more watches, the stamps are looked at about
-// once a second instead. changes() then compares each file with the stamp it
+// once a second instead. While it follows, this program's hold of the
+// project is looked at once a second and put back where someone removed it
+// (ProjectLock::keep). changes() then compares each file with the stamp it
 // had when the window last read it. The files this program put in place
 // itself (OwnWrites) count as read: the window shows its own changes already.
 //
@@ -134,6 +136,9 @@ private:
     QFileSystemWatcher m_watcher;
     QTimer m_pause;
     QTimer m_poll;
+    // This program's hold of the project, looked at on a timer, is put back
+    // where someone removed the live file or the lock file (ProjectLock::keep).
+    QTimer m_keep;
     QString m_projectFile;
     Seen m_project;
     QHash<QString, Seen> m_book;

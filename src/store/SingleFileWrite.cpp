@@ -2,8 +2,20 @@
 
 #include "store/ChangeJournal.h"
 
+namespace {
+
+std::optional<RunRecord::Scope> runOf(const QString &projectFile)
+{
+    if (projectFile.isEmpty())
+        return std::nullopt;
+    return std::make_optional<RunRecord::Scope>(ProjectPath(projectFile));
+}
+
+} // namespace
+
 SingleFileWrite::SingleFileWrite(const QString &projectFile, const QString &file)
     : m_projectFile(projectFile)
+    , m_run(runOf(projectFile))
     , m_unsettled(projectFile.isEmpty() ? QString() : ChangeJournal::settle(projectFile))
     , m_lock(file)
 {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/fs/ExclusiveFileLock.h"
+#include "store/RunRecord.h"
 
 #include <QString>
+#include <optional>
 
 // Held for one read-modify-write of a single file of a project (a chapter
 // file, the book file, the project file), from before the file is read
@@ -26,6 +28,8 @@ public:
 
 private:
     QString m_projectFile;
+    // From before its work file is made: what it leaves if it ends early is known.
+    std::optional<RunRecord::Scope> m_run;
     QString m_unsettled; // why a record found first stays
     ExclusiveFileLock m_lock;
 };

@@ -39,6 +39,7 @@ QString folderTaken(const QString &folder)
 StagedRewrite::StagedRewrite(const QString &projectFile, const QString &change)
     : m_projectFile(projectFile)
     , m_change(change)
+    , m_run(std::in_place, ProjectPath(projectFile))
 {
     // First of all files, so that two changes never wait for each other.
     hold(projectFile);
@@ -150,9 +151,7 @@ QString StagedRewrite::stageFolder(const QString &folder)
         m_error = folderTaken(folder);
         return {};
     }
-    const QString staged = FileReplace::freeNameBeside(folder, &m_error);
-    if (staged.isEmpty())
-        return {};
+    const QString staged = FileReplace::freeNameBeside(folder);
     // Made as the project's folder is, so the project's group may fill it too.
     if (!FileReplace::makeFolder(staged, cProject::ProjectFolderOf(m_projectFile))) {
         m_error = folderTaken(staged);
@@ -199,7 +198,9 @@ bool StagedRewrite::writeJournal(const QString &madeFile)
     // neither finished nor undone, keeps its journal.
     m_error = m_refusal.isEmpty() ? ChangeJournal::pendingError(m_projectFile) : m_refusal;
     if (m_error.isEmpty() && !m_changeLock->held())
-        m_error = QStringLiteral("Another change of the project %1 is being made.").arg(m_projectFile);
+        m_error = m_changeLock->unusable().isEmpty()
+            ? QStringLiteral("Another change of the project %1 is being made.").arg(m_projectFile)
+            : m_changeLock->unusable();
     if (!m_error.isEmpty()) {
         discard();
         return false;
@@ -219,10 +220,7 @@ bool StagedRewrite::writeJournal(const QString &madeFile)
             m_error = QStringLiteral("The file %1 cannot be replaced: a folder stands in its place.").arg(entry.file);
             break;
         }
-        QString aside;
-        if (existing && (aside = FileReplace::freeNameBeside(entry.file, &m_error)).isEmpty())
-            break;
-        entries << ChangeJournal::Entry{entry.file, entry.work, aside};
+        entries << ChangeJournal::Entry{entry.file, entry.work, existing ? FileReplace::freeNameBeside(entry.file) : QString()};
     }
     m_journal = std::make_unique<ChangeJournal>(m_projectFile, m_change, entries);
     if (!madeFile.isEmpty())
@@ -283,6 +281,7 @@ void StagedRewrite::discard()
 void StagedRewrite::unlockAll()
 {
     m_changeLock.reset();
+    m_run.reset();
     m_locks.clear();
     m_workLocks.clear();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/fs/WorkFileLock.h"
+#include "store/RunRecord.h"
 #include "store/WorkFile.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ChangeJournal;
@@ -122,6 +124,9 @@ private:
 
     QString m_projectFile;
     QString m_change;
+    // From before its first work file until it is in place or discarded:
+    // what it leaves if it ends early is known.
+    std::optional<RunRecord::Scope> m_run;
     std::vector<Entry> m_staged;
     std::vector<Capture> m_captured;
     // Written by prepare, for the commit to go on from.

@@ -4,6 +4,9 @@
 #include "store/ImagePath.h"
 #include "store/StoreError.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <limits>
 
@@ -101,9 +104,14 @@ void cSAXOutputVerifier::count(qint16 &counter)
 void cSAXOutputVerifier::listImage(const SaxAttributes &attributes)
 {
     const QString file = BookElements::required(attributes, u"file").toString();
-    const QString entry = m_projectFolder + ImagePath::localPath(file) + CrLf;
+    const QString path = m_projectFolder + ImagePath::localPath(file);
+    const QString entry = path + CrLf;
     Findings &found = m_found[m_block];
     found.allImages += entry;
-    if (!m_images.exists(file))
-        found.missingImages += entry;
+    if (m_images.exists(file))
+        return;
+    found.missingImages += entry;
+    const QFileInfo info(QDir::cleanPath(path));
+    if (!info.exists() && !info.isSymLink())
+        found.absentImages += entry;
 }

@@ -19,7 +19,8 @@
 //
 // Image entries are the project folder followed by the image's "file" with
 // "/" for "\"; each entry ends in CR LF. An image is there only when it is a
-// plain file inside the project's "img" folder.
+// plain file inside the project's "img" folder; of those not there, the
+// absent ones have nothing at their path (no file, link or folder).
 class cSAXOutputVerifier : public SaxContentHandler
 {
 public:
@@ -33,6 +34,9 @@ public:
         // translated, whatever their titles say.
         qint16 withoutBlock = 0;
         QString missingImages;
+        // The missing images that are not there at all, as against those
+        // refused (outside the image folder, not a regular file).
+        QString absentImages;
         QString allImages;
     };
 
@@ -47,6 +51,7 @@ public:
 
     // The first language's findings.
     QString MissingImages() const { return m_found.value(0).missingImages; }
+    QString AbsentImages() const { return m_found.value(0).absentImages; }
     QString AllImages() const { return m_found.value(0).allImages; }
     qint16 UncompletedTopics() const { return m_found.value(0).uncompleted; }
     qint16 TopicsWithoutBlock() const { return m_found.value(0).withoutBlock; }

@@ -12,6 +12,7 @@
 #include "store/ChangeJournal.h"
 #include "store/ProjectLock.h"
 #include "store/ProjectPath.h"
+#include "store/RunRecord.h"
 #include "store/StoreError.h"
 
 #include <QDate>
@@ -223,10 +224,11 @@ namespace {
 
 // The in-use question for a marked project, naming the holders that may
 // still use it; a mark whose holders have all ended is taken over with a
-// note. Holders listed by an earlier version may still run: asked.
+// note. Holders nobody can judge (listed by an earlier version, or by a live
+// file that is gone) may still run: asked.
 bool MayTakeMarked(const ProjectLock::Holders &holders)
 {
-    const QList<ProjectLock::Holder> live = holders.live + holders.earlier;
+    const QList<ProjectLock::Holder> live = holders.live + holders.unjudged;
     if (!holders.ended.isEmpty() && live.isEmpty()) {
         dialogs().msgBox(QStringLiteral("Project was left open by %1, which has ended. The project is taken over.")
                              .arg(ProjectLock::named(holders.ended, QStringLiteral(", "))),
@@ -255,11 +257,11 @@ bool MayOpenProject(const QString &path)
     // project, whether it could mark the file or not, and for a mark no
     // lock explains.
     const bool marked = FileAttributes::isReadOnly(path) && !ProjectLock::isLeftMarked(path);
-    const bool othersHold = !holders.others().isEmpty() || !holders.earlier.isEmpty();
+    const bool othersHold = !holders.others().isEmpty() || !holders.unjudged.isEmpty();
     if ((marked || othersHold) && !MayTakeMarked(holders))
         return false;
     // A holder still writing an archive holds its folder: what it writes stays.
-    for (const QList<ProjectLock::Holder> &listed : {holders.live, holders.ended, holders.earlier}) {
+    for (const QList<ProjectLock::Holder> &listed : {holders.live, holders.ended, holders.unjudged}) {
         for (const ProjectLock::Holder &holder : listed) {
             if (!holder.archive.isEmpty())
                 FolderWriteLock(holder.archive).removePartials();
@@ -314,7 +316,7 @@ bool RecoverInterruptedChange(const QString &path)
         dialogs().msgBox(ChangeJournal::pendingError(path), Dialogs::Exclamation);
         return true;
     }
-    ChangeJournal::removeLeftovers(path);
+    RunRecord::removeEnded(ProjectPath(path));
     // Creations of other projects in the folder that were cut short.
     const FolderWriteLock folder(path);
     if (folder.held())

@@ -211,6 +211,32 @@ QStringList keptIdentifiers(author::frmMain &window, qsizetype first, int start,
     return kept;
 }
 
+// The steps of a random session (see take and takeFromOutside).
+const QStringList SessionSteps{
+    QStringLiteral("Sign"),        QStringLiteral("Bulleted List"), QStringLiteral("Ordered List"), QStringLiteral("Note"),
+    QStringLiteral("Paragraph"),   QStringLiteral("ParaHeader"),    QStringLiteral("Anchor"),       QStringLiteral("Topic Title"),
+    QStringLiteral("undo"),        QStringLiteral("cut"),           QStringLiteral("copy"),         QStringLiteral("paste"),
+    QStringLiteral("Return"),      QStringLiteral("Shift+Return"),  QStringLiteral("Backspace"),    QStringLiteral("Delete"),
+    QStringLiteral("'k'"),         QStringLiteral("paste text"),    QStringLiteral("paste lines"),  QStringLiteral("paste html"),
+    QStringLiteral("drag"),        QStringLiteral("drag copy")};
+
+// A selection at random among the texts, as a click or a drag makes it, and
+// the display-changed pass after it: half of them a caret, many at a
+// block's edge.
+std::pair<HtmlTextRange::Point, HtmlTextRange::Point> selectAtRandom(author::frmMain &window, const QList<HtmlNode *> &texts,
+                                                                     QRandomGenerator &random)
+{
+    const qsizetype first = random.bounded(texts.size());
+    const qsizetype last = random.bounded(2) ? first : qMin(texts.size() - 1, first + random.bounded(3));
+    HtmlTextRange::Point start{texts.at(first), edgeOrAnywhere(random, texts.at(first))};
+    HtmlTextRange::Point end{texts.at(last), first == last ? start.offset : edgeOrAnywhere(random, texts.at(last))};
+    if (first == last && random.bounded(2))
+        end.offset = int(start.offset + random.bounded(end.node->nodeValue().size() - start.offset + 1));
+    HtmlTextRange(window.dEdit, start, end).select();
+    window.dEdit_DisplayChanged();
+    return {start, end};
+}
+
 // A step of a random session: a button of the element toolbar (when it is
 // on), an Edit command, or keys.
 void take(MainWindowFixture &fixture, const QString &step)
@@ -340,13 +366,14 @@ bool takeFromOutside(MainWindowFixture &fixture, const QString &step, QRandomGen
     return true;
 }
 
-// A step refused for the part: one message says why, and the page is as
-// it was before the step.
+// A step refused for the part (or, given as a sentence, for what cannot go
+// where): one message says why, and the page is as it was before the step.
 void checkRefused(author::frmMain &window, const QStringList &messages, const QString &refusedFor, const QString &before)
 {
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().startsWith(Undone), qPrintable(messages.first()));
-    QVERIFY2(messages.first().contains(QStringLiteral("\r\n\r\nProblem part: ") + refusedFor), qPrintable(messages.first()));
+    const QString why = refusedFor.endsWith(QLatin1Char('.')) ? refusedFor : QStringLiteral("Problem part: ") + refusedFor;
+    QVERIFY2(messages.first().contains(QStringLiteral("\r\n\r\n") + why), qPrintable(messages.first()));
     QCOMPARE(EditorPage::body(window), before);
 }
 
@@ -405,14 +432,17 @@ void typeAfter(author::frmMain &window, const QString &function)
 // <keys>" pressed; "button Cut" of the common toolbar; "text <text>" or
 // "html <html>" that another program put on the clipboard ("\n" a line
 // end), then pasted with Ctrl+V; "drag <selector> <offset>" (moved) or
-// "drop <selector> <offset> <text>" from another program, at such a point.
+// "drop <selector> <offset> <text>" from another program, at such a point;
+// "show <topic>" clicked in the book tree.
 void gesture(MainWindowFixture &fixture, const QString &line)
 {
     author::frmMain &window = fixture.window();
     const QString kind = line.section(QLatin1Char(' '), 0, 0);
     const QString rest = line.section(QLatin1Char(' '), 1).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     const QStringList words = rest.split(QLatin1Char(' '));
-    if (kind == QLatin1String("select")) {
+    if (kind == QLatin1String("show")) {
+        show(fixture, rest);
+    } else if (kind == QLatin1String("select")) {
         EditorPage::select(window, words.at(0), words.at(1).toInt(), words.at(2), words.at(3).toInt());
     } else if (kind == QLatin1String("caret")) {
         EditorPage::caretAt(window, words.at(0), words.at(1).toInt());
@@ -524,6 +554,14 @@ private slots:
             << QStringList{QStringLiteral("menu copy"), QStringLiteral("paste dd+dd 4")} << QString();
         QTest::newRow("word dragged into the note")
             << Title + QStringLiteral("<p>One [word] here</p>") + Note << QStringList{QStringLiteral("drag dd+dd 4")} << QString();
+        // Only a copy of items alone becomes items: a paragraph never goes into the list.
+        QTest::newRow("end of a list and the paragraph after it pasted into an item")
+            << Title + QStringLiteral("<ol><li>One</li><li>Tw[o</li></ol><p>Aft]er</p>")
+            << QStringList{QStringLiteral("menu copy"), QStringLiteral("paste li 1")} << QStringLiteral("list");
+        // Into an item's bold word such a copy goes as its text, as into any bold word.
+        QTest::newRow("end of a list and the paragraph after it pasted into an item's bold word")
+            << Title + QStringLiteral("<ol><li>One <strong>word</strong></li><li>Tw[o</li></ol><p>Aft]er</p>")
+            << QStringList{QStringLiteral("menu copy"), QStringLiteral("paste strong 2")} << QString();
         QTest::newRow("list items pasted into a paragraph")
             << Title + QStringLiteral("<p>Select</p><ul><li>[item</li><li>two]</li></ul><p>After</p>")
             << QStringList{QStringLiteral("menu copy"), QStringLiteral("paste p 0")} << QString();
@@ -540,6 +578,16 @@ private slots:
         QTest::newRow("bullets from a paragraph into a list item")
             << paragraphIntoItem << QStringList{QStringLiteral("button Bulleted List")} << QString();
         QTest::newRow("anchor in a paragraph") << caret << QStringList{QStringLiteral("button Anchor")} << QString();
+        // Where no one part is to blame, the refusal says in the program's
+        // words what cannot go where.
+        const QString noTitle = QStringLiteral("A topic always begins with its title: the title cannot become another kind of block."
+                                               " Change its words instead.");
+        QTest::newRow("title and the paragraph after it made a paragraph")
+            << QStringLiteral("<h1>Creating [an Account</h1><p>One ]word</p>") << QStringList{QStringLiteral("button Paragraph")}
+            << noTitle;
+        QTest::newRow("title button on the title")
+            << QStringLiteral("<h1>Creating| an Account</h1><p>One word</p>") << QStringList{QStringLiteral("button Topic Title")}
+            << noTitle;
     }
     void everyStepLeavesASaveableTopic()
     {
@@ -643,6 +691,9 @@ private slots:
         row("table: Backspace at a cell's start", at({{"The name", "|The name"}}), "Backspace");
         row("table: Delete at a cell's end", at({{"Name<", "Name|<"}}), "Delete");
         row("table: Delete at its caption's end", at({{"Fields", "Fields|"}}), "Delete");
+        row("table: held whole by a selection from the picture's caption to the note, Ctrl+X",
+            at({{"The dialog", "The dialog["}, {"Important", "]Important"}}), "Ctrl+X",
+            {QStringLiteral(" | table#6trans(Field/Meaning/Name/The name):Fields => ")});
         row("table: typing over a selection from the list into a cell", at({{"Two", "T[wo"}, {"Name<", "Na]me<"}}), "'x'",
             {QStringLiteral("ul#4trans(One/Two) | picture#5trans:The dialog | table#6trans(Field/Meaning/Name/The name)"
                             " => ul#4trans(One/Tx) | table#6trans(//me/The name)")});
@@ -893,30 +944,14 @@ private slots:
     void randomSessionAlwaysSaves()
     {
         author::frmMain &window = m_fixture.window();
-        const QStringList steps{QStringLiteral("Sign"),         QStringLiteral("Bulleted List"), QStringLiteral("Ordered List"),
-                                QStringLiteral("Note"),         QStringLiteral("Paragraph"),     QStringLiteral("ParaHeader"),
-                                QStringLiteral("Anchor"),       QStringLiteral("Topic Title"),   QStringLiteral("undo"),
-                                QStringLiteral("cut"),          QStringLiteral("copy"),          QStringLiteral("paste"),
-                                QStringLiteral("Return"),       QStringLiteral("Shift+Return"),  QStringLiteral("Backspace"),
-                                QStringLiteral("Delete"),       QStringLiteral("'k'"),           QStringLiteral("paste text"),
-                                QStringLiteral("paste lines"),  QStringLiteral("paste html"),    QStringLiteral("drag"),
-                                QStringLiteral("drag copy")};
         TableWidths widths(m_fixture);
         QRandomGenerator random(57);
         for (int round = 0; round < 300; ++round) {
             const QList<HtmlNode *> texts = textNodes(window.dEdit->document().body());
             QVERIFY(!texts.isEmpty());
-            const qsizetype first = random.bounded(texts.size());
-            // Half the steps at a caret, many of them at a block's edge.
-            const qsizetype last = random.bounded(2) ? first : qMin(texts.size() - 1, first + random.bounded(3));
-            HtmlTextRange::Point start{texts.at(first), edgeOrAnywhere(random, texts.at(first))};
-            HtmlTextRange::Point end{texts.at(last), first == last ? start.offset : edgeOrAnywhere(random, texts.at(last))};
-            if (first == last && random.bounded(2))
-                end.offset = int(start.offset + random.bounded(end.node->nodeValue().size() - start.offset + 1));
-            HtmlTextRange(window.dEdit, start, end).select();
-            window.dEdit_DisplayChanged();
+            const auto [start, end] = selectAtRandom(window, texts, random);
             widths.touch(window, start.node, end.node);
-            const QString step = steps.at(random.bounded(steps.size()));
+            const QString step = SessionSteps.at(random.bounded(SessionSteps.size()));
             const QString before = EditorPage::body(window);
             const QStringList kept = keptIdentifiers(window, texts.indexOf(start.node), start.offset, texts.indexOf(end.node),
                                                      end.offset);
@@ -936,6 +971,43 @@ private slots:
         savedAsTheSessionLeftIt(QStringLiteral("the end"), widths);
     }
 
+    // A session of clicks, keys, pastes and drags at random places: after
+    // every gesture that changed the page, Ctrl+Z gives the page before it
+    // exactly, and Ctrl+Y the page after it, once.
+    void randomSessionUndoesEachGestureExactly()
+    {
+        author::frmMain &window = m_fixture.window();
+        QRandomGenerator random(79);
+        int checked = 0;
+        for (int round = 0; round < 150; ++round) {
+            const QList<HtmlNode *> texts = textNodes(window.dEdit->document().body());
+            QVERIFY(!texts.isEmpty());
+            selectAtRandom(window, texts, random);
+            const QString step = SessionSteps.at(random.bounded(SessionSteps.size()));
+            if (step == QLatin1String("undo"))
+                continue;
+            const QString before = mirrored(window);
+            if (!takeFromOutside(m_fixture, step, random))
+                take(m_fixture, step);
+            window.dEdit_DisplayChanged();
+            const QString after = mirrored(window);
+            m_fixture.script().clear();
+            if (after == before)
+                continue;
+            const QString where = QStringLiteral("round %1, %2:\n%3\n%4").arg(round).arg(step, before, after);
+            EditorPage::press(window, QStringLiteral("Ctrl+Z"));
+            QVERIFY2(mirrored(window) == before, qPrintable(QStringLiteral("undo in ") + where));
+            EditorPage::press(window, QStringLiteral("Ctrl+Y"));
+            QVERIFY2(mirrored(window) == after, qPrintable(QStringLiteral("redo in ") + where));
+            EditorPage::press(window, QStringLiteral("Ctrl+Y"));
+            QVERIFY2(mirrored(window) == after, qPrintable(QStringLiteral("second redo in ") + where));
+            QCOMPARE(m_fixture.script().messages(), QStringList());
+            ++checked;
+        }
+        qDebug("%d gestures undone and redone", checked);
+        QVERIFY(checked >= 50);
+    }
+
     // Blocks that pair with translations, made into one list with the list
     // before them: each keeps its id on a list of its own.
     void listOverPairedBlocksKeepsEachId()
@@ -953,20 +1025,25 @@ private slots:
 
     // However the title is emptied, the keys are no refusal: the page keeps
     // the empty title, and Save refuses the topic, writing nothing, until
-    // the writer gives it a title, which the next save takes.
+    // the writer gives it a title, which the next save takes. Typed with
+    // the caret before the title, between the page's blocks (where undo may
+    // leave it), the title goes into the title all the same.
     void emptiedTitleIsRefusedAtSave_data()
     {
         QTest::addColumn<bool>("tripleClick");
         QTest::addColumn<QString>("keys");
-        QTest::newRow("triple click, Delete") << true << "Delete";
-        QTest::newRow("triple click, Backspace") << true << "Backspace";
-        QTest::newRow("Home, Shift+End, Delete") << false << "Home Shift+End Delete";
-        QTest::newRow("Home, Shift+End, Backspace") << false << "Home Shift+End Backspace";
+        QTest::addColumn<bool>("caretBeforeTitle");
+        QTest::newRow("triple click, Delete") << true << "Delete" << false;
+        QTest::newRow("triple click, Backspace") << true << "Backspace" << false;
+        QTest::newRow("Home, Shift+End, Delete") << false << "Home Shift+End Delete" << false;
+        QTest::newRow("Home, Shift+End, Backspace") << false << "Home Shift+End Backspace" << false;
+        QTest::newRow("triple click, Delete, caret before the title") << true << "Delete" << true;
     }
     void emptiedTitleIsRefusedAtSave()
     {
         QFETCH(bool, tripleClick);
         QFETCH(QString, keys);
+        QFETCH(bool, caretBeforeTitle);
         author::frmMain &window = m_fixture.window();
         const QString file = m_fixture.projectText(QStringLiteral("chapter2.xml"));
         const QString blocks = outline(window).section(QStringLiteral(" | "), 1);
@@ -985,6 +1062,11 @@ private slots:
         QCOMPARE(m_fixture.projectText(QStringLiteral("chapter2.xml")), file);
 
         m_fixture.script().clear();
+        if (caretBeforeTitle) {
+            EditorPage::evaluate(window, QStringLiteral("getSelection().collapse(document.body, 0)"));
+            window.dEdit->document().markStale();
+            window.dEdit_DisplayChanged();
+        }
         EditorPage::press(window, QStringLiteral("'New'"));
         QVERIFY(window.mnuSave_Click());
         QCOMPARE(m_fixture.script().messages(), QStringList());
@@ -1127,6 +1209,49 @@ private slots:
             << QStringList{fromPaired, paired + QStringLiteral(" => p#6trans:Press F1 in any | p#7trans:window to open the online help"
                                                                " at the topic that describes that window.")}
             << fromPairedStored;
+
+        // Pasted content lands as it reads, in "Creating an Account": the
+        // items of a list from outside or of the editor's own copy become
+        // items of the list item or note item they land in, also after a
+        // bold word; lines pasted inside a paragraph that pairs with its
+        // translations leave it whole, the first joining its text; blocks
+        // pasted into an item keep a blank between them.
+        const QString account = QStringLiteral("topic topic4");
+        const QString outsideList = QStringLiteral("html <ul><li>out item A</li><li>out item B</li></ul>");
+        QTest::newRow("list: outside list pasted at an item's end")
+            << QStringList{account, QStringLiteral("caret ol>li:nth-child(2) -1"), outsideList, QStringLiteral("keys 'x'")}
+            << QStringList{QStringLiteral("and currency./Enter => and currency./out item A/out item Bx/Enter")}
+            << QStringList{QStringLiteral("currency.</item><item>out item A</item><item>out item Bx</item><item>Enter")};
+        QTest::newRow("list: outside list pasted inside a word")
+            << QStringList{account, QStringLiteral("caret ol>li:nth-child(3) 13"), outsideList}
+            << QStringList{QStringLiteral("/Enter the opening balance: => /Enter the ope/out item A/out item B/ning balance:")}
+            << QStringList{QStringLiteral("<item>Enter the ope</item><item>out item A</item><item>out item B</item><item>ning balance:")};
+        QTest::newRow("list: own copy of two items pasted after a bold word")
+            << QStringList{account, QStringLiteral("select ol>li:nth-child(3) 0 ol>li:nth-child(4) -1"), QStringLiteral("keys Ctrl+C"),
+                           QStringLiteral("caret ol>li:nth-child(1)>strong -1"), QStringLiteral("keys Ctrl+V")}
+            << QStringList{QStringLiteral("(On the Account menu, click New Account./ => (On the Account/Enter the opening balance: the amount on"
+                                          " the account on the day you start using HomeLedger./Click OK. The account appears in the account"
+                                          " list of the link to topic3./menu, click New Account./")}
+            << QStringList{QStringLiteral("<item>On the <sign>Account</sign></item><item>Enter the opening balance:"),
+                           QStringLiteral("</item><item> menu, click <sign>New Account</sign>.</item>")};
+        QTest::newRow("note: outside list pasted into its text")
+            << QStringList{account, QStringLiteral("caret dl>dd:nth-child(2) 41"), outsideList}
+            << QStringList{QStringLiteral("cannot be changed once => cannot be chan/out item A/out item B/ged once")}
+            << QStringList{QStringLiteral("<p>The currency of an account cannot be chan</p><p>out item A</p><p>out item B</p><p>ged once")};
+        QTest::newRow("paired: lines pasted inside it")
+            << QStringList{account, QStringLiteral("caret p[transid=\"3trans\"] 21"), QStringLiteral("text first\\nsecond"),
+                           QStringLiteral("keys 'x'")}
+            << QStringList{QStringLiteral("p#3trans:An account stands for one => p#3trans:An account stands forfirst one"),
+                           QStringLiteral("for each of them. | ol#4trans => for each of them. | p:secondx | ol#4trans")}
+            << QStringList{QStringLiteral("<p transid=\"3trans\">An account stands forfirst one place"),
+                           QStringLiteral("for each of them.</p><p>secondx</p><list")};
+        QTest::newRow("item: two own paragraphs pasted keep a blank between them")
+            << QStringList{account, QStringLiteral("show topic10"),
+                           QStringLiteral("select p[transid=\"6trans\"] 0 p[transid=\"7trans\"] -1"), QStringLiteral("keys Ctrl+C"),
+                           QStringLiteral("show topic4"), QStringLiteral("caret ol>li:nth-child(2) -1"), QStringLiteral("keys Ctrl+V")}
+            << QStringList{QStringLiteral("and currency./ => and currency.Press F1 in any window to open the help topic that describes it."
+                                          " Press F1 in any window to open the online help at the topic that describes that window./")}
+            << QStringList{QStringLiteral("describes it. Press <sign>F1</sign> in any window")};
     }
     void gesturesKeepBlocksAsKeys()
     {
@@ -1134,14 +1259,16 @@ private slots:
         QFETCH(QStringList, changes);
         QFETCH(QStringList, stored);
         author::frmMain &window = m_fixture.window();
-        const QString blocks = afterGestures(gestures, changes);
+        const QString topic = gestures.first().startsWith(QLatin1String("topic ")) ? gestures.takeFirst().section(QLatin1Char(' '), 1)
+                                                                                   : QStringLiteral("topic10");
+        const QString blocks = afterGestures(topic, gestures, changes);
         QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(outlineNow(window), blocks);
         QCOMPARE(m_fixture.script().messages(), QStringList());
-        savedWithEveryId(QStringLiteral("chapter3.xml"), QStringLiteral("topic10"), stored);
+        savedWithEveryId(topic == QLatin1String("topic10") ? QStringLiteral("chapter3.xml") : QStringLiteral("chapter2.xml"), topic, stored);
         QCOMPARE(outline(window), blocks);
         const QString title = window.dEdit->document().body()->firstChild()->innerText();
-        QCOMPARE(m_fixture.node(QStringLiteral("topic10"))->text(), title);
+        QCOMPARE(m_fixture.node(topic)->text(), title);
     }
 
     // Every change of the page is one undo step: after text typed, one Undo
@@ -1185,13 +1312,78 @@ private slots:
         QCOMPARE(mirrored(window), shown);
     }
 
+    // Each gesture of a sequence with real keys is one undo step with its
+    // repairs: Undo takes back the last one alone, again and again, Redo
+    // gives the page after each exactly, once. A save on the way stops
+    // neither (it leaves the page the user's to undo).
+    void eachGestureIsOneUndoStep_data()
+    {
+        QTest::addColumn<QStringList>("gestures");
+        const QString first = QStringLiteral("p[transid=\"3trans\"]");
+        const QStringList typed{QStringLiteral("caret ") + first + QStringLiteral(" -1"), QStringLiteral("keys Return"),
+                                QStringLiteral("keys 'first'"), QStringLiteral("keys Return"), QStringLiteral("keys 'second'")};
+        QTest::newRow("typing, own copy, Return, typing, paste into an item")
+            << typed + QStringList{QStringLiteral("select ") + first + QStringLiteral("+p 1 ") + first + QStringLiteral("+p+p 4"),
+                                   QStringLiteral("keys Ctrl+C"), QStringLiteral("caret ") + first + QStringLiteral(" -1"),
+                                   QStringLiteral("keys Return"), QStringLiteral("keys 'tail'"),
+                                   QStringLiteral("caret ol>li:nth-child(2) 55"), QStringLiteral("keys Ctrl+V")};
+        QTest::newRow("typing over a selection across two blocks")
+            << typed + QStringList{QStringLiteral("select ") + first + QStringLiteral(" 5 ") + first + QStringLiteral("+p 2"),
+                                   QStringLiteral("keys 'ZX'")};
+        QTest::newRow("Return at a list's end, then a paste into the new item")
+            << QStringList{QStringLiteral("caret ol>li:nth-child(4) -1"), QStringLiteral("keys Return"), QStringLiteral("text pasted")};
+        QTest::newRow("typing, then an outside list pasted into an item")
+            << typed + QStringList{QStringLiteral("caret ol>li:nth-child(3) 13"),
+                                   QStringLiteral("html <ul><li>out item A</li><li>out item B</li></ul>")};
+        const QString acrossTwo = QStringLiteral("select ") + first + QStringLiteral(" 5 ol>li:nth-child(1) 4");
+        QTest::newRow("Ctrl+X, saved") << QStringList{acrossTwo, QStringLiteral("keys Ctrl+X"), QStringLiteral("save")};
+        const QString words = QStringLiteral("select ") + first + QStringLiteral(" 3 ") + first + QStringLiteral(" 10");
+        QTest::newRow("own copy pasted, saved")
+            << QStringList{words, QStringLiteral("keys Ctrl+C"), QStringLiteral("caret dl>dd:nth-child(2) 4"),
+                           QStringLiteral("keys Ctrl+V"), QStringLiteral("save")};
+        QTest::newRow("dragged, saved") << QStringList{words, QStringLiteral("drag dl>dd:nth-child(2) 4"), QStringLiteral("save")};
+        QTest::newRow("dropped from outside, saved")
+            << QStringList{QStringLiteral("drop ") + first + QStringLiteral(" 4 dropped"), QStringLiteral("save")};
+    }
+    void eachGestureIsOneUndoStep()
+    {
+        QFETCH(QStringList, gestures);
+        author::frmMain &window = m_fixture.window();
+        QList<std::pair<QString, QString>> steps;
+        for (const QString &line : gestures) {
+            const QString before = mirrored(window);
+            if (line == QLatin1String("save"))
+                QVERIFY(window.mnuSave_Click());
+            else
+                gesture(m_fixture, line);
+            const QString after = mirrored(window);
+            if (after != before)
+                steps.append({before, after});
+        }
+        QCOMPARE(m_fixture.script().messages(), QStringList());
+        QVERIFY(!steps.isEmpty());
+        for (qsizetype step = steps.size() - 1; step >= 0; --step) {
+            EditorPage::press(window, QStringLiteral("Ctrl+Z"));
+            const QString undone = mirrored(window);
+            QVERIFY2(undone == steps.at(step).first, qPrintable(QStringLiteral("undo %1 of %2:\n%3\n%4\n%5").arg(steps.size() - step)
+                                                                 .arg(steps.size()).arg(steps.at(step).second, steps.at(step).first, undone)));
+        }
+        QVERIFY(!m_fixture.available(QStringLiteral("mnuUndo")));
+        for (const auto &[before, after] : steps) {
+            EditorPage::press(window, QStringLiteral("Ctrl+Y"));
+            QCOMPARE(mirrored(window), after);
+        }
+        QVERIFY(!m_fixture.available(QStringLiteral("mnuRedo")));
+        EditorPage::press(window, QStringLiteral("Ctrl+Y"));
+        QCOMPARE(mirrored(window), steps.last().second);
+    }
 
 private:
-    // The sample's "Keyboard Shortcuts" shown, the gestures given: the
-    // outline that the changes make of the one shown.
-    QString afterGestures(const QStringList &gestures, const QStringList &changes)
+    // The sample's topic shown, the gestures given: the outline that the
+    // changes make of the one shown.
+    QString afterGestures(const QString &topic, const QStringList &gestures, const QStringList &changes)
     {
-        show(m_fixture, QStringLiteral("topic10"));
+        show(m_fixture, topic);
         const QString blocks = changed(outline(m_fixture.window()), changes);
         for (const QString &line : gestures)
             gesture(m_fixture, line);

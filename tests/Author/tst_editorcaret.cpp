@@ -192,9 +192,11 @@ private slots:
     {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("stored");
+        // Inside a paragraph that pairs with its translation, the first line
+        // joins its text and the rest follows it: the pairing keeps the whole sentence.
         QTest::newRow("two paragraphs") << "<p>First <b>bold</b> line</p><p>Second &amp; last</p>"
-                                        << "Every payment, deposit or transfer is a transaction.</p><p>First bold line</p>"
-                                           "<p>Second &amp; last</p><p> Record transactions";
+                                        << "Every payment, deposit or transfer is a transaction.First bold line Record transactions"
+                                           " as they happen, or import them from your bank statement later.</p><p>Second &amp; last</p>";
         // One line stays in the paragraph, as typed text would.
         QTest::newRow("markup as text") << "<span style=\"color: red\">&lt;p&gt; stays</span>"
                                         << "<p transid=\"4trans\">Every payment, deposit or transfer is a transaction.&lt;p&gt; stays"

@@ -6,15 +6,18 @@
 #include "platform/fs/FileAttributes.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/ui/TreeView.h"
+#include "store/ProjectLock.h"
 #include "store/cStack.h"
 #include "store/mCommon.h"
 #include "support/MainWindowFixture.h"
+#include "support/OtherProgram.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -118,7 +121,8 @@ private slots:
 
     // The files byte for byte as the formats give them, the image folders
     // main language first, the book node shown with the project commands on
-    // and no in-use marker; the project then opens the usual way.
+    // and the project held as an opened one is (marked in use, this program
+    // listed in its lock file); the project then opens the usual way.
     void insertBook_data()
     {
         QTest::addColumn<QStringList>("further");
@@ -168,6 +172,8 @@ private slots:
                                             "<time>10:00:00</time></book>\r\n"_s));
         QVERIFY(TestSupport::readAll(path).startsWith(QByteArray("\xff\xfe<\0?\0x\0", 8)));
         QCOMPARE(ProjectFiles::snapshot(folder).keys(), QStringList{u"book.xml"_s});
+        QCOMPARE(QDir(projects.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{u".Manual.vlp.live"_s, u".Manual.vlp.lock"_s, u"Manual.vlp"_s}));
         QStringList imageFolders{u"img"_s};
         for (const QString &abbreviation : abbreviations)
             imageFolders << u"img/"_s + abbreviation;
@@ -175,7 +181,9 @@ private slots:
         QCOMPARE(folders(folder), imageFolders);
 
         QVERIFY(window.ProjectIsOpen());
-        QVERIFY(!FileAttributes::isReadOnly(path));
+        QVERIFY(FileAttributes::isReadOnly(path));
+        QCOMPARE(ProjectLock::holdersOf(path).live.size(), 1);
+        QVERIFY(ProjectLock::holdersOf(path).self());
         QCOMPARE(mCommon::CurrentLanguage, u"en"_s);
         QCOMPARE(window.windowTitle(), u"Vellumor Author - "_s + path + u" (en)"_s);
         QCOMPARE(fixture.treeNodes(), 1);
@@ -210,6 +218,35 @@ private slots:
         cStack listed;
         window.CurrentProject.getLanguages(listed);
         QCOMPARE(listed.popOrder(), abbreviations);
+    }
+
+    // A new book is held as an opened project is: another program, in a
+    // process of its own, that opens it is asked whether it is in use,
+    // naming this one; its close leaves the mark and this program's entry,
+    // and this program's close takes them away.
+    void insertedBookHeldAsOpened()
+    {
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.start();
+        window.show();
+        QTemporaryDir projects;
+        const QString path = projects.filePath(u"Manual.vlp"_s);
+        chooseInsertBook(fixture, path);
+        QVERIFY(window.ProjectIsOpen());
+        const std::unique_ptr<QProcess> other =
+            OtherProgram::start(QStringLiteral(OTHER_PROGRAM), {u"Author"_s, path, u"--do"_s, u"open-and-close"_s});
+        const OtherProgram::Run run = OtherProgram::finished(*other);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.messages.size(), 1);
+        QVERIFY2(run.messages.first().startsWith(u"Project is used by other application"_s)
+                     && run.messages.first().contains(
+                         u"Held by Author (process %1)"_s.arg(QCoreApplication::applicationPid())),
+                 qPrintable(run.messages.first()));
+        QVERIFY(FileAttributes::isReadOnly(path));
+        QVERIFY(ProjectLock::holdersOf(path).self());
+        window.mnuNew_Click();
+        QVERIFY(!FileAttributes::isReadOnly(path));
+        QVERIFY(!QFileInfo::exists(ProjectLock::pathFor(path)));
     }
 
     // A failure after the dialog is told; the window stays empty and nothing

@@ -189,6 +189,8 @@ private slots:
         const QByteArray chapter = projectBytes(fixture, Chapter2);
         window.dEdit->document().body()->firstChild()->firstChild()->setNodeValue(QStringLiteral("Opening an Account"));
         WAIT_VERIFY(window.dEdit->isChanged(), TestSupport::WaitLimit);
+        // The item is on once the page's pass has shown the change, as a user sees it.
+        WAIT_VERIFY(fixture.item(QStringLiteral("mnuSave"))->isEnabled(), TestSupport::WaitLimit);
         fixture.script().clear();
 
         window.dEdit->answerScripts(answered);

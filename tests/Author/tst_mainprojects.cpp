@@ -200,7 +200,7 @@ private slots:
         const ProjectLock::Holders holders = ProjectLock::holdersOf(fixture.projectFile());
         QCOMPARE(holders.live.size(), 1);
         QVERIFY(holders.self());
-        QVERIFY(holders.ended.isEmpty() && holders.earlier.isEmpty());
+        QVERIFY(holders.ended.isEmpty() && holders.unjudged.isEmpty());
         // Closing gives back the write bits the first marker took.
         QVERIFY(window.close());
         QCOMPARE(QFile::permissions(fixture.projectFile()) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),

@@ -313,7 +313,7 @@ private slots:
         fixture.start({fixture.projectFile()});
         fixture.script().clear();
         FileAttributes::setNormal(fixture.projectFile());
-        const auto before = ProjectFiles::snapshot(fixture.projectFolder() + QStringLiteral(".."));
+        const auto before = projectState(fixture);
         for (int answer : answers)
             fixture.script().answer(answer);
         fixture.window().ShowExport();
@@ -321,7 +321,7 @@ private slots:
                  QString(message).replace(QStringLiteral("@FOLDER@"), fixture.projectFolder()));
         QCOMPARE(fixture.script().pending(), 0);
         FileAttributes::setNormal(fixture.projectFile());
-        QCOMPARE(ProjectFiles::snapshot(fixture.projectFolder() + QStringLiteral("..")), before);
+        QCOMPARE(projectState(fixture), before);
     }
 };
 

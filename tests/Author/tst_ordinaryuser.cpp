@@ -163,7 +163,7 @@ void assignContextHelp(MainWindowFixture &fixture)
 // A work file, an old content or a staged folder, by its hidden name.
 bool isLeftover(const QString &path)
 {
-    static const QRegularExpression hidden(u"(^|/)\\.[^/]+\\.[A-Za-z0-9]{6}/?$"_s);
+    static const QRegularExpression hidden(u"(^|/)\\.[^/]+\\.[A-Za-z0-9]{6,}/?$"_s);
     return hidden.match(path).hasMatch() || path.endsWith(u"vellumor.xml"_s);
 }
 
@@ -203,25 +203,12 @@ QString inUseQuestion(qint64 holder)
         + ProjectLock::describe({holder, QSysInfo::machineHostName(), ProgramProfile::author().title, {}});
 }
 
-// The message of a user who may not mark the project file of owner.
-QString cannotMarkOf(const QString &projectFile, const QString &owner)
-{
-    return u"The project file %1 can not be marked as in use: only its owner, user %2, can change it. "
-           "Other programs that open the project are told that you are using it."_s.arg(projectFile, owner);
-}
-
-QString cannotMark(const QString &projectFile)
-{
-    return cannotMarkOf(projectFile, u"nobody"_s);
-}
-
-
 // One step of the two users: who, what, and what the program tells.
 struct Step
 {
     char user; // 'O' the owner, 'M' the other member of the group
     QString action; // "open" or "close"
-    enum Told { Nothing, AskedAboutOther, CannotMark } told;
+    enum Told { Nothing, AskedAboutOther } told;
 };
 
 unsigned modeOf(const QString &path)
@@ -310,10 +297,9 @@ class tst_ordinaryuser : public QObject
         author::frmMain &window = fixture.start({projectFile});
         window.show();
         QVERIFY(window.ProjectIsOpen());
-        // Marked in use by its owner; another user is told why not.
-        const bool owned = QFileInfo(projectFile).ownerId() == ::geteuid();
-        QCOMPARE(FileAttributes::isReadOnly(projectFile), owned);
-        QCOMPARE(fixture.script().messages(), owned ? QStringList() : QStringList{cannotMark(projectFile)});
+        // Marked in use, by the owner and by another member of the group alike.
+        QVERIFY(FileAttributes::isReadOnly(projectFile));
+        QCOMPARE(fixture.script().messages(), QStringList());
         fixture.script().clear();
         command(fixture);
     }
@@ -457,12 +443,13 @@ private slots:
                                     u"Sample/output/html/img/en/"_s}));
     }
 
-    // Two users of one group open and close the owner's group-writable
-    // project in turns: each is asked while the other holds it, a mark one
-    // cannot set is told, and the last to close clears the mark: where only
-    // the file's owner may change its mode (the owner's, or, after a write
-    // of the other, the other's), the file is replaced by a copy of this
-    // user's with the write bits, which is then this user's own.
+    // Two users of one group open, write and close the owner's
+    // group-writable project in turns: each is asked while the other holds
+    // it, and no one is warned at an open, whoever wrote the project file
+    // last (which makes the writer its owner): where only the file's owner
+    // may change its mode, a copy of this user's takes its place, without
+    // the write bits to mark it, with them to clear it. The mark holds while
+    // either has it open, and goes with the last to close.
     void sharedInUseMark_data()
     {
         QTest::addColumn<QList<Step>>("steps");
@@ -470,14 +457,14 @@ private slots:
                                                            {'M', u"open"_s, Step::AskedAboutOther},
                                                            {'O', u"close"_s, Step::Nothing},
                                                            {'M', u"close"_s, Step::Nothing},
-                                                           {'O', u"open"_s, Step::CannotMark},
+                                                           {'O', u"open"_s, Step::Nothing},
                                                            {'O', u"close"_s, Step::Nothing}};
         QTest::newRow("member writes, owner leaves last") << QList<Step>{{'O', u"open"_s, Step::Nothing},
                                                                         {'M', u"open"_s, Step::AskedAboutOther},
                                                                         {'M', u"write"_s, Step::Nothing},
                                                                         {'M', u"close"_s, Step::Nothing},
                                                                         {'O', u"close"_s, Step::Nothing}};
-        QTest::newRow("member opens first") << QList<Step>{{'M', u"open"_s, Step::CannotMark},
+        QTest::newRow("member opens first") << QList<Step>{{'M', u"open"_s, Step::Nothing},
                                                            {'O', u"open"_s, Step::AskedAboutOther},
                                                            {'M', u"close"_s, Step::Nothing},
                                                            {'O', u"close"_s, Step::Nothing}};
@@ -485,6 +472,20 @@ private slots:
                                                           {'M', u"open"_s, Step::AskedAboutOther},
                                                           {'M', u"close"_s, Step::Nothing},
                                                           {'O', u"close"_s, Step::Nothing}};
+        QTest::newRow("members write in turn") << QList<Step>{{'O', u"open"_s, Step::Nothing},
+                                                             {'O', u"write"_s, Step::Nothing},
+                                                             {'O', u"close"_s, Step::Nothing},
+                                                             {'M', u"open"_s, Step::Nothing},
+                                                             {'M', u"write"_s, Step::Nothing},
+                                                             {'M', u"close"_s, Step::Nothing},
+                                                             {'O', u"open"_s, Step::Nothing},
+                                                             {'O', u"write"_s, Step::Nothing},
+                                                             {'M', u"open"_s, Step::AskedAboutOther},
+                                                             {'M', u"write"_s, Step::Nothing},
+                                                             {'O', u"close"_s, Step::Nothing},
+                                                             {'M', u"close"_s, Step::Nothing},
+                                                             {'O', u"open"_s, Step::Nothing},
+                                                             {'O', u"close"_s, Step::Nothing}};
     }
     void sharedInUseMark()
     {
@@ -498,6 +499,7 @@ private slots:
         QVERIFY(!projectFile.isEmpty());
         ChildAsUser ownersProgram(owner());
         ChildAsUser membersProgram(groupMember());
+        int held = 0;
         for (const Step &step : std::as_const(steps)) {
             ChildAsUser &user = step.user == 'O' ? ownersProgram : membersProgram;
             ChildAsUser &other = step.user == 'O' ? membersProgram : ownersProgram;
@@ -506,10 +508,13 @@ private slots:
             switch (step.told) {
             case Step::Nothing: break;
             case Step::AskedAboutOther: expected << inUseQuestion(other.processId()); break;
-            case Step::CannotMark: expected << cannotMarkOf(projectFile, step.user == 'O' ? u"65533"_s : u"nobody"_s); break;
             }
             QVERIFY2(split(answer) == expected,
                      qPrintable(u"%1 %2: %3\n%4"_s.arg(QChar::fromLatin1(step.user), step.action, answer, user.log())));
+            // Marked while anyone holds it, for every member.
+            held += step.action == u"open"_s ? 1 : step.action == u"close"_s ? -1 : 0;
+            QVERIFY2(FileAttributes::isReadOnly(projectFile) == (held > 0),
+                     qPrintable(u"%1 %2: mode %3"_s.arg(QChar::fromLatin1(step.user), step.action).arg(modeOf(projectFile), 0, 8)));
         }
         QCOMPARE(modeOf(projectFile), 0664u);
         QVERIFY(!QFileInfo::exists(ProjectLock::pathFor(projectFile)));

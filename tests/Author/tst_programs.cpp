@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
+#include <unistd.h>
 
 class tst_programs : public QObject
 {
@@ -40,6 +41,32 @@ private slots:
         QVERIFY(!process.waitForFinished(1500));
         process.kill();
         process.waitForFinished(5000);
+    }
+
+    void startedAsRoot_data() { programsStartAndStayUp_data(); }
+
+    // Started as root with nothing set about the web engine's sandbox (from
+    // a desktop entry, say): the program turns the sandbox off itself, stays
+    // up, and says so once on its error channel.
+    void startedAsRoot()
+    {
+        QFETCH(QString, program);
+        if (::geteuid() != 0)
+            QSKIP("Runs only as root.");
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+        environment.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VELLUMOR_BUILD_PROGRAM_DIR "/") + program, {});
+        QVERIFY(process.waitForStarted());
+        const bool stayedUp = !process.waitForFinished(5000);
+        process.kill();
+        process.waitForFinished(5000);
+        const QByteArray said = process.readAllStandardError();
+        QVERIFY2(stayedUp, said.constData());
+        QCOMPARE(said.count("the web engine's sandbox is turned off"), 1);
+        QVERIFY(!said.contains("without --no-sandbox is not supported"));
     }
 };
 

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QScopeGuard>
+#include <QWebEngineView>
 #include <QtTest>
 
 // The program's help window beside the windows it is opened from.
@@ -63,6 +65,50 @@ private slots:
         viewer.showPage(page());
         QCOMPARE(viewer.window(), shown);
         QVERIFY(shown->isVisible());
+    }
+
+    // A page with no framed help beside it (a book made as one page) is
+    // shown as it is; a page of framed help in its frames.
+    void lonePageShownAsItIs()
+    {
+        QTemporaryDir lone;
+        const QString book = lone.filePath(QStringLiteral("book_en.html"));
+        QVERIFY(TestSupport::writeAll(book, "<html><body><p>The book</p></body></html>"));
+        QtHelpViewer viewer;
+        viewer.showPage(QUrl::fromLocalFile(book));
+        QTRY_COMPARE(viewer.window()->view()->url(), QUrl::fromLocalFile(book));
+        viewer.showPage(page());
+        QTRY_COMPARE(viewer.window()->view()->url(), QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("index.html"))));
+    }
+
+    // The desktop opens a file only with a program it has for the file's
+    // type, as xdg-mime tells it: with none, nothing is handed to xdg-open.
+    // (The offscreen platform opens no file, so a program's run is not tried.)
+    void desktopProgram()
+    {
+        QTemporaryDir tools;
+        const QString opened = tools.filePath(QStringLiteral("opened"));
+        const QString known = tools.filePath(QStringLiteral("known"));
+        const QByteArray mime = "#!/bin/sh\n[ \"$3\" = \"$(cat '" + QFile::encodeName(known) + "')\" ] && echo viewer.desktop\nexit 0\n";
+        const QByteArray open = "#!/bin/sh\nprintf '%s' \"$1\" > '" + QFile::encodeName(opened) + "'\n";
+        for (const auto &[name, text] : {std::pair{QStringLiteral("xdg-mime"), mime}, std::pair{QStringLiteral("xdg-open"), open}}) {
+            QVERIFY(TestSupport::writeAll(tools.filePath(name), text));
+            QVERIFY(QFile::setPermissions(tools.filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        const QByteArray path = qgetenv("PATH");
+        const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+        qputenv("PATH", QFile::encodeName(tools.path()) + ':' + path);
+        QTemporaryDir results;
+        const QString help = results.filePath(QStringLiteral("book_en.chm"));
+        QVERIFY(TestSupport::writeAll(help, "ITSF"));
+        QtHelpViewer viewer;
+        QVERIFY(TestSupport::writeAll(known, "application/pdf"));
+        QVERIFY(!viewer.openWithDesktop(help));
+        QVERIFY(!viewer.compiledViewerRegistered());
+        QTest::qWait(200);
+        QVERIFY(!QFileInfo::exists(opened));
+        QVERIFY(TestSupport::writeAll(known, "application/vnd.ms-htmlhelp"));
+        QVERIFY(viewer.compiledViewerRegistered());
     }
 };
 

@@ -1,9 +1,8 @@
 #include "common/CountedRenames.h"
 
-#include <QThreadPool>
+#include "common/TestSupport.h"
+
 #include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 
 CountedRenames::CountedRenames(int stopAt, At at, std::function<void()> pause)
@@ -47,18 +46,10 @@ bool CountedRenames::step(QString *error)
 
 bool CountedRenames::killedAt(int stopAt, const std::function<void()> &work)
 {
-    // A fork copies only this thread: the pool's threads, which painting
-    // waits for, are ended first, and the child starts its own.
-    QThreadPool::globalInstance()->waitForDone();
-    const pid_t child = ::fork();
-    if (child == 0) {
+    return TestSupport::killedIn([&] {
         CountedRenames counted(stopAt, At::Kill);
         work();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    });
 }
 
 ChangeStates CountedRenames::reference(const std::function<QMap<QString, QByteArray>()> &snapshot,

@@ -28,6 +28,12 @@ void RecordingHelpViewer::openCompiled(const QString &file)
     compiled.append(file);
 }
 
+bool RecordingHelpViewer::openWithDesktop(const QString &file)
+{
+    opened.append(file);
+    return desktopOpens;
+}
+
 QUrl RecordingHelpViewer::fixturePage(const QString &relative)
 {
     QUrl url = QUrl::fromLocalFile(TestSupport::fixture(QStringLiteral("help/") + relative.section(QLatin1Char('#'), 0, 0)));

@@ -19,12 +19,17 @@ public:
     void showPage(const QUrl &page) override;
     bool compiledViewerRegistered() override;
     void openCompiled(const QString &file) override;
+    // Records the file; answers desktopOpens.
+    bool openWithDesktop(const QString &file) override;
 
     // A page of the fixture help ("help/en/ch01.html#topic1").
     static QUrl fixturePage(const QString &relative);
 
     QList<QUrl> pages;
     QStringList compiled;
+    // Whether the desktop has a program for every file; the files it was given.
+    bool desktopOpens = false;
+    QStringList opened;
 
 private:
     bool m_compiledViewer;

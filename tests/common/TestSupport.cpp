@@ -4,6 +4,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTest>
+#include <QThreadPool>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace TestSupport {
 
@@ -56,6 +60,21 @@ bool writeAll(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+bool killedIn(const std::function<void()> &work)
+{
+    // A fork copies only this thread: the pool's threads, which painting
+    // waits for, are ended first, and the child starts its own.
+    QThreadPool::globalInstance()->waitForDone();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 } // namespace TestSupport

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTest>
+#include <functional>
 
 // Test helpers shared by every test folder.
 namespace TestSupport {
@@ -34,6 +35,9 @@ QByteArray readAll(const QString &path);
 // The text of a UTF-16 LE file with a byte-order mark, as the project files are written.
 QString readUtf16(const QString &path);
 bool writeAll(const QString &path, const QByteArray &bytes);
+// Runs work in a child process of this one; true when the child was killed
+// (SIGKILL) before it ended.
+bool killedIn(const std::function<void()> &work);
 
 } // namespace TestSupport
 

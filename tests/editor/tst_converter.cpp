@@ -1,6 +1,7 @@
 #include "common/TestSupport.h"
 #include "editor/AttributeCode.h"
 #include "editor/ElementCode.h"
+#include "editor/TopicProblem.h"
 #include "editor/cHTMLDoc.h"
 #include "editor/cXMLDoc.h"
 #include "platform/htmledit/HtmlDocument.h"
@@ -368,6 +369,40 @@ private slots:
         QCOMPARE(save(page, describe(topicWith({}))), QString());
         QCOMPARE(script.messages(), QStringList{QStringLiteral("Topic is not valid! Please rewrite or delete problem part.\r\n\r\n"
                                                                "Problem part: ") + part});
+    }
+
+    // Where no one part is to blame, the validator's reason is told as what
+    // cannot go where, with what to do; a reason that names no part the
+    // writer knows stays its own.
+    void misplacedPartTold_data()
+    {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QString>("told");
+        const QString list = QStringLiteral(R"(<list format="bullet"><item>b</item></list>)");
+        const QString table = QStringLiteral(R"(<table border="all" colnumber="1"><row><cell>c</cell></row></table>)");
+        QTest::newRow("no title") << R"(<topic id="topic1"><onelang lang="en"><p>x</p></onelang></topic>)"
+                                  << "A topic always begins with its title: the title cannot become another kind of block."
+                                     " Change its words instead.";
+        QTest::newRow("a list in a list item")
+            << topicWith(QStringLiteral(R"(<list format="bullet"><item>a)") + list + QStringLiteral("</item></list>"))
+            << "A list cannot go inside a list item: put it before or after the list item instead.";
+        QTest::newRow("a table in a table cell")
+            << topicWith(QStringLiteral(R"(<table border="all" colnumber="1"><row><cell>)") + table + QStringLiteral("</cell></row></table>"))
+            << "A table cannot go inside a table cell: put it before or after the table cell instead.";
+        QTest::newRow("an image in a paragraph")
+            << topicWith(QStringLiteral(R"(<p>a<image file="a.png" format="PNG" scale="100">c</image></p>)"))
+            << "An image cannot go inside a paragraph: put it before or after the paragraph instead.";
+        QTest::newRow("bold text in the title, whose text many parts share")
+            << QStringLiteral(R"(<topic id="topic1"><title lang="en">T<sign>x</sign></title><onelang lang="en"></onelang></topic>)")
+            << QString();
+    }
+    void misplacedPartTold()
+    {
+        QFETCH(QString, topic);
+        QFETCH(QString, told);
+        const QString reason = validationError(topic);
+        QVERIFY(!reason.isEmpty());
+        QCOMPARE(TopicProblem::misplaced(reason), told);
     }
 
     // Typed or pasted into the live page, they would make the topic unsavable.

@@ -55,6 +55,9 @@ private slots:
     void undoNewParagraph();
     void cutIsOneUndoStep();
     void pageUndoKeyUsesOwnStack();
+    void gestureIsOneUndoStep();
+    void repairsJoinTheGesturesStep();
+    void typingOverBlocksGoesOnInOneStep();
 
     void typingInEmptyParagraph();
     void typingAfterKeyboardFocus();
@@ -223,6 +226,66 @@ void tst_HtmlEditControl::pageUndoKeyUsesOwnStack()
     QTest::keyClick(control->inputTarget(), Qt::Key_Z, Qt::ControlModifier);
     WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p>a</p>"), TestSupport::WaitLimit);
     QCOMPARE(control->queryStatus(Redo), int(Available));
+}
+
+// However many calls a gesture takes, what it changed goes back with one
+// undo, and comes again with one redo.
+void tst_HtmlEditControl::gestureIsOneUndoStep()
+{
+    EditPage::load(*control, QStringLiteral("<p>a[bc]d</p>"));
+    {
+        const HtmlEditControl::Gesture gesture(*control);
+        control->execCommand(Bold);
+        control->document().body()->firstChild()->setAttribute(QStringLiteral("className"), QStringLiteral("print"));
+    }
+    // The journal reaches the page.
+    control->selection().type();
+    const QString done = EditPage::body(*control);
+    QCOMPARE(done, QStringLiteral("<p class=\"print\">a<strong>bc</strong>d</p>"));
+    control->execCommand(Undo);
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>abcd</p>"));
+    QCOMPARE(control->queryStatus(Undo), int(Disabled));
+    control->execCommand(Redo);
+    QCOMPARE(EditPage::body(*control), done);
+    QCOMPARE(control->queryStatus(Redo), int(Disabled));
+}
+
+// Repairs after typing go back with it; repairs after an undo leave the
+// page that redo gives alone.
+void tst_HtmlEditControl::repairsJoinTheGesturesStep()
+{
+    EditPage::load(*control, QStringLiteral("<p>a|</p>"));
+    type(QStringLiteral("x"));
+    WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p>ax</p>"), TestSupport::WaitLimit);
+    const auto repair = [this](const QString &output) {
+        const HtmlEditControl::Repairs repairs(*control);
+        control->document().body()->firstChild()->setAttribute(QStringLiteral("className"), output);
+        control->selection().type();
+    };
+    repair(QStringLiteral("print"));
+    control->execCommand(Undo);
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>a</p>"));
+    QCOMPARE(control->queryStatus(Undo), int(Disabled));
+    repair(QStringLiteral("online"));
+    QCOMPARE(control->queryStatus(Undo), int(Disabled));
+    QCOMPARE(control->queryStatus(Redo), int(Available));
+    control->execCommand(Redo);
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p class=\"print\">ax</p>"));
+}
+
+// Letters typed over a selection that reaches into another block are one
+// step with the letters typed after them.
+void tst_HtmlEditControl::typingOverBlocksGoesOnInOneStep()
+{
+    EditPage::load(*control, QStringLiteral("<p>a[b</p><p>c]d</p>"));
+    type(QStringLiteral("xy"));
+    WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p>axyd</p>"), TestSupport::WaitLimit);
+    control->execCommand(Undo);
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>ab</p><p>cd</p>"));
+    QCOMPARE(control->queryStatus(Undo), int(Disabled));
+    control->execCommand(Redo);
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p>axyd</p>"));
+    QCOMPARE(control->queryStatus(Redo), int(Disabled));
 }
 
 void tst_HtmlEditControl::typingInEmptyParagraph()

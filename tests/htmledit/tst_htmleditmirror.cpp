@@ -423,12 +423,28 @@ void tst_HtmlEditMirror::rangePasteHtml_data()
     QTest::newRow("paragraphs split the paragraph") << "<p>ab|cd</p>" << "<p>1</p><p>2</p>"
                                                     << "<p>ab</p><p>1</p><p>2|</p><p>cd</p>";
     QTest::newRow("paragraph at paragraph end") << "<p>ab|</p>" << "<p>new</p>" << "<p>ab</p><p>new|</p>";
+    // One that pairs with its translations stays whole: the first pasted
+    // paragraph joins its text at the caret, the rest follows it.
+    QTest::newRow("paragraph inside a paired one") << "<p transid=\"3trans\">ab|cd</p>" << "<p>1</p>"
+                                                   << "<p transid=\"3trans\">ab1|cd</p>";
+    QTest::newRow("paragraphs inside a paired one") << "<p transid=\"3trans\">ab|cd</p>" << "<p>1</p><p>2</p>"
+                                                    << "<p transid=\"3trans\">ab1cd</p><p>2|</p>";
+    QTest::newRow("paragraphs at a paired one's end") << "<p transid=\"3trans\">ab|</p>" << "<p>1</p><p>2</p>"
+                                                      << "<p transid=\"3trans\">ab</p><p>1</p><p>2|</p>";
     QTest::newRow("table paragraph") << "<p>|</p>"
                                      << "<p title=\"table\"><table><tbody><tr><td></td></tr></tbody></table>"
                                         "<em title=\"table\">t</em></p><p></p>"
                                      << "<p title=\"table\"><table><tbody><tr><td></td></tr></tbody></table>"
                                         "<em title=\"table\">t</em></p><p>|</p>";
     QTest::newRow("text in a list item") << "<ul><li>a|</li></ul>" << "b c" << "<ul><li>ab c|</li></ul>";
+    // Items become items of the list or note they land in, of its kind;
+    // other blocks keep a blank between their texts.
+    QTest::newRow("list inside an item's word") << "<ul><li>a|b</li></ul>" << "<ol><li>1</li><li>2</li></ol>"
+                                                << "<ul><li>a</li><li>1</li><li>2|</li><li>b</li></ul>";
+    QTest::newRow("list into a note's item") << "<dl><dd>a|b</dd></dl>" << "<ul><li>1</li><li>2</li></ul>"
+                                             << "<dl><dd>a</dd><dd>1</dd><dd>2|</dd><dd>b</dd></dl>";
+    QTest::newRow("paragraphs into an item") << "<ul><li>a|</li></ul>" << "<p>1</p><p>2</p>"
+                                             << "<ul><li>a<p>1</p> <p>2|</p></li></ul>";
 }
 
 void tst_HtmlEditMirror::rangePasteHtml()

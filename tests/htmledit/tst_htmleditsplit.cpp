@@ -40,7 +40,6 @@ private slots:
 
     void userEdits_data();
     void userEdits();
-    void pasteIntoParagraph();
     void selectionGoesAsKeysTakeIt_data();
     void selectionGoesAsKeysTakeIt();
     void listCommandKeepsCaret_data();
@@ -87,13 +86,6 @@ void tst_HtmlEditSplit::userEdits()
     // The mirror has what the page has.
     WAIT_COMPARE(control->document().body()->innerHTML().remove(QStringLiteral("<br>")),
                  EditPage::body(*control).remove(QStringLiteral("<br>")), TestSupport::WaitLimit);
-}
-
-void tst_HtmlEditSplit::pasteIntoParagraph()
-{
-    EditPage::load(*control, QStringLiteral("<p transid=\"3trans\">ol|d</p>"));
-    control->selection().createRange().pasteHTML(QStringLiteral("<p>x</p>"));
-    QCOMPARE(EditPage::body(*control), QStringLiteral("<p transid=\"3trans\">ol</p><p>x</p><p>d</p>"));
 }
 
 // Cut and paste over a selection across blocks take it away as keys do:

@@ -26,7 +26,13 @@ const QString Mark = QStringLiteral("\u007F\u007F");
 const char *const Styles[] = {"font-style=\"normal\" font-weight=\"normal\"", "font-style=\"normal\" font-weight=\"bold\"",
                                "font-style=\"italic\" font-weight=\"normal\"", "font-style=\"italic\" font-weight=\"bold\""};
 // The line that tells a configuration of this set-up from an earlier one's.
-const QString Marker = QStringLiteral("<!-- Vellumor font set-up 2 -->\r\n");
+const QString Marker = QStringLiteral("<!-- Vellumor font set-up 3 -->\r\n");
+// The fonts' end, and the streams FOP leaves uncompressed: the text layer's maps among them.
+const QString Tail = QStringLiteral("</fonts><filterList type=\"default\"><value>null</value></filterList>"
+                                    "<filterList type=\"content\"><value>flate</value></filterList>"
+                                    "<filterList type=\"font\"><value>flate</value></filterList>"
+                                    "<filterList type=\"image\"><value>flate</value></filterList>"
+                                    "</renderer></renderers></fop>\r\n");
 
 QList<Message> expectedLog()
 {
@@ -130,7 +136,7 @@ void tst_fontmetrics::writesConfigurationOfFoundFaces()
         + QStringLiteral("Sans%20Bold.ttf\">\r\n<font-triplet name=\"DejaVu Sans\" style=\"normal\" weight=\"bold\"/>\r\n"
                          "<font-triplet name=\"DejaVu Sans Upright\" style=\"normal\" weight=\"bold\"/>\r\n"
                          "<font-triplet name=\"DejaVu Sans Upright\" style=\"italic\" weight=\"bold\"/>\r\n</font>\r\n")
-        + QStringLiteral("</fonts></renderer></renderers></fop>\r\n");
+        + Tail;
     QCOMPARE(TestSupport::readAll(target), utf16(expected));
     // The twelve faces, then the fallback faces.
     QCOMPARE(asked.size(), 17);
@@ -153,8 +159,7 @@ void tst_fontmetrics::replacesOldConfiguration()
     QVERIFY(TestSupport::writeAll(target, QByteArray(5000, 'x')));
     run(target, [](const QString &) { return QString(); });
     QCOMPARE(TestSupport::readAll(target),
-             utf16(QStringLiteral("<fop version=\"1.0\"><renderers><renderer mime=\"application/pdf\"><fonts>\r\n") + Marker
-                   + QStringLiteral("</fonts></renderer></renderers></fop>\r\n")));
+             utf16(QStringLiteral("<fop version=\"1.0\"><renderers><renderer mime=\"application/pdf\"><fonts>\r\n") + Marker + Tail));
     QCOMPARE(m_log, expectedLog());
 }
 

@@ -34,6 +34,7 @@ private slots:
     void configuredFonts();
     void everyCharacterNamedOnce();
     void namedByFopAlone();
+    void inAnotherFaceOnly();
 
 private:
     QTemporaryDir m_dir;
@@ -143,15 +144,35 @@ void tst_MissingGlyphs::everyCharacterNamedOnce()
 }
 
 // A code FOP names that neither text holds (a font FOP could not read,
-// say) is named by its code.
+// say) is named by its code; one that a configured font has is missing
+// from the font of a text that holds it.
 void tst_MissingGlyphs::namedByFopAlone()
 {
     const QString docBook = m_dir.filePath(u"latin.xml"_s);
     QVERIFY(TestSupport::writeAll(docBook, "<book><chapter><title>C</title><section><title>T</title><para>abc</para>"
                                            "</section></chapter></book>"));
     QCOMPARE(MissingGlyphs::describe(docBook, docBook, FontCoverage({m_dejaVu}), {0x0062, 0x1234}),
-             (QStringList{line(u"b"_s, u"0062"_s, u" of topic \"T\""_s),
+             (QStringList{u"Character \"b\" (U+0062) of topic \"T\" is missing from a font its text is set in, and shows "
+                          "as \"#\" there; fonts that have it: DejaVu Sans."_s,
                           u"Character U+1234 is in no configured font: it shows as \"#\"."_s}));
+}
+
+// DejaVu Sans Bold has the bold letters of mathematics, its regular face
+// not: in a regular text FOP names the letter by its low 16 bits, and the
+// bold face is said to have it.
+void tst_MissingGlyphs::inAnotherFaceOnly()
+{
+    const QString bold = FontMetrics::GetFontFile(u"DejaVu Sans Bold (TrueType)"_s);
+    QVERIFY(!bold.isEmpty());
+    const QString docBook = m_dir.filePath(u"bold.xml"_s);
+    QVERIFY(TestSupport::writeAll(docBook, u"<book><chapter><title>C</title><section><title>Formulas</title>"
+                                           "<para>Let 𝗔 be a set, 𝗕 another, ℵ its size.</para></section></chapter></book>"_s.toUtf8()));
+    const FontCoverage coverage({m_dejaVu, bold});
+    QVERIFY(coverage.has(0x1D5D4) && !FontCoverage({m_dejaVu}).has(0x1D5D4));
+    QCOMPARE(MissingGlyphs::describe(docBook, docBook, coverage, MissingGlyphs::reported(
+                                         u"WARNING: Glyph \"헔\" (0xd5d4) not available in font \"DejaVuSans\".\n"_s)),
+             QStringList{u"Character \"𝗔\" (U+1D5D4) of topic \"Formulas\" is missing from a font its text is set in, "
+                         "and shows as \"#\" there; fonts that have it: DejaVu Sans Bold."_s});
 }
 
 QTEST_GUILESS_MAIN(tst_MissingGlyphs)

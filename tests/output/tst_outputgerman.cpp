@@ -56,11 +56,15 @@ void tst_OutputGerman::germanBook_data()
     QTest::addColumn<QString>("result"); // below the project folder
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("images"); // the folder the images go to, "" none
-    QTest::newRow("PDF") << int(OutputKind::PDF) << u"output/book_de.pdf"_s << u"print"_s << QString();
+    QTest::addColumn<QString>("cut");    // the topic whose text does not fit the page, "" none
+    // A table of "Das Hauptfenster" heads its narrow first column "Schaltfläche", in bold: wider than the
+    // column, it runs into the next one, and the run says so.
+    QTest::newRow("PDF") << int(OutputKind::PDF) << u"output/book_de.pdf"_s << u"print"_s << QString()
+                         << u"Das Hauptfenster"_s;
     QTest::newRow("HTML") << int(OutputKind::HTML) << u"output/html/book_de.html"_s << u"online"_s
-                          << u"output/html/img/de"_s;
+                          << u"output/html/img/de"_s << QString();
     QTest::newRow("framed HTML") << int(OutputKind::HTMLFrames) << u"output/html_frames_de/index.html"_s << u"online"_s
-                                 << u"output/html_frames_de/img/de"_s;
+                                 << u"output/html_frames_de/img/de"_s << QString();
 }
 
 void tst_OutputGerman::germanBook()
@@ -69,13 +73,24 @@ void tst_OutputGerman::germanBook()
     QFETCH(QString, result);
     QFETCH(QString, out);
     QFETCH(QString, images);
+    QFETCH(QString, cut);
     ScopedScriptedDialogs dialogs;
     dialogs.answer(Dialogs::Yes);
     OutputDialogRun run(m_dir.filePath(u"Sample.vlp"_s));
     run.run(u"German"_s, kind, true);
     const QString path = m_folder + result;
-    QVERIFY2(OutputChecks::endsAsDone(run.log(), path), qPrintable(run.log().join(u'\n')));
-    QVERIFY(!run.logIsRed());
+    const QStringList log = run.log();
+    const QStringList named = log.filter(u"does not fit the page and is cut off"_s);
+    if (cut.isEmpty()) {
+        QVERIFY2(OutputChecks::endsAsDone(log, path), qPrintable(log.join(u'\n')));
+        QVERIFY(named.isEmpty());
+    } else {
+        QVERIFY2(OutputChecks::endsAs(log, path, u"Done with warnings: content does not fit the page in 1 place"_s),
+                 qPrintable(log.join(u'\n')));
+        QCOMPARE(named.size(), 1);
+        QVERIFY2(named.first().startsWith(u"    Content of topic \"%1\" does not fit"_s.arg(cut)), qPrintable(named.first()));
+    }
+    QCOMPARE(run.logIsRed(), !cut.isEmpty());
 
     const QString text = (kind == OutputKind::PDF ? OutputChecks::pdfText(path)
                                                   : pagesText(QFileInfo(path).path()))

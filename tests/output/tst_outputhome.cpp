@@ -44,11 +44,15 @@ void tst_OutputHome::unwritableHome()
         return; // the child's verdict is the row's
     const QString privateFolder = qEnvironmentVariable("TMPDIR") + u"/vellumor-65534/config"_s;
     qputenv("HOME", QFile::encodeName(home));
+    qunsetenv("XDG_CONFIG_HOME");
     OutputDialogRun::useProgramFolder();
 
-    // The start: said once, and the settings read without a word.
+    // The start: said once, naming the folder as the user knows it ("/.config/vellumor" for a home of "/"),
+    // and the settings read without a word.
     const QString notice = ProgramFolder::notKeptNotice();
-    QVERIFY2(notice.startsWith(u"Settings will not be kept: the folder \""_s), qPrintable(notice));
+    QVERIFY2(notice.startsWith(u"Settings will not be kept: the folder \"%1/.config/%2\" cannot"_s.arg(
+                 home == u"/"_s ? QString() : home, QCoreApplication::applicationName())),
+             qPrintable(notice));
     QVERIFY2(notice.contains(privateFolder), qPrintable(notice));
     QCOMPARE(ProgramFolder::notKeptNotice(), QString());
     QCOMPARE(ProgramFolder::userFolder(), privateFolder);

@@ -1,11 +1,16 @@
 // Pictures through every output kind, with the real tools: a topic of the
-// sample shows pictures named in Cyrillic and with an umlaut, and one whose
+// sample shows pictures with names a reader may take for something else
+// ("#", "%", "%20", a quote, Cyrillic, an umlaut, an emoji), a drawing, a
+// picture larger than any page, an empty one, a truncated one and one whose
 // file is missing. Each result is read back as its readers read it: every
-// picture a page links is there under that name, the missing one is named
-// in the log with its topic, its place holds its reference, and the run
-// ends with warnings.
+// picture a page links is there under that name, the PDF holds each (the
+// large one scaled to the page), and every picture not shown is named in
+// the log with its topic and why, its place holds its reference, and the
+// run ends with warnings. Show Result, where the desktop has no program
+// for the result, shows HTML in the help window and names any other file.
 #include "common/TestSupport.h"
 
+#include "common/RecordingHelpViewer.h"
 #include "common/ScriptedDialogs.h"
 #include "output/OutputKind.h"
 #include "support/OutputChecks.h"
@@ -14,6 +19,7 @@
 
 #include <QDirIterator>
 #include <QImage>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QtTest>
@@ -23,28 +29,59 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Topic = u"Welcome to HomeLedger"_s;
-const QString Missing = u"img/en/none.png"_s;
-// The new pictures, each of a size of its own.
-struct NewPicture
-{
-    QString name;
-    QSize size;
-};
-const QList<NewPicture> NewPictures{{u"снимок.png"_s, {11, 7}}, {u"Übersicht.png"_s, {13, 5}}};
 
-// Every "src" of an img of the HTML files below folder, with the file that holds it.
-QList<std::pair<QString, QString>> imageSources(const QString &folder)
+struct TopicPicture
 {
-    static const QRegularExpression source(u"<img[^>]*\\ssrc=\"([^\"]+)\""_s, QRegularExpression::CaseInsensitiveOption);
-    QList<std::pair<QString, QString>> sources;
+    enum What { Shown, Drawing, Empty, Truncated, Missing };
+    QString name;
+    What what;
+    QSize size; // of one shown
+};
+
+const QList<TopicPicture> Pictures{
+    {u"снимок.png"_s, TopicPicture::Shown, {11, 7}},
+    {u"Übersicht.png"_s, TopicPicture::Shown, {13, 5}},
+    {u"a#b.png"_s, TopicPicture::Shown, {15, 6}},
+    {u"100%.png"_s, TopicPicture::Shown, {17, 6}},
+    {u"a%20b.png"_s, TopicPicture::Shown, {19, 6}},
+    {u"a\"b.png"_s, TopicPicture::Shown, {21, 6}},
+    {u"😀.png"_s, TopicPicture::Shown, {23, 6}},
+    {u"huge.png"_s, TopicPicture::Shown, {3000, 3000}},
+    {u"draw.svg"_s, TopicPicture::Drawing, {}},
+    {u"zero.png"_s, TopicPicture::Empty, {}},
+    {u"truncated.png"_s, TopicPicture::Truncated, {}},
+    {u"none.png"_s, TopicPicture::Missing, {}},
+};
+
+// The line naming a picture not shown, as the log has it.
+QString namedLine(const TopicPicture &picture)
+{
+    const QString named = u"Picture \"img/en/%1\" of topic \"%2\""_s.arg(picture.name, Topic);
+    switch (picture.what) {
+    case TopicPicture::Empty: return named + u" cannot be shown: the file is empty"_s;
+    case TopicPicture::Truncated: return named + u" cannot be shown: the PNG picture is damaged: it cannot be read whole"_s;
+    case TopicPicture::Missing: return named + u" is missing!"_s;
+    default: return {};
+    }
+}
+
+// Every picture an HTML file below folder links ("src" of an img or
+// embed, "data" of an object), with the file that links it.
+QList<std::pair<QString, QString>> pictureLinks(const QString &folder)
+{
+    static const QRegularExpression link(u"<(?:img|embed)[^>]*\\ssrc=\"([^\"]+)\"|<object[^>]*\\sdata=\"([^\"]+)\""_s,
+                                         QRegularExpression::CaseInsensitiveOption);
+    QList<std::pair<QString, QString>> links;
     QDirIterator pages(folder, {u"*.html"_s, u"*.htm"_s}, QDir::Files, QDirIterator::Subdirectories);
     while (pages.hasNext()) {
         const QString page = pages.next();
         const QString text = QString::fromLatin1(TestSupport::readAll(page));
-        for (QRegularExpressionMatchIterator it = source.globalMatch(text); it.hasNext();)
-            sources.append({page, it.next().captured(1)});
+        for (QRegularExpressionMatchIterator it = link.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            links.append({page, match.captured(1).isEmpty() ? match.captured(2) : match.captured(1)});
+        }
     }
-    return sources;
+    return links;
 }
 
 // The text of every page below folder.
@@ -57,19 +94,20 @@ QString pagesText(const QString &folder)
     return text;
 }
 
-// The size of each picture pdfimages lists in a PDF ("11x7").
-QStringList pdfImageSizes(const QString &pdf)
+// Each picture pdfimages lists in a PDF: its size ("11x7") and its
+// horizontal resolution on the page.
+QMap<QString, int> pdfImages(const QString &pdf)
 {
     QProcess lister;
     lister.start(u"pdfimages"_s, {u"-list"_s, pdf});
     lister.waitForFinished();
-    QStringList sizes;
+    QMap<QString, int> images;
     for (const QString &line : QString::fromUtf8(lister.readAllStandardOutput()).split(u'\n').mid(2)) {
         const QStringList columns = line.simplified().split(u' ');
-        if (columns.size() > 4)
-            sizes << columns.at(3) + u'x' + columns.at(4);
+        if (columns.size() > 12)
+            images.insert(columns.at(3) + u'x' + columns.at(4), columns.at(12).toInt());
     }
-    return sizes;
+    return images;
 }
 
 } // namespace
@@ -84,6 +122,8 @@ private slots:
     void everyKind();
 
 private:
+    void pagesShowEveryPicture(const QString &folder, bool compiled);
+
     QTemporaryDir m_home;
     QTemporaryDir m_dir;
     QString m_folder;
@@ -95,13 +135,26 @@ void tst_OutputPictures::initTestCase()
     QVERIFY(!SampleProject::copy(m_dir.path()).isEmpty());
     m_folder = m_dir.filePath(u"Sample/"_s);
     QString images;
-    for (const NewPicture &picture : NewPictures) {
-        QImage image(picture.size, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        QVERIFY(image.save(m_folder + u"img/en/"_s + picture.name));
-        images += u"<image file=\"img\\en\\%1\" format=\"PNG\" scale=\"100\">%1</image>"_s.arg(picture.name);
+    for (const TopicPicture &picture : Pictures) {
+        const QString file = m_folder + u"img/en/"_s + picture.name;
+        if (picture.what == TopicPicture::Shown) {
+            QImage image(picture.size, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(file));
+        } else if (picture.what == TopicPicture::Drawing) {
+            QVERIFY(TestSupport::writeAll(file, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"60\" height=\"30\">"
+                                                "<rect width=\"60\" height=\"30\" fill=\"blue\"/></svg>"));
+        } else if (picture.what == TopicPicture::Empty) {
+            QVERIFY(TestSupport::writeAll(file, QByteArray()));
+        } else if (picture.what == TopicPicture::Truncated) {
+            QImage image(200, 200, QImage::Format_RGB32);
+            image.fill(Qt::green);
+            QVERIFY(image.save(file));
+            QVERIFY(TestSupport::writeAll(file, TestSupport::readAll(file).chopped(40)));
+        }
+        images += u"<image file=\"%1\" format=\"PNG\" scale=\"100\">%2</image>"_s.arg(
+            (u"img\\en\\"_s + picture.name).toHtmlEscaped(), picture.name.toHtmlEscaped());
     }
-    images += u"<image file=\"img\\en\\none.png\" format=\"PNG\" scale=\"100\">Gone</image>"_s;
     const QString shown = u"<image file=\"img\\en\\main_window.png\" format=\"PNG\" scale=\"100\" transid=\"4trans\">"
                           "The HomeLedger main window</image>"_s;
     QVERIFY(SampleProject::edit(m_folder + u"chapter1.xml"_s, QRegularExpression::escape(shown), shown + images));
@@ -128,19 +181,31 @@ void tst_OutputPictures::everyKind()
     run.run(u"English"_s, kind);
     const QStringList log = run.log();
     QVERIFY2(log.contains(u"OUTPUT: "_s + m_folder + result), qPrintable(log.join(u'\n')));
-    QCOMPARE(log.filter(u"Picture \""_s),
-             QStringList{u"Picture \"%1\" of topic \"%2\" is missing!"_s.arg(Missing, Topic)});
-    QCOMPARE(log.last(), u"Done with warnings: 1 picture is not shown"_s);
+    // Asked about the one picture whose file is not there, and no other.
+    QCOMPARE(dialogs.messages().filter(u"are missing"_s),
+             QStringList{u"Images\r\n\r\n"_s + m_folder + u"img/en/none.png\r\n\r\nare missing in English language! Create output anyway?"_s});
+
+    QStringList named;
+    for (const TopicPicture &picture : Pictures)
+        if (!namedLine(picture).isEmpty())
+            named << namedLine(picture);
+    QCOMPARE(log.filter(u"Picture \""_s), named);
+    QCOMPARE(log.last(), u"Done with warnings: %1 pictures are not shown"_s.arg(named.size()));
     QVERIFY(run.logIsRed());
     QVERIFY(log.filter(u"copying images"_s).isEmpty());
 
     QString text;
     if (kind == OutputKind::PDF) {
         const QString pdf = m_folder + result;
-        const QStringList sizes = pdfImageSizes(pdf);
-        for (const NewPicture &picture : NewPictures)
-            QVERIFY2(sizes.contains(u"%1x%2"_s.arg(picture.size.width()).arg(picture.size.height())),
-                     qPrintable(sizes.join(u' ')));
+        const QMap<QString, int> images = pdfImages(pdf);
+        for (const TopicPicture &picture : Pictures) {
+            const QString size = u"%1x%2"_s.arg(picture.size.width()).arg(picture.size.height());
+            if (picture.what == TopicPicture::Shown)
+                QVERIFY2(images.contains(size), qPrintable(picture.name + u": "_s + images.keys().join(u' ')));
+        }
+        // 3,000 points wide at its own size: on a page of some 500, at more than six times the resolution.
+        QVERIFY2(images.value(u"3000x3000"_s) > 6 * 72, qPrintable(QString::number(images.value(u"3000x3000"_s))));
+        QVERIFY2(log.filter(u"does not fit"_s).isEmpty(), qPrintable(log.join(u'\n')));
         text = OutputChecks::pdfText(pdf);
     } else {
         // Compiled help is read as its viewers read it: a page's link names
@@ -148,17 +213,44 @@ void tst_OutputPictures::everyKind()
         const bool compiled = kind == OutputKind::HTMLHelp;
         const QString folder = compiled ? m_dir.filePath(u"chm-%1"_s.arg(kind)) : QFileInfo(m_folder + result).path();
         text = compiled ? OutputChecks::chmText(m_folder + result, folder) : pagesText(folder);
-        QStringList shown;
-        for (const auto &[page, source] : imageSources(folder)) {
-            const QString file = QFileInfo(page).dir().filePath(compiled ? source : QUrl::fromPercentEncoding(source.toLatin1()));
-            QVERIFY2(QFileInfo(file).isFile(), qPrintable(page + u": "_s + source));
-            shown << QString::fromLatin1(TestSupport::readAll(file).toHex());
-        }
-        for (const NewPicture &picture : NewPictures)
+        pagesShowEveryPicture(folder, compiled);
+    }
+    for (const TopicPicture &picture : Pictures)
+        if (picture.what != TopicPicture::Shown && picture.what != TopicPicture::Drawing)
+            QVERIFY2(text.contains(u"[img/en/"_s + picture.name + u']'), qPrintable(picture.name + u'\n' + text.left(3000)));
+
+    // No program of the desktop for the result.
+    RecordingHelpViewer viewer;
+    run.control<QPushButton>("cmdShowResult")->click();
+    QCOMPARE(viewer.opened, QStringList{m_folder + result});
+    const bool pages = kind == OutputKind::HTML || kind == OutputKind::HTMLFrames;
+    QCOMPARE(viewer.pages, pages ? QList<QUrl>{QUrl::fromLocalFile(m_folder + result)} : QList<QUrl>());
+    QCOMPARE(dialogs.messages().filter(u"could not be opened"_s),
+             pages ? QStringList()
+                   : QStringList{u"The result could not be opened: the desktop has no program for it. The file is \"%1\"."_s.arg(
+                         m_folder + result)});
+    // A program of its own: it opens the result, and nothing else is shown.
+    viewer.desktopOpens = true;
+    run.control<QPushButton>("cmdShowResult")->click();
+    QCOMPARE(viewer.opened.size(), 2);
+    QCOMPARE(viewer.pages.size(), pages ? 1 : 0);
+    QCOMPARE(dialogs.messages().filter(u"could not be opened"_s).size(), pages ? 0 : 1);
+}
+
+// Every picture a page links is a file there with the bytes of the
+// picture, and each picture shown, the drawing too, is linked.
+void tst_OutputPictures::pagesShowEveryPicture(const QString &folder, bool compiled)
+{
+    QStringList shown;
+    for (const auto &[page, source] : pictureLinks(folder)) {
+        const QString file = QFileInfo(page).dir().filePath(compiled ? source : QUrl::fromPercentEncoding(source.toLatin1()));
+        QVERIFY2(QFileInfo(file).isFile(), qPrintable(page + u": "_s + source));
+        shown << QString::fromLatin1(TestSupport::readAll(file).toHex());
+    }
+    for (const TopicPicture &picture : Pictures)
+        if (picture.what == TopicPicture::Shown || picture.what == TopicPicture::Drawing)
             QVERIFY2(shown.contains(QString::fromLatin1(TestSupport::readAll(m_folder + u"img/en/"_s + picture.name).toHex())),
                      qPrintable(picture.name));
-    }
-    QVERIFY2(text.contains(u'[' + Missing + u']'), qPrintable(text.left(3000)));
 }
 
 QTEST_MAIN(tst_OutputPictures)

@@ -58,8 +58,13 @@ const QMap<QString, QByteArray> FakeRuns{
     {u"empty"_s, ": > \"$target\"; exit 0"},
     {u"none"_s, "rm -f \"$target\"; exit 0"},
     {u"folder"_s, "rm -f \"$target\"; mkdir \"$target\"; exit 0"},
-    // Java's last words when the heap is full.
+    // Java's last words when the heap is full, in their forms: the heap is
+    // used up, or the collector runs all the time; FOP passes the message on.
     {u"out of memory"_s, "echo 'Exception in thread \"main\" java.lang.OutOfMemoryError: Java heap space' >&2; exit 1"},
+    {u"collector overhead"_s,
+     "echo 'Exception in thread \"main\" java.lang.OutOfMemoryError: GC overhead limit exceeded' >&2; exit 1"},
+    {u"collector overhead, passed on"_s,
+     "echo 'SEVERE: Exception' >&2; echo 'org.apache.fop.apps.FOPException: GC overhead limit exceeded' >&2; exit 1"},
 };
 
 // A java in front of the real one: the run whose output file ("-o" or
@@ -347,28 +352,34 @@ void tst_OutputRun::wholeFilesOnly()
     QVERIFY(!QFileInfo::exists(run.folder() + u"output/html/book_en.html"_s));
 }
 
-// The heap follows the formatting-objects file, as far as the memory
-// there is lets it, and is never below what FOP needs anyway.
+// The heap follows the formatting-objects file and the largest picture
+// decoded, as far as the memory there is lets it, and is never below what
+// FOP needs anyway.
 void tst_OutputRun::fopHeap_data()
 {
     constexpr qint64 MB = 1024 * 1024;
     QTest::addColumn<qint64>("file");
+    QTest::addColumn<qint64>("picture");
     QTest::addColumn<qint64>("available");
     QTest::addColumn<qint64>("heap");
-    QTest::newRow("a small book") << 300 * 1024LL << 16 * 1024 * MB << FopHeap::Floor + 28;
-    QTest::newRow("1,000 topics in a chapter") << 5 * MB << 16 * 1024 * MB << FopHeap::Floor + 5 * 96;
-    QTest::newRow("2,000 topics in a chapter") << 11 * MB << 16 * 1024 * MB << FopHeap::Floor + 11 * 96;
-    QTest::newRow("memory not said") << 11 * MB << qint64(-1) << FopHeap::Floor + 11 * 96;
-    QTest::newRow("bounded by the memory there is") << 11 * MB << 1024 * MB << qint64(768);
-    QTest::newRow("never below the floor") << 11 * MB << 200 * MB << FopHeap::Floor;
+    QTest::newRow("a small book") << 300 * 1024LL << qint64(0) << 16 * 1024 * MB << FopHeap::Floor + 28;
+    QTest::newRow("1,000 topics in a chapter") << 5 * MB << qint64(0) << 16 * 1024 * MB << FopHeap::Floor + 5 * 96;
+    QTest::newRow("2,000 topics in a chapter") << 11 * MB << qint64(0) << 16 * 1024 * MB << FopHeap::Floor + 11 * 96;
+    // The sample and one picture of 8,000 by 8,000 pixels: what ran out in 273 MB.
+    QTest::newRow("a picture of 183 MB decoded") << 40 * 1024LL << 8000 * 8000 * 3LL << 16 * 1024 * MB
+                                                 << FopHeap::Floor + 3 + 2 * 183;
+    QTest::newRow("memory not said") << 11 * MB << qint64(0) << qint64(-1) << FopHeap::Floor + 11 * 96;
+    QTest::newRow("bounded by the memory there is") << 11 * MB << 100 * MB << 1024 * MB << qint64(768);
+    QTest::newRow("never below the floor") << 11 * MB << qint64(0) << 200 * MB << FopHeap::Floor;
 }
 
 void tst_OutputRun::fopHeap()
 {
     QFETCH(qint64, file);
+    QFETCH(qint64, picture);
     QFETCH(qint64, available);
     QFETCH(qint64, heap);
-    QCOMPARE(FopHeap::megabytes(file, available), heap);
+    QCOMPARE(FopHeap::megabytes(file, picture, available), heap);
     QVERIFY(FopHeap::availableBytes() > 0);
 }
 
@@ -378,13 +389,17 @@ void tst_OutputRun::fopHeap()
 void tst_OutputRun::fopOutOfMemory_data()
 {
     QTest::addColumn<qint64>("set"); // "fopheap" in the settings; 0 none
-    QTest::newRow("following the book") << qint64(0);
-    QTest::newRow("as the settings say") << qint64(333);
+    QTest::addColumn<QString>("report"); // what FOP says, as FakeRuns has it
+    QTest::newRow("following the book") << qint64(0) << u"out of memory"_s;
+    QTest::newRow("as the settings say") << qint64(333) << u"out of memory"_s;
+    QTest::newRow("the collector's overhead") << qint64(0) << u"collector overhead"_s;
+    QTest::newRow("the collector's overhead, passed on") << qint64(0) << u"collector overhead, passed on"_s;
 }
 
 void tst_OutputRun::fopOutOfMemory()
 {
     QFETCH(qint64, set);
+    QFETCH(QString, report);
     const QString settingsFile = ProgramProfile::author().settingsPath();
     const QByteArray settings = TestSupport::readAll(settingsFile);
     const auto restoreSettings = qScopeGuard([&] { TestSupport::writeAll(settingsFile, settings); });
@@ -398,7 +413,7 @@ void tst_OutputRun::fopOutOfMemory()
     }
     const QByteArray path = qgetenv("PATH");
     const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
-    const QString tools = fakeJava(m_dir->filePath(u"tools"_s), u"/vellumor.pdf"_s, u"out of memory"_s);
+    const QString tools = fakeJava(m_dir->filePath(u"tools"_s), u"/vellumor.pdf"_s, report);
     QVERIFY(!tools.isEmpty());
     qputenv("PATH", QFile::encodeName(tools) + ':' + path);
     ScopedScriptedDialogs dialogs;

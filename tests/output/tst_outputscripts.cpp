@@ -26,12 +26,15 @@ namespace {
 const QString BookTitle = u"Справка Ω"_s;
 const QString TopicTitle = u"Čeština: Příliš žluťoučký kůň"_s;
 const QString ChapterTitle = u"Chapter עברית 2 عربي"_s;
-// Each language's words, as pdftotext gives them back.
-const QStringList Words{u"Zażółć gęślą jaźń"_s, u"Ґанок їжак єнот"_s, u"Árvíztűrő tükörfúrógép"_s, u"Șase țări"_s,
-                        u"שלום"_s,              u"مرحبا"_s,            u"こんにちは"_s,              u"😀"_s};
-// A picture's caption, in italic, and a note's title, in bold.
+// Each language's words, as pdftotext gives them back; first letters
+// beyond U+FFFF, after which FOP numbers the glyphs of a font's text layer
+// wrong.
+const QStringList Words{u"𝖠𝖡"_s, u"Zażółć gęślą jaźń"_s, u"Ґанок їжак єнот"_s, u"Árvíztűrő tükörfúrógép"_s, u"Șase țări"_s,
+                        u"שלום"_s, u"مرحبا"_s, u"こんにちは"_s, u"😀"_s};
+// A picture's caption, in italic, and a note's title, in bold: a letter
+// DejaVu Sans has in bold alone.
 const QStringList ItalicWords{u"نافذة"_s, u"画面"_s};
-const QStringList BoldWords{u"مهم"_s, u"重要"_s};
+const QStringList BoldWords{u"𝗔"_s, u"مهم"_s, u"重要"_s};
 // Thai and a sign: no font of the installation has them.
 const QString Thai = u"ภาษาไทย"_s;
 const QString Sign = u"👍"_s;
@@ -84,7 +87,9 @@ private slots:
     void thaiBook();
 };
 
-// Made by an ordinary user whose home in the system's user list does not exist.
+// Made by an ordinary user whose home in the system's user list does not
+// exist. The text layer gives back every word, after the letters beyond
+// U+FFFF too.
 void tst_OutputScripts::mixedScripts()
 {
     if (ChildAsUser::handedTo(ChildAsUser::nobody()))

@@ -802,7 +802,7 @@ void tst_Fs::replaceSyncsFileThenFolder()
         }
         paths = syncs.paths();
     }
-    const QString work = streamed ? QStringLiteral("work\\.xml") : QStringLiteral("\\.chapter1\\.xml\\.[A-Za-z0-9]{6}");
+    const QString work = streamed ? QStringLiteral("work\\.xml") : QStringLiteral("\\.chapter1\\.xml\\.[A-Za-z0-9]{14}");
     QCOMPARE(paths.size(), 2);
     QVERIFY2(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(canonical + QLatin1Char('/')) + work + QLatin1Char('$'))
                  .match(paths.first())

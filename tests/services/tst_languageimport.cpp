@@ -456,6 +456,29 @@ private slots:
         QCOMPARE(exchange.project.getChapterFile(u"chapter1"_s), exchange.open.file(u"chapter1.xml"_s));
     }
 
+    // The disk takes the rename again: Import, pressed once more in the
+    // dialog that stayed open with the language chosen, imports it.
+    void importAgainAfterAFailure()
+    {
+        Exchange exchange;
+        QVERIFY(exchange.ready);
+        QVERIFY(exchange.translate());
+        ScopedScriptedDialogs script;
+        std::optional<FailingRename> disk(std::in_place, u"/chapter2.xml"_s);
+        script.chooseOpenFile(exchange.copyFile());
+        const int result = show(exchange, script, [&](QDialog &form) {
+            chooseLanguage(form, u"de"_s);
+            import(form);
+            disk.reset();
+            import(form);
+        });
+        QCOMPARE(script.messages().size(), 2);
+        QVERIFY2(script.messages().first().startsWith(Failed), qPrintable(script.messages().first()));
+        QCOMPARE(script.messages().last(), u"Import was successfull!"_s);
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(ProjectFiles::utf16Text(exchange.open.file(u"chapter2.xml"_s)).contains(u"(neu)"_s));
+    }
+
     // A run killed at any rename of the import: after the next open the
     // project is wholly as it was or wholly as the import makes it, byte
     // for byte, and nothing else is left.

@@ -4,6 +4,7 @@
 #include "support/ProjectCopy.h"
 #include "common/ProgramFolderAt.h"
 #include "common/CountedRenames.h"
+#include "common/KilledAtStep.h"
 #include "common/FailingRename.h"
 #include "common/FullDisk.h"
 #include "common/ProjectFiles.h"
@@ -15,6 +16,7 @@
 #include "store/cBook.h"
 #include "store/cBookFile.h"
 #include "store/cProject.h"
+#include "store/ChangeJournal.h"
 #include "store/mCommon.h"
 #include "store/tree/cSAXTreeBuilder.h"
 #include "store/tree/cTreeView.h"
@@ -510,38 +512,64 @@ private slots:
         QCOMPARE(script.messages().size(), stopAt == 1 ? 0 : 1);
     }
 
-    // What the steps before the first rename leave, as a kill there leaves
-    // it: the empty file that holds the image folder's hidden name while it
-    // is chosen, the folder staged under that name, a chapter file's work
-    // file. The next open removes it, and the project is as it was. What
-    // only looks like such a remain is the user's and stays: a hidden file
-    // of the image folder with content, whatever its name, and a folder of
-    // a staged folder's name that holds anything.
+    // A run killed at any step before its journal is in place (a work file
+    // made and not filled yet, a folder staged): the next open removes what
+    // it left, as its record shows it, and the project is as it was.
     void remainsOfEarlierSteps_data()
     {
-        QTest::addColumn<QString>("remain");
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("kept");
-        QTest::newRow("image folder's name probed") << u"img/.fr.Ab12Cd"_s << QByteArray() << false;
-        QTest::newRow("image folder staged") << u"img/.fr.Ab12Cd/"_s << QByteArray() << false;
-        QTest::newRow("chapter file staged") << u".chapter1.xml.Ab12Cd"_s << QByteArray() << false;
-        QTest::newRow("user's file of a like name") << u"img/.notes.backup"_s << QByteArray("notes") << true;
-        QTest::newRow("user's file of a probe's name") << u"img/.fr.Ab12Cd"_s << QByteArray("notes") << true;
-        QTest::newRow("user's folder of a staged name") << u"img/.fr.Ab12Cd/picture.png"_s << QByteArray("png") << true;
+        init(); // as before each test
+        QTest::addColumn<int>("stopAt");
+        for (int stopAt = 1;; ++stopAt) {
+            Project copy;
+            QVERIFY(heldOpen(copy));
+            QVERIFY(KilledAtStep::killedAt(stopAt, [&] {
+                ScopedScriptedDialogs script;
+                addLanguage(copy, script, French);
+            }));
+            if (QFileInfo::exists(ChangeJournal::pathFor(copy.file)))
+                break;
+            QTest::addRow("killed at step %d", stopAt) << stopAt;
+        }
+        cleanup();
     }
     void remainsOfEarlierSteps()
     {
-        QFETCH(QString, remain);
-        QFETCH(QByteArray, content);
-        QFETCH(bool, kept);
+        QFETCH(int, stopAt);
         Project copy;
         QVERIFY(heldOpen(copy));
-        auto before = ProjectFiles::snapshotWithFolders(copy.dir.path());
+        QVERIFY(KilledAtStep::killedAt(stopAt, [&] {
+            ScopedScriptedDialogs script;
+            addLanguage(copy, script, French);
+        }));
+        ScopedScriptedDialogs script;
+        QVERIFY(mCommon::RecoverInterruptedChange(copy.file));
+        QCOMPARE(unstamped(copy), m_addition.before);
+        QCOMPARE(script.messages(), QStringList());
+    }
+
+    // What only looks like what such a run leaves is the user's and stays,
+    // empty or not, whatever its name: no record of a run shows it.
+    void lookAlikesStay_data()
+    {
+        QTest::addColumn<QString>("remain");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("an empty file of a probe's name") << u"img/.fr.Ab12Cd"_s << QByteArray();
+        QTest::newRow("an empty folder of a staged name") << u"img/.fr.Ab12Cd/"_s << QByteArray();
+        QTest::newRow("an empty file of a work file's name") << u".chapter1.xml.Ab12Cd"_s << QByteArray();
+        QTest::newRow("a file of a like name") << u"img/.notes.backup"_s << QByteArray("notes");
+        QTest::newRow("a file of a probe's name") << u"img/.fr.Ab12Cd"_s << QByteArray("notes");
+        QTest::newRow("a folder of a staged name") << u"img/.fr.Ab12Cd/picture.png"_s << QByteArray("png");
+    }
+    void lookAlikesStay()
+    {
+        QFETCH(QString, remain);
+        QFETCH(QByteArray, content);
+        Project copy;
+        QVERIFY(heldOpen(copy));
         const QString path = copy.folder + remain;
         QVERIFY(remain.endsWith(u'/') ? QDir().mkdir(path)
                                       : QDir().mkpath(QFileInfo(path).path()) && TestSupport::writeAll(path, content));
-        if (kept)
-            before = ProjectFiles::snapshotWithFolders(copy.dir.path());
+        const auto before = ProjectFiles::snapshotWithFolders(copy.dir.path());
         ScopedScriptedDialogs script;
         QVERIFY(mCommon::RecoverInterruptedChange(copy.file));
         QCOMPARE(ProjectFiles::snapshotWithFolders(copy.dir.path()), before);

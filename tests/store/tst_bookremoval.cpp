@@ -163,6 +163,57 @@ private slots:
         QCOMPARE(snapshotWithFolders(folder.path()), m_made);
     }
 
+    // An entry of an earlier version (no slot to judge it by) names a holder
+    // that may still run: the book stays, and the refusal names it.
+    void refusedWhileAnEarlierVersionMayHoldIt()
+    {
+        QTemporaryDir folder;
+        const QString projectFile = insertBook(folder);
+        QVERIFY(TestSupport::writeAll(ProjectLock::pathFor(projectFile), "holder\t4242\telsewhere.example\tTranslator\t\n"));
+        const Snapshot before = snapshotWithFolders(folder.path());
+        const QString refusal = QStringLiteral("The book can not be deleted: another program uses the project.\r\n\r\n"
+                                               "Translator (process 4242) on computer elsewhere.example");
+        QCOMPARE(BookRemoval::heldElsewhere(projectFile), refusal);
+        QCOMPARE(removeBook(projectFile), refusal);
+        QCOMPARE(snapshotWithFolders(folder.path()), before);
+    }
+
+    // A book file the project file names outside the project: up the
+    // folders or through a link in the project folder, which no project
+    // file that loads names, so nothing goes; or a link in the project
+    // folder that leads out of it, which stays with what it leads to, while
+    // the project's own files go.
+    void bookFileOutsideStays_data()
+    {
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("removed"); // the project file
+        QTest::newRow("parent folder") << QStringLiteral("../victim.xml") << false;
+        QTest::newRow("through a link") << QStringLiteral("linked/victim.xml") << false;
+        QTest::newRow("a linked file") << QStringLiteral("link.xml") << true;
+    }
+
+    void bookFileOutsideStays()
+    {
+        QFETCH(QString, named);
+        QFETCH(bool, removed);
+        QTemporaryDir folder;
+        QTemporaryDir outside;
+        const QString projectFile = insertBook(folder);
+        const QString victim = named.startsWith(QStringLiteral("../")) ? folder.filePath(QStringLiteral("victim.xml"))
+                                                                        : outside.filePath(QStringLiteral("victim.xml"));
+        QVERIFY(TestSupport::writeAll(victim, "the user's own"));
+        QVERIFY(QFile::link(outside.path(), folder.filePath(QStringLiteral("Manual/linked"))));
+        const QString link = folder.filePath(QStringLiteral("Manual/link.xml"));
+        QVERIFY(QFile::link(victim, link));
+        QString project = ProjectFiles::utf16Text(projectFile);
+        project.replace(QStringLiteral("<book>book.xml</book>"), QStringLiteral("<book>%1</book>").arg(named));
+        QVERIFY(TestSupport::writeAll(projectFile, ProjectFiles::utf16Bytes(project)));
+        QCOMPARE(removeBook(projectFile), QString());
+        QCOMPARE(TestSupport::readAll(victim), QByteArray("the user's own"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo::exists(projectFile), !removed);
+    }
+
     // A chapter in the project file's list by the time of the removal keeps the book.
     void refusedWithAChapter()
     {

@@ -16,6 +16,7 @@
 #include "support/SecondProcess.h"
 
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 #include <atomic>
@@ -128,6 +129,39 @@ const char *outcomeName(ChangeJournal::Outcome outcome)
     return names[outcome];
 }
 
+// The files of the fixture's project folder in a snapshot, by their path
+// inside that folder.
+Snapshot insideBook(const Snapshot &files)
+{
+    Snapshot book;
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        if (file.key().startsWith(QStringLiteral("Book/")))
+            book.insert(file.key().mid(5), file.value());
+    return book;
+}
+
+// Keeping an old content under a second name where the file system has no
+// hard links (another file system, a folder): it is renamed instead, and
+// counted as a step as the link is.
+class RenamingKeep : public CountedRenames
+{
+public:
+    using CountedRenames::CountedRenames;
+    bool keep(const QString &from, const QString &to, QString *error) override { return rename(from, to, error); }
+};
+
+// The answer of work in a process of its own, "" when it did not answer
+// within the tests' limit (it waited for ever, on a pipe say).
+QByteArray answerInTime(const SecondProcess::Work &work)
+{
+    SecondProcess process([&](const SecondProcess::Ready &ready) {
+        ::alarm(TestSupport::WaitLimit / 1000);
+        return work(ready);
+    });
+    process.start();
+    return process.answer();
+}
+
 // Renames and links of the change's files, each followed by a look at
 // whether the file that took a target's name is locked against others.
 class LockProbe : public ReplaceSteps
@@ -230,9 +264,11 @@ private slots:
         makeProject(fixture);
         QVERIFY(killedAt(fixture, 2));
         const QString folder = fixture.projectFolder();
-        for (const QString &name : QDir(folder).entryList({QStringLiteral(".*.xml.??????")}, QDir::Files | QDir::Hidden))
+        // A work file's name: the run's mark and six letters and digits.
+        const QString work = QStringLiteral("??????????????");
+        for (const QString &name : QDir(folder).entryList({QStringLiteral(".*.xml.") + work}, QDir::Files | QDir::Hidden))
             QVERIFY(QFile::remove(folder + name));
-        for (const QString &name : QDir(folder + QStringLiteral("..")).entryList({QStringLiteral(".Book.vlp.??????")}, QDir::Files | QDir::Hidden))
+        for (const QString &name : QDir(folder + QStringLiteral("..")).entryList({QStringLiteral(".Book.vlp.") + work}, QDir::Files | QDir::Hidden))
             QVERIFY(QFile::remove(folder + QStringLiteral("../") + name));
 
         ScopedScriptedDialogs script;
@@ -265,6 +301,164 @@ private slots:
         // The journal's own file, or the project's file the step was for.
         QVERIFY2(error.contains(stopAt == 1 ? QStringLiteral(".Book.vlp.journal") : fixture.projectFolder().chopped(5)),
                  qPrintable(error));
+    }
+
+    void failedWithoutHardLinks_data()
+    {
+        failedAtEveryRename_data();
+    }
+
+    // Where an old content cannot be kept by a second link (no hard links
+    // on that file system), it is renamed aside: a rename the disk refuses
+    // afterwards still takes every file back.
+    void failedWithoutHardLinks()
+    {
+        QFETCH(int, stopAt);
+        FilterFixture fixture;
+        makeProject(fixture);
+        RenamingKeep counted(stopAt, CountedRenames::At::Fail);
+        QString error;
+        QVERIFY(!runChange(fixture, &error));
+        QCOMPARE(fixture.snapshot(), m_states.before);
+        QVERIFY2(error.contains(QStringLiteral("The disk refused the rename")), qPrintable(error));
+    }
+
+    void killedWithoutHardLinks_data()
+    {
+        killedAtEveryRename_data();
+    }
+
+    // The same change killed at any step: the next open finishes it, or
+    // takes it back where a file's new content is lost, byte for byte.
+    void killedWithoutHardLinks()
+    {
+        QFETCH(int, stopAt);
+        FilterFixture fixture;
+        makeProject(fixture);
+        QVERIFY(CountedRenames::killedAt(stopAt, [&] {
+            RenamingKeep renaming(stopAt, CountedRenames::At::Kill);
+            runChange(fixture);
+        }));
+        ScopedScriptedDialogs script;
+        QVERIFY(mCommon::RecoverInterruptedChange(fixture.projectFile()));
+        QCOMPARE(fixture.snapshot(), stopAt == 1 ? m_states.before : m_states.after);
+    }
+
+    // The user keeps the book on another disk: the project folder is a
+    // link to it. A change killed at any step there is recovered by the
+    // next program that writes (another process), which goes on with its
+    // own change; nothing of the killed run is left, there or beside the
+    // project file.
+    void linkedBookFolderAfterAKill_data()
+    {
+        QTest::addColumn<int>("stopAt");
+        QTest::addColumn<bool>("byOpening");
+        for (int stopAt = 1; stopAt <= m_states.renames; ++stopAt) {
+            QTest::addRow("killed at rename %d, another program writes", stopAt) << stopAt << false;
+            QTest::addRow("killed at rename %d, another program opens", stopAt) << stopAt << true;
+        }
+    }
+
+    void linkedBookFolderAfterAKill()
+    {
+        QFETCH(int, stopAt);
+        QFETCH(bool, byOpening);
+        FilterFixture fixture;
+        makeProject(fixture);
+        QTemporaryDir disk;
+        const QString book = disk.filePath(QStringLiteral("Book"));
+        QVERIFY(QDir().rename(fixture.projectFolder(), book));
+        QVERIFY(QFile::link(book, fixture.projectFolder().chopped(1)));
+        QVERIFY(killedAt(fixture, stopAt));
+
+        const QByteArray said = answerInTime([&](const SecondProcess::Ready &) {
+            ScopedScriptedDialogs script;
+            if (byOpening) {
+                const bool opened = mCommon::RecoverInterruptedChange(fixture.projectFile());
+                return QByteArray(opened ? "opened" : "refused") + script.messages().join(QLatin1Char('\n')).toUtf8();
+            }
+            StagedRewrite next(fixture.projectFile(), QStringLiteral("Next"));
+            if (next.stage(fixture.file(QStringLiteral("chapter2.xml")), u"<chapter>next</chapter>") != WorkFile::Staged
+                || !next.commit())
+                return QByteArray("refused") + next.errorString().toUtf8();
+            return QByteArray("written") + script.messages().join(QLatin1Char('\n')).toUtf8();
+        });
+        QVERIFY2(said.startsWith(byOpening ? "opened" : "written"), said.constData());
+        QVERIFY2(said.contains("finished") == (stopAt > 1), said.constData());
+        Snapshot expected = insideBook(stopAt == 1 ? m_states.before : m_states.after);
+        Snapshot now = ProjectFiles::snapshotWithModes(book);
+        if (!byOpening) {
+            QCOMPARE(FilterFixture::text(book + QStringLiteral("/chapter2.xml")), QStringLiteral("<chapter>next</chapter>"));
+            expected.remove(QStringLiteral("chapter2.xml"));
+            now.remove(QStringLiteral("chapter2.xml"));
+        }
+        QCOMPARE(now, expected);
+        // Beside the project file: the project file alone.
+        QCOMPARE(QFileInfo(fixture.projectFile()).absoluteDir().entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("Book.vlp")});
+    }
+
+    // A journal that is no regular file (a pipe, which would wait for a
+    // writer for ever; a link, to /dev/zero, which never ends; a folder):
+    // the open, and the next write by another program while this one holds
+    // the project, each refuse at once, naming it and saying what to do;
+    // nothing of the project changes.
+    void journalThatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a named pipe") << "pipe" << "it is a named pipe, not a regular file";
+        QTest::newRow("a link to /dev/zero") << "zero" << "it is a symbolic link, not a regular file";
+        QTest::newRow("a dangling link") << "dangling" << "it is a symbolic link, not a regular file";
+        QTest::newRow("a folder") << "folder" << "it is a folder, not a regular file";
+    }
+
+    void journalThatIsNoRegularFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        FilterFixture fixture;
+        makeProject(fixture);
+        // Taken first: a snapshot reads every file, which a pipe would not let it.
+        const Snapshot before = fixture.snapshot();
+        const QString journal = ChangeJournal::pathFor(fixture.projectFile());
+        const QByteArray name = QFile::encodeName(journal);
+        if (kind == QLatin1String("pipe"))
+            QVERIFY(::mkfifo(name.constData(), 0644) == 0);
+        else if (kind == QLatin1String("zero"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), journal));
+        else if (kind == QLatin1String("dangling"))
+            QVERIFY(QFile::link(fixture.file(QStringLiteral("gone")), journal));
+        else
+            QVERIFY(QDir().mkdir(journal));
+        // Author holds the project meanwhile.
+        OtherHolder author(fixture.projectFile(), QStringLiteral("Author"));
+        const QByteArray opened = answerInTime([&](const SecondProcess::Ready &) {
+            ScopedScriptedDialogs script;
+            const bool opened = mCommon::RecoverInterruptedChange(fixture.projectFile());
+            return QByteArray(opened ? "opened\n" : "refused\n") + script.messages().join(QLatin1Char('\n')).toUtf8();
+        });
+        QVERIFY2(opened.startsWith("refused\n"), opened.constData());
+        QVERIFY2(opened.contains(QStringLiteral("The journal %1 cannot be read: %2").arg(journal, said).toUtf8()), opened.constData());
+        QVERIFY2(opened.contains("move the journal aside"), opened.constData());
+        const QByteArray saved = answerInTime([&](const SecondProcess::Ready &) {
+            ScopedScriptedDialogs script;
+            WorkFile work = WorkFile::ofProject(fixture.projectFile(), fixture.file(QStringLiteral("chapter1.xml")));
+            cSAXAddLanguage filter;
+            filter.Lang(QStringLiteral("fr"));
+            const bool saved = work.rewrite(fixture.file(QStringLiteral("chapter1.xml")), filter) == WorkFile::Replaced;
+            return QByteArray(saved ? "saved\n" : "refused\n") + work.errorString().toUtf8();
+        });
+        QVERIFY2(saved.startsWith("refused\n"), saved.constData());
+        QVERIFY2(saved.contains(said.toUtf8()) && saved.contains("move the journal aside"), saved.constData());
+        author.close();
+        QVERIFY(QFileInfo(journal).isDir() && !QFileInfo(journal).isSymLink() ? QDir().rmdir(journal) : QFile::remove(journal));
+        // The holder's close gives the project file its write bits back.
+        Snapshot now = fixture.snapshot();
+        Snapshot was = before;
+        for (Snapshot *files : {&now, &was})
+            files->remove(QStringLiteral("Book.vlp"));
+        QCOMPARE(now, was);
     }
 
     // A journal that names a file outside the project, or reaches one
@@ -483,8 +677,8 @@ private slots:
         QCOMPARE(TestSupport::readAll(made), QByteArray("new package"));
         QCOMPARE(script.messages(),
                  QStringList{QStringLiteral("The last change of the project (Export) was interrupted before it was complete. "
-                                            "The file \"%1\" it was writing was left as it is: it was made for the change "
-                                            "and does not fit the project. "
+                                            "The file \"%1\" it was writing was left as it is: what it holds now may "
+                                            "not fit the project. "
                                             "It has been undone: the project is as it was before the change.")
                                  .arg(made)});
     }
@@ -511,6 +705,8 @@ private slots:
         QCOMPARE(script.messages().size(), 1);
         QVERIFY(!script.messages().first().contains(QStringLiteral("Delete")));
         QVERIFY(!script.messages().first().contains(QStringLiteral("removed")));
+        // Nor is the user's file said to be the change's.
+        QVERIFY2(!script.messages().first().contains(QStringLiteral("made for the change")), qPrintable(script.messages().first()));
     }
 
     // A rename of the change refused after the file was made: the project
@@ -616,9 +812,8 @@ private slots:
         makeProject(fixture);
         QVERIFY(killedAt(fixture, 3));
         setWriter(fixture.projectFile(), line);
-        Snapshot cut = fixture.snapshot();
-        // What the killed writer held its locks of goes with the recovery's lock.
-        cut.remove(QStringLiteral(".Book.vlp.live"));
+        // The killed writer's record stays with its journal in the live file.
+        const Snapshot cut = fixture.snapshot();
 
         ScopedScriptedDialogs script;
         QVERIFY(!mCommon::RecoverInterruptedChange(fixture.projectFile()));

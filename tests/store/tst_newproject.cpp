@@ -1,4 +1,5 @@
 #include "common/CountedRenames.h"
+#include "common/KilledAtStep.h"
 #include "common/ProjectFiles.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"
@@ -70,6 +71,7 @@ class tst_newproject : public QObject
     Snapshot m_created;
     Snapshot m_other; // "Other.vlp" created alone
     int m_renames = 0;
+    int m_projectFileStep = 0; // the step (KilledAtStep) that puts the project file in place
 
     Snapshot expected(Next next) const { return next == Next::SameCreated ? m_created : m_other; }
 
@@ -93,6 +95,15 @@ private slots:
         QTemporaryDir other;
         NewProject::write(newBook(other, Other));
         m_other = snapshotWithFolders(other.path());
+        for (int step = 1;; ++step) {
+            QTemporaryDir probe;
+            const cBook book = newBook(probe);
+            QVERIFY(KilledAtStep::killedAt(step, [&] { NewProject::write(book); }));
+            if (QFileInfo::exists(book.ProjectFile()))
+                break;
+            m_projectFileStep = step;
+        }
+        QVERIFY(m_projectFileStep > 0);
     }
 
     void killedAtEveryRename_data()
@@ -151,41 +162,67 @@ private slots:
         QCOMPARE(snapshotWithFolders(folder.path()), expected(next));
     }
 
-    // What the steps before the first rename leave, as a kill there leaves
-    // it: the project file's work file, then the empty file that holds the
-    // project folder's hidden name while it is chosen, then the folder
-    // staged under that name. A hidden folder of that form with no creation
-    // behind it stays.
-    void remainsOfEarlierSteps_data()
+    void remainsOfEveryStep_data()
     {
-        QTest::addColumn<QStringList>("remains");
+        QTest::addColumn<int>("stopAt");
         addNextColumn();
-        const QList<QPair<const char *, QStringList>> steps = {
-            {"project file staged", {QStringLiteral(".Manual.vlp.Ab12Cd")}},
-            {"folder name probed", {QStringLiteral(".Manual.vlp.Ab12Cd"), QStringLiteral(".Manual.Zy98Xw")}},
-            {"folder staged", {QStringLiteral(".Manual.vlp.Ab12Cd"), QStringLiteral(".Manual.Zy98Xw/img/en/"),
-                               QStringLiteral(".Manual.Zy98Xw/book.xml")}},
-            {"journal alone", {QStringLiteral(".Manual.vlp.journal")}},
-        };
-        for (const auto &[step, remains] : steps)
+        // Every step up to the project file's rename: a file made and not
+        // filled yet, filled and not synced, synced and not renamed, a
+        // folder staged.
+        for (int stopAt = 1; stopAt <= m_projectFileStep; ++stopAt)
             for (const auto &[name, next] : nextSteps())
-                QTest::addRow("%s, %s", step, name) << remains << next;
+                QTest::addRow("killed at step %d, %s", stopAt, name) << stopAt << next;
     }
-    void remainsOfEarlierSteps()
+
+    // A creation killed at any step before its project file is in place:
+    // whatever comes next in the folder removes what it left, as its
+    // records show it, and nothing else: the user's own hidden files and
+    // folders whose names look like a creation's remains stay, empty or not.
+    void remainsOfEveryStep()
     {
-        QFETCH(QStringList, remains);
+        QFETCH(int, stopAt);
         QFETCH(Next, next);
         QTemporaryDir folder;
         before(next, folder);
-        for (const QString &remain : std::as_const(remains))
-            QVERIFY(remain.endsWith(u'/') ? QDir().mkpath(folder.filePath(remain))
-                                          : QDir().mkpath(QFileInfo(folder.filePath(remain)).path())
-                                                && TestSupport::writeAll(folder.filePath(remain), remain.contains(u'/') ? "x" : ""));
-        const QString kept = folder.filePath(QStringLiteral(".Notes.backup/notes.txt"));
-        QVERIFY(QDir().mkpath(QFileInfo(kept).path()) && TestSupport::writeAll(kept, "notes"));
+        QVERIFY(KilledAtStep::killedAt(stopAt, [&] { NewProject::write(newBook(folder)); }));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("Manual.vlp"))));
+        const QStringList own{QStringLiteral(".Manual.vlp.Ab12Cd"), QStringLiteral(".Manual.Zy98Xw/book.xml"),
+                              QStringLiteral(".Manual.Zy98Xw/img/en/"), QStringLiteral(".Ghost.vlp.Abc123"),
+                              QStringLiteral(".Ghost.backup/notes.txt"), QStringLiteral(".Notes.backup/")};
+        for (const QString &path : own)
+            QVERIFY(path.endsWith(u'/') ? QDir().mkpath(folder.filePath(path))
+                                        : QDir().mkpath(QFileInfo(folder.filePath(path)).path())
+                                              && TestSupport::writeAll(folder.filePath(path), path.contains(u'/') ? "x" : ""));
+        const Snapshot mine = snapshotWithFolders(folder.path());
         after(next, folder);
-        QVERIFY(QFile::remove(kept) && QDir().rmdir(QFileInfo(kept).path()));
-        QCOMPARE(snapshotWithFolders(folder.path()), expected(next));
+        Snapshot now = snapshotWithFolders(folder.path());
+        for (auto entry = mine.cbegin(); entry != mine.cend(); ++entry)
+            if (entry.key().startsWith(QStringLiteral(".Manual.Zy98Xw")) || entry.key().startsWith(QStringLiteral(".Ghost."))
+                || entry.key().startsWith(QStringLiteral(".Notes.")) || entry.key() == QStringLiteral(".Manual.vlp.Ab12Cd")) {
+                QVERIFY2(now.value(entry.key()) == entry.value(), qPrintable(entry.key()));
+                now.remove(entry.key());
+            }
+        QCOMPARE(now, expected(next));
+    }
+
+    // A journal of a project whose file is not there that cannot be read
+    // (damaged, or a user's file of that name) stays, with what it names;
+    // the creation of that project is refused, naming it.
+    void unreadableJournalOfNoProject()
+    {
+        QTemporaryDir folder;
+        const QString journal = folder.filePath(QStringLiteral(".Manual.vlp.journal"));
+        QVERIFY(TestSupport::writeAll(journal, "not a journal"));
+        NewProject::write(newBook(folder, Other));
+        QCOMPARE(TestSupport::readAll(journal), QByteArray("not a journal"));
+        try {
+            NewProject::write(newBook(folder));
+            QFAIL("created over a journal it cannot read");
+        } catch (const StoreError &error) {
+            QVERIFY2(error.description().contains(QStringLiteral("The journal %1 cannot be read").arg(journal)),
+                     qPrintable(error.description()));
+        }
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("Manual.vlp"))));
     }
 
     void failedAtEveryRename_data()

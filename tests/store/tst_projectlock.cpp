@@ -5,6 +5,7 @@
 #include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"
 #include "platform/fs/FileAttributes.h"
+#include "store/BookRemoval.h"
 #include "store/ProjectLock.h"
 #include "store/StagedRewrite.h"
 #include "store/cBookFile.h"
@@ -13,6 +14,7 @@
 #include "platform/fs/FileReplace.h"
 #include "support/OtherHolder.h"
 #include "support/SecondProcess.h"
+#include "support/EndedRun.h"
 #include "support/StoreFixture.h"
 
 #include <QSysInfo>
@@ -126,31 +128,29 @@ void leaveFiles(const QStringList &files)
     }
 }
 
-// Work files a run leaves when it ends inside a rewrite, a picture's import
-// or an Add Language.
+// What a run leaves when it is killed inside a rewrite, a picture's import
+// or an Add Language, with the language image folders it finds.
 QStringList leaveWorkFiles(const StoreFixture &fixture)
 {
-    const QStringList files{fixture.projectFolder() + QStringLiteral(".chapter1.xml.Ab12Cd"),
-                            fixture.projectFolder() + QStringLiteral("vellumor.xml"),
-                            fixture.path(QStringLiteral(".Book.vlp.Zz9Yy8")),
-                            fixture.projectFolder() + QStringLiteral("img/en/.import-Ab12Cd"),
-                            fixture.projectFolder() + QStringLiteral("img/de/.import-x9Y8z7")};
-    leaveFiles(files);
-    // A new language's image folder, staged and still empty.
-    const QString staged = fixture.projectFolder() + QStringLiteral("img/.fr.Ab12Cd");
-    QDir().mkpath(staged);
-    return files + QStringList{staged};
+    for (const char *language : {"en", "de"})
+        QDir().mkpath(fixture.projectFolder() + QStringLiteral("img/") + QLatin1String(language));
+    return EndedRun::leave(fixture.projectFile());
 }
 
-// Files of the project whose names come close to a work file's, and a
-// folder named like a staged one that holds a file.
+// Files of the project whose names come close to a work file's, or are a
+// work file's names no run recorded, and a folder named like a staged one
+// that holds a file.
 QStringList leaveOwnFiles(const StoreFixture &fixture)
 {
     const QStringList files{fixture.projectFolder() + QStringLiteral("img/en/.import-notes"),
                             fixture.projectFolder() + QStringLiteral("img/en/import-Ab12Cd"),
                             fixture.projectFolder() + QStringLiteral("img/.import-Ab12Cd"),
                             fixture.projectFolder() + QStringLiteral("img/en/picture.png"),
-                            fixture.projectFolder() + QStringLiteral("img/.fr.Qw3Er4/picture.png")};
+                            fixture.projectFolder() + QStringLiteral("img/.fr.Qw3Er4/picture.png"),
+                            fixture.projectFolder() + QStringLiteral(".chapter1.xml.Ab12Cd"),
+                            fixture.projectFolder() + QStringLiteral("vellumor.xml"),
+                            fixture.path(QStringLiteral(".Book.vlp.Zz9Yy8")),
+                            fixture.projectFolder() + QStringLiteral("img/de/.import-x9Y8z7")};
     leaveFiles(files);
     return files;
 }
@@ -556,6 +556,185 @@ private slots:
         QCOMPARE(modeOf(projectFile), 0664u);
         QCOMPARE(groupOf(projectFile), sharedGroup());
         QVERIFY(!QFile::exists(ProjectLock::pathFor(projectFile)));
+    }
+
+    // A lock file or live file that is no regular file (a pipe, which would
+    // wait for a writer for ever; a link, to /dev/zero or to nowhere; a
+    // folder): the open, in a process of its own, does not take the project
+    // and says why, naming the file and what to do; nothing is made where a
+    // link points, and the project file keeps its mode.
+    void recordFileThatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said");
+        for (const QString &file : {QStringLiteral("lock"), QStringLiteral("live")}) {
+            const QByteArray name = file.toUtf8();
+            QTest::addRow("%s file a named pipe", name.constData()) << file << "pipe" << "it is a named pipe, not a regular file";
+            QTest::addRow("%s file a link to /dev/zero", name.constData()) << file << "zero" << "it is a symbolic link, not a regular file";
+            QTest::addRow("%s file a dangling link", name.constData()) << file << "dangling" << "it is a symbolic link, not a regular file";
+            QTest::addRow("%s file a folder", name.constData()) << file << "folder" << "it is a folder, not a regular file";
+        }
+    }
+
+    void recordFileThatIsNoRegularFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        StoreFixture fixture;
+        const QString projectFile = fixture.projectFile();
+        QVERIFY(setMode(projectFile, 0644));
+        const QString path = file == QLatin1String("lock") ? ProjectLock::pathFor(projectFile) : ProjectLock::livePathFor(projectFile);
+        QTemporaryDir outside;
+        const QString target = outside.filePath(QStringLiteral("made-there"));
+        if (kind == QLatin1String("pipe"))
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+        else if (kind == QLatin1String("zero"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        else if (kind == QLatin1String("dangling"))
+            QVERIFY(QFile::link(target, path));
+        else
+            QVERIFY(QDir().mkdir(path));
+
+        SecondProcess opening([&](const SecondProcess::Ready &) {
+            ::alarm(TestSupport::WaitLimit / 1000);
+            ScopedScriptedDialogs script;
+            script.answer(Dialogs::Yes);
+            const bool opened = mCommon::MayOpenProject(projectFile) && mCommon::TakeProject(projectFile, QStringLiteral("Author"));
+            return (QStringList{opened ? QStringLiteral("opened") : QStringLiteral("refused")} + script.messages())
+                .join(QLatin1Char('\n'))
+                .toUtf8();
+        });
+        opening.start();
+        const QByteArray answer = opening.answer();
+        QVERIFY2(answer.startsWith("refused\n"), answer.constData());
+        QVERIFY2(answer.contains(QStringLiteral("The project %1 is not opened").arg(projectFile).toUtf8()), answer.constData());
+        QVERIFY2(answer.contains(QStringLiteral("The file %1 cannot be used: %2. Move it aside").arg(path, said).toUtf8()),
+                 answer.constData());
+        QVERIFY(!QFileInfo::exists(target));
+        QCOMPARE(modeOf(projectFile), 0644u);
+    }
+
+    // Someone tidies the hidden files away (the live file, the lock file
+    // too) while a program holds the project: the next program to open it
+    // is not told the holder ended, but asked about it; the holder puts its
+    // hold back, so the next program's close leaves the mark for it, a
+    // third program is asked about it and the book may not be deleted,
+    // until the holder itself closes.
+    void removedHoldOfALiveHolder_data()
+    {
+        QTest::addColumn<bool>("lockFileToo");
+        QTest::addColumn<bool>("putBackFirst");
+        QTest::newRow("live file removed") << false << false;
+        QTest::newRow("live file and lock file removed") << true << false;
+        QTest::newRow("live file removed, put back before the open") << false << true;
+    }
+
+    void removedHoldOfALiveHolder()
+    {
+        QFETCH(bool, lockFileToo);
+        QFETCH(bool, putBackFirst);
+        StoreFixture fixture;
+        const QString projectFile = fixture.projectFile();
+        QVERIFY(setMode(projectFile, 0644));
+        SecondProcess author([&](const SecondProcess::Ready &ready) {
+            if (!ProjectLock::take(projectFile, QStringLiteral("Author")))
+                return QByteArray("not taken");
+            ready();
+            // Its window's next look at its hold.
+            ProjectLock::keep(projectFile);
+            ready();
+            return ProjectLock::release(projectFile).toUtf8();
+        });
+        author.start();
+        author.waitReady();
+        QVERIFY(QFile::remove(ProjectLock::livePathFor(projectFile)));
+        if (lockFileToo)
+            QVERIFY(QFile::remove(ProjectLock::pathFor(projectFile)));
+        if (putBackFirst) {
+            author.letGo();
+            author.waitReady();
+        }
+        {
+            ScopedScriptedDialogs script;
+            script.answer(Dialogs::Yes);
+            QVERIFY(mCommon::MayOpenProject(projectFile));
+            QVERIFY(mCommon::TakeProject(projectFile, QStringLiteral("Translator")));
+            QCOMPARE(script.messages().size(), 1);
+            QVERIFY2(script.messages().first().startsWith(InUse), qPrintable(script.messages().first()));
+            QVERIFY2(!script.messages().first().contains(QStringLiteral("has ended")), qPrintable(script.messages().first()));
+        }
+        if (!putBackFirst) {
+            author.letGo();
+            author.waitReady();
+        }
+        QCOMPARE(liveHolders(projectFile).size(), 2);
+        {
+            ScopedScriptedDialogs script;
+            ProjectLock::release(projectFile);
+            QCOMPARE(script.messages(), QStringList());
+        }
+        QVERIFY(FileAttributes::isReadOnly(projectFile));
+        QCOMPARE(liveHolders(projectFile), QList<qint64>{author.pid()});
+        {
+            ScopedScriptedDialogs script;
+            QVERIFY(!mCommon::MayOpenProject(projectFile));
+            QCOMPARE(script.messages(), QStringList{inUseBy(QStringLiteral("Author"), author.pid())});
+        }
+        QVERIFY(BookRemoval::heldElsewhere(projectFile).contains(QStringLiteral("Author (process %1)").arg(author.pid())));
+        author.letGo();
+        QCOMPARE(author.answer(), QByteArray());
+        QCOMPARE(modeOf(projectFile), 0644u);
+        QVERIFY(!QFileInfo::exists(ProjectLock::pathFor(projectFile)));
+    }
+
+    // A second window of this program that cannot take the project (its
+    // lock file's rename refused) leaves the first window's hold as it was:
+    // another program still finds this one holding it.
+    void failedTakeOfASecondWindow()
+    {
+        StoreFixture fixture;
+        const QString projectFile = fixture.projectFile();
+        QVERIFY(ProjectLock::take(projectFile, QStringLiteral("Author")));
+        {
+            const FailingRename refused(QStringLiteral(".lock"));
+            QVERIFY(!ProjectLock::take(projectFile, QStringLiteral("Author")));
+        }
+        SecondProcess other([&](const SecondProcess::Ready &) {
+            QByteArray pids;
+            for (const ProjectLock::Holder &holder : ProjectLock::holdersOf(projectFile).live)
+                pids += QByteArray::number(holder.pid) + ' ';
+            return pids;
+        });
+        other.start();
+        QCOMPARE(other.answer(), QByteArray::number(QCoreApplication::applicationPid()) + ' ');
+        ProjectLock::release(projectFile);
+    }
+
+    // A user who may write the project file but neither change its mode
+    // nor put a copy in its place (a folder whose files only their owners
+    // may replace) is told that the file cannot be marked; the lock lists
+    // the user all the same.
+    void markNobodyMaySetIsTold()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Runs as an ordinary user: needs root.");
+        StoreFixture fixture;
+        const QString projectFile = fixture.projectFile();
+        QVERIFY(setMode(projectFile, 0666));
+        QVERIFY(setMode(QFileInfo(projectFile).absolutePath(), 0777 | S_ISVTX));
+        SecondProcess member(
+            [&](const SecondProcess::Ready &) {
+                QString note;
+                const bool taken = ProjectLock::take(projectFile, QStringLiteral("Author"), nullptr, &note);
+                return QByteArray(taken ? "taken\n" : "refused\n") + note.toUtf8();
+            },
+            ChildAsUser::nobody());
+        member.start();
+        const QByteArray answer = member.answer();
+        QVERIFY2(answer.startsWith("taken\n"), answer.constData());
+        QVERIFY2(answer.contains("can not be marked as in use: only its owner, user root, can change it"), answer.constData());
     }
 
     // A new file of the project (a new chapter) is made with the mode and

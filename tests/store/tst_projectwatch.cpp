@@ -1,4 +1,5 @@
 #include "support/SecondProcess.h"
+#include "common/CountedRenames.h"
 #include "common/ProjectFiles.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestSupport.h"
@@ -6,6 +7,7 @@
 #include "platform/fs/ExclusiveFileLock.h"
 #include "platform/fs/FileReplace.h"
 #include "store/ProjectWatch.h"
+#include "store/StagedRewrite.h"
 #include "store/cProject.h"
 
 #include <QSignalSpy>
@@ -102,6 +104,43 @@ private slots:
     {
         m_watch.stop();
         ProjectWatch::setWatchLimit(-1);
+    }
+
+    // Another program's change of two files (a chapter file, then the
+    // project file) killed at any of its steps: the window's next read
+    // finishes it, or finds it undone, first; it never shows one file new
+    // and the other old.
+    void halfAChangeIsNeverShown_data()
+    {
+        QTest::addColumn<int>("stopAt");
+        // The journal, each file kept aside and replaced.
+        for (int stopAt = 1; stopAt <= 5; ++stopAt)
+            QTest::addRow("killed at rename %d", stopAt) << stopAt;
+    }
+
+    void halfAChangeIsNeverShown()
+    {
+        QFETCH(int, stopAt);
+        const QString chapter = file(QStringLiteral("chapter2.xml"));
+        const QString chapterText = ProjectFiles::utf16Text(chapter);
+        const QString projectText = ProjectFiles::utf16Text(projectFile());
+        QVERIFY(chapterText.contains(u"</chapter>"_s) && projectText.contains(u"</languages>"_s));
+        QVERIFY(CountedRenames::killedAt(stopAt, [&] {
+            StagedRewrite change(projectFile(), QStringLiteral("Adding French"));
+            if (change.stage(chapter, QString(chapterText).replace(u"</chapter>"_s, u"<!-- changed --></chapter>"_s)) == WorkFile::Staged
+                && change.stage(projectFile(), QString(projectText).replace(u"</languages>"_s,
+                                                                             u"<language><name>French</name><abrev>fr</abrev></language></languages>"_s))
+                       == WorkFile::Staged)
+                change.commit();
+        }));
+        ScopedScriptedDialogs script;
+        const ProjectWatch::Read read = readChanges();
+        const bool chapterNew = QString::fromUtf16(reinterpret_cast<const char16_t *>(read.chapters.value(u"chapter2"_s).bytes.constData()),
+                                                   read.chapters.value(u"chapter2"_s).bytes.size() / 2)
+                                    .contains(u"<!-- changed -->"_s);
+        const bool projectNew = !m_project.getLanguageName(u"fr"_s).isEmpty();
+        QCOMPARE(chapterNew, projectNew);
+        QCOMPARE(chapterNew, stopAt > 1);
     }
 
     void bookFilesAreTheBookAndItsChapters()

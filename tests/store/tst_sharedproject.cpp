@@ -12,9 +12,9 @@
 #include "store/cBook.h"
 #include "store/cBookFile.h"
 #include "store/cProject.h"
-#include "store/cSAXAddLanguage.h"
 #include "store/mCommon.h"
 #include "store/mTemplates.h"
+#include "support/ProjectWrites.h"
 #include "support/SecondProcess.h"
 #include "support/StoreFixture.h"
 
@@ -164,7 +164,7 @@ bool insertChapterC(const QString &projectFile, QString *error = nullptr)
 // file and in the project folder.
 QStringList leftOf(const StoreFixture &fixture)
 {
-    static const QRegularExpression work(QStringLiteral("^(\\..+\\.[A-Za-z0-9]{6}|\\..+\\.journal|vellumor-[A-Za-z0-9]{6}\\.xml)$"));
+    static const QRegularExpression work(QStringLiteral("^(\\..+\\.[A-Za-z0-9]{6,}|\\..+\\.journal|vellumor-[A-Za-z0-9]{6,}\\.xml)$"));
     QStringList left;
     for (const QString &folder : {QFileInfo(fixture.projectFile()).absolutePath(), fixture.projectFolder()})
         for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
@@ -180,53 +180,7 @@ qint64 writerOf(const QString &projectFile)
     return writer.match(QString::fromUtf8(TestSupport::readAll(ChangeJournal::pathFor(projectFile)))).captured(1).toLongLong();
 }
 
-// A write of one file of the project by a program of its own; "done", or
-// why it was refused.
-using Write = std::function<QByteArray(const StoreFixture &)>;
-
-QByteArray described(const std::function<void()> &write)
-{
-    try {
-        write();
-    } catch (const VellumorError &error) {
-        return error.description().toUtf8();
-    }
-    return "done";
-}
-
-Write projectFileWrite()
-{
-    return [](const StoreFixture &fixture) {
-        ScopedScriptedDialogs script;
-        cProject project;
-        if (!project.Load(fixture.projectFile()))
-            return QByteArray("not loaded");
-        return described([&] { project.InsertLanguage(QStringLiteral("Deutsch"), QStringLiteral("de")); });
-    };
-}
-
-Write bookFileWrite()
-{
-    return [](const StoreFixture &fixture) {
-        ScopedScriptedDialogs script;
-        cBookFile book;
-        if (!book.Load(fixture.bookFile(), fixture.projectFile()))
-            return QByteArray("not loaded");
-        return described([&] { book.SetNewTitle(QStringLiteral("Handbuch"), QStringLiteral("de")); });
-    };
-}
-
-Write chapterFileWrite()
-{
-    return [](const StoreFixture &fixture) {
-        ScopedScriptedDialogs script;
-        const QString chapter = fixture.projectFolder() + QStringLiteral("chapter1.xml");
-        WorkFile work = WorkFile::ofProject(fixture.projectFile(), chapter);
-        cSAXAddLanguage filter;
-        filter.Lang(QStringLiteral("fr"));
-        return work.rewrite(chapter, filter) == WorkFile::Replaced ? QByteArray("done") : work.errorString().toUtf8();
-    };
-}
+using ProjectWrites::Write;
 
 // What the write wrote, once done.
 QByteArray writtenBy(const StoreFixture &fixture, const QString &file)
@@ -510,7 +464,7 @@ private slots:
                 if (!ProjectLock::take(projectFile, QStringLiteral("Author")))
                     return QByteArray("not taken");
                 ready();
-                const QByteArray said = byOpening ? QByteArray("held") : projectFileWrite()(fixture);
+                const QByteArray said = byOpening ? QByteArray("held") : ProjectWrites::projectFile()(fixture);
                 ProjectLock::release(projectFile);
                 return said;
             },
@@ -579,7 +533,7 @@ private slots:
                 if (!ProjectLock::take(projectFile, QStringLiteral("Translator")))
                     return QByteArray("not taken");
                 CountedRenames counted(1, CountedRenames::At::Kill);
-                return projectFileWrite()(fixture);
+                return ProjectWrites::projectFile()(fixture);
             },
             user);
         killed.start();
@@ -621,10 +575,10 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<Write>("write");
         QTest::addColumn<ChildAsUser::User>("user");
-        QTest::newRow("project file") << "project" << projectFileWrite() << Root;
-        QTest::newRow("book file") << "book" << bookFileWrite() << Root;
-        QTest::newRow("chapter file") << "chapter" << chapterFileWrite() << Root;
-        QTest::newRow("project file, ordinary user") << "project" << projectFileWrite() << Nobody;
+        QTest::newRow("project file") << "project" << ProjectWrites::projectFile() << Root;
+        QTest::newRow("book file") << "book" << ProjectWrites::bookFile() << Root;
+        QTest::newRow("chapter file") << "chapter" << ProjectWrites::chapterFile() << Root;
+        QTest::newRow("project file, ordinary user") << "project" << ProjectWrites::projectFile() << Nobody;
     }
 
     void writeFinishesAChangeItsWriterLeft()

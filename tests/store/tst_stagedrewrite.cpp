@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(during.size(), project.before.size() + Chapters.size());
         for (const QString &chapter : Chapters)
             QCOMPARE(during.filter(QRegularExpression(QLatin1String("^\\.") + QRegularExpression::escape(chapter)
-                                                      + QLatin1String("\\.......$")))
+                                                      + QLatin1String("\\.[a-z0-9]{8}[A-Za-z0-9]{6}$")))
                          .size(),
                      1);
         for (int i = 0; i < Chapters.size(); ++i)

@@ -73,22 +73,24 @@ private slots:
         QTest::addColumn<int>("withoutBlock");
         QTest::addColumn<QStringList>("all");
         QTest::addColumn<QStringList>("missing");
+        QTest::addColumn<QStringList>("absent"); // of the missing ones, those with nothing at their path
         // topic6 and topic7 have an English block but no English title.
         QTest::newRow("en") << false << "en" << 8 << 1
                             << QStringList{QStringLiteral("img/en/a.png"), QStringLiteral("img/en/b.png"), QStringLiteral("img/en/missing.png"), QStringLiteral("img/en/a.png"),
                                            QStringLiteral("img/en/d.png"), QStringLiteral("img/../../outside.png"), QStringLiteral("img/en/dir.png"), QStringLiteral("img/en/b.png")}
-                            << QStringList{QStringLiteral("img/en/missing.png"), QStringLiteral("img/../../outside.png"), QStringLiteral("img/en/dir.png")};
-        QTest::newRow("de") << false << "de" << 6 << 0 << QStringList{QStringLiteral("img/de/c.png"), QStringLiteral("img/de/c.png")} << QStringList{};
-        QTest::newRow("language the project lacks") << false << "fr" << 0 << 13 << QStringList{} << QStringList{};
-        QTest::newRow("letter case counts") << false << "EN" << 0 << 13 << QStringList{} << QStringList{};
+                            << QStringList{QStringLiteral("img/en/missing.png"), QStringLiteral("img/../../outside.png"), QStringLiteral("img/en/dir.png")}
+                            << QStringList{QStringLiteral("img/en/missing.png")};
+        QTest::newRow("de") << false << "de" << 6 << 0 << QStringList{QStringLiteral("img/de/c.png"), QStringLiteral("img/de/c.png")} << QStringList{} << QStringList{};
+        QTest::newRow("language the project lacks") << false << "fr" << 0 << 13 << QStringList{} << QStringList{} << QStringList{};
+        QTest::newRow("letter case counts") << false << "EN" << 0 << 13 << QStringList{} << QStringList{} << QStringList{};
         QTest::newRow("sample en") << true << "en" << 12 << 0
                                    << QStringList{QStringLiteral("img/en/main_window.png"), QStringLiteral("img/en/main_window.png"), QStringLiteral("img/en/icon_new.png"), QStringLiteral("img/en/icon_import.png"),
                                                   QStringLiteral("img/en/icon_reports.png"), QStringLiteral("img/en/account_dialog.png"), QStringLiteral("img/en/budget_chart.jpg")}
-                                   << QStringList{};
+                                   << QStringList{} << QStringList{};
         QTest::newRow("sample de") << true << "de" << 12 << 0
                                    << QStringList{QStringLiteral("img/de/main_window.png"), QStringLiteral("img/de/main_window.png"), QStringLiteral("img/de/icon_new.png"), QStringLiteral("img/de/icon_import.png"),
                                                   QStringLiteral("img/de/icon_reports.png"), QStringLiteral("img/de/account_dialog.png")}
-                                   << QStringList{};
+                                   << QStringList{} << QStringList{};
     }
 
     void countsAndLists()
@@ -99,6 +101,7 @@ private slots:
         QFETCH(int, withoutBlock);
         QFETCH(QStringList, all);
         QFETCH(QStringList, missing);
+        QFETCH(QStringList, absent);
         ScopedScriptedDialogs dialogs;
         cSAXOutputVerifier verifier;
         const QString project = sample ? m_sample : m_project;
@@ -109,6 +112,7 @@ private slots:
         QCOMPARE(verifier.IncompleteTopics(), uncompleted + withoutBlock);
         QCOMPARE(verifier.AllImages(), lines(all, project));
         QCOMPARE(verifier.MissingImages(), lines(missing, project));
+        QCOMPARE(verifier.AbsentImages(), lines(absent, project));
         QVERIFY(dialogs.messages().isEmpty());
     }
 

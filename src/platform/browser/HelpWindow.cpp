@@ -64,13 +64,15 @@ HelpWindow::HelpWindow(QWidget *parent)
 void HelpWindow::showPage(const QUrl &page)
 {
     const QUrl contents = contentsOf(page);
-    const bool inFrame = page.adjusted(QUrl::RemoveFragment) != contents;
+    // A page of no framed help (a book made as one page) is shown as it is.
+    const bool framed = QFileInfo(contents.toLocalFile()).isFile();
+    const bool inFrame = framed && page.adjusted(QUrl::RemoveFragment) != contents;
     if (inFrame && !m_loading && m_view->url() == contents) {
         openInContentFrame(page);
     } else {
         m_pending = inFrame ? page : QUrl();
         m_loading = true;
-        m_view->load(contents);
+        m_view->load(framed ? contents : page);
     }
     show();
     raise();

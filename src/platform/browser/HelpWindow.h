@@ -17,7 +17,8 @@ public:
     explicit HelpWindow(QWidget *parent = nullptr);
 
     // Shows page in the content frame of the framed help it belongs to;
-    // that help's "index.html" shows its contents.
+    // that help's "index.html" shows its contents. A page with no
+    // "index.html" beside it is shown alone.
     void showPage(const QUrl &page);
     QWebEngineView *view() const { return m_view; }
     // A modal dialog blocks every window but its own: the window belongs to

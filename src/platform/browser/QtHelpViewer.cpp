@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QMimeDatabase>
 #include <QStandardPaths>
 
 namespace {
@@ -31,18 +32,30 @@ void QtHelpViewer::showPage(const QUrl &page)
     m_window->showPage(page);
 }
 
-// The desktop's association of the compiled help type, as xdg-mime tells it.
-bool QtHelpViewer::compiledViewerRegistered()
+bool QtHelpViewer::desktopHandles(const QString &mimeType)
 {
     const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (query.isEmpty())
         return false;
     const ExternalProcess::Result result =
-        ExternalProcess::run(query, {QStringLiteral("query"), QStringLiteral("default"), CompiledHelpType});
+        ExternalProcess::run(query, {QStringLiteral("query"), QStringLiteral("default"), mimeType});
     return result.started && result.exitCode == 0 && !result.output.trimmed().isEmpty();
+}
+
+bool QtHelpViewer::compiledViewerRegistered()
+{
+    return desktopHandles(CompiledHelpType);
 }
 
 void QtHelpViewer::openCompiled(const QString &file)
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+// Qt hands the file to the desktop's opener and hears nothing of whether a
+// program took it: the desktop is asked first.
+bool QtHelpViewer::openWithDesktop(const QString &file)
+{
+    return desktopHandles(QMimeDatabase().mimeTypeForFile(file).name())
+        && QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }

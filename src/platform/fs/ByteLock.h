@@ -2,6 +2,7 @@
 
 #include "platform/fs/LockWait.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -12,9 +13,11 @@
 // a hold when its holder ends however it ends, on this computer or on
 // another one sharing the folder. A shared hold may be taken by any number
 // of holders at once; an exclusive one by one, while no one else holds the
-// byte. The file is made when missing, and goes only while no one holds a
-// byte of it (removeUnheld): a hold is always taken on the file its path
-// names at the time.
+// byte. The file is made when missing, and used only while it is a regular
+// file (RecordFile). Its holders may keep records in it (write): it goes
+// only while no one holds a byte of it and it holds no record
+// (removeUnheld). A hold is always taken on the file its path names at the
+// time.
 class ByteLock
 {
 public:
@@ -48,12 +51,30 @@ public:
     // system without them, a file this user may not write, or make), not
     // because another holds the byte.
     bool refused() const { return m_refused; }
+    // Not held because what stands at the path is no regular file: why, as
+    // the user is told ("it is a symbolic link, not a regular file"); "" else.
+    QString unusable() const { return m_unusable; }
     void release();
+
+    // The held file's identity (FileStamp::identity); "" when nothing is held.
+    QString identity() const;
+    // Whether the held file is still the one the path names (no one removed
+    // or replaced it since the hold was taken).
+    bool stillNamed(const QString &path) const;
+    // Reads size bytes at offset of the held file; fewer where it ends.
+    QByteArray read(qint64 offset, qint64 size) const;
+    // Writes bytes at offset of the held file, in place; false when the file
+    // was opened for reading only.
+    bool write(qint64 offset, const QByteArray &bytes) const;
+    // Makes an exclusive hold a shared one, in one step: no one else takes
+    // the byte alone meanwhile.
+    bool share();
 
     // Whether an open file holds byte of the file at path, shared or not.
     static bool isHeld(const QString &path, qint64 byte);
-    // Removes the file at path while no one holds a byte of it; false,
-    // leaving it, while one does or it cannot be locked to see.
+    // Removes the file at path while no one holds a byte of it and it holds
+    // nothing but zero bytes (no record); false, leaving it, while one does
+    // or it cannot be locked to see.
     static bool removeUnheld(const QString &path);
 
 private:
@@ -63,5 +84,7 @@ private:
     static ByteLock holdNamed(const QString &path, const Made &made, const std::function<LockWait::Attempt(int)> &take);
 
     int m_file = -1;
+    qint64 m_byte = 0;
     bool m_refused = false;
+    QString m_unusable;
 };

@@ -2,10 +2,12 @@
 
 #include "platform/fs/FileAttributes.h"
 #include "platform/fs/ReplaceSteps.h"
+#include "platform/fs/RunMark.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +82,20 @@ WorkFileLock reserveBeside(const QString &target, const QString &model, unsigned
 
 bool makeAs(const QString &target, const QString &model, unsigned writeBits)
 {
+    // Made without a name first where the file system can, and given its
+    // name when complete: a run that ends meanwhile leaves nothing.
+    const int unnamed = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (unnamed >= 0) {
+        const QString handle = QStringLiteral("/proc/self/fd/%1").arg(unnamed);
+        madeAs(handle, model, writeBits);
+        const bool named = ::linkat(AT_FDCWD, QFile::encodeName(handle).constData(), AT_FDCWD,
+                                    QFile::encodeName(target).constData(), AT_SYMLINK_FOLLOW) == 0;
+        const int reason = errno;
+        ::close(unnamed);
+        // Only a system without /proc takes the other way.
+        if (named || reason != ENOENT)
+            return named;
+    }
     const WorkFileLock work = reserveBeside(target, model, writeBits, nullptr);
     if (!work.held())
         return false;
@@ -98,15 +114,15 @@ bool putInPlace(const QString &work, const QString &target, QString *error)
     return false;
 }
 
-QString freeNameBeside(const QString &target, QString *error)
+QString freeNameBeside(const QString &target)
 {
-    // The probe holds the name while it is made and frees it when it goes.
-    QTemporaryFile probe(workTemplate(target));
-    if (probe.open())
-        return probe.fileName();
-    if (error)
-        *error = cannotWrite(target, probe.errorString());
-    return QString();
+    // Nothing holds it: a name of this run's own is taken by no one else.
+    for (;;) {
+        const QString name = RunMark::fill(workTemplate(target));
+        struct stat entry;
+        if (::lstat(QFile::encodeName(name).constData(), &entry) != 0)
+            return name;
+    }
 }
 
 namespace {

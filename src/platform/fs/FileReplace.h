@@ -32,16 +32,18 @@ QString cannotWrite(const QString &file, const QString &reason);
 WorkFileLock reserveBeside(const QString &target, const QString &model, unsigned writeBits, QString *error);
 // Makes target, missing so far, an empty file made as reserveBeside makes
 // a work file, in one step: no one finds it there with another mode or
-// group. False when target is there already or cannot be made so (a
-// folder that takes no new file, a file system without hard links).
+// group, and a run that ends meanwhile leaves nothing else behind. False
+// when target is there already or cannot be made so (a folder that takes
+// no new file, a file system without hard links).
 bool makeAs(const QString &target, const QString &model, unsigned writeBits);
 // Renames work over target in one step (ReplaceSteps::rename); false with
 // "Cannot write <target>: <reason>" in error.
 bool putInPlace(const QString &work, const QString &target, QString *error);
 // A name beside target that no file has, of the same form as a work
-// file's, for target's old content to be renamed to; "" with the reason in
-// error when the folder takes no new file.
-QString freeNameBeside(const QString &target, QString *error);
+// file's (this run's mark in it), for target's old content to be renamed
+// to, or a folder to be made under. Nothing is made: no file of the name is
+// left when the run ends.
+QString freeNameBeside(const QString &target);
 // Gives the work file target's mode bits and group, so the rename keeps
 // them (a file others of the group may write stays so); a target that does
 // not exist yet gets the usual rw-r--r--.

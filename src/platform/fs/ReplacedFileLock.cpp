@@ -2,6 +2,7 @@
 
 #include "platform/fs/FileReplace.h"
 #include "platform/fs/LockWait.h"
+#include "platform/fs/RecordFile.h"
 
 #include <QFile>
 #include <cerrno>
@@ -22,16 +23,20 @@ bool stillNamed(int file, const QByteArray &path)
 }
 
 // Opens path for reading, made first as a new file like model where it is
-// missing; where no link can be made, made plainly: it is locked all the same.
+// missing; where no link can be made, made plainly: it is locked all the
+// same. Never through a link in its place, which might lead out of the
+// folder, and never a pipe or anything else but a regular file.
 int openMade(const QString &path, const QString &model, unsigned writeBits)
 {
-    const QByteArray name = QFile::encodeName(path);
     for (;;) {
-        const int file = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        const int file = RecordFile::open(path, O_RDONLY);
         if (file >= 0 || errno != ENOENT)
             return file;
-        if (!FileReplace::makeAs(path, model, writeBits))
-            return ::open(name.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (FileReplace::makeAs(path, model, writeBits))
+            continue;
+        const int made = RecordFile::open(path, O_RDONLY | O_CREAT | O_EXCL);
+        if (made >= 0 || errno != EEXIST)
+            return made;
     }
 }
 
@@ -41,7 +46,8 @@ ReplacedFileLock::ReplacedFileLock(const QString &path, Missing missing, const Q
 {
     const QByteArray name = QFile::encodeName(path);
     for (;;) {
-        m_file = missing == Create ? openMade(path, model, writeBits) : ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        // A file of the project as it is named, followed where the user linked it, but never waited on.
+        m_file = missing == Create ? openMade(path, model, writeBits) : ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (m_file < 0)
             return;
         bool taken = false;

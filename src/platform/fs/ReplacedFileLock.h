@@ -9,6 +9,9 @@
 // the system drops when the holder ends however it ends. Where the file
 // can be neither opened nor created (a read-only folder), nothing is held
 // and the update goes on unguarded: it cannot be written there either.
+// A file made when missing (a lock file) is held only while it is a
+// regular file: what else stands at its path (a link, a pipe) is never
+// followed or waited on (RecordFile), and the update's read refuses it.
 // While another process holds the lock, the wait passes as the installed
 // LockWait has it; one the user cancels raises WaitCancelled, with nothing held.
 class ReplacedFileLock

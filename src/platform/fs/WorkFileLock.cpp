@@ -1,9 +1,11 @@
 #include "platform/fs/WorkFileLock.h"
 
 #include "platform/fs/LockWait.h"
+#include "platform/fs/RunMark.h"
 
 #include <QFile>
-#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -66,17 +68,21 @@ WorkFileLock &WorkFileLock::operator=(WorkFileLock &&other) noexcept
 
 WorkFileLock WorkFileLock::make(const QString &nameTemplate, QString *reason)
 {
-    // A sweep takes a name only in the moment before its hold: the next one stays.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        QTemporaryFile made(nameTemplate);
-        made.setAutoRemove(false);
-        if (!made.open()) {
+    // A sweep takes a name only in the moment before its hold: the next one
+    // stays. A name taken already is passed over.
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const QString path = RunMark::fill(nameTemplate);
+        const int made = ::open(QFile::encodeName(path).constData(),
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (made < 0 && errno == EEXIST)
+            continue;
+        if (made < 0) {
             if (reason)
-                *reason = made.errorString();
+                *reason = QString::fromLocal8Bit(std::strerror(errno));
             return {};
         }
-        made.close();
-        WorkFileLock hold(made.fileName());
+        ::close(made);
+        WorkFileLock hold(path);
         if (hold.held())
             return hold;
     }

@@ -24,8 +24,9 @@ public:
     WorkFileLock &operator=(const WorkFileLock &) = delete;
 
     // Makes a new empty file of a unique name by nameTemplate (a path whose
-    // name holds "XXXXXX") and holds it, 0600 as made; not held, with the
-    // system's reason in reason, when the folder takes no new file.
+    // name holds "XXXXXX", which becomes this run's mark and more, RunMark)
+    // and holds it, 0600 as made; not held, with the system's reason in
+    // reason, when the folder takes no new file.
     static WorkFileLock make(const QString &nameTemplate, QString *reason = nullptr);
 
     bool held() const { return m_file >= 0; }

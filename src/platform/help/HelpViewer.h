@@ -17,6 +17,9 @@ public:
     virtual bool compiledViewerRegistered() = 0;
     // Opens a compiled help file with the desktop's viewer.
     virtual void openCompiled(const QString &file) = 0;
+    // Opens a file with the program the desktop has for its type; false
+    // when the desktop has none, or could not start it.
+    virtual bool openWithDesktop(const QString &file) = 0;
 };
 
 // The viewer in use; the program's unless a test installed another.

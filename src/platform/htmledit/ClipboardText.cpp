@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextList>
 
 namespace ClipboardText {
 
@@ -23,6 +26,30 @@ QString text()
     if (data->hasText() || !data->hasHtml())
         return data->text();
     return QTextDocumentFragment::fromHtml(data->html()).toPlainText();
+}
+
+QString html()
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    return data && data->hasHtml() ? data->html() : QString();
+}
+
+QStringList listItems(const QString &html)
+{
+    if (html.isEmpty())
+        return {};
+    QTextDocument document;
+    document.setHtml(html);
+    QStringList items;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text().remove(QChar::ObjectReplacementCharacter).simplified();
+        if (text.isEmpty())
+            continue;
+        if (!block.textList())
+            return {};
+        items.append(text);
+    }
+    return items;
 }
 
 } // namespace ClipboardText

@@ -276,10 +276,47 @@ QJsonObject HtmlEditControl::call(const QString &function, const QJsonArray &arg
     return reply;
 }
 
+// A journal is recorded as things stood when it was begun: it may reach the
+// page after the gesture or the repairs that made it have ended.
 QJsonObject HtmlEditControl::invoke(const QString &function, const QJsonArray &arguments)
 {
     waitWhileBusy();
-    return HtmlPageScripts::refusedOrNot(runScript(HtmlPageScripts::functionScript(function, arguments)));
+    const QString recordAs = QStringLiteral("vellumorEdit.recordAs(%1);\n")
+                                 .arg(function == QLatin1String("push") ? m_journalRecording : recording());
+    return HtmlPageScripts::refusedOrNot(runScript(recordAs + HtmlPageScripts::functionScript(function, arguments)));
+}
+
+QString HtmlEditControl::recording() const
+{
+    if (m_repairs > 0)
+        return QStringLiteral("'join'");
+    return m_gesture > 0 ? QString::number(m_gesture) : QStringLiteral("'own'");
+}
+
+HtmlEditControl::Gesture::Gesture(HtmlEditControl &control)
+    : m_control(&control)
+    , m_outer(control.m_gesture)
+{
+    if (!m_outer)
+        control.m_gesture = ++control.m_gestures;
+}
+
+HtmlEditControl::Gesture::~Gesture()
+{
+    if (m_control)
+        m_control->m_gesture = m_outer;
+}
+
+HtmlEditControl::Repairs::Repairs(HtmlEditControl &control)
+    : m_control(&control)
+{
+    ++control.m_repairs;
+}
+
+HtmlEditControl::Repairs::~Repairs()
+{
+    if (m_control)
+        --m_control->m_repairs;
 }
 
 QJsonObject HtmlEditControl::runScript(const QString &script)
@@ -365,7 +402,7 @@ void HtmlEditControl::callEnded()
         return;
     m_pass->callsEnded();
     if (!m_document.journal().isEmpty())
-        journalStarted(m_document);
+        schedulePush();
 }
 
 // --- the mirror --------------------------------------------------------------
@@ -376,6 +413,12 @@ void HtmlEditControl::refresh(HtmlDocument &)
 }
 
 void HtmlEditControl::journalStarted(HtmlDocument &)
+{
+    m_journalRecording = recording();
+    schedulePush();
+}
+
+void HtmlEditControl::schedulePush()
 {
     if (m_pushQueued)
         return;
@@ -489,8 +532,13 @@ void HtmlEditControl::continuePass()
 void HtmlEditControl::handlePass()
 {
     m_sync.markSeen();
-    emit displayChanged();
-    if (m_pass->timePush([this] { return m_sync.pushJournal(); }) || !m_pass->retry()) {
+    bool pushed = false;
+    {
+        const Repairs repairs(*this);
+        emit displayChanged();
+        pushed = m_pass->timePush([this] { return m_sync.pushJournal(); });
+    }
+    if (pushed || !m_pass->retry()) {
         m_pass->end();
         return;
     }
@@ -539,8 +587,10 @@ QVariant HtmlEditControl::execCommand(int command, int, const QVariant &value)
             throw HtmlDomError(QStringLiteral("Nothing to paste here."));
         pastePlainText(ClipboardText::text());
         return {};
-    default:
+    default: {
+        const Gesture gesture(*this);
         return call(QStringLiteral("execute"), {command, QJsonValue::fromVariant(value)}).value(QStringLiteral("value")).toVariant();
+    }
     }
 }
 
@@ -556,6 +606,7 @@ int HtmlEditControl::queryStatus(int command)
 
 void HtmlEditControl::copy(bool cut)
 {
+    const Gesture gesture(*this);
     const QJsonObject reply = call(QStringLiteral("copy"), {cut});
     auto *data = new QMimeData;
     data->setText(reply.value(QStringLiteral("text")).toString());
@@ -565,6 +616,7 @@ void HtmlEditControl::copy(bool cut)
 
 void HtmlEditControl::pastePlainText(const QString &text)
 {
+    const Gesture gesture(*this);
     call(QStringLiteral("pastePlain"), {text});
 }
 
@@ -600,6 +652,7 @@ void HtmlEditControl::dropFromPage(const QString &text, const QString &html, con
 
 void HtmlEditControl::placeDrop(const QString &html)
 {
+    const Gesture gesture(*this);
     call(QStringLiteral("placeDrop"), {html});
 }
 

@@ -112,6 +112,39 @@ public:
     // one undo step. Throws HtmlDomError when the page cannot, changing nothing.
     void placeDrop(const QString &html);
 
+    // One gesture of the user's (a command, a paste, a drop, a cut): what the
+    // page changes while it lasts is one undo step, which the repairs after
+    // it join. A gesture begun inside another is part of it. Without one, a
+    // change the program makes is a step of its own, not the user's: undo
+    // does not take apart a page the program built and saved (saveDocument).
+    class Gesture
+    {
+    public:
+        explicit Gesture(HtmlEditControl &control);
+        ~Gesture();
+        Gesture(const Gesture &) = delete;
+        Gesture &operator=(const Gesture &) = delete;
+
+    private:
+        QPointer<HtmlEditControl> m_control;
+        int m_outer;
+    };
+    // Repairs of the page after the user's last gesture: what the page
+    // changes while they last joins that gesture's undo step (none after an
+    // undo or redo, which leave nothing to repair). Each display-changed
+    // pass's handlers run as repairs.
+    class Repairs
+    {
+    public:
+        explicit Repairs(HtmlEditControl &control);
+        ~Repairs();
+        Repairs(const Repairs &) = delete;
+        Repairs &operator=(const Repairs &) = delete;
+
+    private:
+        QPointer<HtmlEditControl> m_control;
+    };
+
     // The page as it is now, with its undo history, to go back to when the
     // program refuses what a command made of it. One state is kept at a time.
     int keepState();
@@ -181,6 +214,7 @@ private:
     QJsonObject call(const QString &function, const QJsonArray &arguments = {});
     QJsonObject runScript(const QString &script);
     void forgetMirror();
+    void schedulePush();
     void resumeAfterSilence();
     void takeBackLost();
     void callEnded();
@@ -203,6 +237,9 @@ private:
     void pullForPass() override;
     void continuePass() override;
     void passFailed() override;
+
+    // How the page records what the next call changes, as its script says.
+    QString recording() const;
 
     // HtmlSyncHost
     QJsonObject invoke(const QString &function, const QJsonArray &arguments) override;
@@ -230,6 +267,13 @@ private:
     HtmlDocument m_document;
     HtmlMirrorSync m_sync;
 
+    // The gesture under way (0: none), the last number given, the repairs
+    // under way, and how the changes now in the document's journal are
+    // recorded: as things stood when the first of them was made.
+    int m_gesture = 0;
+    int m_gestures = 0;
+    int m_repairs = 0;
+    QString m_journalRecording;
     int m_loadNumber = 0;
     bool m_loading = false;
     bool m_starting = false;

@@ -427,16 +427,32 @@
     }
 
     // --- the control's own undo stack ----------------------------------------
-    // Each entry is the page as it was before one step: a script change, a
-    // command, or one user edit (a run of typed characters counts as one).
+    // Each entry is the page as it was before one gesture of the user's:
+    // typing (a run of characters typed at one caret), a key that changes the
+    // blocks, a paste, a drop, a cut, a command. What the program changes to
+    // repair the page after a gesture joins that gesture's step, so that Undo
+    // takes back the gesture whole and Redo gives the page as the gesture and
+    // its repairs left it. A change the program makes of its own accord is a
+    // step of its own, but not the user's (see markSaved).
+    //
+    // How a change is recorded: USER (the user's, made on the page), a number
+    // (the program's gesture of that number: its first change begins a step,
+    // the others join it), OWN or JOIN.
+    const USER = 'user', OWN = 'own', JOIN = 'join';
+    const JOINS_KEPT = 16;
     const undo = {
         done: [],
         undone: [],
         pending: null,       // state taken before a user edit that has not happened yet
+        pendingType: null,   // the kind of that edit, as its beforeinput told it
         typing: false,       // the last step was typing and the caret has not moved away since
         typingCaret: null,
         userEdits: false,    // the user has edited the page since it was set
         serial: 0,           // steps committed since the page script started
+        open: false,         // the last step takes in repairs: no undo, redo or return since
+        gesture: null,       // the program's gesture whose step is the last one
+        scripted: false,     // a change of this script's is under way
+        joins: [],           // the page before changes that joined a step, for revoke
 
         state() {
             const selection = document.getSelection();
@@ -461,22 +477,37 @@
                 document.getSelection().removeAllRanges();
         },
 
-        commit(before) {
+        commit(before, gesture = null) {
             before.serial = ++this.serial;
             this.done.push(before);
             if (this.done.length > UNDO_LIMIT)
                 this.done.shift();
             this.undone.length = 0;
             this.typing = false;
+            this.open = true;
+            this.gesture = gesture;
         },
 
-        // A change made by this script: one step when it changed anything.
-        // The browser's own commands raise input events, whose listener
-        // takes the records: the version tells whether the page changed.
-        step(change) {
+        // The history goes on from the page as it is: what changes it next
+        // begins a step.
+        close() {
+            this.pending = null;
+            this.pendingType = null;
+            this.typing = false;
+            this.open = false;
+            this.gesture = null;
+        },
+
+        // A change made by this script, recorded as `as` says. The browser's
+        // own commands raise input events, whose listener takes the records:
+        // the version tells whether the page changed.
+        step(change, as) {
             settle();
             const before = this.state();
             const from = version;
+            this.pending = null;
+            this.pendingType = null;
+            this.scripted = true;
             let result;
             try {
                 result = change();
@@ -487,35 +518,66 @@
                     settle();
                 }
                 throw error;
+            } finally {
+                this.scripted = false;
             }
             if (!journal.ignoring)
                 keepIdentifiersUnique();
             settle();
             if (version !== from)
-                this.commit(before);
+                this.record(before, as);
             return result;
         },
 
-        // A change the user made through this script.
-        userStep(change) {
-            const result = this.step(change);
-            this.userEdits = true;
-            return result;
+        record(before, as) {
+            const joins = as === JOIN || (typeof as === 'number' && as === this.gesture);
+            if (joins && this.open) {
+                this.joined(before);
+                return;
+            }
+            // Repairs of a page no gesture has changed since it was set, undone
+            // or redone are part of that page.
+            if (joins)
+                return;
+            this.commit(before, typeof as === 'number' ? as : null);
+            if (as !== OWN)
+                this.userEdits = true;
+        },
+
+        // A change of the program's current script joined the open step: the
+        // page before it, should the program take the script back.
+        joined(before) {
+            this.joins.push({script: currentScript, serial: this.serial, state: before});
+            if (this.joins.length > JOINS_KEPT)
+                this.joins.shift();
         },
 
         beforeUserEdit(inputType) {
             const continuesTyping = inputType === 'insertText' && this.typing;
             this.pending = continuesTyping ? null : this.state();
+            this.pendingType = inputType;
         },
 
+        // The input event of a new paragraph may call itself typed text: the
+        // kind its beforeinput told counts.
         userEdited(inputType) {
+            const type = this.pendingType || inputType;
             this.userEdits = true;
             if (this.pending)
                 this.commit(this.pending);
             this.pending = null;
-            this.typing = inputType === 'insertText';
+            this.pendingType = null;
+            if (type === 'insertText')
+                this.goOnTyping();
+            else
+                this.typing = false;
+        },
+
+        // Characters typed at the caret from now on join the last step.
+        goOnTyping() {
             const selection = document.getSelection();
-            this.typingCaret = this.typing && selection.rangeCount ? [selection.focusNode, selection.focusOffset] : null;
+            this.typing = !!selection.rangeCount;
+            this.typingCaret = this.typing ? [selection.focusNode, selection.focusOffset] : null;
         },
 
         selectionMoved() {
@@ -539,18 +601,23 @@
                 return;
             to.push(this.state());
             this.restore(from.pop());
-            this.typing = false;
+            this.close();
             settle();
         },
 
         reset() {
             this.done.length = 0;
             this.undone.length = 0;
-            this.pending = null;
-            this.typing = false;
+            this.joins.length = 0;
+            this.close();
             this.userEdits = false;
         }
     };
+
+    // How the changes of the program's script now running are recorded (see
+    // undo); each script that may change the page says it first.
+    let recording = OWN;
+    let currentScript = 0;
 
     listenTo('beforeinput', function (event) {
         if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {
@@ -571,7 +638,9 @@
     // copied blocks are looked at, over the whole page, only after an edit
     // that brought nodes.
     listenTo('input', function (event) {
-        undo.userEdited(event.inputType);
+        // The browser's commands run by a script raise input events too: the script's step records them.
+        if (!undo.scripted)
+            undo.userEdited(event.inputType);
         keepStatesWhileTyping();
         settle();
         if (!nodesAdded)
@@ -664,7 +733,8 @@
     };
 
     // Applies the mirror's changes, made against the page's current version,
-    // as one undo step. The mirror has them already: they are not noted.
+    // recorded as the script says (see undo). The mirror has them already:
+    // they are not noted.
     function push(changes) {
         settle();
         if (changes.version !== version || journal.synced !== version)
@@ -678,7 +748,7 @@
                         throw new Error('Unknown journal entry "' + op.op + '".');
                     apply(op);
                 }
-            });
+            }, recording);
         } catch (error) {
             journal.reset();
             throw error;
@@ -728,22 +798,30 @@
     }
 
     // Puts the HTML text in place of the range, as the user would paste it:
-    // the range goes as keys take it (see clearSelection); blocks split the
+    // the range goes as keys take it (see clearSelection); items pasted into
+    // an item become items there (see pasteItems); blocks split the
     // paragraph or heading they land in (what follows them in the title
-    // becomes a paragraph: the title stays one); the caret ends up inside
-    // the block that holds the end of what was pasted.
+    // becomes a paragraph: the title stays one), except a paragraph that
+    // pairs with its translations (see pasteIntoPaired); the caret ends up
+    // inside the block that holds the end of what was pasted.
     function pasteHtml(range, html) {
         outsideLocalLinks(range);
         range = clearSelection(range, true);
         const fragment = range.createContextualFragment(html);
-        if (!closest(range.startContainer, ['UL', 'OL']))
-            wrapLooseItems(fragment);
-        else if (pasteItems(range, fragment))
+        const item = closest(range.startContainer, ['LI', 'DD']);
+        if (item && pasteItems(range, item, fragment))
             return boundaries(currentRange());
+        if (item)
+            spaceBlocks(fragment);
+        else
+            wrapLooseItems(fragment);
         const hasBlocks = Array.prototype.some.call(fragment.childNodes, isBlock);
-        const last = fragment.lastChild;
+        let last = fragment.lastChild;
         const block = blockOf(range.startContainer);
-        if (hasBlocks && block && /^(P|H[1-6])$/.test(block.tagName) && block.parentNode) {
+        if (hasBlocks && block && isPaired(block) && !atEdge(block, range.startContainer, range.startOffset, true)
+            && !atEdge(block, range.startContainer, range.startOffset, false)) {
+            last = pasteIntoPaired(range, block, fragment);
+        } else if (hasBlocks && block && /^(P|H[1-6])$/.test(block.tagName) && block.parentNode) {
             const tail = document.createRange();
             tail.setStart(range.startContainer, range.startOffset);
             tail.setEndAfter(block.lastChild || block);
@@ -775,15 +853,21 @@
             caretAfter(node);
     }
 
-    // Items (or whole lists) pasted into an item of a list become items of
-    // that list, between the item's text before the caret and after it. False
-    // for anything else.
-    function pasteItems(range, fragment) {
-        const item = closest(range.startContainer, ['LI']);
+    const ITEM_TAGS = new Set(['LI', 'DD']);
+
+    function isPaired(block) {
+        return block.tagName === 'P' && !block.getAttribute('title') && !!block.getAttribute('transid');
+    }
+
+    // Items (or whole lists, or a note's paragraphs) pasted into an item of a
+    // list or a note become items there, of its kind, between the item's
+    // text before the caret and after it; only when every block pasted is
+    // one. False for anything else.
+    function pasteItems(range, item, fragment) {
         const nodes = Array.from(fragment.childNodes).filter(node => node.nodeType !== Node.TEXT_NODE || node.data.trim());
-        const items = nodes.flatMap(node => (['UL', 'OL'].includes(node.tagName) ? Array.from(node.childNodes) : [node]))
+        const items = nodes.flatMap(node => (LIST_TAGS.has(node.tagName) ? Array.from(node.childNodes) : [node]))
             .filter(node => node.nodeType !== Node.TEXT_NODE || node.data.trim());
-        if (!item || !items.length || !items.every(node => node.tagName === 'LI'))
+        if (!items.length || !items.every(node => ITEM_TAGS.has(node.tagName)))
             return false;
         const tail = document.createRange();
         tail.setStart(range.startContainer, range.startOffset);
@@ -791,12 +875,43 @@
         const rest = item.cloneNode(false);
         rest.appendChild(tail.extractContents());
         item.after(...items, rest);
+        const placed = items.map(node => (node.tagName === item.tagName ? node : renameElement(node, item.tagName)));
         for (const part of [item, rest]) {
+            removeEmptyFormats(part);
             if (isEmptyBlock(part))
                 part.remove();
         }
-        caretAtEndOf(items[items.length - 1]);
+        caretAtEndOf(placed[placed.length - 1]);
         return true;
+    }
+
+    // Blocks that go into an item are read as its text: a blank keeps the
+    // text of one apart from the next.
+    function spaceBlocks(fragment) {
+        for (const node of Array.from(fragment.childNodes)) {
+            const next = node.nextSibling;
+            if (isBlock(node) && next && isBlock(next))
+                node.after(document.createTextNode(' '));
+        }
+    }
+
+    // Blocks pasted inside a paragraph that pairs with its translations leave
+    // it whole: the first pasted paragraph's text joins its text at the
+    // caret, what else was pasted follows it. Returns the last node pasted.
+    function pasteIntoPaired(range, block, fragment) {
+        const first = fragment.firstChild;
+        let last = fragment.lastChild;
+        if (first && first.tagName === 'P' && !first.getAttribute('title')) {
+            const text = document.createDocumentFragment();
+            while (first.firstChild)
+                text.appendChild(first.firstChild);
+            first.remove();
+            if (first === last)
+                last = text.lastChild;
+            range.insertNode(text);
+        }
+        block.after(fragment);
+        return last;
     }
 
     // Items copied out of a list stand in a list of their own.
@@ -1199,8 +1314,8 @@
     }
 
     // Formatting elements that a command emptied.
-    function removeEmptyFormats() {
-        for (const element of Array.from(document.body.querySelectorAll('strong,em,u,b,i,font,span'))) {
+    function removeEmptyFormats(within = document.body) {
+        for (const element of Array.from(within.querySelectorAll('strong,em,u,b,i,font,span'))) {
             if (!element.textContent && !element.querySelector('img,br,table'))
                 element.remove();
         }
@@ -1335,7 +1450,7 @@
             return command.value();
         if (!command.run)
             throw new Error('Command ' + number + ' is carried out by the control.');
-        undo.step(() => keepTranslationIds(() => command.run(value)));
+        undo.step(() => keepTranslationIds(() => command.run(value)), recording);
         return null;
     }
 
@@ -1433,31 +1548,44 @@
     // --- scripts the program gave up on -----------------------------------------
     // The program reports a script that the page left unanswered too long as
     // failed, while the page, busy, may still run it. Each script tells its
-    // number as it starts; once the page answers again, the steps made since
-    // the first of those the program gave up on are taken back.
+    // number as it starts; once the page answers again, what was changed
+    // since the first of those the program gave up on is taken back: the
+    // steps begun since, and the changes that joined a step.
     const begun = new Map();    // script number -> undo serial as it started
     const BEGUN_KEPT = 64;
 
     function began(number) {
+        currentScript = number;
         begun.set(number, undo.serial);
         if (begun.size > BEGUN_KEPT)
             begun.delete(begun.keys().next().value);
     }
 
     function revoke(numbers) {
-        const serials = numbers.filter(number => begun.has(number)).map(number => begun.get(number));
-        if (!serials.length)
+        const given = numbers.filter(number => begun.has(number));
+        if (!given.length)
             return {revoked: 0};
-        const since = Math.min(...serials);
-        const first = undo.done.findIndex(entry => entry.serial > since);
-        if (first < 0)
+        const since = Math.min(...given.map(number => begun.get(number)));
+        const firstScript = Math.min(...given);
+        let first = undo.done.findIndex(entry => entry.serial > since);
+        let back = first < 0 ? null : undo.done[first];
+        let steps = first < 0 ? 0 : undo.done.length - first;
+        // A change that joined a step comes before the steps begun after it.
+        const join = undo.joins.find(made => made.script >= firstScript);
+        if (join && (first < 0 || join.serial < undo.done[first].serial)) {
+            back = join.state;
+            first = undo.done.findIndex(entry => entry.serial > join.serial);
+            steps = 1 + (first < 0 ? 0 : undo.done.length - first);
+        }
+        if (!back)
             return {revoked: 0};
-        const steps = undo.done.length - first;
         settle();
-        undo.restore(undo.done[first]);
-        undo.done.length = first;
+        undo.restore(back);
+        if (first >= 0)
+            undo.done.length = first;
         undo.undone.length = 0;
-        undo.typing = false;
+        undo.joins.length = 0;
+        undo.close();
         settle();
         forgetStates();
         return {revoked: steps};
@@ -1476,7 +1604,7 @@
         keysToCheck = 0;
         settle();
         keptState = {number: ++keptNumber, page: undo.state(), done: undo.done.slice(), undone: undo.undone.slice(),
-            changed: changed};
+            open: undo.open, gesture: undo.gesture, changed: changed};
         return {kept: keptState.number};
     }
 
@@ -1491,7 +1619,9 @@
         undo.restore(state.page);
         undo.done.splice(0, undo.done.length, ...state.done);
         undo.undone.splice(0, undo.undone.length, ...state.undone);
-        undo.typing = false;
+        undo.close();
+        undo.open = state.open;
+        undo.gesture = state.gesture;
         settle();
         changed = state.changed;
         forgetStates();
@@ -1804,6 +1934,7 @@
 
     // Tables and pictures the range holds in part stay whole: the text it
     // holds of their cells and captions goes, and the range ends beside them.
+    // One it holds all of goes whole, with its caption.
     function keepObjectsWhole(range) {
         for (const start of [true, false]) {
             const container = start ? range.startContainer : range.endContainer;
@@ -1813,6 +1944,14 @@
                 || closest(container, ['P']);
             if (!holder || (holder.tagName === 'P' && !holder.getAttribute('title')))
                 continue;
+            const object = holder.tagName === 'P' ? holder : closest(holder, ['P']) || holder;
+            if (nothingShownOutside(object, range)) {
+                if (object.contains(range.startContainer))
+                    range.setStartBefore(object);
+                if (object.contains(range.endContainer))
+                    range.setEndAfter(object);
+                continue;
+            }
             const parts = table ? Array.from(table.querySelectorAll('td,th')) : holder.tagName === 'EM' ? [holder] : [];
             for (const part of parts) {
                 if (!range.intersectsNode(part))
@@ -1827,14 +1966,24 @@
                 holdLine(part);
             }
             // Selected from before it, a picture or table goes whole.
-            const paragraph = holder.tagName === 'P' ? holder : closest(holder, ['P']) || holder;
-            if (start && holder === paragraph)
-                range.setStartBefore(paragraph);
+            if (start && holder === object)
+                range.setStartBefore(object);
             else if (start)
-                range.setStartAfter(paragraph);
+                range.setStartAfter(object);
             else
-                range.setEndBefore(paragraph);
+                range.setEndBefore(object);
         }
+    }
+
+    // Nothing of the element shows before the range's start or after its end.
+    function nothingShownOutside(element, range) {
+        const before = document.createRange();
+        before.selectNodeContents(element);
+        const after = before.cloneRange();
+        // A boundary outside the element collapses the part to nothing.
+        before.setEnd(range.startContainer, range.startOffset);
+        after.setStart(range.endContainer, range.endOffset);
+        return [before, after].every(part => !part.toString().length && !part.cloneContents().querySelector('img'));
     }
 
     // Deletes what the range holds; the blocks at its ends become one only
@@ -1885,7 +2034,35 @@
         else
             caret = deleteAcross(range.cloneRange());
         caretAt([caret.startContainer, caret.startOffset]);
+        if (!incoming)
+            caretIntoBlock();
         return currentRange().cloneRange();
+    }
+
+    // A caret left between blocks (where blocks went whole, or where undo
+    // put it back) goes to the end of the block before it, else to the start
+    // of the one after: what is typed there never stands outside a block. A
+    // picture or a table before it is passed over. False when it stays.
+    function caretIntoBlock() {
+        const range = currentRange();
+        if (!range || !range.collapsed)
+            return false;
+        let container = range.startContainer;
+        let offset = range.startOffset;
+        if (container.nodeType === Node.TEXT_NODE && container.parentNode) {
+            offset = Array.prototype.indexOf.call(container.parentNode.childNodes, container) + (offset ? 1 : 0);
+            container = container.parentNode;
+        }
+        if (container.nodeType !== Node.ELEMENT_NODE || !['BODY', 'UL', 'OL', 'DL'].includes(container.tagName))
+            return false;
+        const nodes = Array.from(container.childNodes);
+        const after = nodes.slice(offset).find(isBlock);
+        const before = nodes.slice(0, offset).reverse().find(isBlock);
+        const block = before && kindOf(before) !== 'object' ? before : after || before;
+        const point = block && edgePoint(block, block === after);
+        if (point)
+            caretAt(point);
+        return !!point;
     }
 
     function insertTextAt(range, text) {
@@ -1948,20 +2125,24 @@
         if (!range || !editable())
             return false;
         const breaks = type === 'insertParagraph' || type === 'insertLineBreak';
+        const typed = type === 'insertText' && event.data !== null;
         if (range.collapsed && !breaks) {
+            if (typed && caretIntoBlock()) {
+                undo.step(() => insertTextAt(currentRange(), event.data), USER);
+                undo.goOnTyping();
+                return true;
+            }
             if (!BACKWARD.has(type) && !FORWARD.has(type))
                 return false;
             const unit = unitOf(range.startContainer);
             const backward = BACKWARD.has(type);
             if (!unit || !atEdge(unit, range.startContainer, range.startOffset, backward))
                 return false;
-            if (undo.step(() => deleteAtEdge(unit, backward)))
-                undo.userEdits = true;
+            undo.step(() => deleteAtEdge(unit, backward), USER);
             return true;
         }
         const across = !range.collapsed && unitOf(range.startContainer) !== unitOf(range.endContainer);
         const unit = unitOf(range.startContainer);
-        const typed = type === 'insertText' && event.data !== null;
         if (!across && !breaks)
             return false;
         if (!breaks && !typed && !BACKWARD.has(type) && !FORWARD.has(type) && type !== 'deleteContent') {
@@ -1974,13 +2155,16 @@
             return false;
         }
         awaitCheck();
-        undo.userStep(function () {
+        undo.step(function () {
             const caret = range.collapsed ? range : clearSelection(range);
             if (typed)
                 insertTextAt(caret, event.data);
             else if (breaks)
                 breakBlock(caret);
-        });
+        }, USER);
+        // What is typed next goes on in the same step, as after the browser's own typing over a selection.
+        if (typed)
+            undo.goOnTyping();
         return true;
     }
 
@@ -1991,7 +2175,7 @@
         if (!range || range.collapsed || !editable() || unitOf(range.startContainer) === unitOf(range.endContainer))
             return;
         awaitCheck();
-        undo.userStep(() => clearSelection(range));
+        undo.step(() => clearSelection(range), USER);
     }
 
     // --- focus ---------------------------------------------------------------
@@ -2072,7 +2256,7 @@
         dropped = null;
         if (!drop || !editable())
             throw new Error('Nothing was dragged within the page.');
-        return undo.userStep(function () {
+        return undo.step(function () {
             // Blocks the dragged text leaves may become one, moving the
             // nodes that the drop point stands in: a node marks it.
             const marker = document.createComment('');
@@ -2085,7 +2269,7 @@
             at.setStartBefore(marker);
             marker.remove();
             return pasteHtml(at, html);
-        });
+        }, recording);
     }
 
     // A click on an image selects it as an object; one on a link within the
@@ -2199,19 +2383,29 @@
             return reply(() => ({html: rangeHtml(makeRange(start, end))}));
         },
         rangeSetText(start, end, text) {
-            return reply(() => undo.step(() => setRangeText(makeRange(start, end), text)));
+            return reply(() => undo.step(() => setRangeText(makeRange(start, end), text), recording));
         },
         rangePaste(start, end, html) {
-            return reply(() => undo.step(() => pasteHtml(makeRange(start, end), html)));
+            return reply(() => undo.step(() => pasteHtml(makeRange(start, end), html), recording));
         },
+        // The program putting the selection anywhere, the caret's place too,
+        // ends a run of typing.
         select(start, end) {
-            return reply(() => { select(makeRange(start, end)); });
+            return reply(() => {
+                select(makeRange(start, end));
+                undo.typing = false;
+            });
         },
         placeDrop(html) {
             return reply(() => placeDrop(html));
         },
         began(number) {
             began(number);
+        },
+        // How the changes of the script that follows are recorded: the
+        // program's gesture by its number, OWN or JOIN (see undo).
+        recordAs(as) {
+            recording = typeof as === 'number' || as === JOIN ? as : OWN;
         },
         revoke(numbers) {
             return reply(() => revoke(numbers));
@@ -2261,7 +2455,7 @@
                 const range = currentRange();
                 const out = {text: document.getSelection().toString(), html: range ? rangeHtml(range) : ''};
                 if (cut && range && !range.collapsed && editable())
-                    undo.userStep(() => clearSelection(range));
+                    undo.step(() => clearSelection(range), recording);
                 return out;
             });
         },
@@ -2269,7 +2463,7 @@
             return reply(function () {
                 const range = currentRange();
                 if (range && editable())
-                    undo.userStep(() => setRangeText(range, text));
+                    undo.step(() => setRangeText(range, text), recording);
             });
         },
         html() {

@@ -16,7 +16,9 @@ namespace {
 
 QString configFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    // Qt joins a home of "/" and ".config" into "//.config".
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return folder.isEmpty() ? folder : QDir::cleanPath(folder);
 }
 
 // Why the folder cannot take the user's files ("" when it can): it is made

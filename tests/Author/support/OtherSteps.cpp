@@ -198,6 +198,17 @@ bool holdProject(const QString &projectFile)
     return true;
 }
 
+// Opens the project as a program does (the in-use question answered Yes)
+// and closes it again.
+bool openAndClose(ScriptedDialogs &script, const QString &projectFile)
+{
+    script.answer(Dialogs::Yes);
+    if (!mCommon::MayOpenProject(projectFile) || !mCommon::TakeProject(projectFile, QStringLiteral("Translator")))
+        return false;
+    mCommon::ReleaseProject(projectFile);
+    return true;
+}
+
 bool lock(const QString &projectFile, const QString &id)
 {
     cProject project;
@@ -220,6 +231,8 @@ bool run(ScriptedDialogs &script, const QString &projectFile, const QStringList 
         return unlock(projectFile);
     if (name == QLatin1String("hold"))
         return holdUntilAwaited(step.value(1));
+    if (name == QLatin1String("open-and-close"))
+        return openAndClose(script, projectFile);
     if (name == QLatin1String("hold-project"))
         return holdProject(projectFile);
     const std::unique_ptr<author::frmMain> window = SharedPrograms::authorOn(script, projectFile);

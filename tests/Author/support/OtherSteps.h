@@ -32,6 +32,8 @@ class ScriptedDialogs;
 //                                       the paragraph typed over, then the
 //                                       file's lock held until another process
 //                                       waits for it, and the topic saved
+//   open-and-close                      the project opened (as Translator, the
+//                                       in-use question answered Yes) and closed
 //   hold-project                        the project held open (as Translator)
 //                                       until standard input closes; "held"
 //                                       is printed once it is
