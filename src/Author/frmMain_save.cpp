@@ -130,11 +130,10 @@ TopicLanguage::Choice frmMain::MergedTopic(const XmlDocument &editorTopic, XmlDo
                              mCommon::CurrentLanguage, CurrentTopic.TreeNode()->text());
     if (choice == TopicLanguage::Cancel || choice == TopicLanguage::TakeTheirs)
         return choice;
-    const XmlNode before = stored.documentElement().cloneNode(true);
-    TopicLanguage::put(stored, shown, editorTopic.documentElement(), mCommon::CurrentLanguage);
-    XmlNode root = stored.documentElement();
-    if (TopicLanguage::unchanged(before, root, mCommon::CurrentLanguage))
+    // Told by the put itself: no copy of the whole topic to compare with.
+    if (!TopicLanguage::put(stored, shown, editorTopic.documentElement(), mCommon::CurrentLanguage))
         return TopicLanguage::Unchanged;
+    XmlNode root = stored.documentElement();
     // The translations are to be looked at again.
     for (XmlNode child : root.childNodes())
         if (child.nodeType() == XmlNode::Element && child.localName() == Title

@@ -2,11 +2,24 @@
 
 #include "store/ImagePath.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
+
+namespace {
+
+// Links that lead outside the image folder do not count.
+bool plainFileInside(const QString &path, const QString &canonicalFolder)
+{
+    const QFileInfo info(path);
+    return info.isFile() && ImagePath::isInside(info.canonicalFilePath(), canonicalFolder);
+}
+
+} // namespace
 
 ImageFolder::ImageFolder(const QString &projectFolder)
     : m_projectFolder(projectFolder)
-    , m_canonicalFolder(QFileInfo(ImagePath::folder(projectFolder)).canonicalFilePath())
+    , m_imageFolder(ImagePath::folder(projectFolder))
+    , m_canonicalFolder(QFileInfo(m_imageFolder).canonicalFilePath())
 {
 }
 
@@ -15,10 +28,50 @@ bool ImageFolder::exists(const QString &file)
     const auto known = m_exists.constFind(file);
     if (known != m_exists.cend())
         return known.value();
-    const QFileInfo info(ImagePath::resolve(m_projectFolder, file));
-    // Links that lead outside the image folder do not count.
-    const bool found = !info.filePath().isEmpty() && info.isFile()
-        && ImagePath::isInside(info.canonicalFilePath(), m_canonicalFolder);
+    const bool found = lookUp(ImagePath::resolveIn(m_projectFolder, m_imageFolder, file));
     m_exists.insert(file, found);
     return found;
+}
+
+bool ImageFolder::lookUp(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const Listing &folder = listing(path.left(slash));
+    if (folder.state == Listing::Absent)
+        return false;
+    if (folder.state == Listing::Unlisted)
+        return plainFileInside(path, m_canonicalFolder);
+    const QString name = path.mid(slash + 1);
+    const auto entry = folder.names.constFind(name);
+    if (entry == folder.names.cend())
+        return false;
+    // A link, or what is no plain file, is looked at on its own.
+    if (!entry.value())
+        return plainFileInside(path, m_canonicalFolder);
+    return ImagePath::isInside(folder.canonicalPath + QLatin1Char('/') + name, m_canonicalFolder);
+}
+
+const ImageFolder::Listing &ImageFolder::listing(const QString &folder)
+{
+    const auto known = m_listings.constFind(folder);
+    if (known != m_listings.cend())
+        return known.value();
+    Listing listing;
+    const QFileInfo info(folder);
+    if (info.isDir()) {
+        listing.state = info.isReadable() ? Listing::Listed : Listing::Unlisted;
+        listing.canonicalPath = info.canonicalFilePath();
+    }
+    if (listing.state == Listing::Listed) {
+        // The entry's kind comes with its name: no look at each file.
+        QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (entries.hasNext()) {
+            entries.next();
+            const QFileInfo entry = entries.fileInfo();
+            listing.names.insert(entry.fileName(), !entry.isSymLink() && entry.isFile());
+        }
+    }
+    return m_listings.insert(folder, listing).value();
 }

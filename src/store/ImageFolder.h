@@ -4,8 +4,10 @@
 #include <QString>
 
 // The image folder of one project, for a run that looks up many images
-// (the verifier): the folder is resolved once, and each distinct stored
-// "file" value once, whatever the number of its uses.
+// (the verifier): the folder is resolved once, each distinct stored "file"
+// value looked up once whatever the number of its uses, and each folder of
+// images listed once instead of a look at every image: a book names
+// thousands, most in a few folders, many of them missing.
 class ImageFolder
 {
 public:
@@ -16,7 +18,21 @@ public:
     bool exists(const QString &file);
 
 private:
+    // One folder of images as it was when first looked into.
+    struct Listing
+    {
+        enum State { Absent, Listed, Unlisted }; // Unlisted: its names can not be read
+        State state = Absent;
+        QString canonicalPath;
+        QHash<QString, bool> names; // each entry: whether it is a plain file (no link)
+    };
+
+    bool lookUp(const QString &path);
+    const Listing &listing(const QString &folder);
+
     QString m_projectFolder;
+    QString m_imageFolder;
     QString m_canonicalFolder;
     QHash<QString, bool> m_exists;
+    QHash<QString, Listing> m_listings;
 };

@@ -21,11 +21,16 @@ bool ImagePath::isInside(const QString &path, const QString &folder)
 
 QString ImagePath::resolve(const QString &projectFolder, const QString &file)
 {
+    return resolveIn(projectFolder, folder(projectFolder), file);
+}
+
+QString ImagePath::resolveIn(const QString &projectFolder, const QString &imageFolder, const QString &file)
+{
     const QString local = localPath(file);
     if (QDir::isAbsolutePath(local))
         return {};
     const QString path = QDir::cleanPath(QDir(projectFolder).absoluteFilePath(local));
-    return isInside(path, folder(projectFolder)) ? path : QString();
+    return isInside(path, imageFolder) ? path : QString();
 }
 
 bool ImagePath::exists(const QString &projectFolder, const QString &file)

@@ -15,6 +15,8 @@ QString folder(const QString &projectFolder);
 bool isInside(const QString &path, const QString &folder);
 // The image's full path, or "" when it would lead outside the image folder.
 QString resolve(const QString &projectFolder, const QString &file);
+// As resolve, the project's image folder (folder()) given: for many look-ups.
+QString resolveIn(const QString &projectFolder, const QString &imageFolder, const QString &file);
 // True when the image is a plain file inside the image folder (links that
 // lead outside it do not count). For many look-ups: ImageFolder.
 bool exists(const QString &projectFolder, const QString &file);

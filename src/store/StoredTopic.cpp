@@ -219,9 +219,11 @@ WorkFile::Result StoredTopic::splice(WorkFile &work, const QString &xml, std::op
     const qsizetype before = bytes.size() - text.size() * 2 + start * 2;
     const QByteArrayView element(reinterpret_cast<const char *>(xml.utf16()), xml.size() * 2);
     const QByteArrayView after = QByteArrayView(bytes).sliced(before + (end - start) * 2);
-    if (!work.holds({QByteArrayView(bytes).first(before), element, after}))
+    // What it reads back is the file to be: no second copy built of the pieces.
+    QByteArray written;
+    if (!work.holds({QByteArrayView(bytes).first(before), element, after}, &written))
         return WorkFile::Failed;
-    bytes.replace(before, (end - start) * 2, element);
+    bytes = written;
     return WorkFile::Staged;
 }
 

@@ -220,16 +220,18 @@ Choice check(const XmlNode &read, const XmlNode &now, const XmlNode &mine, const
     return answer == Dialogs::Yes ? KeepMine : answer == Dialogs::No ? TakeTheirs : Cancel;
 }
 
-void put(XmlDocument &now, const XmlNode &read, const XmlNode &mine, const QString &language, Scope scope)
+bool put(XmlDocument &now, const XmlNode &read, const XmlNode &mine, const QString &language, Scope scope)
 {
     XmlNode topic = now.documentElement();
     const QStringList readStates = titleStates(read, language);
     const QStringList nowStates = titleStates(topic, language);
     QList<XmlNode> old = partOf(topic, language, scope);
     const QList<XmlNode> replaced = old;
+    QList<XmlNode> copies;
     qsizetype title = 0;
     for (const XmlNode &node : partOf(mine, language, scope)) {
         XmlNode copy = now.importNode(node, true);
+        copies << copy;
         if (node.localName() == Title) {
             const QString state = node.getAttribute(State);
             if (title < nowStates.size() && title < readStates.size() && state == readStates.at(title))
@@ -250,6 +252,16 @@ void put(XmlDocument &now, const XmlNode &read, const XmlNode &mine, const QStri
     }
     for (const XmlNode &node : replaced)
         topic.removeChild(node);
+    // Each copy went in the place of the node of its name it replaced, in
+    // turn: where each is the same as that node, the topic is as it was.
+    const auto lastTitle = [](const QList<XmlNode> &nodes) {
+        const auto found = std::find_if(nodes.crbegin(), nodes.crend(), [](const XmlNode &node) { return node.localName() == Title; });
+        return found == nodes.crend() ? XmlNode() : *found;
+    };
+    const XmlNode was = lastTitle(replaced);
+    const TakenAs stamp{lastTitle(copies), Stamp,
+                        !was.isNull() && was.hasAttribute(Stamp) ? std::optional(was.getAttribute(Stamp)) : std::nullopt};
+    return !sameNodes(replaced, copies, stamp);
 }
 
 } // namespace TopicLanguage

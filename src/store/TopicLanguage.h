@@ -46,8 +46,9 @@ Choice check(const XmlNode &read, const XmlNode &now, const XmlNode &mine, const
 
 // Puts the part of mine in place of the part of the topic now holds. A
 // title's state that changed in now since read, while mine kept it, stays
-// as now has it. All three are topic elements.
-void put(XmlDocument &now, const XmlNode &read, const XmlNode &mine, const QString &language,
+// as now has it. All three are topic elements. True when the topic changed,
+// the stamp of the language's title aside (as unchanged() answers).
+bool put(XmlDocument &now, const XmlNode &read, const XmlNode &mine, const QString &language,
          Scope scope = TitlesAndBlock);
 
 // The save of a writer's part: merge reads the topic again and puts the

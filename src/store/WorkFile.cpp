@@ -216,7 +216,7 @@ bool WorkFile::refusedBy(const SingleFileWrite &write)
     return true;
 }
 
-bool WorkFile::holds(std::initializer_list<QByteArrayView> pieces)
+bool WorkFile::holds(std::initializer_list<QByteArrayView> pieces, QByteArray *readBack)
 {
     noteFileRead(m_path);
     QFile file(m_path);
@@ -227,8 +227,11 @@ bool WorkFile::holds(std::initializer_list<QByteArrayView> pieces)
         same = same && rest.startsWith(piece);
         rest = same ? rest.sliced(piece.size()) : rest;
     }
-    if (same && rest.isEmpty())
+    if (same && rest.isEmpty()) {
+        if (readBack)
+            *readBack = written;
         return true;
+    }
     m_error = FileReplace::cannotWrite(m_shown, QStringLiteral("the bytes written read back otherwise"));
     remove();
     return false;

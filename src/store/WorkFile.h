@@ -73,8 +73,9 @@ public:
     // commitTo when staged is Staged (Replaced, or Failed), else staged.
     Result commit(Result staged, const QString &file);
     // Whether the staged work file reads back as the pieces, one after the
-    // other; otherwise it is removed and errorString says so.
-    bool holds(std::initializer_list<QByteArrayView> pieces);
+    // other, its bytes then in readBack when given; otherwise it is removed
+    // and errorString says so.
+    bool holds(std::initializer_list<QByteArrayView> pieces, QByteArray *readBack = nullptr);
     // Removes the work file.
     void remove();
 

@@ -146,31 +146,32 @@ private slots:
     {
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("unchanged");
+        QTest::addColumn<bool>("inPart"); // what differs is English
         const QString before = UnchangedBefore;
         const auto changed = [&before](const char *from, const char *to) {
             return QString(before).replace(QString::fromUtf8(from), QString::fromUtf8(to));
         };
-        QTest::newRow("the same") << before << true;
-        QTest::newRow("the title's stamp") << changed("stamp=\"e1\"", "stamp=\"e2\"") << true;
-        QTest::newRow("the title without a stamp") << changed(" stamp=\"e1\"", "") << true;
+        QTest::newRow("the same") << before << true << true;
+        QTest::newRow("the title's stamp") << changed("stamp=\"e1\"", "stamp=\"e2\"") << true << true;
+        QTest::newRow("the title without a stamp") << changed(" stamp=\"e1\"", "") << true << true;
         QTest::newRow("attributes in another order")
             << changed("border=\"all\" colnumber=\"2\" transid=\"6trans\"", "transid=\"6trans\" border=\"all\" colnumber=\"2\"")
-            << true;
+            << true << true;
         QTest::newRow("columns after the rows")
             << changed("<col width=\"2*\"></col><col width=\"5*\"></col><row><cell>a</cell><cell>b</cell></row>",
                        "<row><cell>a</cell><cell>b</cell></row><col width=\"2*\"></col><col width=\"5*\"></col>")
-            << true;
-        QTest::newRow("the title's state") << changed("state=\"uncomplete\"", "state=\"complete\"") << false;
-        QTest::newRow("another language's stamp") << changed("stamp=\"d1\"", "stamp=\"d2\"") << false;
-        QTest::newRow("a width") << changed("<col width=\"2*\">", "<col width=\"1*\">") << false;
+            << true << true;
+        QTest::newRow("the title's state") << changed("state=\"uncomplete\"", "state=\"complete\"") << false << true;
+        QTest::newRow("another language's stamp") << changed("stamp=\"d1\"", "stamp=\"d2\"") << false << false;
+        QTest::newRow("a width") << changed("<col width=\"2*\">", "<col width=\"1*\">") << false << true;
         QTest::newRow("the columns' order")
             << changed("<col width=\"2*\"></col><col width=\"5*\"></col>", "<col width=\"5*\"></col><col width=\"2*\"></col>")
-            << false;
-        QTest::newRow("a text") << changed("<p transid=\"3trans\">One</p>", "<p transid=\"3trans\">Two</p>") << false;
-        QTest::newRow("an attribute dropped") << changed(" output=\"print\"", "") << false;
-        QTest::newRow("an attribute's value") << changed("output=\"print\"", "output=\"online\"") << false;
+            << false << true;
+        QTest::newRow("a text") << changed("<p transid=\"3trans\">One</p>", "<p transid=\"3trans\">Two</p>") << false << true;
+        QTest::newRow("an attribute dropped") << changed(" output=\"print\"", "") << false << true;
+        QTest::newRow("an attribute's value") << changed("output=\"print\"", "output=\"online\"") << false << true;
         QTest::newRow("blocks in another order")
-            << changed("<p transid=\"3trans\">One</p><p>Two</p>", "<p>Two</p><p transid=\"3trans\">One</p>") << false;
+            << changed("<p transid=\"3trans\">One</p><p>Two</p>", "<p>Two</p><p transid=\"3trans\">One</p>") << false << true;
     }
 
     void unchangedOnlyWhereAllIsKept()
@@ -180,6 +181,26 @@ private slots:
         const XmlDocument before = loaded(UnchangedBefore);
         const XmlDocument now = loaded(after);
         QCOMPARE(TopicLanguage::unchanged(before.documentElement(), now.documentElement(), QStringLiteral("en")), unchanged);
+    }
+
+    // A put tells as much of the part it puts; another language's part it leaves.
+    void putTellsAChange_data()
+    {
+        unchangedOnlyWhereAllIsKept_data();
+    }
+
+    void putTellsAChange()
+    {
+        QFETCH(QString, after);
+        QFETCH(bool, unchanged);
+        QFETCH(bool, inPart);
+        XmlDocument now = loaded(UnchangedBefore);
+        const XmlDocument read = loaded(UnchangedBefore);
+        const XmlDocument mine = loaded(after);
+        QCOMPARE(TopicLanguage::put(now, read.documentElement(), mine.documentElement(), QStringLiteral("en")),
+                 !unchanged && inPart);
+        QCOMPARE(TopicLanguage::title(now.documentElement(), QStringLiteral("en")).getAttribute(QStringLiteral("stamp")),
+                 TopicLanguage::title(mine.documentElement(), QStringLiteral("en")).getAttribute(QStringLiteral("stamp")));
     }
 
 private:

@@ -296,6 +296,10 @@ private slots:
         QTest::newRow("outside the project") << "img\\..\\..\\outside.png" << false << false;
         QTest::newRow("absolute") << "/etc/hostname" << false << false;
         QTest::newRow("link to outside") << "img\\en\\link.png" << true << false;
+        QTest::newRow("link to an image inside") << "img\\en\\inner.png" << true << true;
+        QTest::newRow("odd name") << "img\\en\\# 50% \U0001F600.png" << true << true;
+        QTest::newRow("letter case counts") << "img\\en\\A.png" << true << false;
+        QTest::newRow("in a folder of its own") << "img\\en\\dir.png\\a.png" << true << false;
     }
 
     void imagePaths()
@@ -304,6 +308,8 @@ private slots:
         QFETCH(bool, inside);
         QFETCH(bool, exists);
         QFile::link(m_dir.filePath(QStringLiteral("outside.png")), m_project + QStringLiteral("img/en/link.png"));
+        QFile::link(m_project + QStringLiteral("img/en/a.png"), m_project + QStringLiteral("img/en/inner.png"));
+        QVERIFY(TestSupport::writeAll(m_project + QStringLiteral("img/en/# 50% \U0001F600.png"), "x"));
         const QString resolved = ImagePath::resolve(m_project, file);
         QCOMPARE(!resolved.isEmpty(), inside);
         if (inside)
