@@ -51,9 +51,12 @@ private slots:
 
     void outlivesModalDialog_data()
     {
+        // With help already open, F1 in the dialog takes the open window.
+        QTest::addColumn<bool>("shownBefore");
         QTest::addColumn<bool>("closedFirst");
-        QTest::newRow("dialog closed, then deleted") << true;
-        QTest::newRow("dialog deleted while shown") << false;
+        QTest::newRow("dialog closed, then deleted") << false << true;
+        QTest::newRow("dialog deleted while shown") << false << false;
+        QTest::newRow("help open before, dialog closed") << true << true;
     }
 
     // F1 in a modal dialog opens help that can be used beside the dialog;
@@ -63,10 +66,17 @@ private slots:
     // window closed, show what the help had covered until hovered.
     void outlivesModalDialog()
     {
+        QFETCH(bool, shownBefore);
         QFETCH(bool, closedFirst);
         QtHelpViewer viewer;
         HelpBlocked help;
         qApp->installEventFilter(&help);
+        if (shownBefore) {
+            viewer.showPage(page());
+            QSignalSpy loaded(viewer.window(), &HelpWindow::pageShown);
+            QVERIFY(QTest::qWaitForWindowExposed(viewer.window()));
+            QVERIFY(loaded.wait());
+        }
         QRect where;
         {
             QDialog dialog;
