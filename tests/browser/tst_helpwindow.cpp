@@ -8,6 +8,28 @@
 #include <QWebEngineView>
 #include <QtTest>
 
+namespace {
+
+// Whether a modal window keeps the user's input from the help window, as Qt
+// tells the window.
+class HelpBlocked : public QObject
+{
+public:
+    bool blocked = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (qobject_cast<HelpWindow *>(watched) && event->type() == QEvent::WindowBlocked)
+            blocked = true;
+        else if (qobject_cast<HelpWindow *>(watched) && event->type() == QEvent::WindowUnblocked)
+            blocked = false;
+        return false;
+    }
+};
+
+} // namespace
+
 // The program's help window beside the windows it is opened from.
 class tst_helpwindow : public QObject
 {
@@ -29,17 +51,32 @@ private slots:
 
     void outlivesModalDialog_data()
     {
+        // With help already open, F1 in the dialog takes the open window.
+        QTest::addColumn<bool>("shownBefore");
         QTest::addColumn<bool>("closedFirst");
-        QTest::newRow("dialog closed, then deleted") << true;
-        QTest::newRow("dialog deleted while shown") << false;
+        QTest::newRow("dialog closed, then deleted") << false << true;
+        QTest::newRow("dialog deleted while shown") << false << false;
+        QTest::newRow("help open before, dialog closed") << true << true;
     }
 
     // F1 in a modal dialog opens help that can be used beside the dialog;
-    // when the dialog goes, the help stays where it was.
+    // when the dialog goes, the help stays where it was. The help's web view
+    // never becomes one of the dialog's widgets: the dialog (a question's
+    // box among them) would then compose its picture and, once the help
+    // window closed, show what the help had covered until hovered.
     void outlivesModalDialog()
     {
+        QFETCH(bool, shownBefore);
         QFETCH(bool, closedFirst);
         QtHelpViewer viewer;
+        HelpBlocked help;
+        qApp->installEventFilter(&help);
+        if (shownBefore) {
+            viewer.showPage(page());
+            QSignalSpy loaded(viewer.window(), &HelpWindow::pageShown);
+            QVERIFY(QTest::qWaitForWindowExposed(viewer.window()));
+            QVERIFY(loaded.wait());
+        }
         QRect where;
         {
             QDialog dialog;
@@ -50,7 +87,9 @@ private slots:
             viewer.showPage(page());
             QVERIFY(viewer.window());
             QVERIFY(viewer.window()->isVisible());
-            QCOMPARE(viewer.window()->parentWidget(), &dialog);
+            QCOMPARE(viewer.window()->windowHandle()->transientParent(), dialog.windowHandle());
+            QVERIFY(!help.blocked);
+            QCOMPARE(dialog.findChild<QWebEngineView *>(), nullptr);
             where = viewer.window()->geometry();
             if (closedFirst)
                 dialog.accept();
@@ -59,6 +98,7 @@ private slots:
         QVERIFY(viewer.window()->isVisible());
         QVERIFY(viewer.window()->isWindow());
         QCOMPARE(viewer.window()->parentWidget(), nullptr);
+        QCOMPARE(viewer.window()->windowHandle()->transientParent(), nullptr);
         QCOMPARE(viewer.window()->geometry(), where);
         // Opened again from no dialog, it is the same window.
         HelpWindow *shown = viewer.window();

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -81,26 +82,38 @@ void HelpWindow::showPage(const QUrl &page)
 
 void HelpWindow::setOwner(QWidget *owner)
 {
-    QWidget *previous = parentWidget();
-    if (previous == owner)
+    if (m_owner == owner)
         return;
-    if (previous)
-        previous->removeEventFilter(this);
-    // A new parent hides the window: it comes back where it was.
-    const bool shown = isVisible();
-    const QRect frame = geometry();
-    setParent(owner, Qt::Window);
-    setGeometry(frame);
+    if (m_owner)
+        m_owner->removeEventFilter(this);
+    m_owner = owner;
     if (owner)
         owner->installEventFilter(this);
-    if (shown)
-        show();
+    tieToOwner();
+}
+
+void HelpWindow::tieToOwner()
+{
+    if (QWindow *window = windowHandle())
+        window->setTransientParent(m_owner ? m_owner->window()->windowHandle() : nullptr);
+}
+
+bool HelpWindow::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // A web view's first page makes the window system's window anew (for
+    // its composition), and so may the owner's: the new one is tied again.
+    if (event->type() == QEvent::WinIdChange)
+        tieToOwner();
+    return handled;
 }
 
 bool HelpWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // Hidden before it is deleted, which would take this window with it.
-    if (watched == parentWidget() && event->type() == QEvent::Hide)
+    if (watched == m_owner && event->type() == QEvent::WinIdChange)
+        tieToOwner();
+    // The dialog is off the screen, soon gone: the window stands on its own.
+    if (watched == m_owner && event->type() == QEvent::Hide)
         setOwner(nullptr);
     return QWidget::eventFilter(watched, event);
 }
