@@ -2,6 +2,7 @@
 
 #include "store/ImagePath.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 
@@ -12,6 +13,12 @@ bool plainFileInside(const QString &path, const QString &canonicalFolder)
 {
     const QFileInfo info(path);
     return info.isFile() && ImagePath::isInside(info.canonicalFilePath(), canonicalFolder);
+}
+
+bool nothingAt(const QString &path)
+{
+    const QFileInfo info(path);
+    return !info.exists() && !info.isSymLink();
 }
 
 } // namespace
@@ -31,6 +38,18 @@ bool ImageFolder::exists(const QString &file)
     const bool found = lookUp(ImagePath::resolveIn(m_projectFolder, m_imageFolder, file));
     m_exists.insert(file, found);
     return found;
+}
+
+bool ImageFolder::absent(const QString &file)
+{
+    const QString path = ImagePath::resolveIn(m_projectFolder, m_imageFolder, file);
+    if (path.isEmpty())
+        return nothingAt(QDir::cleanPath(m_projectFolder + ImagePath::localPath(file)));
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const Listing &folder = listing(path.left(slash));
+    if (folder.state == Listing::Unlisted)
+        return nothingAt(path);
+    return !folder.names.contains(path.mid(slash + 1));
 }
 
 bool ImageFolder::lookUp(const QString &path)

@@ -16,6 +16,9 @@ public:
 
     // ImagePath::exists, remembered per value.
     bool exists(const QString &file);
+    // Nothing at all, not even a link, is where file points: from the
+    // folder's listing where there is one.
+    bool absent(const QString &file);
 
 private:
     // One folder of images as it was when first looked into.

@@ -4,8 +4,6 @@
 #include "store/ImagePath.h"
 #include "store/StoreError.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
@@ -111,7 +109,6 @@ void cSAXOutputVerifier::listImage(const SaxAttributes &attributes)
     if (m_images.exists(file))
         return;
     found.missingImages += entry;
-    const QFileInfo info(QDir::cleanPath(path));
-    if (!info.exists() && !info.isSymLink())
+    if (m_images.absent(file))
         found.absentImages += entry;
 }
