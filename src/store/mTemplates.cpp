@@ -1,6 +1,7 @@
 #include "store/mTemplates.h"
 
 #include "platform/fs/Utf16Writer.h"
+#include "platform/xml/DtdGrammar.h"
 #include "platform/xml/XmlDocument.h"
 #include "store/StoreError.h"
 #include "store/cBook.h"
@@ -195,16 +196,27 @@ QString TopicDocType2()
         "<!ATTLIST index transid CDATA #IMPLIED>");
 }
 
+namespace {
+
+// Read once for the life of the program: they are its own, never a file's.
+const DtdGrammar &TopicGrammar()
+{
+    static const DtdGrammar grammar(QStringLiteral("vellumor-topic.dtd"), TopicDocType1() + TopicDocType2());
+    return grammar;
+}
+
+} // namespace
+
 QString TopicValidationText(const QString &topic)
 {
-    return QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE topic [") + TopicDocType1() + TopicDocType2()
-        + QStringLiteral("]>") + topic;
+    return QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE topic SYSTEM \"") + TopicGrammar().systemId()
+        + QStringLiteral("\">") + topic;
 }
 
 bool ValidateTopic(const QString &topic, XmlDocument &document)
 {
     document.setValidateOnParse(true);
-    return document.loadXML(TopicValidationText(topic));
+    return document.loadXML(TopicValidationText(topic), &TopicGrammar());
 }
 
 } // namespace mTemplates

@@ -31,7 +31,8 @@ void WriteNewFile(const QString &path, const QString &text);
 // The topic document type, declarations 1 to 27 and 28 to 50.
 QString TopicDocType1();
 QString TopicDocType2();
-// The validation document of a one-language topic.
+// The validation document of a one-language topic: its document type names
+// the topic's rules, which are read once and kept.
 QString TopicValidationText(const QString &topic);
 // Loads the validation document of topic into document with validation on;
 // true when it has no parse error (the error stays in document otherwise).

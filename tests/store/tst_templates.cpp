@@ -148,9 +148,11 @@ private slots:
     void topicValidationText()
     {
         const QString text = mTemplates::TopicValidationText(QStringLiteral("<topic id=\"topic1\"/>"));
-        QVERIFY(text.startsWith(QLatin1String("<?xml version=\"1.0\"?><!DOCTYPE topic [<!ELEMENT topic (title,context?,onelang)>")));
-        QVERIFY(text.contains(QLatin1String("<!ELEMENT anchor EMPTY><!ATTLIST anchor id ID #REQUIRED>")));
-        QVERIFY(text.endsWith(QLatin1String("<!ATTLIST index transid CDATA #IMPLIED>]><topic id=\"topic1\"/>")));
+        QCOMPARE(text, QLatin1String("<?xml version=\"1.0\"?><!DOCTYPE topic SYSTEM \"vellumor-topic.dtd\"><topic id=\"topic1\"/>"));
+        QVERIFY(mTemplates::TopicDocType1().startsWith(QLatin1String("<!ELEMENT topic (title,context?,onelang)>")));
+        QVERIFY((mTemplates::TopicDocType1() + mTemplates::TopicDocType2())
+                    .contains(QLatin1String("<!ELEMENT anchor EMPTY><!ATTLIST anchor id ID #REQUIRED>")));
+        QVERIFY(mTemplates::TopicDocType2().endsWith(QLatin1String("<!ATTLIST index transid CDATA #IMPLIED>")));
         QCOMPARE(mTemplates::TopicDocType1().count(QLatin1String("<!")), 27);
         QCOMPARE(mTemplates::TopicDocType2().count(QLatin1String("<!")), 23);
     }

@@ -50,6 +50,9 @@ private slots:
             "<topic id=\"topic1\"><title lang=\"en\">A</title><title lang=\"de\">A</title><onelang lang=\"en\"></onelang></topic>");
         QTest::newRow("unknown output") << QStringLiteral(
             "<topic id=\"topic1\"><title>A</title><onelang lang=\"en\"><p output=\"paper\">x</p></onelang></topic>");
+        QTest::newRow("anchor id twice") << QStringLiteral(
+            "<topic id=\"topic1\"><title lang=\"en\">A</title><onelang lang=\"en\"><p><anchor id=\"a1\" name=\"x\"/>"
+            "<anchor id=\"a1\" name=\"y\"/></p></onelang></topic>");
         QTest::newRow("not well formed") << QStringLiteral("<topic id=\"topic1\"><title>A & B</title><onelang lang=\"en\"/></topic>");
     }
 
@@ -61,6 +64,20 @@ private slots:
         QVERIFY(document.parseError().failed());
         QCOMPARE(document.parseError().line, 1);
         QVERIFY(!document.parseError().reason.isEmpty());
+    }
+
+    // The rules are read once and kept: what one topic declared or used
+    // (its ids, its failure) is gone at the next.
+    void rulesKeptBetweenTopics()
+    {
+        const QString anchored = QStringLiteral(
+            "<topic id=\"topic1\"><title lang=\"en\">A</title><onelang lang=\"en\"><p><anchor id=\"a1\" name=\"x\"/></p>"
+            "</onelang></topic>");
+        const QString broken = QStringLiteral("<topic id=\"topic1\"><title lang=\"en\">A</title></topic>");
+        for (const QString &topic : {anchored, anchored, broken, anchored}) {
+            XmlDocument document;
+            QCOMPARE(mTemplates::ValidateTopic(topic, document), topic == anchored);
+        }
     }
 };
 

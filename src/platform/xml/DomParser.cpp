@@ -6,12 +6,15 @@
 #include <QStringList>
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/framework/XMLAttr.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
 
 XERCES_CPP_NAMESPACE_USE
 using XercesSupport::toQString;
 
-DomParser::DomParser(bool validate)
+DomParser::DomParser(bool validate, XMLGrammarPool *grammars)
+    : XercesDOMParser(nullptr, XMLPlatformUtils::fgMemoryManager, grammars)
 {
+    useCachedGrammarInParse(grammars != nullptr);
     setValidationScheme(validate ? Val_Auto : Val_Never);
     setValidationConstraintFatal(true);
     setExitOnFirstFatalError(true);

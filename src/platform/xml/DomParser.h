@@ -13,7 +13,8 @@
 class DomParser : public XERCES_CPP_NAMESPACE::XercesDOMParser
 {
 public:
-    explicit DomParser(bool validate);
+    // With a grammar pool, a document type found there is not read again.
+    explicit DomParser(bool validate, XERCES_CPP_NAMESPACE::XMLGrammarPool *grammars = nullptr);
 
     const XmlParseError &firstError() const { return m_firstError; }
 

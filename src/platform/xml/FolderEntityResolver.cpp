@@ -35,9 +35,11 @@ InputSource *emptySource(const XMLCh *systemId)
 
 } // namespace
 
-FolderEntityResolver::FolderEntityResolver(const QString &documentPath, bool expand, const QString &externalDtd)
+FolderEntityResolver::FolderEntityResolver(const QString &documentPath, bool expand, const QString &externalDtd,
+                                           const QString &keptDtd)
     : m_expand(expand)
     , m_externalDtd(externalDtd)
+    , m_keptDtd(keptDtd)
 {
     if (!documentPath.isEmpty())
         m_folder = QFileInfo(documentPath).absoluteDir().canonicalPath();
@@ -46,6 +48,9 @@ FolderEntityResolver::FolderEntityResolver(const QString &documentPath, bool exp
 InputSource *FolderEntityResolver::resolveEntity(XMLResourceIdentifier *resource)
 {
     const QString systemId = toQString(resource->getSystemId());
+    // The parser looks its rules up by this name; nothing is read.
+    if (!m_keptDtd.isEmpty() && systemId == m_keptDtd)
+        return emptySource(resource->getSystemId());
     QString why;
     if (resource->getResourceIdentifierType() != XMLResourceIdentifier::ExternalEntity)
         why = QStringLiteral("only entities are read");

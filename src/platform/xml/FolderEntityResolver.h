@@ -20,12 +20,14 @@ struct RefusedEntity
 // naming a plain file inside the document's folder; everything else
 // (absolute paths, "..", URLs, links leading out, the external document
 // type) is refused with RefusedEntity. Without expand every external entity
-// reads as empty and no file is opened.
+// reads as empty and no file is opened. The document type whose rules the
+// parse keeps already (keptDtd) is answered without reading anything.
 class FolderEntityResolver : public XERCES_CPP_NAMESPACE::XMLEntityResolver
 {
 public:
     // documentPath empty: a document read from text, which has no folder.
-    FolderEntityResolver(const QString &documentPath, bool expand, const QString &externalDtd = {});
+    FolderEntityResolver(const QString &documentPath, bool expand, const QString &externalDtd = {},
+                         const QString &keptDtd = {});
 
     XERCES_CPP_NAMESPACE::InputSource *resolveEntity(XERCES_CPP_NAMESPACE::XMLResourceIdentifier *resource) override;
 
@@ -35,4 +37,5 @@ private:
     QString m_folder; // canonical; empty when there is none
     bool m_expand;
     QString m_externalDtd;
+    QString m_keptDtd;
 };

@@ -5,6 +5,7 @@
 #include "platform/xml/AttributeOrder.h"
 #include "platform/xml/DomGuard.h"
 #include "platform/xml/DomParser.h"
+#include "platform/xml/DtdGrammar.h"
 #include "platform/xml/FolderEntityResolver.h"
 #include "platform/xml/XercesSupport.h"
 #include "platform/xml/XmlSourceText.h"
@@ -73,20 +74,21 @@ bool XmlDocument::refuseFile(const QString &path, int code, const QString &why)
     return false;
 }
 
-bool XmlDocument::loadXML(const QString &xml)
+bool XmlDocument::loadXML(const QString &xml, const DtdGrammar *grammar)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(xml.utf16()), xml.size() * 2);
-    return parse(bytes, XmlSourceText::fromText(xml), QString());
+    return parse(bytes, XmlSourceText::fromText(xml), QString(), grammar);
 }
 
-bool XmlDocument::parse(const QByteArray &bytes, const XmlSourceText &source, const QString &path)
+bool XmlDocument::parse(const QByteArray &bytes, const XmlSourceText &source, const QString &path,
+                        const DtdGrammar *grammar)
 {
     XercesSupport::initialize();
     m_tree.reset();
     m_parseError = XmlParseError();
 
-    DomParser parser(m_validateOnParse);
-    FolderEntityResolver resolver(path, m_resolveExternals, source.systemId);
+    DomParser parser(m_validateOnParse, grammar ? grammar->pool() : nullptr);
+    FolderEntityResolver resolver(path, m_resolveExternals, source.systemId, grammar ? grammar->systemId() : QString());
     parser.setXMLEntityResolver(&resolver);
     const QString bufferId = path.isEmpty() ? QStringLiteral("text") : path;
     MemBufInputSource input(reinterpret_cast<const XMLByte *>(bytes.constData()), XMLSize_t(bytes.size()),

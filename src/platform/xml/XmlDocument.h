@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+class DtdGrammar;
 struct XmlSourceText;
 
 // An XML document in memory, loaded, edited and saved as a whole.
@@ -41,8 +42,9 @@ public:
     bool load(const QString &path);
     // The same for bytes read from the file at path.
     bool loadBytes(const QByteArray &bytes, const QString &path);
-    // Reads the document from text.
-    bool loadXML(const QString &xml);
+    // Reads the document from text; a document type naming grammar's
+    // system id is validated against grammar's rules as kept.
+    bool loadXML(const QString &xml, const DtdGrammar *grammar = nullptr);
     // The error of the last load; errorCode 0 after a successful one.
     const XmlParseError &parseError() const { return m_parseError; }
 
@@ -72,7 +74,8 @@ public:
     static XmlDocument ofElement(const XmlNode &element);
 
 private:
-    bool parse(const QByteArray &bytes, const XmlSourceText &source, const QString &path);
+    bool parse(const QByteArray &bytes, const XmlSourceText &source, const QString &path,
+               const DtdGrammar *grammar = nullptr);
     // A file the parser is not given: why, naming it, without a position.
     bool refuseFile(const QString &path, int code, const QString &why);
     void ensureTree();
