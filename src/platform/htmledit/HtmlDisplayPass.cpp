@@ -21,19 +21,13 @@ HtmlDisplayPass::HtmlDisplayPass(HtmlPassHost &host, QObject *parent)
 {
 }
 
-void HtmlDisplayPass::watch(QWidget *target)
-{
-    m_gate.watch(target);
-    m_frame.watch(target);
-}
-
 void HtmlDisplayPass::schedule()
 {
     m_pending = false;
     if (m_queued)
         return;
     m_queued = true;
-    m_frame.afterFrame([this] {
+    QTimer::singleShot(0, this, [this] {
         m_queued = false;
         run();
     });
