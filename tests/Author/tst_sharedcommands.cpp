@@ -165,16 +165,22 @@ Command commandNamed(const QString &name)
     return commands.value(name);
 }
 
-// A row of a command refused after another program's step: the node the
+// A row of a command run across another program's step: the node the
 // command is chosen on, the title typed (none: a question answered Yes)
-// while the other program takes its step, and the message.
-void refusalColumns()
+// while the other program takes its step.
+void commandStepColumns()
 {
     addUsers();
     QTest::addColumn<QString>("node");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("step");
+}
+
+// ... refused, with its message.
+void refusalColumns()
+{
+    commandStepColumns();
     QTest::addColumn<QString>("message");
 }
 
@@ -648,11 +654,7 @@ private slots:
     // decide, never the tree.
     void titleFreedMeanwhileAccepted_data()
     {
-        addUsers();
-        QTest::addColumn<QString>("node");
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QStringList>("step");
+        commandStepColumns();
         QTest::addColumn<QString>("parent"); // where the title stands afterwards
         const QStringList reports{u"retitle-topic"_s, u"topic11"_s, u"Reports"_s};
         const QStringList start{u"retitle-chapter"_s, u"Getting Started"_s, u"Start"_s};
