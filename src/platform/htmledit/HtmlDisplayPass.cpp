@@ -21,13 +21,19 @@ HtmlDisplayPass::HtmlDisplayPass(HtmlPassHost &host, QObject *parent)
 {
 }
 
+void HtmlDisplayPass::watch(QWidget *target)
+{
+    m_gate.watch(target);
+    m_frame.watch(target);
+}
+
 void HtmlDisplayPass::schedule()
 {
     m_pending = false;
     if (m_queued)
         return;
     m_queued = true;
-    QTimer::singleShot(0, this, [this] {
+    m_frame.afterFrame([this] {
         m_queued = false;
         run();
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/htmledit/HtmlFrameWait.h"
 #include "platform/htmledit/HtmlInputGate.h"
 
 #include <QElapsedTimer>
@@ -13,7 +14,9 @@ class HtmlPassHost;
 //
 // A pass asked for while the page is busy (loading, a call, silence, a save's
 // mark) waits until the host says it may start; one asked for meanwhile runs
-// once. While it runs, the user's input to the page is held. A change told
+// once. After the user's input the pass waits for the frame that shows it,
+// so that the page draws the key before the pass reads and changes the page.
+// While it runs, the user's input to the page is held. A change told
 // during the pass raises another once it ends, if no pass saw it. A refused
 // push of the handlers gets a few more attempts.
 class HtmlDisplayPass : public QObject
@@ -25,6 +28,8 @@ public:
 
     // The gate between the user and the page; the control holds it during its calls too.
     HtmlInputGate &gate() { return m_gate; }
+    // Guards the widget that takes the page's input and shows its frames.
+    void watch(QWidget *target);
 
     // Asks for a pass from the event loop.
     void schedule();
@@ -63,6 +68,7 @@ private:
 
     HtmlPassHost &m_host;
     HtmlInputGate m_gate;
+    HtmlFrameWait m_frame;
     bool m_running = false;
     bool m_queued = false;
     bool m_pending = false;

@@ -217,7 +217,7 @@ void HtmlEditControl::pageLoaded()
         loadPage(m_loadingHtml);
         return;
     }
-    m_pass->gate().watch(m_view->focusProxy());
+    m_pass->watch(m_view->focusProxy());
     m_loading = false;
     m_sync.expectWholePage();
     if (!m_pendingHtml.isNull())

@@ -1,0 +1,75 @@
+#include "platform/htmledit/HtmlFrameWait.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace {
+
+// About three frames: a view that shows nothing of the input does not hold the work longer.
+constexpr int frameDeadlineMs = 50;
+
+} // namespace
+
+HtmlFrameWait::HtmlFrameWait(QObject *parent)
+    : QObject(parent)
+{
+    m_deadline.setSingleShot(true);
+    m_deadline.setInterval(frameDeadlineMs);
+    connect(&m_deadline, &QTimer::timeout, this, &HtmlFrameWait::run);
+}
+
+void HtmlFrameWait::watch(QWidget *target)
+{
+    if (target == m_target)
+        return;
+    if (m_target)
+        m_target->removeEventFilter(this);
+    m_target = target;
+    m_frameOwed = false;
+    if (target)
+        target->installEventFilter(this);
+}
+
+void HtmlFrameWait::afterFrame(std::function<void()> work)
+{
+    m_work = std::move(work);
+    if (m_frameOwed && m_target && m_target->isVisible())
+        m_deadline.start();
+    else
+        runSoon();
+}
+
+// Input that changes what the page shows owes a frame; a paint pays it.
+bool HtmlFrameWait::eventFilter(QObject *, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        m_frameOwed = true;
+        break;
+    case QEvent::Paint:
+        m_frameOwed = false;
+        // Not inside the paint: the work may wait on the page.
+        if (m_deadline.isActive())
+            runSoon();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void HtmlFrameWait::runSoon()
+{
+    m_deadline.stop();
+    QTimer::singleShot(0, this, &HtmlFrameWait::run);
+}
+
+void HtmlFrameWait::run()
+{
+    m_deadline.stop();
+    if (const std::function<void()> work = std::exchange(m_work, {}))
+        work();
+}
