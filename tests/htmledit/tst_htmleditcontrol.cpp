@@ -8,6 +8,7 @@
 #include "platform/htmledit/HtmlFindBar.h"
 #include "platform/htmledit/HtmlLoadGuard.h"
 #include "platform/htmledit/HtmlNode.h"
+#include "platform/sys/EventWait.h"
 #include "platform/ui/QtDialogs.h"
 
 #include <QClipboard>
@@ -86,6 +87,7 @@ private slots:
     void closingFindBarKeepsMatch();
     void pasteIsHandedOver();
     void pasteWithoutReceiverInsertsText();
+    void keysAfterAPasteLandAfterIt();
     void dropIsHandedOver();
 
 private:
@@ -660,6 +662,32 @@ void tst_HtmlEditControl::pasteWithoutReceiverInsertsText()
     QApplication::clipboard()->setText(QStringLiteral("x <b>y</b>"));
     EditPage::paste(*control);
     WAIT_COMPARE(EditPage::marked(*control), QStringLiteral("<p>ax &lt;b&gt;y&lt;/b&gt;|</p>"), TestSupport::WaitLimit);
+}
+
+// The page asks for the user's paste, which runs once the program's waits are
+// over; a pass may run before it, and a key the user types during that pass
+// comes after the paste: it lands after the pasted text.
+void tst_HtmlEditControl::keysAfterAPasteLandAfterIt()
+{
+    EditPage::load(*control, QStringLiteral("<p>a|</p>"));
+    EditPage::focus(*control);
+    QApplication::clipboard()->setText(QStringLiteral("P"));
+    bool typed = false;
+    connect(control.get(), &HtmlEditControl::displayChanged, receiver.get(), [&] {
+        if (!std::exchange(typed, true))
+            QTest::keyClick(control->inputTarget(), Qt::Key_X);
+    });
+    QSignalSpy passes(control.get(), &HtmlEditControl::passTimed);
+    EventWait::during([&] {
+        // A change raises a pass; the paste is asked for after it.
+        EditPage::evaluate(*control, QStringLiteral("document.body.firstChild.title = 't';"
+                                                    " document.body.dispatchEvent(new ClipboardEvent('paste',"
+                                                    " {clipboardData: new DataTransfer(), bubbles: true, cancelable: true}))"));
+        WAIT_VERIFY(typed && !passes.isEmpty(), TestSupport::WaitLimit);
+        // The page has had time to take a key let through.
+        EditPage::body(*control);
+    });
+    WAIT_COMPARE(EditPage::marked(*control), QStringLiteral("<p title=\"t\">aPx|</p>"), TestSupport::WaitLimit);
 }
 
 void tst_HtmlEditControl::dropIsHandedOver()

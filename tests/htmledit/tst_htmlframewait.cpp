@@ -73,6 +73,29 @@ private slots:
         QVERIFY(clock.elapsed() >= 40);
     }
 
+    // The end is counted from the first input the view has not shown: work
+    // handed again after it (a pass a call put off), even after more input,
+    // runs at once, so that work asked for again and again still runs.
+    void workHandedAgainAfterTheEndRunsAtOnce_data()
+    {
+        QTest::addColumn<bool>("moreInput");
+        QTest::newRow("again") << false;
+        QTest::newRow("after more input") << true;
+    }
+
+    void workHandedAgainAfterTheEndRunsAtOnce()
+    {
+        QFETCH(bool, moreInput);
+        send(QEvent::KeyPress);
+        m_wait->afterFrame([this] { ++m_runs; });
+        QTRY_COMPARE_WITH_TIMEOUT(m_runs, 1, 5000);
+        if (moreInput)
+            send(QEvent::KeyPress);
+        m_wait->afterFrame([this] { ++m_runs; });
+        QCoreApplication::processEvents();
+        QCOMPARE(m_runs, 2);
+    }
+
     void hiddenViewDoesNotHold()
     {
         send(QEvent::KeyPress);

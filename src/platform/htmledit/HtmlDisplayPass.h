@@ -14,8 +14,9 @@ class HtmlPassHost;
 //
 // A pass asked for while the page is busy (loading, a call, silence, a save's
 // mark) waits until the host says it may start; one asked for meanwhile runs
-// once. After the user's input the pass waits for the frame that shows it,
-// so that the page draws the key before the pass reads and changes the page.
+// once. After the user's input the pass waits for the frame that shows it
+// (a few frames after that input at most), so that the page draws the key
+// before the pass reads and changes the page.
 // While it runs, the user's input to the page is held. A change told
 // during the pass raises another once it ends, if no pass saw it. A refused
 // push of the handlers gets a few more attempts.

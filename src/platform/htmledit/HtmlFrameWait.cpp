@@ -14,7 +14,8 @@ HtmlFrameWait::HtmlFrameWait(QObject *parent)
     : QObject(parent)
 {
     m_deadline.setSingleShot(true);
-    m_deadline.setInterval(frameDeadlineMs);
+    // Never before the end: work handed again after it runs at once.
+    m_deadline.setTimerType(Qt::PreciseTimer);
     connect(&m_deadline, &QTimer::timeout, this, &HtmlFrameWait::run);
 }
 
@@ -25,7 +26,7 @@ void HtmlFrameWait::watch(QWidget *target)
     if (m_target)
         m_target->removeEventFilter(this);
     m_target = target;
-    m_frameOwed = false;
+    m_frameOwed.invalidate();
     if (target)
         target->installEventFilter(this);
 }
@@ -33,8 +34,9 @@ void HtmlFrameWait::watch(QWidget *target)
 void HtmlFrameWait::afterFrame(std::function<void()> work)
 {
     m_work = std::move(work);
-    if (m_frameOwed && m_target && m_target->isVisible())
-        m_deadline.start();
+    const qint64 left = m_frameOwed.isValid() ? frameDeadlineMs - m_frameOwed.elapsed() : 0;
+    if (left > 0 && m_target && m_target->isVisible())
+        m_deadline.start(int(left));
     else
         runSoon();
 }
@@ -47,10 +49,11 @@ bool HtmlFrameWait::eventFilter(QObject *, QEvent *event)
     case QEvent::InputMethod:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        m_frameOwed = true;
+        if (!m_frameOwed.isValid())
+            m_frameOwed.start();
         break;
     case QEvent::Paint:
-        m_frameOwed = false;
+        m_frameOwed.invalidate();
         // Not inside the paint: the work may wait on the page.
         if (m_deadline.isActive())
             runSoon();

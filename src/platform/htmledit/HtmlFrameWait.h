@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -11,8 +12,10 @@ class QWidget;
 // The frame that shows the user's input comes before the program's work on
 // it: after a key or a click reaches the page, work handed here (the
 // display-changed pass, with the scripts it sends the page) waits until the
-// view has painted, or a few frames at most. Without such input it runs
-// from the event loop at once.
+// view has painted, or until a few frames after that input at most. Later
+// input, and work handed again (a pass put off by a call), do not put that
+// end off: work asked for again and again still runs. Without such input,
+// or once its frame is overdue, work runs from the event loop at once.
 class HtmlFrameWait : public QObject
 {
     Q_OBJECT
@@ -33,8 +36,9 @@ private:
     void run();
 
     QPointer<QWidget> m_target;
-    // Input reached the page and the view has not painted since.
-    bool m_frameOwed = false;
+    // Since the first input that reached the page after the view's last
+    // paint; invalid when the view has shown all input.
+    QElapsedTimer m_frameOwed;
     std::function<void()> m_work;
     QTimer m_deadline;
 };
