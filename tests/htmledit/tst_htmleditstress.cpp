@@ -141,7 +141,8 @@ void tst_HtmlEditStress::typingAndPasting()
         EditPage::paste(*control);
         waitUntil([&] { return typed() == expected; });
         QCOMPARE(typed(), expected);
-        QVERIFY2(EditPage::marked(*control).contains(marker + u'|'), qPrintable(EditPage::marked(*control)));
+        // After the paste, or after a key a pass typed while it waited.
+        QVERIFY2(EditPage::marked(*control).contains(expected.right(marker.size()) + u'|'), qPrintable(EditPage::marked(*control)));
         waitUntil([&] { return mirrorBody() == EditPage::body(*control); });
         QCOMPARE(mirrorBody(), EditPage::body(*control));
         // Code changes the page between passes.
