@@ -77,24 +77,6 @@ QUrl baseUrlOf(const QString &text)
 
 } // namespace
 
-// The page asks for the user's paste, cut or drop, which runs as a command
-// from the event loop once no wait is under way. The user's input to the
-// page waits from the request until that command has run: keys typed after a
-// paste land after what it put in, whatever passes run in between.
-template <class... Args>
-auto HtmlEditControl::asRequest(void (HtmlEditControl::*handler)(Args...))
-{
-    return [this, handler](Args... args) {
-        m_pass->gate().hold();
-        QMetaObject::invokeMethod(this, [this, handler, args...] {
-            CommandGuard::run(this, [this, handler, args...] {
-                const auto release = qScopeGuard([this] { m_pass->gate().release(); });
-                (this->*handler)(args...);
-            });
-        }, Qt::QueuedConnection);
-    };
-}
-
 HtmlEditControl::HtmlEditControl(QWidget *parent)
     : QWidget(parent)
     , m_profile(new QWebEngineProfile(this))
@@ -134,6 +116,21 @@ HtmlEditControl::HtmlEditControl(QWidget *parent)
     connect(m_page, &QWebEnginePage::loadFinished, this, &HtmlEditControl::pageLoaded, Qt::QueuedConnection);
     connect(m_bridge, &HtmlEditBridge::changed, this, &HtmlEditControl::pageChanged, Qt::QueuedConnection);
     // The user's cut, paste, drop and pop-up menu are commands: never run inside a wait.
+    // The page asks for a paste, cut or drop; the user's input to the page
+    // waits from the request until its command (and its receiver) has run:
+    // keys typed after a paste land after what it put in, whatever passes
+    // run in between.
+    const auto asRequest = [this](auto handler) {
+        return [this, handler](auto... arguments) {
+            m_pass->gate().hold();
+            QMetaObject::invokeMethod(this, [this, handler, arguments...] {
+                CommandGuard::run(this, [this, handler, arguments...] {
+                    const auto release = qScopeGuard([this] { m_pass->gate().release(); });
+                    (this->*handler)(arguments...);
+                });
+            }, Qt::QueuedConnection);
+        };
+    };
     connect(m_bridge, &HtmlEditBridge::paste, this, asRequest(&HtmlEditControl::pasteFromPage));
     connect(m_bridge, &HtmlEditBridge::cut, this, asRequest(&HtmlEditControl::cutFromPage));
     connect(m_bridge, &HtmlEditBridge::drop, this, asRequest(&HtmlEditControl::dropFromPage));

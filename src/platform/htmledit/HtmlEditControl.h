@@ -187,8 +187,7 @@ signals:
     void keyDown(int key, Qt::KeyboardModifiers modifiers, bool *cancel);
     // The user pasted or dropped into the page; the page itself took nothing.
     // Without a receiver the clipboard's (or the drop's) plain text is inserted.
-    // A drop puts the selection at the drop point first. The user's input to
-    // the page after a paste, cut or drop waits until its receiver has returned.
+    // A drop puts the selection at the drop point first.
     void pasteRequested();
     // The browser's own cut key was pressed in the page, which took nothing
     // away. Without a receiver the Cut command runs.
@@ -248,9 +247,6 @@ private:
     void passPullTaken() override;
     void markTaken() override;
 
-    // The handler of the page's request for a user's paste, cut or drop.
-    template <class... Args>
-    auto asRequest(void (HtmlEditControl::*handler)(Args...));
     void copy(bool cut);
     void pastePlainText(const QString &text);
     void pasteFromPage();
