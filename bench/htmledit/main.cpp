@@ -23,7 +23,7 @@ namespace {
 
 constexpr int Paragraphs = 300;
 constexpr int Rounds = 10;
-constexpr int KeysPerRound = 20;
+constexpr int KeysPerRound = 50;
 constexpr int CaretParagraph = 150;
 constexpr double Target = 1.1;
 
