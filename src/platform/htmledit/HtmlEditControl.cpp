@@ -125,7 +125,11 @@ HtmlEditControl::HtmlEditControl(QWidget *parent)
             m_pass->gate().hold();
             QMetaObject::invokeMethod(this, [this, handler, arguments...] {
                 CommandGuard::run(this, [this, handler, arguments...] {
-                    const auto release = qScopeGuard([this] { m_pass->gate().release(); });
+                    // The receiver may close the control.
+                    const auto release = qScopeGuard([alive = QPointer<HtmlEditControl>(this)] {
+                        if (alive)
+                            alive->m_pass->gate().release();
+                    });
                     (this->*handler)(arguments...);
                 });
             }, Qt::QueuedConnection);
