@@ -40,6 +40,11 @@ bool cSAXOutputVerifier::wantsElements() const
     return !m_inBlock || m_block >= 0;
 }
 
+QStringView cSAXOutputVerifier::soughtElement() const
+{
+    return m_inBlock ? QStringView(u"image") : QStringView();
+}
+
 void cSAXOutputVerifier::startElement(const QString &, const QString &localName, const QString &,
                                       const SaxAttributes &attributes)
 {
