@@ -2,15 +2,20 @@
 // of 500, 2,000 and 8,000 topics, against the plain Xerces SAX2 reader
 // reading the same book with its chapters in the same run: the read of all
 // languages as the dialog makes it (stopping now and then to paint), and the
-// whole dialog from its first show to its four pages written and the first
-// one shown. Main-thread CPU time, the steps taking turns; the reads of
-// each file of the book in one Verify are counted too.
+// whole dialog, opened over a main window as the programs open it, from its
+// first show to its four pages written and the first one loaded in its view,
+// and on through its close until the view's page is empty again.
+// Main-thread CPU time, the steps taking turns; the reads of each file of
+// the book in one Verify are counted too. The first Verify over the window
+// starts the report engine the window then keeps: it is timed apart, once.
 #include "common/BookGenerator.h"
 #include "common/CountedReads.h"
 #include "common/ScriptedDialogs.h"
 #include "common/Turns.h"
 #include "common/WindowBench.h"
 #include "common/XercesBaseline.h"
+#include "platform/browser/ReportPages.h"
+#include "platform/browser/WebBrowser.h"
 #include "platform/sys/EventWait.h"
 #include "platform/sys/ProgramProfile.h"
 #include "services/ProjectVerification.h"
@@ -23,6 +28,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QWebEnginePage>
 
 using namespace Turns;
 
@@ -39,20 +45,36 @@ void readAllLanguages(const cProject &project)
         qFatal("the book could not be verified");
 }
 
-void verifyDialog(cProject &project, ScriptedDialogs &dialogs)
+// The page has loaded what it shows: a page file, or the empty page.
+bool loaded(const QWebEnginePage &page, bool pageFile)
 {
-    frmVerify form;
-    form.SetProject(project);
-    dialogs.showModal(form);
+    const QUrl url = page.url();
+    return !page.isLoading() && (pageFile ? url.isLocalFile() : url == QUrl(QStringLiteral("about:blank")));
+}
+
+// Until the first page is loaded in the dialog's view; then it closes, and
+// the page the window keeps is emptied.
+void verifyDialog(QWidget &mainWindow, cProject &project, ScriptedDialogs &dialogs)
+{
+    {
+        frmVerify form(&mainWindow);
+        form.SetProject(project);
+        dialogs.onForm([](QDialog &shown) {
+            const QWebEnginePage &page = *shown.findChild<WebBrowser *>()->page();
+            EventWait::until([&] { return loaded(page, true); });
+        });
+        dialogs.showModal(form);
+    }
+    EventWait::until([&] { return loaded(*mainWindow.findChild<ReportPages *>()->page(), false); });
     if (!dialogs.messages().isEmpty())
         qFatal("asked: %s", qPrintable(dialogs.messages().join(QLatin1Char('|'))));
 }
 
 // The most reads of any one file of the book in one Verify.
-int mostReads(cProject &project, ScriptedDialogs &dialogs, const BookGenerator::Book &book)
+int mostReads(QWidget &mainWindow, cProject &project, ScriptedDialogs &dialogs, const BookGenerator::Book &book)
 {
     const CountedReads reads;
-    verifyDialog(project, dialogs);
+    verifyDialog(mainWindow, project, dialogs);
     int most = reads.count(book.bookFile);
     for (const QString &chapter : book.chapterFiles)
         most = std::max(most, reads.count(chapter));
@@ -75,16 +97,18 @@ int main(int argc, char **argv)
                .arg(Rounds)
                .arg(Target);
     for (const int topics : BookGenerator::topicCounts(application.arguments())) {
+        QWidget mainWindow; // its report engine starts in the first Verify below
         const BookGenerator::Book book = BookGenerator::withTopics(folder.path(), topics);
         cProject project(ProgramProfile::author());
         if (!project.Load(book.projectFile))
             qFatal("The book did not load.");
         mCommon::CurrentLanguage = project.GetMainLangAbbrev();
-        const int reads = mostReads(project, dialogs, book);
+        const double first = cpu([&] { verifyDialog(mainWindow, project, dialogs); });
+        const int reads = mostReads(mainWindow, project, dialogs, book);
         const QList<Figures> figures = measureCpu(Rounds, {
             [&] { XercesBaseline::parse(book.bookFile); },
             [&] { readAllLanguages(project); },
-            [&] { verifyDialog(project, dialogs); },
+            [&] { verifyDialog(mainWindow, project, dialogs); },
         });
         out << QStringLiteral("%1 topics, %2 languages, %3 MB of chapter files; each file read at most %4 time(s) "
                               "by one Verify (target: once)\n")
@@ -95,6 +119,11 @@ int main(int argc, char **argv)
         out << "  " << line(QStringLiteral("plain Xerces SAX2, whole book:"), figures[0]) << '\n';
         out << "  " << line(QStringLiteral("read of every language:"), figures[1], figures[0], Target) << '\n';
         out << "  " << line(QStringLiteral("Verify, shown to its pages:"), figures[2], figures[0], Target) << '\n';
+        out << "  " << QStringLiteral("%1 once %2 ms  %3x (the engine started)")
+                           .arg(QStringLiteral("first Verify over the window:"), -40)
+                           .arg(first, 8, 'f', 1)
+                           .arg(first / figures[0].median, 0, 'f', 2)
+            << '\n';
         out.flush();
     }
     return 0;

@@ -41,10 +41,43 @@ QString escaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
-// A verifier list (CR LF after every item) as rows of one cell each.
-QString listRows(const QString &list)
+// What a character of a name or path becomes on a page; a null view for itself.
+QLatin1StringView markupFor(QChar c)
 {
-    return RowStart + escaped(list).replace(LineBreak, RowSeparator) + RowEndWithSpacer;
+    switch (c.unicode()) {
+    case u'<':
+        return QLatin1StringView("&lt;");
+    case u'>':
+        return QLatin1StringView("&gt;");
+    case u'&':
+        return QLatin1StringView("&amp;");
+    case u'"':
+        return QLatin1StringView("&quot;");
+    default:
+        return {};
+    }
+}
+
+// A verifier list (CR LF after every item) as rows of one cell each,
+// escaped and split in the one pass over it.
+void appendListRows(QString &page, QStringView list)
+{
+    page.reserve(page.size() + list.size() + list.size() / 2);
+    page += RowStart;
+    qsizetype plain = 0; // the start of the characters not yet appended
+    for (qsizetype at = 0; at < list.size(); ++at) {
+        const bool lineBreak = list[at] == u'\r' && list.mid(at).startsWith(LineBreak);
+        const QLatin1StringView markup = markupFor(list[at]);
+        if (!lineBreak && markup.isNull())
+            continue;
+        page += list.mid(plain, at - plain);
+        page += lineBreak ? QStringView(RowSeparator) : QStringView();
+        page += markup;
+        at += lineBreak ? LineBreak.size() - 1 : 0;
+        plain = at + 1;
+    }
+    page += list.mid(plain);
+    page += RowEndWithSpacer;
 }
 
 // The topics not yet locked, and those that have no block in the language
@@ -190,11 +223,11 @@ bool frmVerify::AppendLanguageRows(const QString &abbreviation, const ProjectVer
     if (found.missingImages.isEmpty())
         m_texts[Missing] += RowStart + QStringLiteral("Images are OK.") + RowEndWithSpacer;
     else
-        m_texts[Missing] += listRows(found.missingImages);
+        appendListRows(m_texts[Missing], found.missingImages);
 
     if (abbreviation != mCommon::CurrentLanguage)
         return true;
-    m_texts[All] += listRows(found.allImages);
+    appendListRows(m_texts[All], found.allImages);
     for (const QString &file : found.redundantImages)
         m_texts[Redundant] += RowStart + escaped(file) + RedundantRowEnd;
     return found.imageFolderRead;
@@ -208,9 +241,11 @@ void frmVerify::WritePage(Page page)
     const QString folder = mCommon::GetTempDir();
     QTemporaryFile file(folder + QStringLiteral("verify-XXXXXX.html"));
     file.setAutoRemove(false);
-    const QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF") + m_texts[page].toUtf8();
+    const QByteArray mark = QByteArrayLiteral("\xEF\xBB\xBF");
+    const QByteArray bytes = m_texts[page].toUtf8();
     m_texts[page].clear();
-    if (!folder.isEmpty() && file.open() && file.write(bytes) == bytes.size() && file.flush()) {
+    if (!folder.isEmpty() && file.open() && file.write(mark) == mark.size() && file.write(bytes) == bytes.size()
+        && file.flush()) {
         m_files[page] = file.fileName();
         return;
     }

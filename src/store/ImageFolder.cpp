@@ -25,34 +25,30 @@ bool nothingAt(const QString &path)
 
 ImageFolder::ImageFolder(const QString &projectFolder)
     : m_projectFolder(projectFolder)
+    , m_absoluteFolder(ImagePath::absoluteFolder(projectFolder))
     , m_imageFolder(ImagePath::folder(projectFolder))
     , m_canonicalFolder(QFileInfo(m_imageFolder).canonicalFilePath())
 {
 }
 
-bool ImageFolder::exists(const QString &file)
+ImageFolder::Image ImageFolder::find(const QString &file)
 {
-    const auto known = m_exists.constFind(file);
-    if (known != m_exists.cend())
+    const auto known = m_found.constFind(file);
+    if (known != m_found.cend())
         return known.value();
-    const bool found = lookUp(ImagePath::resolveIn(m_projectFolder, m_imageFolder, file));
-    m_exists.insert(file, found);
-    return found;
+    return m_found.insert(file, lookUp(file)).value();
 }
 
-bool ImageFolder::absent(const QString &file)
+// One resolution of the value serves both questions.
+ImageFolder::Image ImageFolder::lookUp(const QString &file)
 {
-    const QString path = ImagePath::resolveIn(m_projectFolder, m_imageFolder, file);
-    if (path.isEmpty())
-        return nothingAt(QDir::cleanPath(m_projectFolder + ImagePath::localPath(file)));
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const Listing &folder = listing(path.left(slash));
-    if (folder.state == Listing::Unlisted)
-        return nothingAt(path);
-    return !folder.names.contains(path.mid(slash + 1));
+    const QString path = ImagePath::resolveIn(m_absoluteFolder, m_imageFolder, file);
+    if (there(path))
+        return Image::There;
+    return absent(path, file) ? Image::Absent : Image::Refused;
 }
 
-bool ImageFolder::lookUp(const QString &path)
+bool ImageFolder::there(const QString &path)
 {
     if (path.isEmpty())
         return false;
@@ -70,6 +66,17 @@ bool ImageFolder::lookUp(const QString &path)
     if (!entry.value())
         return plainFileInside(path, m_canonicalFolder);
     return ImagePath::isInside(folder.canonicalPath + QLatin1Char('/') + name, m_canonicalFolder);
+}
+
+bool ImageFolder::absent(const QString &path, const QString &file)
+{
+    if (path.isEmpty())
+        return nothingAt(QDir::cleanPath(m_projectFolder + ImagePath::localPath(file)));
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const Listing &folder = listing(path.left(slash));
+    if (folder.state == Listing::Unlisted)
+        return nothingAt(path);
+    return !folder.names.contains(path.mid(slash + 1));
 }
 
 const ImageFolder::Listing &ImageFolder::listing(const QString &folder)

@@ -14,11 +14,17 @@ public:
     // projectFolder ends in "/".
     explicit ImageFolder(const QString &projectFolder = {});
 
-    // ImagePath::exists, remembered per value.
-    bool exists(const QString &file);
-    // Nothing at all, not even a link, is where file points: from the
-    // folder's listing where there is one.
-    bool absent(const QString &file);
+    // What is where a stored "file" value points.
+    enum class Image {
+        There,   // a plain file inside the image folder (ImagePath::exists)
+        Refused, // something that does not count: a folder, a link leading out, a path outside
+        Absent,  // nothing at all, not even a link
+    };
+
+    // What is where file points, remembered per value; from the folder's
+    // listing where there is one.
+    Image find(const QString &file);
+    bool exists(const QString &file) { return find(file) == Image::There; }
 
 private:
     // One folder of images as it was when first looked into.
@@ -30,12 +36,15 @@ private:
         QHash<QString, bool> names; // each entry: whether it is a plain file (no link)
     };
 
-    bool lookUp(const QString &path);
+    Image lookUp(const QString &file);
+    bool there(const QString &path);
+    bool absent(const QString &path, const QString &file);
     const Listing &listing(const QString &folder);
 
     QString m_projectFolder;
+    QString m_absoluteFolder; // the project folder, absolute, ending in "/"
     QString m_imageFolder;
     QString m_canonicalFolder;
-    QHash<QString, bool> m_exists;
+    QHash<QString, Image> m_found;
     QHash<QString, Listing> m_listings;
 };

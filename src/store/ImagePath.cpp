@@ -19,17 +19,22 @@ bool ImagePath::isInside(const QString &path, const QString &folder)
     return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
 }
 
-QString ImagePath::resolve(const QString &projectFolder, const QString &file)
+QString ImagePath::absoluteFolder(const QString &projectFolder)
 {
-    return resolveIn(projectFolder, folder(projectFolder), file);
+    return QDir(projectFolder).absolutePath() + QLatin1Char('/');
 }
 
-QString ImagePath::resolveIn(const QString &projectFolder, const QString &imageFolder, const QString &file)
+QString ImagePath::resolve(const QString &projectFolder, const QString &file)
+{
+    return resolveIn(absoluteFolder(projectFolder), folder(projectFolder), file);
+}
+
+QString ImagePath::resolveIn(const QString &absoluteProjectFolder, const QString &imageFolder, const QString &file)
 {
     const QString local = localPath(file);
     if (QDir::isAbsolutePath(local))
         return {};
-    const QString path = QDir::cleanPath(QDir(projectFolder).absoluteFilePath(local));
+    const QString path = QDir::cleanPath(absoluteProjectFolder + local);
     return isInside(path, imageFolder) ? path : QString();
 }
 

@@ -13,10 +13,13 @@ QString localPath(const QString &file);
 QString folder(const QString &projectFolder);
 // True when path (absolute and clean) lies inside folder.
 bool isInside(const QString &path, const QString &folder);
+// The project folder, absolute, ending in "/".
+QString absoluteFolder(const QString &projectFolder);
 // The image's full path, or "" when it would lead outside the image folder.
 QString resolve(const QString &projectFolder, const QString &file);
-// As resolve, the project's image folder (folder()) given: for many look-ups.
-QString resolveIn(const QString &projectFolder, const QString &imageFolder, const QString &file);
+// As resolve, the absolute project folder (absoluteFolder()) and its image
+// folder (folder()) given: for many look-ups.
+QString resolveIn(const QString &absoluteProjectFolder, const QString &imageFolder, const QString &file);
 // True when the image is a plain file inside the image folder (links that
 // lead outside it do not count). For many look-ups: ImageFolder.
 bool exists(const QString &projectFolder, const QString &file);

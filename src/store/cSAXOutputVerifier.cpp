@@ -40,23 +40,28 @@ bool cSAXOutputVerifier::wantsElements() const
     return !m_inBlock || m_block >= 0;
 }
 
+QStringView cSAXOutputVerifier::soughtElement() const
+{
+    return m_inBlock ? QStringView(u"image") : QStringView();
+}
+
 void cSAXOutputVerifier::startElement(const QString &, const QString &localName, const QString &,
                                       const SaxAttributes &attributes)
 {
     if (BookElements::isContainer(localName))
         m_container = localName;
     m_ids.note(localName, attributes);
-    if (localName == QLatin1String("topic"))
+    if (BookElements::isElement(localName, u"topic"))
         std::fill(m_topic.begin(), m_topic.end(), TopicState());
-    if (localName == QLatin1String("onelang")) {
+    if (BookElements::isElement(localName, u"onelang")) {
         m_inBlock = true;
         m_block = indexOf(BookElements::required(attributes, u"lang"));
         if (m_block >= 0)
             m_topic[m_block].hasBlock = true;
     }
-    if (m_container == QLatin1String("topic") && localName == QLatin1String("title"))
+    if (BookElements::isElement(m_container, u"topic") && BookElements::isElement(localName, u"title"))
         noteTitleState(attributes);
-    if (m_block >= 0 && localName == QLatin1String("image"))
+    if (m_block >= 0 && BookElements::isElement(localName, u"image"))
         listImage(attributes);
 }
 
@@ -64,14 +69,14 @@ void cSAXOutputVerifier::endElement(const QString &, const QString &localName, c
 {
     if (BookElements::isContainer(localName))
         m_container.clear();
-    if (localName == QLatin1String("onelang")) {
+    if (BookElements::isElement(localName, u"onelang")) {
         m_inBlock = false;
         m_block = -1;
     }
     // Each topic counts once in each language: a topic without a block is
     // not merely unlocked; one without a title in the language has nothing
     // there to lock.
-    if (localName == QLatin1String("topic")) {
+    if (BookElements::isElement(localName, u"topic")) {
         for (qsizetype i = 0; i < m_found.size(); ++i) {
             const TopicState &topic = m_topic.at(i);
             if (!topic.hasBlock)
@@ -102,13 +107,13 @@ void cSAXOutputVerifier::count(qint16 &counter)
 void cSAXOutputVerifier::listImage(const SaxAttributes &attributes)
 {
     const QString file = BookElements::required(attributes, u"file").toString();
-    const QString path = m_projectFolder + ImagePath::localPath(file);
-    const QString entry = path + CrLf;
+    const QString entry = m_projectFolder + ImagePath::localPath(file) + CrLf;
     Findings &found = m_found[m_block];
     found.allImages += entry;
-    if (m_images.exists(file))
+    const ImageFolder::Image image = m_images.find(file);
+    if (image == ImageFolder::Image::There)
         return;
     found.missingImages += entry;
-    if (m_images.absent(file))
+    if (image == ImageFolder::Image::Absent)
         found.absentImages += entry;
 }

@@ -63,8 +63,10 @@ public:
                       const SaxAttributes &attributes) override;
     void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
     bool wantsText() const override { return false; } // checks tags and attributes only
-    // A block of a language not verified holds nothing to look at.
+    // A block of a language not verified holds nothing to look at; in one
+    // verified, only its images.
     bool wantsElements() const override;
+    QStringView soughtElement() const override;
 
 private:
     // What the topic being read has in one language.

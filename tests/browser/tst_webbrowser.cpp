@@ -2,6 +2,7 @@
 #include "common/TestSupport.h"
 #include "platform/browser/WebBrowser.h"
 
+#include <QDialog>
 #include <QImage>
 #include <QTcpServer>
 #include <QWebEnginePage>
@@ -100,6 +101,37 @@ private slots:
 
         QVERIFY(refused(browser, [&] { browser.Navigate(m_dir.filePath(QStringLiteral("third.html"))); }));
         QCOMPARE(browser.page()->url(), QUrl::fromLocalFile(m_second));
+    }
+
+    // A dialog's view shows the page its owner window keeps: the next view
+    // of a dialog of that window shows the same page, emptied when the
+    // earlier view went, and refuses the earlier view's files. A view
+    // without an owner has a page of its own.
+    void pageKeptByTheOwnerWindow()
+    {
+        QWidget owner;
+        QDialog dialog(&owner);
+        QWebEnginePage *kept = nullptr;
+        {
+            WebBrowser browser(&dialog);
+            browser.setPages({m_first});
+            QVERIFY(showAndWait(browser, m_first));
+            kept = browser.page();
+        }
+        const QUrl empty(QStringLiteral("about:blank"));
+        QVERIFY(QTest::qWaitFor([&] { return kept->url() == empty && !kept->isLoading(); }, TestSupport::WaitLimit));
+        WebBrowser next(&dialog);
+        QCOMPARE(next.page(), kept);
+        // Refused from the empty page, the load ends all the same, and the page stays empty.
+        QSignalSpy ended(kept, &QWebEnginePage::loadFinished);
+        next.Navigate(m_first);
+        QVERIFY(ended.wait(TestSupport::WaitLimit));
+        QCOMPARE(kept->url(), empty);
+        next.setPages({m_second});
+        QVERIFY(showAndWait(next, m_second));
+
+        WebBrowser alone;
+        QVERIFY(alone.page() != kept);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "platform/xml/SaxContentHandler.h"
 #include "platform/xml/SaxDeclHandler.h"
 #include "platform/xml/SaxErrorHandler.h"
+#include "platform/xml/SaxFanOut.h"
 #include "platform/xml/SaxLexicalHandler.h"
 #include "platform/xml/SaxReader.h"
 #include "support/EntityTrap.h"
@@ -219,6 +220,8 @@ private slots:
     void passesOnlyWantedText();
     void passesOverUnwantedContent();
     void tellsOnlySoughtElements();
+    void fanOutSeeksWhatEveryHandlerSeeks_data();
+    void fanOutSeeksWhatEveryHandlerSeeks();
     void sharesEachNameOncePerParse();
     void filterFixturesReadAsBefore_data();
     void filterFixturesReadAsBefore();
@@ -339,6 +342,46 @@ void tst_SaxReader::tellsOnlySoughtElements()
                                   QStringLiteral("'y'"), QStringLiteral("/an"), QStringLiteral("<an"), QStringLiteral("/an"),
                                   QStringLiteral("'z'"), QStringLiteral("/seek"), QStringLiteral("<an id=2"), QStringLiteral("/an"),
                                   QStringLiteral("<b"), QStringLiteral("/b"), QStringLiteral("/doc")}));
+}
+
+// Handlers that share one read pass over elements only where every one of
+// them seeks the same name; else each is told every element.
+void tst_SaxReader::fanOutSeeksWhatEveryHandlerSeeks_data()
+{
+    QTest::addColumn<QString>("otherSeeks");
+    QTest::addColumn<QStringList>("told");
+    const QStringList sought{QStringLiteral("<doc"), QStringLiteral("<seek"), QStringLiteral("<an"), QStringLiteral("/an"),
+                             QStringLiteral("/seek"), QStringLiteral("/doc")};
+    const QStringList every{QStringLiteral("<doc"), QStringLiteral("<seek"), QStringLiteral("<b"), QStringLiteral("<an"),
+                            QStringLiteral("/an"), QStringLiteral("/b"), QStringLiteral("/seek"), QStringLiteral("/doc")};
+    QTest::newRow("both seek it") << "an" << sought;
+    QTest::newRow("the other seeks another") << "b" << every;
+    QTest::newRow("the other seeks none") << "" << every;
+}
+
+void tst_SaxReader::fanOutSeeksWhatEveryHandlerSeeks()
+{
+    QFETCH(QString, otherSeeks);
+    QFETCH(QStringList, told);
+    struct Seeker : Within
+    {
+        Seeker(const QString &sought)
+            : Within(u"seek")
+            , m_sought(sought)
+        {
+        }
+        QStringView soughtElement() const override { return depth > 0 ? QStringView(m_sought) : QStringView(); }
+        QString m_sought;
+    } seeker(QStringLiteral("an")), other(otherSeeks);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("doc.xml"));
+    QVERIFY(TestSupport::writeAll(path, "<doc><seek><b><an/></b></seek></doc>"));
+    SaxFanOut both({&seeker, &other});
+    SaxReader reader;
+    reader.setContentHandler(&both);
+    QVERIFY(reader.parseURL(path));
+    QCOMPARE(seeker.events, told);
+    QCOMPARE(other.events, told);
 }
 
 // A handler may keep a name for the price of a reference count: every

@@ -329,6 +329,67 @@ private slots:
         QCOMPARE(QDir(mCommon::GetTempDir()).entryList({QStringLiteral("verify-*")}), before);
     }
 
+    // The window that opens Verify keeps the report view's page for every
+    // dialog: emptied as each dialog closes, it never shows an earlier
+    // report, not while a dialog reads, not when one is cancelled, and it
+    // shows each dialog's own report once read.
+    void reportViewKeptByOwner()
+    {
+        Project copy;
+        QVERIFY(copyFixture(copy));
+        QWidget owner;
+        ScopedScriptedDialogs script;
+        const auto emptied = [](QWebEnginePage *page) {
+            return QTest::qWaitFor([&] { return page->url() == QUrl(QStringLiteral("about:blank")) && !page->isLoading(); },
+                                   TestSupport::WaitLimit);
+        };
+        // The page shown and the text of the redundant images, the last page.
+        const auto verified = [&](QWebEnginePage *&page, QString &redundant) {
+            frmVerify form(&owner);
+            form.SetProject(copy.project);
+            script.onForm([&](QDialog &dialog) {
+                page = browserOf(dialog)->page();
+                QVERIFY(!pagesShown(dialog).contains(QString()));
+                redundant = shownText(dialog);
+            });
+            dialogs().showModal(form);
+        };
+        QWebEnginePage *kept = nullptr;
+        QString before;
+        verified(kept, before);
+        QVERIFY(kept);
+        QVERIFY(before.contains(QStringLiteral("unused.png")));
+        QVERIFY(emptied(kept));
+        QVERIFY(QFile::remove(copy.folder + QStringLiteral("img/en/unused.png")));
+
+        QStringList shownWhileRead;
+        {
+            frmVerify form(&owner);
+            QProgressBar *bar = progressOf(form, copy);
+            QCOMPARE(browserOf(form)->page(), kept);
+            connect(bar, &QProgressBar::valueChanged, &form, [&](int value) {
+                shownWhileRead << kept->url().toString();
+                if (value == 0)
+                    QMetaObject::invokeMethod(
+                        &form, [&] { form.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click(); },
+                        Qt::QueuedConnection);
+            });
+            QCOMPARE(dialogs().showModal(form), int(QDialog::Rejected));
+        }
+        QVERIFY(!shownWhileRead.isEmpty());
+        QCOMPARE(shownWhileRead.filter(QStringLiteral("about:blank")), shownWhileRead);
+        QVERIFY(emptied(kept));
+
+        QWebEnginePage *again = nullptr;
+        QString after;
+        verified(again, after);
+        QCOMPARE(again, kept);
+        QVERIFY(after.startsWith(QStringLiteral("Redundant images")));
+        QVERIFY2(!after.contains(QStringLiteral("unused.png")), qPrintable(after));
+        QVERIFY(after.contains(QStringLiteral("Logo.png")));
+        QCOMPARE(script.messages(), QStringList());
+    }
+
     // Two topics with one identifier: what the reader found is told with
     // the message, once for the one read of every language.
     void duplicateIdentifier()

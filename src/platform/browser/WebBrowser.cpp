@@ -1,108 +1,61 @@
 #include "platform/browser/WebBrowser.h"
 
+#include "platform/browser/ReportPages.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/sys/EventWait.h"
 
-#include <QDir>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 namespace {
 
-bool isPage(const QStringList &pages, const QUrl &url)
+// The window that owns the dialog holding the view.
+QWidget *ownerOf(QWidget *parent)
 {
-    return url.isLocalFile() && pages.contains(QDir::cleanPath(url.toLocalFile()));
+    QWidget *owner = parent ? parent->window()->parentWidget() : nullptr;
+    return owner ? owner->window() : nullptr;
 }
-
-// Every request of the view's profile: a page file or nothing.
-class PageGuard : public QWebEngineUrlRequestInterceptor
-{
-public:
-    PageGuard(const QStringList &pages, QObject *parent)
-        : QWebEngineUrlRequestInterceptor(parent)
-        , m_pages(pages)
-    {
-    }
-
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override
-    {
-        if (!isPage(m_pages, info.requestUrl()))
-            info.block(true);
-    }
-
-private:
-    const QStringList &m_pages;
-};
-
-// Goes only where Navigate sends it: no link, form, reload or redirect, no window.
-class ReportPage : public QWebEnginePage
-{
-public:
-    ReportPage(const QStringList &pages, QWebEngineProfile *profile, QObject *parent)
-        : QWebEnginePage(profile, parent)
-        , m_pages(pages)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
-    {
-        return type == NavigationTypeTyped && isMainFrame && isPage(m_pages, url);
-    }
-
-    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
-
-private:
-    const QStringList &m_pages;
-};
 
 } // namespace
 
 WebBrowser::WebBrowser(QWidget *parent)
     : QWidget(parent)
-    , m_profile(new QWebEngineProfile(this)) // off the record: nothing kept on disk
-    , m_page(new ReportPage(m_pages, m_profile, this))
+    , m_pages(ReportPages::keptBy(ownerOf(parent), this))
     , m_view(new QWebEngineView(this))
 {
-    m_profile->setUrlRequestInterceptor(new PageGuard(m_pages, m_profile));
-    QWebEngineSettings *settings = m_page->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    m_view->setPage(m_page);
+    m_view->setPage(m_pages.page());
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
 }
 
-// The view and the page go before their profile.
+// The view goes before the page it shows; a kept page stays with its
+// owner, emptied, one of the view's own goes with it.
 WebBrowser::~WebBrowser()
 {
     delete m_view;
-    delete m_page;
+    if (m_pages.parent() != this)
+        m_pages.clear();
 }
 
 void WebBrowser::setPages(const QStringList &files)
 {
-    m_pages.clear();
-    for (const QString &file : files)
-        m_pages << QDir::cleanPath(file);
+    m_pages.setFiles(files);
 }
 
 void WebBrowser::Navigate(const QString &file)
 {
-    m_page->load(QUrl::fromLocalFile(file));
+    m_pages.show(file);
+}
+
+QWebEnginePage *WebBrowser::page() const
+{
+    return m_pages.page();
 }
 
 void WebBrowser::PrintPreview()

@@ -5,12 +5,14 @@
 
 class QPrinter;
 class QWebEnginePage;
-class QWebEngineProfile;
 class QWebEngineView;
+class ReportPages;
 
 // A view of report pages: it shows only the local page files it is given.
 // It runs no script, fetches nothing (no network, no other file), follows no
 // link and opens no window; only Navigate moves it from page to page.
+// In a dialog it shows the report engine the dialog's owner window keeps
+// (ReportPages), which it lets go, emptied, when it goes.
 class WebBrowser : public QWidget
 {
     Q_OBJECT
@@ -27,15 +29,13 @@ public:
     void PrintPreview();
     // Prints the shown page after the print dialog.
     void Print();
-    QWebEnginePage *page() const { return m_page; }
+    QWebEnginePage *page() const;
 
 private:
     // Renders the shown page on printer and returns when it is done; user
     // input is held meanwhile.
     void printOn(QPrinter *printer);
 
-    QStringList m_pages;
-    QWebEngineProfile *m_profile;
-    QWebEnginePage *m_page;
+    ReportPages &m_pages;
     QWebEngineView *m_view;
 };

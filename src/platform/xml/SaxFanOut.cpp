@@ -53,6 +53,15 @@ bool SaxFanOut::wantsElements() const
                        [](const SaxContentHandler *handler) { return handler->wantsElements(); });
 }
 
+QStringView SaxFanOut::soughtElement() const
+{
+    const QStringView sought = m_content.isEmpty() ? QStringView() : m_content.first()->soughtElement();
+    const bool everyHandler = std::all_of(m_content.cbegin(), m_content.cend(), [sought](const SaxContentHandler *handler) {
+        return handler->soughtElement() == sought;
+    });
+    return everyHandler ? sought : QStringView();
+}
+
 void SaxFanOut::ignorableWhitespace(QStringView chars)
 {
     for (SaxContentHandler *handler : std::as_const(m_content))

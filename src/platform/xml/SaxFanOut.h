@@ -8,7 +8,8 @@
 // Passes each event of one parse on to several handlers (not owned), in the
 // order given, so that one read of a file serves them all. Text goes to
 // those that want it; the elements inside an element to all of them while
-// any wants them, so the handlers are to pass over alike. Lexical events go
+// any wants them, so the handlers are to pass over alike; only those of a
+// name when every handler seeks that one name. Lexical events go
 // to the handlers that are lexical handlers too.
 class SaxFanOut : public SaxContentHandler, public SaxLexicalHandler
 {
@@ -23,6 +24,7 @@ public:
     void characters(QStringView chars) override;
     bool wantsText() const override;
     bool wantsElements() const override;
+    QStringView soughtElement() const override;
     void ignorableWhitespace(QStringView chars) override;
     void processingInstruction(const QString &target, const QString &data) override;
     void skippedEntity(const QString &name) override;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QWebEnginePage;
+class QWebEngineProfile;
+class QWidget;
+
+// The engine behind report views: an off-the-record profile (nothing kept
+// on disk) and one page that shows only the page files it is given. The
+// page runs no script, fetches nothing else (no network, no other file),
+// follows no link and opens no window; only show() moves it.
+//
+// The window that opens report dialogs keeps one for all of them, so that
+// every report after the first finds the engine and its render process
+// started instead of starting them again.
+class ReportPages : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The one window keeps, made at first use; without a window, a new one
+    // that goes with holder.
+    static ReportPages &keptBy(QWidget *window, QObject *holder);
+    ~ReportPages() override;
+
+    // The only files the page may show.
+    void setFiles(const QStringList &files);
+    // Shows one of the files; any other file is not shown.
+    void show(const QString &file);
+    // What the page showed is let go: it may show no file and shows an
+    // empty page, so the next view never shows an earlier report.
+    void clear();
+    QWebEnginePage *page() const { return m_page; }
+
+private:
+    explicit ReportPages(QObject *parent);
+
+    QStringList m_files;
+    QWebEngineProfile *m_profile;
+    QWebEnginePage *m_page;
+};
