@@ -24,14 +24,17 @@ bool showAndWait(WebBrowser &browser, const QString &file)
     return loaded.wait(TestSupport::WaitLimit) && loaded.first().first().toBool();
 }
 
-// Runs navigate and waits until the page has ended the load it asked for;
-// true when the page refused it (Qt WebEngine ends a refused navigation as a
-// failed load).
+// Runs navigate and waits until the page has ended the load it asked for
+// and settled; true when the page refused it (Qt WebEngine ends a refused
+// navigation as a failed load). The end may come while navigate itself
+// waits (a probe does), so the spy is looked at, not waited on.
 bool refused(WebBrowser &browser, const std::function<void()> &navigate)
 {
-    QSignalSpy ended(browser.page(), &QWebEnginePage::loadFinished);
+    QWebEnginePage *page = browser.page();
+    QSignalSpy ended(page, &QWebEnginePage::loadFinished);
     navigate();
-    return ended.wait(TestSupport::WaitLimit) && !ended.first().first().toBool();
+    return QTest::qWaitFor([&] { return !ended.isEmpty() && !page->isLoading(); }, TestSupport::WaitLimit)
+           && !ended.first().first().toBool();
 }
 
 } // namespace
