@@ -70,6 +70,9 @@ private slots:
 
     void saveDocument();
     void saveDoesNotWaitForThePage();
+    void pageTextIsTheMirrorsWhileItIsThePage_data();
+    void pageTextIsTheMirrorsWhileItIsThePage();
+    void changeSinceTheSaveIsKnownWithoutAsking();
     void saveFailureKeepsChangedState();
     void changeToldDuringTheSaveMarkStaysChanged();
     void undoStopsAtBuiltPage();
@@ -435,6 +438,52 @@ void tst_HtmlEditControl::saveDoesNotWaitForThePage()
     QVERIFY(loopRan);
     // The mark's answer brought the page: reading it asks the page nothing more.
     QCOMPARE(control->scriptsSent(), sent + 1);
+}
+
+// The mirror that is the page as it last told of itself gives the page's
+// text and state without asking the page; one holding a change of its own
+// on its way asks, once the change has reached the page.
+void tst_HtmlEditControl::pageTextIsTheMirrorsWhileItIsThePage_data()
+{
+    QTest::addColumn<bool>("pending");
+    QTest::newRow("mirror is the page") << false;
+    QTest::newRow("own change on its way") << true;
+}
+
+void tst_HtmlEditControl::pageTextIsTheMirrorsWhileItIsThePage()
+{
+    QFETCH(bool, pending);
+    EditPage::load(*control, QStringLiteral("<p>a &amp; b<br>c</p><table><tbody><tr><td>d</td></tr></tbody></table>"));
+    control->document().body()->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("\"t\" & <u>"));
+    if (!pending)
+        QVERIFY(control->isChanged());
+    const int sent = control->scriptsSent();
+
+    const HtmlEditControl::PageText text = control->pageText();
+
+    QCOMPARE(control->scriptsSent() > sent, pending);
+    const qint64 version = control->document().version();
+    QCOMPARE(text.version, version);
+    QCOMPARE(text.html, EditPage::evaluate(*control, QStringLiteral("document.documentElement.outerHTML")));
+    QVERIFY(text.html.contains(QStringLiteral("title=\"&quot;t&quot; &amp; <u>\"")));
+}
+
+// Whether the page changed since it was marked saved, as far as it has
+// told: nothing while the mark is on its way, a key typed after it once told.
+void tst_HtmlEditControl::changeSinceTheSaveIsKnownWithoutAsking()
+{
+    QTemporaryDir folder;
+    EditPage::load(*control, QStringLiteral("<p>a</p>"));
+    EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 1)"));
+    control->document().body()->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("t"));
+    const HtmlEditControl::PageText text = control->pageText();
+    const int sent = control->scriptsSent();
+    QVERIFY(control->saveDocument(folder.filePath(QStringLiteral("vellumor_temp.html")), text));
+    QVERIFY(!control->changedSinceSaved());
+    QCOMPARE(control->scriptsSent(), sent + 1);
+    type(QStringLiteral("b"));
+    WAIT_VERIFY(control->changedSinceSaved(), TestSupport::WaitLimit);
+    QVERIFY(control->isChanged());
 }
 
 // The page changes as the save marks it, and tells of it before the mark's

@@ -82,7 +82,9 @@ public:
     QString baseUrl() const { return m_baseUrl; }
     void setBaseUrl(const QString &url);
 
-    // The page's text as a file keeps it, and the page state it is of.
+    // The page's text as a file keeps it, and the page state it is of: the
+    // mirror's, without asking the page, while the mirror is the page as it
+    // last told of itself and holds nothing of its own on its way.
     struct PageText
     {
         QString html;
@@ -96,6 +98,10 @@ public:
     bool saveDocument(const QString &path, const PageText &text);
     // True when the page changed since it was set or saved.
     bool isChanged();
+    // Whether the page may have changed since saveDocument marked it saved,
+    // without asking it: a change it has not told of yet is not known, and
+    // a mark that did not reach the page counts as a change.
+    bool changedSinceSaved() const;
 
     // Browse mode shows the page read-only.
     bool browseMode() const { return m_browseMode; }
