@@ -48,6 +48,14 @@ qsizetype startTagLength(QStringView element)
 
 } // namespace
 
+// A document of the element as held, and how many merges it has had since
+// it was loaded or copied.
+struct StoredTopic::Kept
+{
+    XmlDocument document;
+    int merges = 0;
+};
+
 StoredTopic::StoredTopic(const QString &chapterFile, const QString &id, const QString &element)
     : m_chapterFile(chapterFile)
     , m_id(id)
@@ -122,14 +130,26 @@ QByteArray StoredTopic::currentBytes()
 // memory behind in it.
 void StoredTopic::keep(const XmlDocument &document)
 {
-    m_kept = std::make_shared<XmlDocument>(XmlDocument::ofElement(document.documentElement()));
+    m_kept = std::make_shared<Kept>(Kept{XmlDocument::ofElement(document.documentElement()), 0});
+}
+
+// Should the save have loaded its document afresh instead, the count is
+// too high, and the copy only comes sooner.
+void StoredTopic::keepMerged(XmlDocument &&document)
+{
+    const int merges = m_takenMerges + 1;
+    if (merges >= MergesKept)
+        keep(document);
+    else
+        m_kept = std::make_shared<Kept>(Kept{std::move(document), merges});
 }
 
 XmlDocument StoredTopic::takeKept()
 {
     XmlDocument kept;
+    m_takenMerges = m_kept ? m_kept->merges : 0;
     if (m_kept)
-        kept = std::move(*m_kept);
+        kept = std::move(m_kept->document);
     m_kept.reset();
     return kept;
 }

@@ -514,6 +514,31 @@ private slots:
         QVERIFY(stored.takeKept().documentElement().isNull());
     }
 
+    // A merged document is kept itself for the next save, merge after
+    // merge, until it has had MergesKept of them: then a copy is kept, which
+    // holds nothing of what the merges replaced, and counts from nought.
+    void keptMergedDocumentIsCopiedAfterSoManyMerges()
+    {
+        StoredTopic stored;
+        XmlDocument shown;
+        QVERIFY(TopicLanguage::load(shown, Saved));
+        stored.keep(shown);
+        XmlNode last;
+        for (int save = 1; save <= 2 * StoredTopic::MergesKept + 1; ++save) {
+            XmlDocument document = stored.takeKept();
+            XmlNode element = document.documentElement();
+            QVERIFY(!element.isNull());
+            if (save > 1) {
+                const bool copied = (save - 1) % StoredTopic::MergesKept == 0;
+                QCOMPARE(element == last, !copied);
+                QCOMPARE(element.getAttribute(QStringLiteral("save")), QString::number(save - 1));
+            }
+            element.setAttribute(QStringLiteral("save"), QString::number(save));
+            last = element;
+            stored.keepMerged(std::move(document));
+        }
+    }
+
     void replaceOfATopicNoLongerThereChangesNothing()
     {
         FilterFixture fixture;
