@@ -80,18 +80,21 @@ bool StoredTopic::read()
 
 bool StoredTopic::cut()
 {
-    // Taken first: a change during the parse makes the text stale, never the reverse.
-    const FileStamp stamp = FileStamp::of(m_chapterFile);
+    // The times are taken first: a change during the read makes the text
+    // stale, never the reverse. The bytes parsed are kept, so the first
+    // save reads none while the file's times vouch for them.
+    QByteArray bytes;
+    const FileStamp stamp = FileStamp::read(m_chapterFile, bytes);
     cSAXTopicExtractor extractor;
     extractor.TopicID(m_id);
     extractor.CutElement(m_element);
-    const bool parsed = extractor.Parse(m_chapterFile);
+    const bool parsed = !bytes.isNull() ? extractor.Parse(m_chapterFile, bytes) : extractor.Parse(m_chapterFile);
     const cSAXTopicExtractor::Cut cut = extractor.cut(m_id);
     m_xml = cut.text;
     m_startTagEnd = cut.startTagEnd;
     m_end = cut.end;
     m_stamp = parsed ? stamp : FileStamp();
-    m_bytes.clear();
+    m_bytes = parsed ? bytes : QByteArray();
     m_kept.reset();
     return parsed;
 }
