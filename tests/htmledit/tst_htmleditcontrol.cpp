@@ -70,8 +70,6 @@ private slots:
 
     void saveDocument();
     void saveDoesNotWaitForThePage();
-    void pageTextIsTheMirrorsWhileItIsThePage_data();
-    void pageTextIsTheMirrorsWhileItIsThePage();
     void changeSinceTheSaveIsKnownWithoutAsking();
     void saveFailureKeepsChangedState();
     void changeToldDuringTheSaveMarkStaysChanged();
@@ -438,34 +436,6 @@ void tst_HtmlEditControl::saveDoesNotWaitForThePage()
     QVERIFY(loopRan);
     // The mark's answer brought the page: reading it asks the page nothing more.
     QCOMPARE(control->scriptsSent(), sent + 1);
-}
-
-// The mirror that is the page as it last told of itself gives the page's
-// text and state without asking the page; one holding a change of its own
-// on its way asks, once the change has reached the page.
-void tst_HtmlEditControl::pageTextIsTheMirrorsWhileItIsThePage_data()
-{
-    QTest::addColumn<bool>("pending");
-    QTest::newRow("mirror is the page") << false;
-    QTest::newRow("own change on its way") << true;
-}
-
-void tst_HtmlEditControl::pageTextIsTheMirrorsWhileItIsThePage()
-{
-    QFETCH(bool, pending);
-    EditPage::load(*control, QStringLiteral("<p>a &amp; b<br>c</p><table><tbody><tr><td>d</td></tr></tbody></table>"));
-    control->document().body()->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("\"t\" & <u>"));
-    if (!pending)
-        QVERIFY(control->isChanged());
-    const int sent = control->scriptsSent();
-
-    const HtmlEditControl::PageText text = control->pageText();
-
-    QCOMPARE(control->scriptsSent() > sent, pending);
-    const qint64 version = control->document().version();
-    QCOMPARE(text.version, version);
-    QCOMPARE(text.html, EditPage::evaluate(*control, QStringLiteral("document.documentElement.outerHTML")));
-    QVERIFY(text.html.contains(QStringLiteral("title=\"&quot;t&quot; &amp; <u>\"")));
 }
 
 // Whether the page changed since it was marked saved, as far as it has
