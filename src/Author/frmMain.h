@@ -132,6 +132,7 @@ public:
     // Save on while the shown topic holds a change to save, off otherwise:
     // a topic just shown has none.
     void ShowSaveState();
+    void ShowSaveItem(bool on);
     void EnableBrowsing();
     void DisableAll();
     void EnableProject();
@@ -275,6 +276,8 @@ public:
     bool TopicChanged = false;
     // The shown topic's lock was toggled an odd number of times since it was shown or saved.
     bool StateChanged = false;
+    // The last save marked the editing page saved (SaveEditorToTemp).
+    bool m_pageMarkedSaved = false;
     // Topic > Index was chosen; its dialog opens once the pop-up has closed.
     bool IndexRequested = false;
     // The node last pressed with the left button.

@@ -94,9 +94,10 @@ QString frmMain::EditorTempFile()
 void frmMain::SaveEditorToTemp(const HtmlEditControl::PageText &Page)
 {
     const QString file = EditorTempFile();
+    m_pageMarkedSaved = false;
     try {
         if (!file.isEmpty())
-            dEdit->saveDocument(file, Page);
+            m_pageMarkedSaved = dEdit->saveDocument(file, Page);
     } catch (const HtmlPageError &error) {
         qWarning("The editing page was not marked saved: %s", qPrintable(error.description()));
     }

@@ -185,7 +185,7 @@ void frmMain::EnableEditing()
                 false);
     // Save waits for a change: the page's own ones show at its next pass
     // (or ShowSaveState), so a page just shown costs no call to it.
-    switchItems({mnuSave, ToolbarButtons::find(*tlbCommon, QStringLiteral("Save"))}, TopicChanged || StateChanged);
+    ShowSaveItem(TopicChanged || StateChanged);
     ShowElementStates(ElementButtonStates::allOff());
 }
 
@@ -212,7 +212,12 @@ void frmMain::EnableSave()
 
 void frmMain::ShowSaveState()
 {
-    switchItems({mnuSave, ToolbarButtons::find(*tlbCommon, QStringLiteral("Save"))}, SaveAvailable && TopicHasChanges());
+    ShowSaveItem(SaveAvailable && TopicHasChanges());
+}
+
+void frmMain::ShowSaveItem(bool on)
+{
+    switchItems({mnuSave, ToolbarButtons::find(*tlbCommon, QStringLiteral("Save"))}, on);
 }
 
 void frmMain::EnableBrowsing()

@@ -17,6 +17,7 @@
 #include "store/mTemplates.h"
 
 #include <QScopeGuard>
+#include <utility>
 
 namespace author {
 
@@ -91,7 +92,7 @@ bool frmMain::SaveShownTopic(const QString &chapterFile)
     if (!Rewritten(result, work))
         return false;
     // The next save merges into this document instead of loading the text again.
-    m_storedTopic.keep(merged);
+    m_storedTopic.keepMerged(std::move(merged));
     CurrentTopic.setStamp(stamp);
     sbrStatus->Panels(3)->setText(stamp);
     SaveEditorToTemp(page);

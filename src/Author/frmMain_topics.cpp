@@ -25,6 +25,8 @@
 #include "store/mTemplates.h"
 #include "store/tree/cTreeView.h"
 
+#include <utility>
+
 namespace author {
 
 namespace {
@@ -274,8 +276,15 @@ bool frmMain::mnuSave_Click()
     // change leaves its file as it is); the item is on for a change only.
     if (!SaveAvailable)
         return false;
+    m_pageMarkedSaved = false;
     const bool saved = TopicCommand(SaveTopic);
-    ShowSaveState();
+    // A page just marked saved has nothing to save unless it told of a
+    // change since: Save goes off without waiting for the mark's answer. A
+    // change it tells of later turns Save on again at its pass.
+    if (saved && std::exchange(m_pageMarkedSaved, false) && !dEdit->changedSinceSaved())
+        ShowSaveItem(false);
+    else
+        ShowSaveState();
     return saved;
 }
 

@@ -99,9 +99,9 @@ const Shape &shapeOf(const QString &name, const QString &parentName)
 } // namespace
 
 cXMLDoc::cXMLDoc()
+    : m_document(XmlDocument::ofEmptyElement(QStringLiteral("topic")))
 {
     m_document.setValidateOnParse(false);
-    m_document.loadXML(QStringLiteral("<topic></topic>"));
     m_topicRoot = m_document.documentElement();
     m_current = m_topicRoot;
 }

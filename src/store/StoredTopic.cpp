@@ -48,6 +48,14 @@ qsizetype startTagLength(QStringView element)
 
 } // namespace
 
+// A document of the element as held, and how many merges it has had since
+// it was loaded or copied.
+struct StoredTopic::Kept
+{
+    XmlDocument document;
+    int merges = 0;
+};
+
 StoredTopic::StoredTopic(const QString &chapterFile, const QString &id, const QString &element)
     : m_chapterFile(chapterFile)
     , m_id(id)
@@ -72,18 +80,21 @@ bool StoredTopic::read()
 
 bool StoredTopic::cut()
 {
-    // Taken first: a change during the parse makes the text stale, never the reverse.
-    const FileStamp stamp = FileStamp::of(m_chapterFile);
+    // The times are taken first: a change during the read makes the text
+    // stale, never the reverse. The bytes parsed are kept, so the first
+    // save reads none while the file's times vouch for them.
+    QByteArray bytes;
+    const FileStamp stamp = FileStamp::read(m_chapterFile, bytes);
     cSAXTopicExtractor extractor;
     extractor.TopicID(m_id);
     extractor.CutElement(m_element);
-    const bool parsed = extractor.Parse(m_chapterFile);
+    const bool parsed = !bytes.isNull() ? extractor.Parse(m_chapterFile, bytes) : extractor.Parse(m_chapterFile);
     const cSAXTopicExtractor::Cut cut = extractor.cut(m_id);
     m_xml = cut.text;
     m_startTagEnd = cut.startTagEnd;
     m_end = cut.end;
     m_stamp = parsed ? stamp : FileStamp();
-    m_bytes.clear();
+    m_bytes = parsed ? bytes : QByteArray();
     m_kept.reset();
     return parsed;
 }
@@ -122,14 +133,26 @@ QByteArray StoredTopic::currentBytes()
 // memory behind in it.
 void StoredTopic::keep(const XmlDocument &document)
 {
-    m_kept = std::make_shared<XmlDocument>(XmlDocument::ofElement(document.documentElement()));
+    m_kept = std::make_shared<Kept>(Kept{XmlDocument::ofElement(document.documentElement()), 0});
+}
+
+// Should the save have loaded its document afresh instead, the count is
+// too high, and the copy only comes sooner.
+void StoredTopic::keepMerged(XmlDocument &&document)
+{
+    const int merges = m_takenMerges + 1;
+    if (merges >= MergesKept)
+        keep(document);
+    else
+        m_kept = std::make_shared<Kept>(Kept{std::move(document), merges});
 }
 
 XmlDocument StoredTopic::takeKept()
 {
     XmlDocument kept;
+    m_takenMerges = m_kept ? m_kept->merges : 0;
     if (m_kept)
-        kept = std::move(*m_kept);
+        kept = std::move(m_kept->document);
     m_kept.reset();
     return kept;
 }

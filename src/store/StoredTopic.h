@@ -84,6 +84,11 @@ public:
     // loading the text again. Dropped whenever the text held changes. A copy
     // is kept, holding nothing of the edits the caller made to the document.
     void keep(const XmlDocument &document);
+    // The document a save merged into, kept itself for the next save: each
+    // merge leaves what it replaced behind in it, so after MergesKept merges
+    // a copy is kept instead, which holds none of that.
+    void keepMerged(XmlDocument &&document);
+    static constexpr int MergesKept = 4;
     // The document kept, handed over once; an empty one when none is kept.
     XmlDocument takeKept();
 
@@ -105,8 +110,9 @@ private:
     WorkFile::Result splice(WorkFile &work, const QString &xml, std::optional<bool> ownElement, qsizetype &start,
                             QByteArray &bytes);
     // The chapter file's bytes while it is still the file the text was cut
-    // from or last written; null otherwise. The bytes a splice wrote are
-    // kept, so while the file's times vouch for it the next save reads none.
+    // from or last written; null otherwise. The bytes a cut parsed and those
+    // a splice wrote are kept, so while the file's times vouch for them the
+    // next save reads none.
     QByteArray currentBytes();
     // Whether xml, parsed on its own, is one element of this name and id.
     bool isOwnElement(const QString &xml) const;
@@ -119,6 +125,9 @@ private:
     qint64 m_startTagEnd = -1; // bytes, where the cut found them
     qint64 m_end = -1;
     FileStamp m_stamp;
-    QByteArray m_bytes; // the file's bytes as last written here; null when not known
-    std::shared_ptr<XmlDocument> m_kept; // of m_xml; null when none is kept
+    QByteArray m_bytes; // the file's bytes as last cut or written here; null when not known
+    struct Kept;
+    std::shared_ptr<Kept> m_kept; // null when none is kept
+    // The merges of the document takeKept handed out last: a save merges into it.
+    int m_takenMerges = 0;
 };

@@ -14,6 +14,16 @@ void cSAXTopicExtractor::TopicIDs(const QStringList &ids)
 
 bool cSAXTopicExtractor::Parse(const QString &chapterFile)
 {
+    return Parse([&chapterFile](SaxReader &reader) { return reader.parseURL(chapterFile); });
+}
+
+bool cSAXTopicExtractor::Parse(const QString &chapterFile, const QByteArray &bytes)
+{
+    return Parse([&](SaxReader &reader) { return reader.parseBytes(bytes, chapterFile); });
+}
+
+bool cSAXTopicExtractor::Parse(const std::function<bool(SaxReader &)> &parse)
+{
     cSAXErrorHandler errors;
     SaxReader reader;
     reader.setContentHandler(this);
@@ -21,7 +31,7 @@ bool cSAXTopicExtractor::Parse(const QString &chapterFile)
     reader.setErrorHandler(&errors);
     reader.setDocumentOffsets(true);
     m_reader = &reader;
-    const bool parsed = reader.parseURL(chapterFile);
+    const bool parsed = parse(reader);
     m_reader = nullptr;
     return parsed;
 }

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <functional>
 
 class SaxReader;
 
@@ -50,6 +51,8 @@ public:
     // Parses chapterFile with this extractor and a cSAXErrorHandler; false
     // after a parse error (which the user has been shown).
     bool Parse(const QString &chapterFile);
+    // The same for the bytes read from chapterFile.
+    bool Parse(const QString &chapterFile, const QByteArray &bytes);
 
     void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                       const SaxAttributes &attributes) override;
@@ -57,6 +60,7 @@ public:
     void characters(QStringView chars) override;
 
 private:
+    bool Parse(const std::function<bool(SaxReader &)> &parse);
     // Where the event being read ends in the file, when Parse reads it.
     qint64 offset() const;
 

@@ -218,6 +218,69 @@ private slots:
         QCOMPARE(fixture.node(QStringLiteral("topic4"))->text(), QStringLiteral("Opening an Account"));
     }
 
+    // Save goes off after a save without asking the page again, while the
+    // mark of the page saved is on its way: a change the page makes as it
+    // is marked turns it on again once told, and a mark that never reached
+    // the page leaves it on.
+    void saveGoesOffWithoutAskingThePage_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("no change since") << QStringLiteral("unchanged");
+        QTest::newRow("a change as it is marked") << QStringLiteral("typing");
+        QTest::newRow("mark not run") << QStringLiteral("not run");
+    }
+    void saveGoesOffWithoutAskingThePage()
+    {
+        QFETCH(QString, page);
+        MainWindowFixture fixture;
+        author::frmMain &window = fixture.open();
+        show(fixture, QStringLiteral("topic4"));
+        const auto edit = [&](const QString &title) {
+            window.dEdit->document().body()->firstChild()->firstChild()->setNodeValue(title);
+            WAIT_VERIFY(fixture.item(QStringLiteral("mnuSave"))->isEnabled(), TestSupport::WaitLimit);
+            // The pulls on their way are taken: the save's own scripts are all it sends.
+            EditorPage::evaluate(window, QStringLiteral("0"));
+            EditorPage::body(window);
+        };
+        edit(QStringLiteral("Opening an Account"));
+        const int before = window.dEdit->scriptsSent();
+        QVERIFY(window.mnuSave_Click());
+        const int perSave = window.dEdit->scriptsSent() - before;
+        QVERIFY(!fixture.item(QStringLiteral("mnuSave"))->isEnabled());
+        QVERIFY(!window.dEdit->isChanged());
+
+        edit(QStringLiteral("Opening an Account Again"));
+        if (page == QLatin1String("typing"))
+            EditorPage::evaluate(window, QStringLiteral(
+                "(function () { const mark = vellumorEdit.markSaved; vellumorEdit.markSaved = function (...values) {"
+                " vellumorEdit.markSaved = mark; const answer = mark.apply(this, values);"
+                " document.querySelector('h1').append('s'); return answer; }; })()"));
+        EditorPage::body(window);
+        fixture.script().clear();
+        // The mark, the save's last script, is held or not run.
+        window.dEdit->answerScripts(perSave - 1, page == QLatin1String("not run") ? HtmlPageScripts::Unanswered::NotRun
+                                                                                 : HtmlPageScripts::Unanswered::AnsweredLater);
+        const int sent = window.dEdit->scriptsSent();
+        QVERIFY(window.mnuSave_Click());
+
+        QVERIFY(fixture.projectText(Chapter2).contains(QStringLiteral(">Opening an Account Again</title>")));
+        const bool marked = page != QLatin1String("not run");
+        QCOMPARE(window.dEdit->scriptsSent() - sent, marked ? perSave : perSave - 1);
+        QCOMPARE(fixture.item(QStringLiteral("mnuSave"))->isEnabled(), !marked);
+        QCOMPARE(fixture.button(QStringLiteral("tlbCommon"), QStringLiteral("Save"))->isEnabled(), !marked);
+        if (marked)
+            QCOMPARE(fixture.script().messages(), QStringList());
+        else
+            QVERIFY(tellsNoAnswer(fixture.script().messages().value(0)));
+        answerAgain(window);
+        const bool changed = page != QLatin1String("unchanged");
+        WAIT_COMPARE(fixture.item(QStringLiteral("mnuSave"))->isEnabled(), changed, TestSupport::WaitLimit);
+        QCOMPARE(window.dEdit->isChanged(), changed);
+        QCOMPARE(pageTitle(window), page == QLatin1String("typing") ? QStringLiteral("Opening an Account Agains")
+                                                                    : QStringLiteral("Opening an Account Again"));
+        QCOMPARE(otherMessages(fixture.script()), QStringList());
+    }
+
     // A page that does not answer may hold changes: leaving the topic asks first.
     void silentPageCountsAsChanged()
     {

@@ -71,6 +71,7 @@ private slots:
 
     void saveDocument();
     void saveDoesNotWaitForThePage();
+    void changeSinceTheSaveIsKnownWithoutAsking();
     void saveFailureKeepsChangedState();
     void changeToldDuringTheSaveMarkStaysChanged();
     void undoStopsAtBuiltPage();
@@ -437,6 +438,24 @@ void tst_HtmlEditControl::saveDoesNotWaitForThePage()
     QVERIFY(loopRan);
     // The mark's answer brought the page: reading it asks the page nothing more.
     QCOMPARE(control->scriptsSent(), sent + 1);
+}
+
+// Whether the page changed since it was marked saved, as far as it has
+// told: nothing while the mark is on its way, a key typed after it once told.
+void tst_HtmlEditControl::changeSinceTheSaveIsKnownWithoutAsking()
+{
+    QTemporaryDir folder;
+    EditPage::load(*control, QStringLiteral("<p>a</p>"));
+    EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 1)"));
+    control->document().body()->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("t"));
+    const HtmlEditControl::PageText text = control->pageText();
+    const int sent = control->scriptsSent();
+    QVERIFY(control->saveDocument(folder.filePath(QStringLiteral("vellumor_temp.html")), text));
+    QVERIFY(!control->changedSinceSaved());
+    QCOMPARE(control->scriptsSent(), sent + 1);
+    type(QStringLiteral("b"));
+    WAIT_VERIFY(control->changedSinceSaved(), TestSupport::WaitLimit);
+    QVERIFY(control->isChanged());
 }
 
 // The page changes as the save marks it, and tells of it before the mark's

@@ -62,6 +62,7 @@ private slots:
     void escapesOnSerialise();
     void importsNodesFromAnotherDocument();
     void copiesAnElementIntoADocumentOfItsOwn();
+    void emptyElementIsAsLoaded();
     void refusesForeignNode();
     void movesEntityReference();
     void nodesOutliveReload();
@@ -448,6 +449,24 @@ void tst_XmlDocument::copiesAnElementIntoADocumentOfItsOwn()
     copy.documentElement().firstChild().setAttribute(QStringLiteral("state"), QStringLiteral("done"));
     QVERIFY(!document.documentElement().xml().contains(QStringLiteral("done")));
     QVERIFY(XmlDocument::ofElement(XmlNode()).documentElement().isNull());
+}
+
+// Made without a parser, the document is the one loading its text gives,
+// and takes nodes as that one does.
+void tst_XmlDocument::emptyElementIsAsLoaded()
+{
+    XmlDocument loaded;
+    QVERIFY(loaded.loadXML(QStringLiteral("<topic></topic>")));
+    XmlDocument made = XmlDocument::ofEmptyElement(QStringLiteral("topic"));
+    QCOMPARE(made.xml(), loaded.xml());
+    QCOMPARE(made.documentElement().xml(), loaded.documentElement().xml());
+    for (XmlDocument *document : {&loaded, &made}) {
+        XmlNode title = document->documentElement().appendChild(document->createElement(QStringLiteral("title")));
+        title.setAttribute(QStringLiteral("lang"), QStringLiteral("en"));
+        title.appendChild(document->createTextNode(QStringLiteral("A & B")));
+    }
+    QCOMPARE(made.documentElement().xml(), QStringLiteral("<topic><title lang=\"en\">A &amp; B</title></topic>"));
+    QCOMPARE(made.xml(), loaded.xml());
 }
 
 void tst_XmlDocument::refusesForeignNode()

@@ -1,6 +1,8 @@
 #include "support/FilterFixture.h"
 #include "support/FlippedByte.h"
 #include "common/TestSupport.h"
+#include "common/CountedReads.h"
+#include "platform/fs/FileStamp.h"
 #include "platform/fs/FileAttributes.h"
 #include "common/ScriptedDialogs.h"
 #include "platform/fs/Utf16Writer.h"
@@ -11,6 +13,7 @@
 #include "store/cSAXFileChangeTopic.h"
 
 #include <QtTest>
+#include <limits>
 #include <optional>
 
 using namespace ChapterEcho;
@@ -512,6 +515,51 @@ private slots:
         QCOMPARE(shown.xml(), changed ? Saved : keptTopic);
         // Handed over once: the next save loads the text.
         QVERIFY(stored.takeKept().documentElement().isNull());
+    }
+
+    // The bytes a cut parsed are those the first save splices into: the
+    // chapter file is read once for both, while its times vouch for it.
+    void cutReadsTheFileOnceForTheFirstSave()
+    {
+        FileStamp::setClock([] { return std::numeric_limits<qint64>::max(); });
+        const auto clock = qScopeGuard([] { FileStamp::setClock(nullptr); });
+        FilterFixture fixture;
+        const QString file = fixture.file(QStringLiteral("chapter.xml"));
+        QVERIFY(TestSupport::writeAll(file, FilterFixture::utf16(Written)));
+        const CountedReads counted;
+        StoredTopic stored(file, QStringLiteral("topic2"));
+        QVERIFY(stored.read());
+        QVERIFY(!stored.xml().isEmpty());
+        WorkFile work = WorkFile(fixture.workFile());
+        QCOMPARE(stored.replace(work, Saved), WorkFile::Replaced);
+        QCOMPARE(counted.count(file), 1);
+        // Spliced into the bytes as the file has them.
+        QCOMPARE(TestSupport::readAll(file), FilterFixture::utf16(QString(Written).replace(Topic2, Saved)));
+    }
+
+    // A merged document is kept itself for the next save, merge after
+    // merge, until it has had MergesKept of them: then a copy is kept, which
+    // holds nothing of what the merges replaced, and counts from nought.
+    void keptMergedDocumentIsCopiedAfterSoManyMerges()
+    {
+        StoredTopic stored;
+        XmlDocument shown;
+        QVERIFY(TopicLanguage::load(shown, Saved));
+        stored.keep(shown);
+        XmlNode last;
+        for (int save = 1; save <= 2 * StoredTopic::MergesKept + 1; ++save) {
+            XmlDocument document = stored.takeKept();
+            XmlNode element = document.documentElement();
+            QVERIFY(!element.isNull());
+            if (save > 1) {
+                const bool copied = (save - 1) % StoredTopic::MergesKept == 0;
+                QCOMPARE(element == last, !copied);
+                QCOMPARE(element.getAttribute(QStringLiteral("save")), QString::number(save - 1));
+            }
+            element.setAttribute(QStringLiteral("save"), QString::number(save));
+            last = element;
+            stored.keepMerged(std::move(document));
+        }
     }
 
     void replaceOfATopicNoLongerThereChangesNothing()

@@ -735,6 +735,11 @@ bool HtmlEditControl::isChanged()
     return currentStates().changed;
 }
 
+bool HtmlEditControl::changedSinceSaved() const
+{
+    return m_sync.changedSinceMark();
+}
+
 // --- context menu ----------------------------------------------------------
 
 void HtmlEditControl::setContextMenu(const QStringList &captions, const QList<int> &states)

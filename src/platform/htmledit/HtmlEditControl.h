@@ -96,6 +96,10 @@ public:
     bool saveDocument(const QString &path, const PageText &text);
     // True when the page changed since it was set or saved.
     bool isChanged();
+    // Whether the page may have changed since saveDocument marked it saved,
+    // without asking it: a change it has not told of yet is not known, and
+    // a mark that did not reach the page counts as a change.
+    bool changedSinceSaved() const;
 
     // Browse mode shows the page read-only.
     bool browseMode() const { return m_browseMode; }

@@ -295,10 +295,18 @@ bool HtmlMirrorSync::takePassPull()
 void HtmlMirrorSync::markSaved(qint64 version)
 {
     awaitPulls();
+    m_markedVersion = version;
     const QJsonArray arguments = withPull({version});
     m_markCall = m_scripts.post(HtmlPageScripts::functionScript(QStringLiteral("markSaved"), arguments), [this] { takeMark(); });
     // Read before the answer, the mirror waits for it.
     m_document.markStale();
+}
+
+bool HtmlMirrorSync::changedSinceMark() const
+{
+    if (m_scripts.silent() || m_toldVersion > m_markedVersion)
+        return true;
+    return m_markCall ? m_markCall->lost : m_commands.changed;
 }
 
 // The mark's answer into the mirror, once. A page that did not answer is

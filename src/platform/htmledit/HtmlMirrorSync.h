@@ -95,6 +95,10 @@ public:
     // nothing waits for the answer.
     void markSaved(qint64 version);
     bool markPending() const { return bool(m_markCall); }
+    // Whether the page may have changed since the version last marked
+    // saved, without asking it: it told of a newer state, the mark's answer
+    // found it changed, or the mark did not reach it.
+    bool changedSinceMark() const;
 
 private:
     bool joinPassPull();
@@ -133,4 +137,5 @@ private:
     std::shared_ptr<HtmlPageScripts::Call> m_passCall;
     // The mark of a save on its way; its answer is a pull.
     std::shared_ptr<HtmlPageScripts::Call> m_markCall;
+    qint64 m_markedVersion = -1;
 };

@@ -182,6 +182,15 @@ XmlDocument XmlDocument::ofElement(const XmlNode &element)
     return copy;
 }
 
+XmlDocument XmlDocument::ofEmptyElement(const QString &name)
+{
+    XmlDocument empty;
+    const XmlNode root = empty.createElement(name);
+    DOMDocument *document = empty.m_tree->document();
+    guardDom([&] { return document->appendChild(root.m_node); });
+    return empty;
+}
+
 XmlNode XmlDocument::importNode(const XmlNode &node, bool deep)
 {
     if (!node)

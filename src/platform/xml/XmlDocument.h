@@ -72,6 +72,9 @@ public:
     // replaced until it goes: one kept while it is edited again and again is
     // kept as such a copy.
     static XmlDocument ofElement(const XmlNode &element);
+    // A document whose root is an empty element of the name, as loading
+    // "<name></name>" gives it, made without a parser.
+    static XmlDocument ofEmptyElement(const QString &name);
 
 private:
     bool parse(const QByteArray &bytes, const XmlSourceText &source, const QString &path,
