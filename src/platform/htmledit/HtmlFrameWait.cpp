@@ -1,5 +1,7 @@
 #include "platform/htmledit/HtmlFrameWait.h"
 
+#include "platform/htmledit/WidgetWatch.h"
+
 #include <QEvent>
 #include <QWidget>
 
@@ -21,14 +23,8 @@ HtmlFrameWait::HtmlFrameWait(QObject *parent)
 
 void HtmlFrameWait::watch(QWidget *target)
 {
-    if (target == m_target)
-        return;
-    if (m_target)
-        m_target->removeEventFilter(this);
-    m_target = target;
-    m_frameOwed.invalidate();
-    if (target)
-        target->installEventFilter(this);
+    if (watchWidget(*this, m_target, target))
+        m_frameOwed.invalidate();
 }
 
 void HtmlFrameWait::afterFrame(std::function<void()> work)

@@ -1,18 +1,14 @@
 #include "platform/htmledit/HtmlInputGate.h"
 
+#include "platform/htmledit/WidgetWatch.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
 void HtmlInputGate::watch(QWidget *target)
 {
-    if (target == m_target)
-        return;
-    if (m_target)
-        m_target->removeEventFilter(this);
-    m_target = target;
-    if (target)
-        target->installEventFilter(this);
+    watchWidget(*this, m_target, target);
 }
 
 void HtmlInputGate::hold()
