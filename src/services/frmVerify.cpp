@@ -41,42 +41,12 @@ QString escaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
-// What a character of a name or path becomes on a page; a null view for itself.
-QLatin1StringView markupFor(QChar c)
-{
-    switch (c.unicode()) {
-    case u'<':
-        return QLatin1StringView("&lt;");
-    case u'>':
-        return QLatin1StringView("&gt;");
-    case u'&':
-        return QLatin1StringView("&amp;");
-    case u'"':
-        return QLatin1StringView("&quot;");
-    default:
-        return {};
-    }
-}
-
 // A verifier list (CR LF after every item) as rows of one cell each,
-// escaped and split in the one pass over it.
-void appendListRows(QString &page, QStringView list)
+// appended to the page where it stands.
+void appendListRows(QString &page, const QString &list)
 {
-    page.reserve(page.size() + list.size() + list.size() / 2);
     page += RowStart;
-    qsizetype plain = 0; // the start of the characters not yet appended
-    for (qsizetype at = 0; at < list.size(); ++at) {
-        const bool lineBreak = list[at] == u'\r' && list.mid(at).startsWith(LineBreak);
-        const QLatin1StringView markup = markupFor(list[at]);
-        if (!lineBreak && markup.isNull())
-            continue;
-        page += list.mid(plain, at - plain);
-        page += lineBreak ? QStringView(RowSeparator) : QStringView();
-        page += markup;
-        at += lineBreak ? LineBreak.size() - 1 : 0;
-        plain = at + 1;
-    }
-    page += list.mid(plain);
+    page += escaped(list).replace(LineBreak, RowSeparator);
     page += RowEndWithSpacer;
 }
 
