@@ -45,13 +45,6 @@ void readAllLanguages(const cProject &project)
         qFatal("the book could not be verified");
 }
 
-// The page has loaded what it shows: a page file, or the empty page.
-bool loaded(const QWebEnginePage &page, bool pageFile)
-{
-    const QUrl url = page.url();
-    return !page.isLoading() && (pageFile ? url.isLocalFile() : url == QUrl(QStringLiteral("about:blank")));
-}
-
 // Until the first page is loaded in the dialog's view; then it closes, and
 // the page the window keeps is emptied.
 void verifyDialog(QWidget &mainWindow, cProject &project, ScriptedDialogs &dialogs)
@@ -59,13 +52,15 @@ void verifyDialog(QWidget &mainWindow, cProject &project, ScriptedDialogs &dialo
     {
         frmVerify form(&mainWindow);
         form.SetProject(project);
-        dialogs.onForm([](QDialog &shown) {
-            const QWebEnginePage &page = *shown.findChild<WebBrowser *>()->page();
-            EventWait::until([&] { return loaded(page, true); });
-        });
+        bool shown = false;
+        const QWebEnginePage &page = *form.findChild<WebBrowser *>()->page();
+        QObject::connect(&page, &QWebEnginePage::loadFinished, &form,
+                         [&](bool ok) { shown = ok && page.url().isLocalFile(); });
+        dialogs.onForm([&](QDialog &) { EventWait::until([&] { return shown; }); });
         dialogs.showModal(form);
     }
-    EventWait::until([&] { return loaded(*mainWindow.findChild<ReportPages *>()->page(), false); });
+    const ReportPages &kept = *mainWindow.findChild<ReportPages *>();
+    EventWait::until([&] { return kept.isEmpty(); });
     if (!dialogs.messages().isEmpty())
         qFatal("asked: %s", qPrintable(dialogs.messages().join(QLatin1Char('|'))));
 }

@@ -1,9 +1,11 @@
 #include "common/PageAnswer.h"
 #include "common/TestSupport.h"
+#include "platform/browser/ReportPages.h"
 #include "platform/browser/WebBrowser.h"
 
 #include <QDialog>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QWebEnginePage>
 #include <QtTest>
@@ -35,6 +37,20 @@ bool refused(WebBrowser &browser, const std::function<void()> &navigate)
     navigate();
     return QTest::qWaitFor([&] { return !ended.isEmpty() && !page->isLoading(); }, TestSupport::WaitLimit)
            && !ended.first().first().toBool();
+}
+
+// The page the owner window keeps says it is emptied.
+bool emptied(QWidget &owner)
+{
+    const ReportPages *pages = owner.findChild<ReportPages *>();
+    return pages && QTest::qWaitFor([pages] { return pages->isEmpty(); }, TestSupport::WaitLimit);
+}
+
+// The page's document holds no text and no element of a report.
+bool showsNothing(QWebEnginePage *page)
+{
+    return probe(page, QStringLiteral("document.documentElement ? document.documentElement.outerHTML : ''")).toString()
+        .remove(QRegularExpression(QStringLiteral("<[^>]*>"))).isEmpty();
 }
 
 } // namespace
@@ -121,20 +137,48 @@ private slots:
             QVERIFY(showAndWait(browser, m_first));
             kept = browser.page();
         }
-        const QUrl empty(QStringLiteral("about:blank"));
-        QVERIFY(QTest::qWaitFor([&] { return kept->url() == empty && !kept->isLoading(); }, TestSupport::WaitLimit));
+        QVERIFY(emptied(owner));
         WebBrowser next(&dialog);
         QCOMPARE(next.page(), kept);
-        // Refused from the empty page, the load ends all the same, and the page stays empty.
-        QSignalSpy ended(kept, &QWebEnginePage::loadFinished);
-        next.Navigate(m_first);
-        QVERIFY(ended.wait(TestSupport::WaitLimit));
-        QCOMPARE(kept->url(), empty);
+        // Refused from the emptied page, the load ends all the same, and the page stays empty.
+        QVERIFY(refused(next, [&] { next.Navigate(m_first); }));
+        QVERIFY(showsNothing(kept));
         next.setPages({m_second});
         QVERIFY(showAndWait(next, m_second));
+        QVERIFY(probe(kept, QStringLiteral("document.body.innerText")).toString().contains(QStringLiteral("Second")));
 
         WebBrowser alone;
         QVERIFY(alone.page() != kept);
+    }
+
+    // A view that goes while its page still loads leaves the empty page,
+    // never the page it was loading; so does one that goes as it asks
+    // for another page.
+    void goesWhileLoading_data()
+    {
+        QTest::addColumn<bool>("loadedFirst");
+        QTest::newRow("first page loading") << false;
+        QTest::newRow("next page asked for") << true;
+    }
+
+    void goesWhileLoading()
+    {
+        QFETCH(bool, loadedFirst);
+        QWidget owner;
+        QDialog dialog(&owner);
+        QWebEnginePage *kept = nullptr;
+        {
+            WebBrowser browser(&dialog);
+            browser.setPages({m_first, m_second});
+            if (loadedFirst)
+                QVERIFY(showAndWait(browser, m_first));
+            browser.Navigate(loadedFirst ? m_second : m_first);
+            kept = browser.page();
+        }
+        QVERIFY(emptied(owner));
+        QVERIFY(QTest::qWaitFor([&] { return !kept->isLoading(); }, TestSupport::WaitLimit));
+        QCOMPARE(kept->url(), QUrl(QStringLiteral("about:blank")));
+        QVERIFY(showsNothing(kept));
     }
 };
 

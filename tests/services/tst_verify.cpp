@@ -1,6 +1,8 @@
 #include "common/CountedReads.h"
+#include "common/PageAnswer.h"
 #include "common/TestSupport.h"
 #include "support/MessageStyles.h"
+#include "platform/browser/ReportPages.h"
 #include "platform/browser/WebBrowser.h"
 #include "common/ProjectFiles.h"
 #include "common/ScriptedDialogs.h"
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -339,9 +342,12 @@ private slots:
         QVERIFY(copyFixture(copy));
         QWidget owner;
         ScopedScriptedDialogs script;
-        const auto emptied = [](QWebEnginePage *page) {
-            return QTest::qWaitFor([&] { return page->url() == QUrl(QStringLiteral("about:blank")) && !page->isLoading(); },
-                                   TestSupport::WaitLimit);
+        // The page is emptied where it stands: it holds no text.
+        const auto emptied = [&owner](QWebEnginePage *page) {
+            const ReportPages *pages = owner.findChild<ReportPages *>();
+            return pages && pages->page() == page && QTest::qWaitFor([&] { return pages->isEmpty(); }, TestSupport::WaitLimit)
+                && PageAnswer::of(*page, QStringLiteral("document.body ? document.body.innerText : ''"), TestSupport::WaitLimit)
+                       == QVariant(QString());
         };
         // The page shown and the text of the redundant images, the last page.
         const auto verified = [&](QWebEnginePage *&page, QString &redundant) {
@@ -368,7 +374,9 @@ private slots:
             QProgressBar *bar = progressOf(form, copy);
             QCOMPARE(browserOf(form)->page(), kept);
             connect(bar, &QProgressBar::valueChanged, &form, [&](int value) {
-                shownWhileRead << kept->url().toString();
+                const bool viewShown = browserOf(form)->findChild<QWebEngineView *>()->isVisible();
+                shownWhileRead << (viewShown || !owner.findChild<ReportPages *>()->isEmpty() ? kept->url().toString()
+                                                                                           : QStringLiteral("nothing"));
                 if (value == 0)
                     QMetaObject::invokeMethod(
                         &form, [&] { form.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click(); },
@@ -377,7 +385,7 @@ private slots:
             QCOMPARE(dialogs().showModal(form), int(QDialog::Rejected));
         }
         QVERIFY(!shownWhileRead.isEmpty());
-        QCOMPARE(shownWhileRead.filter(QStringLiteral("about:blank")), shownWhileRead);
+        QCOMPARE(shownWhileRead.filter(QStringLiteral("nothing")), shownWhileRead);
         QVERIFY(emptied(kept));
 
         QWebEnginePage *again = nullptr;

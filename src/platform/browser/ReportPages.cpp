@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWidget>
@@ -10,6 +11,9 @@
 namespace {
 
 const QUrl Empty(QStringLiteral("about:blank"));
+// Empties the shown document where it is, in the world of our own scripts
+// (the page's are off): much less work than loading the empty page.
+const QString EmptyDocument = QStringLiteral("document.replaceChildren()");
 
 bool isPage(const QStringList &pages, const QUrl &url)
 {
@@ -81,6 +85,11 @@ ReportPages::ReportPages(QObject *parent)
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this] {
+        m_loading = m_page->isLoading();
+        if (m_page->url() == Empty)
+            emptiedBy(m_clearing);
+    });
 }
 
 // The page goes before its profile.
@@ -98,13 +107,30 @@ void ReportPages::setFiles(const QStringList &files)
 
 void ReportPages::show(const QString &file)
 {
+    ++m_turn;
+    m_empty = false;
+    m_loading = true;
     m_page->load(QUrl::fromLocalFile(file));
 }
 
 void ReportPages::clear()
 {
     m_files.clear();
-    const QUrl shown = m_page->requestedUrl();
-    if (!shown.isEmpty() && shown != Empty)
+    if (m_empty)
+        return;
+    m_clearing = ++m_turn;
+    if (m_loading || m_page->isLoading()) {
         m_page->load(Empty);
+        return;
+    }
+    m_page->runJavaScript(EmptyDocument, QWebEngineScript::ApplicationWorld,
+                          [this, clearing = m_clearing](const QVariant &) { emptiedBy(clearing); });
+}
+
+void ReportPages::emptiedBy(int clearing)
+{
+    if (clearing != m_turn || m_empty)
+        return;
+    m_empty = true;
+    emit emptied();
 }

@@ -29,15 +29,30 @@ public:
     void setFiles(const QStringList &files);
     // Shows one of the files; any other file is not shown.
     void show(const QString &file);
-    // What the page showed is let go: it may show no file and shows an
-    // empty page, so the next view never shows an earlier report.
+    // What the page showed is let go: it may show no file and its document
+    // is emptied, so the next view never shows an earlier report. A load
+    // still in flight is replaced by the empty page instead.
     void clear();
+    // Nothing shown since the page was made or emptied.
+    bool isEmpty() const { return m_empty; }
     QWebEnginePage *page() const { return m_page; }
+
+signals:
+    // The page has been emptied after clear().
+    void emptied();
 
 private:
     explicit ReportPages(QObject *parent);
 
+    void emptiedBy(int clearing);
+
     QStringList m_files;
+    bool m_empty = true;
+    bool m_loading = false;
+    // Counts the calls of show() and clear(), so that the end of an
+    // emptying that a later show() overtook is not taken for empty.
+    int m_turn = 0;
+    int m_clearing = 0;
     QWebEngineProfile *m_profile;
     QWebEnginePage *m_page;
 };

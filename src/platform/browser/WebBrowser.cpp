@@ -9,6 +9,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace {
@@ -29,6 +30,13 @@ WebBrowser::WebBrowser(QWidget *parent)
 {
     m_view->setPage(m_pages.page());
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    // A kept page may still hold the last picture of an earlier report: the
+    // view shows only once a page of its own has loaded.
+    m_view->hide();
+    connect(m_pages.page(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (ok && !m_pages.isEmpty())
+            m_view->show();
+    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);

@@ -12,7 +12,8 @@ class ReportPages;
 // It runs no script, fetches nothing (no network, no other file), follows no
 // link and opens no window; only Navigate moves it from page to page.
 // In a dialog it shows the report engine the dialog's owner window keeps
-// (ReportPages), which it lets go, emptied, when it goes.
+// (ReportPages), which it lets go, emptied, when it goes. The view shows
+// nothing until the first page it was sent to has loaded.
 class WebBrowser : public QWidget
 {
     Q_OBJECT
