@@ -46,6 +46,7 @@ WebBrowser::WebBrowser(QWidget *parent)
 // owner, emptied, one of the view's own goes with it.
 WebBrowser::~WebBrowser()
 {
+    m_pages.page()->disconnect(this);
     delete m_view;
     if (m_pages.parent() != this)
         m_pages.clear();
