@@ -8,6 +8,7 @@
 #include "platform/htmledit/HtmlEditPage.h"
 #include "platform/htmledit/HtmlFindBar.h"
 #include "platform/htmledit/HtmlLoadGuard.h"
+#include "platform/htmledit/HtmlNode.h"
 #include "platform/htmledit/HtmlPageError.h"
 #include "platform/htmledit/HtmlPageScripts.h"
 #include "platform/sys/EventWait.h"
@@ -709,6 +710,13 @@ void HtmlEditControl::findText(const QString &text, bool backward)
 
 HtmlEditControl::PageText HtmlEditControl::pageText()
 {
+    waitWhileBusy();
+    // So a save marks saved the very state it converted.
+    if (!m_scripts->silent() && !m_document.isStale() && m_document.journal().isEmpty()
+        && m_document.unconfirmedIds().isEmpty()) {
+        const HtmlNode *root = m_document.documentElement();
+        return {root ? root->outerHTML() : QString(), m_document.version()};
+    }
     const QJsonObject reply = call(QStringLiteral("html"));
     return {reply.value(QStringLiteral("html")).toString(), reply.value(QStringLiteral("version")).toInteger()};
 }
