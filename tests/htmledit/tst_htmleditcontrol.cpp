@@ -410,6 +410,8 @@ void tst_HtmlEditControl::saveDocument()
     EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 1)"));
     control->document().body()->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("t"));
     QVERIFY(control->isChanged());
+    // A longer page saved before: none of it is left.
+    QVERIFY(TestSupport::writeAll(path, QByteArray(500, 'x')));
 
     QVERIFY(control->saveDocument(path, control->pageText()));
     QCOMPARE(TestSupport::readAll(path),

@@ -731,11 +731,14 @@ bool HtmlEditControl::saveDocument(const QString &path, const PageText &text)
 }
 
 // The page's file is a scratch copy in the user's private temporary folder,
-// no user data: it is written over in place and never synced.
+// no user data: it is written over in place and never synced. It is cut to
+// the text's length after the write, not emptied before it: emptying frees
+// its blocks for the write to take them again, several times the write's cost.
 bool HtmlEditControl::writeFile(const QString &path, const QString &html)
 {
+    const QByteArray bytes = html.toUtf8();
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(html.toUtf8()) >= 0 && file.flush();
+    return file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size() && file.resize(bytes.size());
 }
 
 bool HtmlEditControl::isChanged()
