@@ -189,14 +189,27 @@ void cXMLDoc::openTopic()
 
 void cXMLDoc::appendIndexEntries()
 {
-    const QString index = topic().index();
+    for (XmlNode entry = indexEntries(topic().index()).documentElement().firstChild(); entry; entry = entry.nextSibling())
+        m_current.appendChild(m_document.importNode(entry, true));
+}
+
+// Each save of a topic converts the same entries again: the last ones
+// parsed are kept, and only other text is parsed (a parser costs more to
+// set up than the entries take to read).
+const XmlDocument &cXMLDoc::indexEntries(const QString &index)
+{
+    thread_local QString parsedText;
+    thread_local XmlDocument parsed;
+    if (!parsed.documentElement().isNull() && index == parsedText)
+        return parsed;
     XmlDocument entries;
     entries.setValidateOnParse(false);
     if (!entries.loadXML(QStringLiteral("<indexes>") + index + QStringLiteral("</indexes>")))
         throw ConversionError(QStringLiteral("The index entries of the topic are not well-formed XML: ")
                               + entries.parseError().reason);
-    for (XmlNode entry = entries.documentElement().firstChild(); entry; entry = entry.nextSibling())
-        m_current.appendChild(m_document.importNode(entry, true));
+    parsed = std::move(entries);
+    parsedText = index;
+    return parsed;
 }
 
 void cXMLDoc::openTitle()

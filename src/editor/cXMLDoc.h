@@ -51,6 +51,9 @@ private:
     void openTopic();
     void openTitle();
     void appendIndexEntries();
+    // The index entries as the children of one element; a text that is not
+    // well-formed raises ConversionError.
+    static const XmlDocument &indexEntries(const QString &index);
 
     void WalkNode(const XmlNode &node, cHTMLDoc &htmlDoc);
     void walkElement(const XmlNode &element, cHTMLDoc &htmlDoc);

@@ -416,14 +416,15 @@ void quirkyReturn(author::frmMain &window, const QString &quirk)
         " document.querySelector('p[transid=\"8trans\"]').after(made); }, true); return 1; })()").arg(made));
 }
 
-// Types the text at the end of the page's last paragraph once the page has
-// run the page function, past its answer.
-void typeAfter(author::frmMain &window, const QString &function)
+// Types text at the end of the page's first paragraph as the page next runs
+// the page function: before it, or once it has run, past its answer.
+void typeAt(author::frmMain &window, const QString &function, bool before)
 {
     EditorPage::evaluate(window, QStringLiteral(
         "(function () { const original = vellumorEdit.%1;"
-        " vellumorEdit.%1 = function (...values) { vellumorEdit.%1 = original; const answer = original.apply(this, values);"
-        " document.querySelector('p').append(' typed'); return answer; }; })()").arg(function));
+        " vellumorEdit.%1 = function (...values) { vellumorEdit.%1 = original; const type = () => document.querySelector('p').append(' typed');"
+        " if (%2) type(); const answer = original.apply(this, values); if (!%2) type(); return answer; }; })()")
+        .arg(function, before ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
 // What the user does, as given in a row: "select <selector> <offset>
@@ -903,17 +904,27 @@ private slots:
     // Changes no other test would notice: text typed while a save was under
     // way is not saved, so the page stays changed and leaving the topic
     // asks; a topic shown anew shows no button state of the one before.
+    // The page's text comes from the mirror, unless the save changed the
+    // mirror itself (here: the title's two texts made one), when the page is
+    // asked for it.
     void textTypedDuringASaveCountsAsChanged_data()
     {
+        QTest::addColumn<bool>("titleInTwo");
         QTest::addColumn<QString>("function");
-        QTest::newRow("typed after the page was read") << QStringLiteral("html");
-        QTest::newRow("typed as the page was marked saved") << QStringLiteral("markSaved");
+        QTest::addColumn<bool>("before");
+        QTest::newRow("typed after the mirror was read") << false << QStringLiteral("markSaved") << true;
+        QTest::newRow("typed after the page was asked for its text") << true << QStringLiteral("html") << false;
+        QTest::newRow("typed as the page was marked saved") << false << QStringLiteral("markSaved") << false;
     }
     void textTypedDuringASaveCountsAsChanged()
     {
+        QFETCH(bool, titleInTwo);
         QFETCH(QString, function);
+        QFETCH(bool, before);
         author::frmMain &window = m_fixture.window();
-        typeAfter(window, function);
+        if (titleInTwo)
+            EditorPage::evaluate(window, QStringLiteral("document.querySelector('h1').append('')"));
+        typeAt(window, function, before);
         QVERIFY(window.mnuSave_Click());
         // The page's notices are in.
         EditorPage::evaluate(window, QStringLiteral("0"));
@@ -1417,8 +1428,9 @@ private:
 
     // Saved as the session left it (a session's refusals told already), the
     // topic keeps every translation id the page shows and the widths of the
-    // tables the session did not touch. Not while the title is empty: Save
-    // refuses that until the writer gives one.
+    // tables the session did not touch, and the page's file is the page's
+    // own text. Not while the title is empty: Save refuses that until the
+    // writer gives one.
     void savedAsTheSessionLeftIt(const QString &where, TableWidths &widths)
     {
         author::frmMain &window = m_fixture.window();
@@ -1428,6 +1440,8 @@ private:
         m_fixture.script().clear();
         QVERIFY2(window.mnuSave_Click(), qPrintable(m_fixture.script().messages().join(QLatin1Char('\n')) + where));
         QCOMPARE(m_fixture.script().messages(), QStringList());
+        QCOMPARE(QString::fromUtf8(TestSupport::readAll(window.EditorTempFile())),
+                 EditorPage::evaluate(window, QStringLiteral("document.documentElement.outerHTML")));
         const QStringList stored = identifiersIn(storedEnglish(m_fixture, QStringLiteral("chapter2.xml"), window.CurrentTopic.ID()));
         for (const QString &id : present)
             QVERIFY2(stored.contains(id), qPrintable(id + QStringLiteral(" not saved after ") + where));

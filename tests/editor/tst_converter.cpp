@@ -517,6 +517,30 @@ private slots:
                             R"(<table border="all" colnumber="0"><row><cell>a<table border="all" colnumber="0"/></cell></row></table>)"))));
     }
 
+    // Each save takes the index entries the topic has now, whichever were
+    // converted before; entries that are not well-formed stop it every time.
+    void indexEntriesAreTheTopicsOwn()
+    {
+        ScopedScriptedDialogs script;
+        HtmlDocument page(QStringLiteral("<html><head></head><body><h1>T</h1><p>a</p></body></html>"));
+        const QStringList entries{QStringLiteral(R"(<index transid="i1"><primary>A</primary></index>)"),
+                                  QStringLiteral(R"(<index transid="i2"><primary>B</primary><secondary>C</secondary></index>)"),
+                                  QString(),
+                                  QStringLiteral("<index><primary>A & B</primary></index>"),
+                                  QStringLiteral(R"(<index transid="i1"><primary>A</primary></index>)")};
+        for (const QString &index : entries) {
+            cTopic topic = describe(topicWith({}));
+            topic.setIndex(index);
+            const QString saved = save(page, topic);
+            if (index.contains(QLatin1Char('&'))) {
+                QCOMPARE(saved, QString());
+                continue;
+            }
+            QCOMPARE(saved, canonical(topicWith(index + QStringLiteral("<p>a</p>"))));
+        }
+        QCOMPARE(script.messages().size(), 1);
+    }
+
     void walkerFailureStopsSave()
     {
         ScopedScriptedDialogs script;

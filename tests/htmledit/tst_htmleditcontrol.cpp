@@ -71,7 +71,10 @@ private slots:
 
     void saveDocument();
     void saveDoesNotWaitForThePage();
+    void pageTextIsTheMirrorsWhileItIsThePage_data();
+    void pageTextIsTheMirrorsWhileItIsThePage();
     void changeSinceTheSaveIsKnownWithoutAsking();
+    void markTakenByAReadLeavesTheNextMarkAlone();
     void saveFailureKeepsChangedState();
     void changeToldDuringTheSaveMarkStaysChanged();
     void undoStopsAtBuiltPage();
@@ -407,6 +410,8 @@ void tst_HtmlEditControl::saveDocument()
     EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 1)"));
     control->document().body()->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("t"));
     QVERIFY(control->isChanged());
+    // A longer page saved before: none of it is left.
+    QVERIFY(TestSupport::writeAll(path, QByteArray(500, 'x')));
 
     QVERIFY(control->saveDocument(path, control->pageText()));
     QCOMPARE(TestSupport::readAll(path),
@@ -440,6 +445,34 @@ void tst_HtmlEditControl::saveDoesNotWaitForThePage()
     QCOMPARE(control->scriptsSent(), sent + 1);
 }
 
+// The mirror that is the page as it last told of itself gives the page's
+// text and state without asking the page; one holding a change of its own
+// on its way asks, once the change has reached the page.
+void tst_HtmlEditControl::pageTextIsTheMirrorsWhileItIsThePage_data()
+{
+    QTest::addColumn<bool>("pending");
+    QTest::newRow("mirror is the page") << false;
+    QTest::newRow("own change on its way") << true;
+}
+
+void tst_HtmlEditControl::pageTextIsTheMirrorsWhileItIsThePage()
+{
+    QFETCH(bool, pending);
+    EditPage::load(*control, QStringLiteral("<p>a &amp; b<br>c</p><table><tbody><tr><td>d</td></tr></tbody></table>"));
+    control->document().body()->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("\"t\" & <u>"));
+    if (!pending)
+        QVERIFY(control->isChanged());
+    const int sent = control->scriptsSent();
+
+    const HtmlEditControl::PageText text = control->pageText();
+
+    QCOMPARE(control->scriptsSent() > sent, pending);
+    const qint64 version = control->document().version();
+    QCOMPARE(text.version, version);
+    QCOMPARE(text.html, EditPage::evaluate(*control, QStringLiteral("document.documentElement.outerHTML")));
+    QVERIFY(text.html.contains(QStringLiteral("title=\"&quot;t&quot; &amp; <u>\"")));
+}
+
 // Whether the page changed since it was marked saved, as far as it has
 // told: nothing while the mark is on its way, a key typed after it once told.
 void tst_HtmlEditControl::changeSinceTheSaveIsKnownWithoutAsking()
@@ -456,6 +489,33 @@ void tst_HtmlEditControl::changeSinceTheSaveIsKnownWithoutAsking()
     type(QStringLiteral("b"));
     WAIT_VERIFY(control->changedSinceSaved(), TestSupport::WaitLimit);
     QVERIFY(control->isChanged());
+}
+
+// A read takes a save's mark in as soon as its answer comes, before the
+// event loop gets to the mark's own end: that end is the taken mark's, not
+// the one of a save made meanwhile, which asks the page nothing before its
+// mark; that mark is taken once answered, and the page stays in use.
+void tst_HtmlEditControl::markTakenByAReadLeavesTheNextMarkAlone()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("vellumor_temp.html"));
+    EditPage::load(*control, QStringLiteral("<p>a</p>"));
+    EditPage::evaluate(*control, QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 1)"));
+    control->document().body()->firstChild()->setAttribute(QStringLiteral("title"), QStringLiteral("t"));
+    QVERIFY(control->saveDocument(path, control->pageText()));
+    QVERIFY(control->document().body());
+    const int sent = control->scriptsSent();
+
+    QVERIFY(control->saveDocument(path, control->pageText()));
+    QCOMPARE(control->scriptsSent(), sent + 1);
+    QCoreApplication::processEvents();
+
+    QVERIFY(!control->changedSinceSaved());
+    QVERIFY(!control->isChanged());
+    QCOMPARE(TestSupport::readAll(path), QByteArray("<html><head></head><body><p title=\"t\">a</p></body></html>"));
+    type(QStringLiteral("b"));
+    WAIT_VERIFY(control->isChanged(), TestSupport::WaitLimit);
+    QCOMPARE(EditPage::body(*control), QStringLiteral("<p title=\"t\">ab</p>"));
 }
 
 // The page changes as the save marks it, and tells of it before the mark's

@@ -8,6 +8,7 @@
 #include "platform/htmledit/HtmlEditPage.h"
 #include "platform/htmledit/HtmlFindBar.h"
 #include "platform/htmledit/HtmlLoadGuard.h"
+#include "platform/htmledit/HtmlNode.h"
 #include "platform/htmledit/HtmlPageError.h"
 #include "platform/htmledit/HtmlPageScripts.h"
 #include "platform/sys/EventWait.h"
@@ -709,6 +710,13 @@ void HtmlEditControl::findText(const QString &text, bool backward)
 
 HtmlEditControl::PageText HtmlEditControl::pageText()
 {
+    waitWhileBusy();
+    // So a save marks saved the very state it converted.
+    if (!m_scripts->silent() && !m_document.isStale() && m_document.journal().isEmpty()
+        && m_document.unconfirmedIds().isEmpty()) {
+        const HtmlNode *root = m_document.documentElement();
+        return {root ? root->outerHTML() : QString(), m_document.version()};
+    }
     const QJsonObject reply = call(QStringLiteral("html"));
     return {reply.value(QStringLiteral("html")).toString(), reply.value(QStringLiteral("version")).toInteger()};
 }
@@ -723,11 +731,14 @@ bool HtmlEditControl::saveDocument(const QString &path, const PageText &text)
 }
 
 // The page's file is a scratch copy in the user's private temporary folder,
-// no user data: it is written over in place and never synced.
+// no user data: it is written over in place and never synced. It is cut to
+// the text's length after the write, not emptied before it: emptying frees
+// its blocks for the write to take them again, several times the write's cost.
 bool HtmlEditControl::writeFile(const QString &path, const QString &html)
 {
+    const QByteArray bytes = html.toUtf8();
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(html.toUtf8()) >= 0 && file.flush();
+    return file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size() && file.resize(bytes.size());
 }
 
 bool HtmlEditControl::isChanged()

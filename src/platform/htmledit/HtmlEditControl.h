@@ -82,7 +82,9 @@ public:
     QString baseUrl() const { return m_baseUrl; }
     void setBaseUrl(const QString &url);
 
-    // The page's text as a file keeps it, and the page state it is of.
+    // The page's text as a file keeps it, and the page state it is of: the
+    // mirror's, without asking the page, while the mirror is the page as it
+    // last told of itself and holds nothing of its own on its way.
     struct PageText
     {
         QString html;

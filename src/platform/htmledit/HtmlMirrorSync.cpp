@@ -309,13 +309,15 @@ bool HtmlMirrorSync::changedSinceMark() const
     return m_markCall ? m_markCall->lost : m_commands.changed;
 }
 
-// The mark's answer into the mirror, once. A page that did not answer is
-// silent, as after any call.
+// The mark's answer into the mirror, once it has ended. A page that did not
+// answer is silent, as after any call. A read that waited for the mark took
+// it before the event loop ran its end: that end finds the mark of a later
+// save, if any, still on its way, and leaves it to its own end.
 void HtmlMirrorSync::takeMark()
 {
-    const std::shared_ptr<HtmlPageScripts::Call> call = std::exchange(m_markCall, {});
-    if (!call)
+    if (!m_markCall || !(m_markCall->done || m_markCall->lost))
         return;
+    const std::shared_ptr<HtmlPageScripts::Call> call = std::exchange(m_markCall, {});
     if (!call->done) {
         m_scripts.becomeSilent();
         return;
