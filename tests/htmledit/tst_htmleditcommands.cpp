@@ -45,6 +45,10 @@ private slots:
     void caretMoveAsksThePageNothing();
     void statesAfterTyping_data();
     void statesAfterTyping();
+    void firstKeyAsksNoStates_data();
+    void firstKeyAsksNoStates();
+    void firstKeySerialisesNoPage_data();
+    void firstKeySerialisesNoPage();
     void handlersPushRaisesNoSecondPass();
     void copyAndCut();
     void pasteStatusFollowsClipboard_data();
@@ -52,7 +56,15 @@ private slots:
     void browseModeDisablesEditing();
 
 private:
+    // Loads the page, places the caret by the script and waits for its
+    // pass; passes counts the passes from then on, until the test's cleanup.
+    void placeCaret(const QString &page, const QString &caret);
+    // Types x as a key, and waits until the page holds it and a pass ended.
+    void typeKey();
+
     std::unique_ptr<EditPage::Control> control;
+    int passes = 0;
+    QMetaObject::Connection passWatch;
 };
 
 void tst_HtmlEditCommands::initTestCase()
@@ -67,6 +79,7 @@ void tst_HtmlEditCommands::cleanupTestCase()
 
 void tst_HtmlEditCommands::cleanup()
 {
+    disconnect(passWatch);
     control->setBrowseMode(false);
 }
 
@@ -415,6 +428,109 @@ void tst_HtmlEditCommands::statesAfterTyping()
                  bold == Latched ? QStringLiteral("true") : QStringLiteral("false"));
     if (then == QLatin1String("type"))
         QCOMPARE(typed, bold);
+}
+
+void tst_HtmlEditCommands::placeCaret(const QString &page, const QString &caret)
+{
+    EditPage::load(*control, page);
+    EditPage::focus(*control);
+    passes = 0;
+    passWatch = connect(control.get(), &HtmlEditControl::passTimed, this, [this] { ++passes; });
+    EditPage::evaluate(*control, caret + QStringLiteral(", 0"));
+    WAIT_VERIFY(passes > 0, TestSupport::WaitLimit);
+}
+
+void tst_HtmlEditCommands::typeKey()
+{
+    const int passesAtKey = passes;
+    QTest::keyClick(control->inputTarget(), 'x');
+    WAIT_COMPARE(EditPage::evaluate(*control, QStringLiteral("String(document.body.textContent.includes('x'))")), QStringLiteral("true"),
+                 TestSupport::WaitLimit);
+    WAIT_VERIFY(passes > passesAtKey, TestSupport::WaitLimit);
+}
+
+void tst_HtmlEditCommands::firstKeyAsksNoStates_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("caret");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("bold");
+    const QString atEnd = QStringLiteral("getSelection().collapse(document.body.firstChild, document.body.firstChild.childNodes.length)");
+    const QString inText = QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 1)");
+    QTest::newRow("caret after the block's last child") << "<p>ab<strong>cd</strong>ef</p>" << atEnd << "<p>ab<strong>cd</strong>efx</p>" << int(Available);
+    QTest::newRow("caret in the text") << "<p>abc</p>" << inText << "<p>axbc</p>" << int(Available);
+    QTest::newRow("caret in bold text") << "<p><strong>abc</strong></p>"
+                                        << "getSelection().collapse(document.body.firstChild.firstChild.firstChild, 1)"
+                                        << "<p><strong>axbc</strong></p>" << int(Latched);
+}
+
+// The first key typed where the caret was placed finds the command states
+// the caret's pass asked of the browser: its notice, sent before the page
+// shows the key, asks the browser nothing. The states it keeps are the
+// browser's.
+void tst_HtmlEditCommands::firstKeyAsksNoStates()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, caret);
+    QFETCH(QString, typed);
+    QFETCH(int, bold);
+    placeCaret(page, caret);
+    // The caret's own event has come: a probe answered after it.
+    EditPage::evaluate(*control, QStringLiteral("0"));
+    QCoreApplication::processEvents();
+    const int before = control->queryStatus(Bold);
+    EditPage::evaluate(*control, QStringLiteral("window.asked = 0; window.ask = document.queryCommandState.bind(document);"
+                                                " document.queryCommandState = command => (++window.asked, window.ask(command)), 0"));
+    typeKey();
+    const QString asked = EditPage::evaluate(*control, QStringLiteral("String(window.asked)"));
+    EditPage::evaluate(*control, QStringLiteral("delete document.queryCommandState, 0"));
+    QCOMPARE(EditPage::body(*control), typed);
+    QCOMPARE(asked, QStringLiteral("0"));
+    QCOMPARE(before, bold);
+    QCOMPARE(control->queryStatus(Bold), bold);
+    QCOMPARE(EditPage::evaluate(*control, QStringLiteral("String(document.queryCommandState('bold'))")),
+             bold == Latched ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void tst_HtmlEditCommands::firstKeySerialisesNoPage_data()
+{
+    // The page serialised reads its head and its body.
+    QTest::addColumn<QString>("late");
+    QTest::addColumn<int>("reads");
+    QTest::addColumn<QString>("undone");
+    QTest::newRow("caret placed") << QString() << 0 << "<p>abc</p>";
+    // Serialised once more, after the change's frame or for the key.
+    QTest::newRow("the page changed after it was made ready")
+        << "document.body.firstChild.title = 'late'" << 2 << "<p title=\"late\">abc</p>";
+}
+
+// The page before a new step of typing was serialised once the frame of
+// the caret's move was made: the key that begins the step finds it, and
+// its undo gives that page back.
+void tst_HtmlEditCommands::firstKeySerialisesNoPage()
+{
+    QFETCH(QString, late);
+    QFETCH(int, reads);
+    QFETCH(QString, undone);
+    placeCaret(QStringLiteral("<p>abc</p>"), QStringLiteral("getSelection().collapse(document.body.firstChild.firstChild, 1)"));
+    // A task posted after the frame that made the page ready runs after the page's own.
+    EditPage::evaluate(*control, QStringLiteral("window.framed = false; requestAnimationFrame(() => { const channel = new MessageChannel();"
+                                                " channel.port1.onmessage = () => window.framed = true; channel.port2.postMessage(null); }), 0"));
+    WAIT_COMPARE(EditPage::evaluate(*control, QStringLiteral("String(window.framed)")), QStringLiteral("true"), TestSupport::WaitLimit);
+    EditPage::evaluate(*control, QStringLiteral("window.serialised = 0; window.html = Object.getOwnPropertyDescriptor(Element.prototype, 'innerHTML');"
+                                                " Object.defineProperty(Element.prototype, 'innerHTML', {configurable: true, set: html.set,"
+                                                " get() { ++window.serialised; return window.html.get.call(this); }}), 0"));
+    if (!late.isEmpty()) {
+        const int passesAtChange = passes;
+        EditPage::evaluate(*control, late + QStringLiteral(", 0"));
+        WAIT_VERIFY(passes > passesAtChange, TestSupport::WaitLimit);
+    }
+    typeKey();
+    const QString counted = EditPage::evaluate(*control, QStringLiteral("String(window.serialised)"));
+    EditPage::evaluate(*control, QStringLiteral("Object.defineProperty(Element.prototype, 'innerHTML', window.html), 0"));
+    QCOMPARE(counted, QString::number(reads));
+    control->execCommand(Undo);
+    QCOMPARE(EditPage::body(*control), undone);
 }
 
 // The page tells of the change a pass's handlers pushed as of any other;

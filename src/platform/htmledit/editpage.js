@@ -77,13 +77,49 @@
             notifyQueued = false;
             if (bridge)
                 bridge.pageChanged(version, selVersion, changes);
+            if (!undo.typing)
+                prepareAfterFrame();
         });
     }
 
     function noteChange() {
         version++;
         changed = true;
+        readyPage = null;
         notify();
+    }
+
+    // --- the page ready for the next step ------------------------------------
+    // A new step of the undo history keeps the page as it was before it. A
+    // step the user begins by a key would serialise the whole page before
+    // the browser may show the key; so while no typing goes on, the page is
+    // serialised once the frame after its last change has been made, and the
+    // key finds it. A change drops it.
+    let readyPage = null;
+    let preparing = false;
+    const afterFrame = new MessageChannel();
+
+    afterFrame.port1.onmessage = function () {
+        preparing = false;
+        if (undo.typing || !document.body)
+            return;
+        settle();
+        if (!readyPage)
+            readyPage = {head: document.head.innerHTML, body: document.body.innerHTML};
+    };
+
+    // A task posted from the frame's own callback runs once that frame is made.
+    function prepareAfterFrame() {
+        if (preparing || readyPage)
+            return;
+        preparing = true;
+        requestAnimationFrame(() => afterFrame.port2.postMessage(null));
+    }
+
+    // The page as it is now, if it was made ready since its last change.
+    function takeReadyPage() {
+        settle();
+        return readyPage;
     }
 
     const observer = new MutationObserver(function (records) {
@@ -102,9 +138,9 @@
         return true;
     }
 
-    // The command states last asked of the browser and the text node the
-    // caret stood in (see commandStates).
-    const kept = {states: null, blockFormat: '', at: null};
+    // The command states last asked of the browser and the caret they were
+    // asked at (see commandStates).
+    const kept = {states: null, blockFormat: '', at: null, offset: 0};
 
     function forgetStates() {
         kept.states = null;
@@ -210,7 +246,8 @@
         if (countSelection())
             notify();
         undo.selectionMoved();
-        keepStatesWhileTyping();
+        if (!statesKeptAtCaret())
+            keepStatesWhileTyping();
     });
 
     // --- snapshot ------------------------------------------------------------
@@ -460,7 +497,8 @@
                 anchor: pathOf(selection.anchorNode), anchorOffset: selection.anchorOffset,
                 focus: pathOf(selection.focusNode), focusOffset: selection.focusOffset
             } : null;
-            return {head: document.head.innerHTML, body: document.body.innerHTML, caret: caret};
+            const page = takeReadyPage() || {head: document.head.innerHTML, body: document.body.innerHTML};
+            return {head: page.head, body: page.body, caret: caret};
         },
 
         restore(state) {
@@ -620,6 +658,7 @@
     let currentScript = 0;
 
     listenTo('beforeinput', function (event) {
+        typedAtKeptStates = event.inputType === 'insertText' && statesKeptAtCaret();
         if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {
             event.preventDefault();
             event.inputType === 'historyUndo' ? undo.undo() : undo.redo();
@@ -643,6 +682,10 @@
             undo.userEdited(event.inputType);
         keepStatesWhileTyping();
         settle();
+        // Text typed where the states were asked leaves them as they were.
+        if (typedAtKeptStates && kept.states && undo.typing)
+            keepStatesAtCaret();
+        typedAtKeptStates = false;
         if (!nodesAdded)
             return;
         nodesAdded = false;
@@ -1411,24 +1454,39 @@
     const STATE_NUMBERS = Object.keys(COMMANDS).map(Number).concat([5049, 5033]);
 
     // The browser's answers cost more than the rest of a notice, and they
-    // hold while only text is typed at one caret: they are kept for the text
-    // node the caret stands in, until a command, a change of the page other
-    // than typed text, an edit other than typing, the caret moved other than
-    // by typing or the editing mode may have changed them.
+    // hold while the caret stays put or only text is typed at it: they are
+    // kept for the caret they were asked at, and follow it as it types,
+    // until a command, a change of the page other than typed text, an edit
+    // other than typing, the caret moved other than by typing or the editing
+    // mode may have changed them. The first key after the caret was placed
+    // asks the browser nothing before its frame.
     function keepStatesWhileTyping() {
         if (!undo.typing)
             forgetStates();
     }
 
-    function commandStates() {
+    // The user's text typed where the kept states were asked.
+    let typedAtKeptStates = false;
+
+    function statesKeptAtCaret() {
         const range = currentRange();
-        const at = range && range.collapsed ? range.startContainer : null;
-        if (!kept.states || !at || at !== kept.at || at.nodeType !== Node.TEXT_NODE) {
+        return !!(kept.states && range && range.collapsed && range.startContainer === kept.at
+                  && range.startOffset === kept.offset);
+    }
+
+    function keepStatesAtCaret() {
+        const range = currentRange();
+        kept.at = range && range.collapsed ? range.startContainer : null;
+        kept.offset = range ? range.startOffset : 0;
+    }
+
+    function commandStates() {
+        if (!statesKeptAtCaret()) {
             kept.states = {};
             for (const number of STATE_NUMBERS)
                 kept.states[number] = status(number);
             kept.blockFormat = inRange() ? blockFormat() : '';
-            kept.at = at;
+            keepStatesAtCaret();
         }
         // Undo and redo follow every step.
         const states = Object.assign({}, kept.states, {5049: status(5049), 5033: status(5033)});
@@ -2308,6 +2366,8 @@
         keepIdentifiersUnique(true);
         nextId = Math.max(nextId, firstId);
         version = Math.max(version, firstVersion);
+        readyPage = null;
+        preparing = false;
         undo.reset();
         changed = false;
     }
