@@ -39,21 +39,21 @@ ImageFolder::Image ImageFolder::find(const QString &file)
     return m_found.insert(file, lookUp(file)).value();
 }
 
-// One resolution of the value serves both questions.
+// One resolution of the value, and one look at its folder, serve both questions.
 ImageFolder::Image ImageFolder::lookUp(const QString &file)
 {
     const QString path = ImagePath::resolveIn(m_absoluteFolder, m_imageFolder, file);
-    if (there(path))
-        return Image::There;
-    return absent(path, file) ? Image::Absent : Image::Refused;
-}
-
-bool ImageFolder::there(const QString &path)
-{
     if (path.isEmpty())
-        return false;
+        return nothingAt(QDir::cleanPath(m_projectFolder + ImagePath::localPath(file))) ? Image::Absent : Image::Refused;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const Listing &folder = listing(path.left(slash));
+    if (there(folder, path, slash))
+        return Image::There;
+    return absent(folder, path, slash) ? Image::Absent : Image::Refused;
+}
+
+bool ImageFolder::there(const Listing &folder, const QString &path, qsizetype slash) const
+{
     if (folder.state == Listing::Absent)
         return false;
     if (folder.state == Listing::Unlisted)
@@ -68,12 +68,8 @@ bool ImageFolder::there(const QString &path)
     return ImagePath::isInside(folder.canonicalPath + QLatin1Char('/') + name, m_canonicalFolder);
 }
 
-bool ImageFolder::absent(const QString &path, const QString &file)
+bool ImageFolder::absent(const Listing &folder, const QString &path, qsizetype slash)
 {
-    if (path.isEmpty())
-        return nothingAt(QDir::cleanPath(m_projectFolder + ImagePath::localPath(file)));
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const Listing &folder = listing(path.left(slash));
     if (folder.state == Listing::Unlisted)
         return nothingAt(path);
     return !folder.names.contains(path.mid(slash + 1));

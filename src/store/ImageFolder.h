@@ -37,8 +37,9 @@ private:
     };
 
     Image lookUp(const QString &file);
-    bool there(const QString &path);
-    bool absent(const QString &path, const QString &file);
+    // Of a resolved path whose last "/" is at slash, in its folder's listing.
+    bool there(const Listing &folder, const QString &path, qsizetype slash) const;
+    static bool absent(const Listing &folder, const QString &path, qsizetype slash);
     const Listing &listing(const QString &folder);
 
     QString m_projectFolder;

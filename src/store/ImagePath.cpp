@@ -16,7 +16,8 @@ QString ImagePath::folder(const QString &projectFolder)
 
 bool ImagePath::isInside(const QString &path, const QString &folder)
 {
-    return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
+    return !folder.isEmpty() && path.size() > folder.size() && path.at(folder.size()) == QLatin1Char('/')
+           && path.startsWith(folder);
 }
 
 QString ImagePath::absoluteFolder(const QString &projectFolder)

@@ -107,12 +107,14 @@ void cSAXOutputVerifier::count(qint16 &counter)
 void cSAXOutputVerifier::listImage(const SaxAttributes &attributes)
 {
     const QString file = BookElements::required(attributes, u"file").toString();
-    const QString entry = m_projectFolder + ImagePath::localPath(file) + CrLf;
     Findings &found = m_found[m_block];
-    found.allImages += entry;
+    // The entry is written once, in the list of all images, and copied from there.
+    const qsizetype start = found.allImages.size();
+    found.allImages += m_projectFolder + ImagePath::localPath(file) + CrLf;
     const ImageFolder::Image image = m_images.find(file);
     if (image == ImageFolder::Image::There)
         return;
+    const QStringView entry = QStringView(found.allImages).sliced(start);
     found.missingImages += entry;
     if (image == ImageFolder::Image::Absent)
         found.absentImages += entry;

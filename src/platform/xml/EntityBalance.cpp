@@ -14,7 +14,8 @@ bool EntityBalance::entityEnded(QString *file)
 void EntityBalance::elementStarted()
 {
     ++m_depth;
-    if (!m_open.isEmpty())
+    // Written once per entity: every start tag passes here.
+    if (!m_open.isEmpty() && !m_open.constLast().hadElement)
         m_open.last().hadElement = true;
 }
 

@@ -41,6 +41,12 @@ SaxEventAdapter::SaxEventAdapter(SaxContentHandler *content, SaxLexicalHandler *
 {
 }
 
+void SaxEventAdapter::askWants()
+{
+    m_wants = {m_content->wantsText(), m_content->wantsElements(), m_content->soughtElement()};
+    m_wantsKnown = true;
+}
+
 SaxLocator SaxEventAdapter::locator() const
 {
     SaxLocator where;
@@ -58,13 +64,14 @@ void SaxEventAdapter::flush()
         return;
     if (m_content)
         m_content->characters(m_run);
+    told();
     m_run.resize(0); // keeps the capacity for the next run
 }
 
 void SaxEventAdapter::characters(const XMLCh *const chars, const XMLSize_t length)
 {
     XercesSupport::clearUpperVectorState();
-    if (m_content && m_passedOver == 0 && m_content->wantsText())
+    if (m_content && m_passedOver == 0 && wants().text)
         m_run.append(view(chars, length));
 }
 
@@ -73,6 +80,7 @@ void SaxEventAdapter::endDocument()
     flush();
     if (m_content)
         m_content->endDocument();
+    told();
 }
 
 void SaxEventAdapter::endElement(const XMLCh *const, const XMLCh *const, const XMLCh *const)
@@ -86,9 +94,12 @@ void SaxEventAdapter::endElement(const XMLCh *const, const XMLCh *const, const X
         --m_passedOver;
         return;
     }
-    const ElementNames names = m_open.takeLast();
-    if (names.local)
-        m_content->endElement(*names.uri, *names.local, *names.qualified);
+    const ElementNames names = m_open.back();
+    m_open.pop_back();
+    if (!names.local)
+        return;
+    m_content->endElement(*names.uri, *names.local, *names.qualified);
+    told();
 }
 
 void SaxEventAdapter::ignorableWhitespace(const XMLCh *const chars, const XMLSize_t length)
@@ -96,6 +107,7 @@ void SaxEventAdapter::ignorableWhitespace(const XMLCh *const chars, const XMLSiz
     flush();
     if (m_content)
         m_content->ignorableWhitespace(view(chars, length));
+    told();
 }
 
 void SaxEventAdapter::processingInstruction(const XMLCh *const target, const XMLCh *const data)
@@ -103,6 +115,7 @@ void SaxEventAdapter::processingInstruction(const XMLCh *const target, const XML
     flush();
     if (m_content)
         m_content->processingInstruction(toQString(target), toQString(data));
+    told();
 }
 
 void SaxEventAdapter::setDocumentLocator(const Locator *const locator)
@@ -114,6 +127,7 @@ void SaxEventAdapter::startDocument()
 {
     if (m_content)
         m_content->startDocument();
+    told();
 }
 
 void SaxEventAdapter::startElement(const XMLCh *const uri, const XMLCh *const localname, const XMLCh *const qname,
@@ -127,20 +141,21 @@ void SaxEventAdapter::startElement(const XMLCh *const uri, const XMLCh *const lo
     if (!m_content)
         return;
     // Content the handler passes over costs it nothing, not even its names.
-    if (m_passedOver > 0 || !m_content->wantsElements()) {
+    if (m_passedOver > 0 || !wants().elements) {
         ++m_passedOver;
         return;
     }
-    const QStringView sought = m_content->soughtElement();
+    const QStringView sought = wants().sought;
     if (!sought.isEmpty() && !isNamed(localname, sought)) {
-        m_open.append(ElementNames{}); // its end tag is not told either
+        m_open.emplace_back(); // its end tag is not told either
         return;
     }
     // Without a prefix the parser passes one buffer for both names.
     const QString &local = m_names.intern(localname);
     const QString &qualified = qname == localname ? local : m_names.intern(qname);
     const QString &namespaceUri = m_names.intern(uri);
-    m_open.append({&namespaceUri, &local, &qualified});
+    m_open.push_back({&namespaceUri, &local, &qualified});
+    told();
     try {
         m_content->startElement(namespaceUri, local, qualified, XercesAttributes(attrs));
     } catch (VellumorError &error) {
@@ -168,6 +183,7 @@ void SaxEventAdapter::skippedEntity(const XMLCh *const name)
     flush();
     if (m_content)
         m_content->skippedEntity(m_names.intern(name));
+    told();
 }
 
 void SaxEventAdapter::comment(const XMLCh *const chars, const XMLSize_t length)
@@ -175,6 +191,7 @@ void SaxEventAdapter::comment(const XMLCh *const chars, const XMLSize_t length)
     flush();
     if (m_lexical)
         m_lexical->comment(view(chars, length));
+    told();
 }
 
 void SaxEventAdapter::endCDATA()
@@ -182,6 +199,7 @@ void SaxEventAdapter::endCDATA()
     flush();
     if (m_lexical)
         m_lexical->endCDATA();
+    told();
 }
 
 void SaxEventAdapter::endDTD()
@@ -189,6 +207,7 @@ void SaxEventAdapter::endDTD()
     m_inDtd = false;
     if (m_lexical)
         m_lexical->endDTD();
+    told();
 }
 
 void SaxEventAdapter::endEntity(const XMLCh *const name)
@@ -207,6 +226,7 @@ void SaxEventAdapter::endEntity(const XMLCh *const name)
         throw RefusedEntity{{1, 1, file}, QStringLiteral("The file is empty: it holds no element."), XercesSupport::kEmptyFile};
     if (m_lexical)
         m_lexical->endEntity(entity);
+    told();
 }
 
 void SaxEventAdapter::startCDATA()
@@ -214,6 +234,7 @@ void SaxEventAdapter::startCDATA()
     flush();
     if (m_lexical)
         m_lexical->startCDATA();
+    told();
 }
 
 void SaxEventAdapter::startDTD(const XMLCh *const name, const XMLCh *const publicId, const XMLCh *const systemId)
@@ -221,6 +242,7 @@ void SaxEventAdapter::startDTD(const XMLCh *const name, const XMLCh *const publi
     m_inDtd = true;
     if (m_lexical)
         m_lexical->startDTD(toQString(name), toQString(publicId), toQString(systemId));
+    told();
 }
 
 void SaxEventAdapter::startEntity(const XMLCh *const name)
@@ -232,6 +254,7 @@ void SaxEventAdapter::startEntity(const XMLCh *const name)
         m_skipping = entity;
         if (m_content)
             m_content->skippedEntity(entity);
+        told();
         return;
     }
     // The parser reads the entity's file from here on.
@@ -239,12 +262,14 @@ void SaxEventAdapter::startEntity(const XMLCh *const name)
         m_balance.entityStarted(m_locator ? toQString(m_locator->getSystemId()) : QString());
     if (m_lexical)
         m_lexical->startEntity(entity);
+    told();
 }
 
 void SaxEventAdapter::elementDecl(const XMLCh *const name, const XMLCh *const model)
 {
     if (m_decl)
         m_decl->elementDecl(toQString(name), toQString(model));
+    told();
 }
 
 void SaxEventAdapter::attributeDecl(const XMLCh *const eName, const XMLCh *const aName, const XMLCh *const type,
@@ -255,12 +280,14 @@ void SaxEventAdapter::attributeDecl(const XMLCh *const eName, const XMLCh *const
     // Xerces names the mode of a declaration with a plain default "null".
     const QString modeText = XMLString::equals(mode, XMLUni::fgNullString) ? QString() : toQString(mode);
     m_decl->attributeDecl(toQString(eName), toQString(aName), toQString(type), modeText, toQString(value));
+    told();
 }
 
 void SaxEventAdapter::internalEntityDecl(const XMLCh *const name, const XMLCh *const value)
 {
     if (m_decl)
         m_decl->internalEntityDecl(toQString(name), toQString(value));
+    told();
 }
 
 void SaxEventAdapter::externalEntityDecl(const XMLCh *const name, const XMLCh *const publicId, const XMLCh *const systemId)
@@ -269,4 +296,5 @@ void SaxEventAdapter::externalEntityDecl(const XMLCh *const name, const XMLCh *c
     m_externalEntities.insert(entity);
     if (m_decl)
         m_decl->externalEntityDecl(entity, toQString(publicId), toQString(systemId));
+    told();
 }

@@ -4,9 +4,10 @@
 #include "platform/xml/SaxLocator.h"
 #include "platform/xml/SaxNameTable.h"
 
-#include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringView>
+#include <vector>
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax2/ContentHandler.hpp>
 #include <xercesc/sax2/DeclHandler.hpp>
@@ -69,6 +70,25 @@ public:
     void externalEntityDecl(const XMLCh *const name, const XMLCh *const publicId, const XMLCh *const systemId) override;
 
 private:
+    // What the content handler wants from here on. Its answers follow from
+    // what it has been told, so they are asked again only after it has been
+    // told something: passing over thousands of elements asks nothing.
+    struct Wants
+    {
+        bool text = true;
+        bool elements = true;
+        QStringView sought;
+    };
+    const Wants &wants()
+    {
+        if (!m_wantsKnown)
+            askWants();
+        return m_wants;
+    }
+    void askWants();
+    // Called with every call to a handler.
+    void told() { m_wantsKnown = false; }
+
     SaxContentHandler *m_content;
     SaxLexicalHandler *m_lexical;
     SaxDeclHandler *m_decl;
@@ -84,10 +104,12 @@ private:
         const QString *local = nullptr;
         const QString *qualified = nullptr;
     };
-    QList<ElementNames> m_open;
+    std::vector<ElementNames> m_open;
     // Open elements inside the one whose content the handler passes over
     // (SaxContentHandler::wantsElements); 0 while it is told everything.
     int m_passedOver = 0;
+    Wants m_wants;
+    bool m_wantsKnown = false;
     QString m_run;
     QSet<QString> m_externalEntities;
     QString m_skipping; // the unexpanded entity being passed over
