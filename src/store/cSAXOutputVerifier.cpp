@@ -18,6 +18,7 @@ void cSAXOutputVerifier::Languages(const QStringList &languages)
 {
     m_languages = languages;
     m_found = QList<Findings>(languages.size());
+    m_entries = QList<ImageEntries>(languages.size());
     m_topic.resize(languages.size());
 }
 
@@ -107,15 +108,24 @@ void cSAXOutputVerifier::count(qint16 &counter)
 void cSAXOutputVerifier::listImage(const SaxAttributes &attributes)
 {
     const QString file = BookElements::required(attributes, u"file").toString();
-    Findings &found = m_found[m_block];
-    // The entry is written once, in the list of all images, and copied from there.
-    const qsizetype start = found.allImages.size();
-    found.allImages += m_projectFolder + ImagePath::localPath(file) + CrLf;
+    const QString entry = m_projectFolder + ImagePath::localPath(file) + CrLf;
+    ImageEntries &entries = m_entries[m_block];
+    entries.all.append(entry);
     const ImageFolder::Image image = m_images.find(file);
     if (image == ImageFolder::Image::There)
         return;
-    const QStringView entry = QStringView(found.allImages).sliced(start);
-    found.missingImages += entry;
+    entries.missing.append(entry);
     if (image == ImageFolder::Image::Absent)
-        found.absentImages += entry;
+        entries.absent.append(entry);
+}
+
+void cSAXOutputVerifier::endDocument()
+{
+    for (qsizetype i = 0; i < m_found.size(); ++i) {
+        Findings &found = m_found[i];
+        const ImageEntries &entries = m_entries.at(i);
+        found.allImages = entries.all.join(QString());
+        found.missingImages = entries.missing.join(QString());
+        found.absentImages = entries.absent.join(QString());
+    }
 }

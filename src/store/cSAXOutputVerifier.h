@@ -61,6 +61,8 @@ public:
 
     void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                       const SaxAttributes &attributes) override;
+    // The image lists are written whole once the book has been read.
+    void endDocument() override;
     void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
     bool wantsText() const override { return false; } // checks tags and attributes only
     // A block of a language not verified holds nothing to look at; in one
@@ -85,6 +87,15 @@ private:
 
     QStringList m_languages;
     QList<Findings> m_found;
+    // The image entries of each language as they are met: a list grown
+    // entry by entry would be copied again and again over a large book.
+    struct ImageEntries
+    {
+        QStringList all;
+        QStringList missing;
+        QStringList absent;
+    };
+    QList<ImageEntries> m_entries;
     QVarLengthArray<TopicState, 8> m_topic;
     int m_block = -1; // the verified language of the open "onelang", -1 for none
     bool m_inBlock = false;
