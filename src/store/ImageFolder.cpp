@@ -33,10 +33,11 @@ ImageFolder::ImageFolder(const QString &projectFolder)
 
 ImageFolder::Image ImageFolder::find(const QString &file)
 {
-    const auto known = m_found.constFind(file);
-    if (known != m_found.cend())
-        return known.value();
-    return m_found.insert(file, lookUp(file)).value();
+    // One hashing of the value whether it is known or not.
+    std::optional<Image> &known = m_found[file];
+    if (!known)
+        known = lookUp(file); // lookUp leaves m_found alone
+    return *known;
 }
 
 // One resolution of the value, and one look at its folder, serve both questions.

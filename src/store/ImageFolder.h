@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <optional>
 
 // The image folder of one project, for a run that looks up many images
 // (the verifier): the folder is resolved once, each distinct stored "file"
@@ -46,6 +47,6 @@ private:
     QString m_absoluteFolder; // the project folder, absolute, ending in "/"
     QString m_imageFolder;
     QString m_canonicalFolder;
-    QHash<QString, Image> m_found;
+    QHash<QString, std::optional<Image>> m_found;
     QHash<QString, Listing> m_listings;
 };
