@@ -3,7 +3,7 @@
 // reading the same book with its chapters in the same run: the read of all
 // languages as the dialog makes it (stopping now and then to paint), and the
 // whole dialog, opened over a main window as the programs open it, from its
-// first show to its four pages written and the first one loaded in its view,
+// first show to its four pages written and the first one in its view, shown,
 // and on through its close until the view's page is empty again.
 // Main-thread CPU time, the steps taking turns; the reads of each file of
 // the book in one Verify are counted too. The first Verify over the window
@@ -28,7 +28,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QWebEnginePage>
 
 using namespace Turns;
 
@@ -45,17 +44,16 @@ void readAllLanguages(const cProject &project)
         qFatal("the book could not be verified");
 }
 
-// Until the first page is loaded in the dialog's view; then it closes, and
-// the page the window keeps is emptied.
+// Until the first page is in the dialog's view and the view shown; then it
+// closes, and the page the window keeps is emptied.
 void verifyDialog(QWidget &mainWindow, cProject &project, ScriptedDialogs &dialogs)
 {
     {
         frmVerify form(&mainWindow);
         form.SetProject(project);
         bool shown = false;
-        const QWebEnginePage &page = *form.findChild<WebBrowser *>()->page();
-        QObject::connect(&page, &QWebEnginePage::loadFinished, &form,
-                         [&](bool ok) { shown = ok && page.url().isLocalFile(); });
+        const WebBrowser &view = *form.findChild<WebBrowser *>();
+        QObject::connect(&view, &WebBrowser::pageShown, &form, [&] { shown = true; });
         dialogs.onForm([&](QDialog &) { EventWait::until([&] { return shown; }); });
         dialogs.showModal(form);
     }

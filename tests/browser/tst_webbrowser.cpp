@@ -21,9 +21,9 @@ QVariant probe(QWebEnginePage *page, const QString &script)
 
 bool showAndWait(WebBrowser &browser, const QString &file)
 {
-    QSignalSpy loaded(browser.page(), &QWebEnginePage::loadFinished);
+    QSignalSpy shown(&browser, &WebBrowser::pageShown);
     browser.Navigate(file);
-    return loaded.wait(TestSupport::WaitLimit) && loaded.first().first().toBool();
+    return shown.wait(TestSupport::WaitLimit) && browser.shownFile() == file;
 }
 
 // Runs navigate and waits until the page has ended the load it asked for
@@ -87,39 +87,63 @@ private slots:
         write(QStringLiteral("third.html"), "<html><body><p>Third</p></body></html>");
     }
 
+    // The first page a view shows is loaded; the next ones are put in
+    // place of the page's document: both alike.
+    static void byLoadOrInPlace()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("loaded") << false;
+        QTest::newRow("put in place") << true;
+    }
+
     // A page's script runs nothing; what it names elsewhere is not fetched.
+    void showsPageWithoutItsScriptOrOtherFiles_data() { byLoadOrInPlace(); }
+
     void showsPageWithoutItsScriptOrOtherFiles()
     {
+        QFETCH(bool, inPlace);
         WebBrowser browser;
         browser.setPages({m_first, m_second});
         browser.resize(400, 300);
         browser.show();
+        if (inPlace)
+            QVERIFY(showAndWait(browser, m_second));
         QVERIFY(showAndWait(browser, m_first));
 
         QCOMPARE(browser.page()->title(), QStringLiteral("quiet"));
-        QCOMPARE(probe(browser.page(), QStringLiteral("document.body.innerText.indexOf('Report') >= 0")).toBool(), true);
+        QVERIFY(probe(browser.page(), QStringLiteral("document.body.innerText")).toString().startsWith(QStringLiteral("Report")));
+        // Each picture has had its answer: a fetch of the remote one would
+        // have reached the server before.
+        QVERIFY(QTest::qWaitFor([&] { return probe(browser.page(), QStringLiteral("[...document.images].every(i => i.complete)")).toBool(); },
+                                TestSupport::WaitLimit));
         QCOMPARE(probe(browser.page(), QStringLiteral("document.getElementById('local').naturalWidth")).toInt(), 0);
         QCOMPARE(probe(browser.page(), QStringLiteral("document.getElementById('remote').naturalWidth")).toInt(), 0);
-        // The load has ended, and it waits for every picture: a fetch of the
-        // remote one would have reached the server before.
         QVERIFY(!m_server.hasPendingConnections() && !m_server.waitForNewConnection(0));
+        // What the page names is taken from the page's own folder.
+        QCOMPARE(probe(browser.page(), QStringLiteral("document.getElementById('next').href")).toUrl(),
+                 QUrl::fromLocalFile(m_second));
     }
 
     // A link does nothing; Navigate goes to the pages and nowhere else.
+    void goesOnlyWhereNavigateSends_data() { byLoadOrInPlace(); }
+
     void goesOnlyWhereNavigateSends()
     {
+        QFETCH(bool, inPlace);
         WebBrowser browser;
         browser.setPages({m_first, m_second});
         browser.show();
+        if (inPlace)
+            QVERIFY(showAndWait(browser, m_second));
         QVERIFY(showAndWait(browser, m_first));
         QVERIFY(refused(browser, [&browser] { probe(browser.page(), QStringLiteral("document.getElementById('next').click()")); }));
-        QCOMPARE(browser.page()->url(), QUrl::fromLocalFile(m_first));
+        QCOMPARE(browser.shownFile(), m_first);
+        QVERIFY(probe(browser.page(), QStringLiteral("document.body.innerText")).toString().startsWith(QStringLiteral("Report")));
 
         QVERIFY(showAndWait(browser, m_second));
-        QCOMPARE(browser.page()->url(), QUrl::fromLocalFile(m_second));
-
-        QVERIFY(refused(browser, [&] { browser.Navigate(m_dir.filePath(QStringLiteral("third.html"))); }));
-        QCOMPARE(browser.page()->url(), QUrl::fromLocalFile(m_second));
+        browser.Navigate(m_dir.filePath(QStringLiteral("third.html")));
+        QCOMPARE(browser.shownFile(), m_second);
+        QCOMPARE(probe(browser.page(), QStringLiteral("document.body.innerText")).toString(), QStringLiteral("Second"));
     }
 
     // A dialog's view shows the page its owner window keeps: the next view
@@ -140,8 +164,9 @@ private slots:
         QVERIFY(emptied(owner));
         WebBrowser next(&dialog);
         QCOMPARE(next.page(), kept);
-        // Refused from the emptied page, the load ends all the same, and the page stays empty.
-        QVERIFY(refused(next, [&] { next.Navigate(m_first); }));
+        // The earlier view's files are not shown: the page stays empty.
+        next.Navigate(m_first);
+        QVERIFY(next.shownFile().isEmpty());
         QVERIFY(showsNothing(kept));
         next.setPages({m_second});
         QVERIFY(showAndWait(next, m_second));
@@ -177,7 +202,6 @@ private slots:
         }
         QVERIFY(emptied(owner));
         QVERIFY(QTest::qWaitFor([&] { return !kept->isLoading(); }, TestSupport::WaitLimit));
-        QCOMPARE(kept->url(), QUrl(QStringLiteral("about:blank")));
         QVERIFY(showsNothing(kept));
     }
 };

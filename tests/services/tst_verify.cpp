@@ -45,7 +45,7 @@ WebBrowser *browserOf(QDialog &form)
 
 QString shownFile(QDialog &form)
 {
-    return browserOf(form)->page()->url().toLocalFile();
+    return browserOf(form)->shownFile();
 }
 
 // The file each option button shows, in the order of the buttons; "" for a

@@ -1,6 +1,10 @@
 #include "platform/browser/ReportPages.h"
 
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringDecoder>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -14,6 +18,19 @@ const QUrl Empty(QStringLiteral("about:blank"));
 // Empties the shown document where it is, in the world of our own scripts
 // (the page's are off): much less work than loading the empty page.
 const QString EmptyDocument = QStringLiteral("document.replaceChildren()");
+// Puts a page file's document in place of the shown one, in the same
+// world: parsed apart, so that nothing of it runs, and with the file's
+// own address as the base of what it names, as if it had been loaded.
+// Answers true once in place.
+const QString PutInPlace = QStringLiteral(
+    "{const [html, url] = %1;"
+    " const page = new DOMParser().parseFromString(html, 'text/html');"
+    " if (!page.querySelector('base[href]'))"
+    "  page.head.prepend(Object.assign(page.createElement('base'), {href: url}));"
+    " const root = document.importNode(page.documentElement, true);"
+    " document.replaceChildren();"
+    " document.append(root);"
+    " true}");
 
 bool isPage(const QStringList &pages, const QUrl &url)
 {
@@ -85,10 +102,12 @@ ReportPages::ReportPages(QObject *parent)
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this] {
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         m_loading = m_page->isLoading();
         if (m_page->url() == Empty)
             emptiedBy(m_clearing);
+        else if (ok && !m_loading)
+            shownBy(m_turn, m_page->url().toLocalFile());
     });
 }
 
@@ -107,10 +126,42 @@ void ReportPages::setFiles(const QStringList &files)
 
 void ReportPages::show(const QString &file)
 {
+    if (!isPage(m_files, QUrl::fromLocalFile(file)))
+        return;
     ++m_turn;
     m_empty = false;
+    // Only a page file's document takes another in place: the empty page
+    // has no address to give what the file names.
+    if (m_loading || m_page->isLoading() || !m_page->url().isLocalFile() || !putInPlace(file))
+        load(file);
+}
+
+void ReportPages::load(const QString &file)
+{
     m_loading = true;
     m_page->load(QUrl::fromLocalFile(file));
+}
+
+bool ReportPages::putInPlace(const QString &file)
+{
+    QFile page(file);
+    if (!page.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = page.readAll();
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    const QString html = decoder.decode(bytes);
+    if (page.error() != QFileDevice::NoError || decoder.hasError())
+        return false;
+    const QJsonArray arguments{html, QUrl::fromLocalFile(file).toString()};
+    const QString script = PutInPlace.arg(QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact)));
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                          [this, showing = m_turn, file](const QVariant &inPlace) {
+                              if (inPlace.toBool())
+                                  shownBy(showing, file);
+                              else if (showing == m_turn && !m_empty)
+                                  load(file);
+                          });
+    return true;
 }
 
 void ReportPages::clear()
@@ -133,4 +184,12 @@ void ReportPages::emptiedBy(int clearing)
         return;
     m_empty = true;
     emit emptied();
+}
+
+void ReportPages::shownBy(int showing, const QString &file)
+{
+    if (showing != m_turn || m_empty)
+        return;
+    m_shown = file;
+    emit shown();
 }

@@ -14,7 +14,9 @@ class QWidget;
 //
 // The window that opens report dialogs keeps one for all of them, so that
 // every report after the first finds the engine and its render process
-// started instead of starting them again.
+// started instead of starting them again. Once the page holds a page
+// file's document, the next file is put in its place by a script of our
+// own instead of loaded: a navigation costs many times more.
 class ReportPages : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ public:
     void setFiles(const QStringList &files);
     // Shows one of the files; any other file is not shown.
     void show(const QString &file);
+    // The file the page's document holds; "" while empty.
+    QString shownFile() const { return m_empty ? QString() : m_shown; }
     // What the page showed is let go: it may show no file and its document
     // is emptied, so the next view never shows an earlier report. A load
     // still in flight is replaced by the empty page instead.
@@ -40,13 +44,21 @@ public:
 signals:
     // The page has been emptied after clear().
     void emptied();
+    // The page's document holds the file show() was given last.
+    void shown();
 
 private:
     explicit ReportPages(QObject *parent);
 
     void emptiedBy(int clearing);
+    void shownBy(int showing, const QString &file);
+    // Puts the file's document in place of the one the page holds, or
+    // loads it when that fails; false when the file could not be read.
+    bool putInPlace(const QString &file);
+    void load(const QString &file);
 
     QStringList m_files;
+    QString m_shown;
     bool m_empty = true;
     bool m_loading = false;
     // Counts the calls of show() and clear(), so that the end of an

@@ -31,11 +31,11 @@ WebBrowser::WebBrowser(QWidget *parent)
     m_view->setPage(m_pages.page());
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     // A kept page may still hold the last picture of an earlier report: the
-    // view shows only once a page of its own has loaded.
+    // view shows only once a page of its own is in place.
     m_view->hide();
-    connect(m_pages.page(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        if (ok && !m_pages.isEmpty())
-            m_view->show();
+    connect(&m_pages, &ReportPages::shown, this, [this] {
+        m_view->show();
+        emit pageShown();
     });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -46,7 +46,7 @@ WebBrowser::WebBrowser(QWidget *parent)
 // owner, emptied, one of the view's own goes with it.
 WebBrowser::~WebBrowser()
 {
-    m_pages.page()->disconnect(this);
+    m_pages.disconnect(this);
     delete m_view;
     if (m_pages.parent() != this)
         m_pages.clear();
@@ -65,6 +65,11 @@ void WebBrowser::Navigate(const QString &file)
 QWebEnginePage *WebBrowser::page() const
 {
     return m_pages.page();
+}
+
+QString WebBrowser::shownFile() const
+{
+    return m_pages.shownFile();
 }
 
 void WebBrowser::PrintPreview()

@@ -13,7 +13,7 @@ class ReportPages;
 // link and opens no window; only Navigate moves it from page to page.
 // In a dialog it shows the report engine the dialog's owner window keeps
 // (ReportPages), which it lets go, emptied, when it goes. The view shows
-// nothing until the first page it was sent to has loaded.
+// nothing until the first page it was sent to is in place.
 class WebBrowser : public QWidget
 {
     Q_OBJECT
@@ -31,6 +31,12 @@ public:
     // Prints the shown page after the print dialog.
     void Print();
     QWebEnginePage *page() const;
+    // The page file in the view; "" before the first is in place.
+    QString shownFile() const;
+
+signals:
+    // The page Navigate sent the view to last is in the view.
+    void pageShown();
 
 private:
     // Renders the shown page on printer and returns when it is done; user
