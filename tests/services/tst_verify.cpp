@@ -62,16 +62,14 @@ QStringList pagesShown(QDialog &form)
     return files;
 }
 
-// The text the browser shows.
+// The text the browser shows, laid out as it is now (the page's own text
+// dump may lag a document just put in place).
 QString shownText(QDialog &form)
 {
-    QString text;
-    bool done = false;
-    browserOf(form)->page()->toPlainText([&](const QString &plain) {
-        text = plain;
-        done = true;
-    });
-    return QTest::qWaitFor([&] { return done; }, TestSupport::WaitLimit) ? text : QString();
+    return PageAnswer::of(*browserOf(form)->page(), QStringLiteral("document.body ? document.body.innerText : ''"),
+                          TestSupport::WaitLimit)
+        .value_or(QVariant())
+        .toString();
 }
 
 } // namespace
@@ -392,7 +390,7 @@ private slots:
         QString after;
         verified(again, after);
         QCOMPARE(again, kept);
-        QVERIFY(after.startsWith(QStringLiteral("Redundant images")));
+        QVERIFY2(after.startsWith(QStringLiteral("Redundant images")), qPrintable(after));
         QVERIFY2(!after.contains(QStringLiteral("unused.png")), qPrintable(after));
         QVERIFY(after.contains(QStringLiteral("Logo.png")));
         QCOMPARE(script.messages(), QStringList());
