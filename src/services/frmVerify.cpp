@@ -12,6 +12,8 @@
 
 #include <QTemporaryFile>
 
+#include <algorithm>
+
 namespace {
 
 // Ends the read of the book once the user cancelled.
@@ -41,12 +43,29 @@ QString escaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
+// Appends text escaped; markup characters are rare in names, so most
+// are appended as they are, without a copy.
+void appendEscaped(QString &page, QStringView text)
+{
+    const auto markup = [](QChar c) { return c == u'<' || c == u'>' || c == u'&' || c == u'"'; };
+    if (std::any_of(text.begin(), text.end(), markup))
+        page += escaped(text.toString());
+    else
+        page += text;
+}
+
 // A verifier list (CR LF after every item) as rows of one cell each,
-// appended to the page where it stands.
+// appended to the page where it stands: one pass over the list, which
+// holds every image of the book.
 void appendListRows(QString &page, const QString &list)
 {
     page += RowStart;
-    page += escaped(list).replace(LineBreak, RowSeparator);
+    qsizetype from = 0;
+    for (qsizetype end; (end = list.indexOf(LineBreak, from)) >= 0; from = end + LineBreak.size()) {
+        appendEscaped(page, QStringView(list).sliced(from, end - from));
+        page += RowSeparator;
+    }
+    appendEscaped(page, QStringView(list).sliced(from));
     page += RowEndWithSpacer;
 }
 
