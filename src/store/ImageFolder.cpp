@@ -31,49 +31,56 @@ ImageFolder::ImageFolder(const QString &projectFolder)
 {
 }
 
-ImageFolder::Image ImageFolder::find(const QString &file)
+ImageFolder::Image ImageFolder::find(QStringView file)
 {
-    // One hashing of the value whether it is known or not.
-    std::optional<Image> &known = m_found[file];
-    if (!known)
-        known = lookUp(file); // lookUp leaves m_found alone
-    return *known;
+    if (const auto known = m_found.constFind(file); known != m_found.cend())
+        return known.value();
+    const Image image = lookUp(file); // lookUp leaves m_found alone
+    m_values.append(file.toString());
+    m_found.insert(QStringView(m_values.constLast()), image);
+    return image;
 }
 
 // One resolution of the value, and one look at its folder, serve both questions.
-ImageFolder::Image ImageFolder::lookUp(const QString &file)
+ImageFolder::Image ImageFolder::lookUp(QStringView file)
 {
-    const QString path = ImagePath::resolveIn(m_absoluteFolder, m_imageFolder, file);
+    QString path = ImagePath::resolveIn(m_absoluteFolder, m_imageFolder, file);
     if (path.isEmpty())
         return nothingAt(QDir::cleanPath(m_projectFolder + ImagePath::localPath(file))) ? Image::Absent : Image::Refused;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const Listing &folder = listing(path.left(slash));
-    if (there(folder, path, slash))
+    const QString name = path.mid(slash + 1);
+    path.truncate(slash); // now the folder's path, kept as the listing's key
+    const Listing &folder = listing(path);
+    if (there(folder, path, name))
         return Image::There;
-    return absent(folder, path, slash) ? Image::Absent : Image::Refused;
+    return absent(folder, path, name) ? Image::Absent : Image::Refused;
 }
 
-bool ImageFolder::there(const Listing &folder, const QString &path, qsizetype slash) const
+QString ImageFolder::joined(const QString &folderPath, const QString &name)
+{
+    return folderPath + QLatin1Char('/') + name;
+}
+
+bool ImageFolder::there(const Listing &folder, const QString &folderPath, const QString &name) const
 {
     if (folder.state == Listing::Absent)
         return false;
     if (folder.state == Listing::Unlisted)
-        return plainFileInside(path, m_canonicalFolder);
-    const QString name = path.mid(slash + 1);
+        return plainFileInside(joined(folderPath, name), m_canonicalFolder);
     const auto entry = folder.names.constFind(name);
     if (entry == folder.names.cend())
         return false;
     // A link, or what is no plain file, is looked at on its own.
     if (!entry.value())
-        return plainFileInside(path, m_canonicalFolder);
-    return ImagePath::isInside(folder.canonicalPath + QLatin1Char('/') + name, m_canonicalFolder);
+        return plainFileInside(joined(folderPath, name), m_canonicalFolder);
+    return folder.inside;
 }
 
-bool ImageFolder::absent(const Listing &folder, const QString &path, qsizetype slash)
+bool ImageFolder::absent(const Listing &folder, const QString &folderPath, const QString &name)
 {
     if (folder.state == Listing::Unlisted)
-        return nothingAt(path);
-    return !folder.names.contains(path.mid(slash + 1));
+        return nothingAt(joined(folderPath, name));
+    return !folder.names.contains(name);
 }
 
 const ImageFolder::Listing &ImageFolder::listing(const QString &folder)
@@ -86,6 +93,8 @@ const ImageFolder::Listing &ImageFolder::listing(const QString &folder)
     if (info.isDir()) {
         listing.state = info.isReadable() ? Listing::Listed : Listing::Unlisted;
         listing.canonicalPath = info.canonicalFilePath();
+        // What a name of it adds holds no "/": inside as its folder is.
+        listing.inside = ImagePath::isInside(listing.canonicalPath + QLatin1Char('/'), m_canonicalFolder);
     }
     if (listing.state == Listing::Listed) {
         // The entry's kind comes with its name: no look at each file.

@@ -4,9 +4,31 @@
 
 #include <QDir>
 
-QString ImagePath::localPath(const QString &file)
+namespace {
+
+// Whether a relative path joined to a clean folder is clean as it stands:
+// steps of a name each, none empty, "." or "..", so cleaning would change nothing.
+bool isPlainSteps(QStringView local)
 {
-    return QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (local.startsWith(u':')) // a resource path, absolute
+        return false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= local.size(); ++i) {
+        if (i < local.size() && local[i] != u'/')
+            continue;
+        const QStringView step = local.mid(start, i - start);
+        if (step.isEmpty() || step == u"." || step == u"..")
+            return false;
+        start = i + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+QString ImagePath::localPath(QStringView file)
+{
+    return file.toString().replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
 QString ImagePath::folder(const QString &projectFolder)
@@ -22,7 +44,8 @@ bool ImagePath::isInside(const QString &path, const QString &folder)
 
 QString ImagePath::absoluteFolder(const QString &projectFolder)
 {
-    return QDir(projectFolder).absolutePath() + QLatin1Char('/');
+    const QString folder = QDir(projectFolder).absolutePath();
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'); // clean even for the root
 }
 
 QString ImagePath::resolve(const QString &projectFolder, const QString &file)
@@ -30,12 +53,15 @@ QString ImagePath::resolve(const QString &projectFolder, const QString &file)
     return resolveIn(absoluteFolder(projectFolder), folder(projectFolder), file);
 }
 
-QString ImagePath::resolveIn(const QString &absoluteProjectFolder, const QString &imageFolder, const QString &file)
+QString ImagePath::resolveIn(const QString &absoluteProjectFolder, const QString &imageFolder, QStringView file)
 {
     const QString local = localPath(file);
-    if (QDir::isAbsolutePath(local))
+    // Most values are plain steps: joined as they are, not cleaned at each
+    // of thousands of images.
+    const bool plain = isPlainSteps(local);
+    if (!plain && QDir::isAbsolutePath(local))
         return {};
-    const QString path = QDir::cleanPath(absoluteProjectFolder + local);
+    const QString path = plain ? absoluteProjectFolder + local : QDir::cleanPath(absoluteProjectFolder + local);
     return isInside(path, imageFolder) ? path : QString();
 }
 

@@ -1,9 +1,7 @@
 #include "store/cSAXOutputVerifier.h"
 
 #include "store/BookElements.h"
-#include "store/ImagePath.h"
 #include "store/StoreError.h"
-
 
 #include <algorithm>
 #include <limits>
@@ -105,15 +103,22 @@ void cSAXOutputVerifier::count(qint16 &counter)
     ++counter;
 }
 
+// The entry is written straight into the language's list; a missing image
+// copies it from there.
 void cSAXOutputVerifier::listImage(const SaxAttributes &attributes)
 {
-    const QString file = BookElements::required(attributes, u"file").toString();
-    const QString entry = m_projectFolder + ImagePath::localPath(file) + CrLf;
+    const QStringView file = BookElements::required(attributes, u"file");
     ImageEntries &entries = m_entries[m_block];
-    entries.all.append(entry);
+    const qsizetype start = entries.all.size();
+    entries.all.append(m_projectFolder);
+    const qsizetype local = entries.all.size();
+    entries.all.append(file);
+    std::replace(entries.all.begin() + local, entries.all.end(), QChar(u'\\'), QChar(u'/'));
+    entries.all.append(CrLf);
     const ImageFolder::Image image = m_images.find(file);
     if (image == ImageFolder::Image::There)
         return;
+    const QStringView entry = QStringView(entries.all).sliced(start);
     entries.missing.append(entry);
     if (image == ImageFolder::Image::Absent)
         entries.absent.append(entry);
@@ -123,9 +128,9 @@ void cSAXOutputVerifier::endDocument()
 {
     for (qsizetype i = 0; i < m_found.size(); ++i) {
         Findings &found = m_found[i];
-        const ImageEntries &entries = m_entries.at(i);
-        found.allImages = entries.all.join(QString());
-        found.missingImages = entries.missing.join(QString());
-        found.absentImages = entries.absent.join(QString());
+        ImageEntries &entries = m_entries[i];
+        found.allImages = std::move(entries.all);
+        found.missingImages = std::move(entries.missing);
+        found.absentImages = std::move(entries.absent);
     }
 }

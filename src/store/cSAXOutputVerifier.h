@@ -61,7 +61,7 @@ public:
 
     void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                       const SaxAttributes &attributes) override;
-    // The image lists are written whole once the book has been read.
+    // The image lists are handed over whole once the book has been read.
     void endDocument() override;
     void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
     bool wantsText() const override { return false; } // checks tags and attributes only
@@ -87,13 +87,13 @@ private:
 
     QStringList m_languages;
     QList<Findings> m_found;
-    // The image entries of each language as they are met: a list grown
-    // entry by entry would be copied again and again over a large book.
+    // The image lists of each language as they grow, handed over whole once
+    // the book has been read.
     struct ImageEntries
     {
-        QStringList all;
-        QStringList missing;
-        QStringList absent;
+        QString all;
+        QString missing;
+        QString absent;
     };
     QList<ImageEntries> m_entries;
     QVarLengthArray<TopicState, 8> m_topic;
