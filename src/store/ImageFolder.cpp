@@ -6,6 +6,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // Links that lead outside the image folder do not count.
@@ -36,24 +38,60 @@ ImageFolder::Image ImageFolder::find(QStringView file)
     if (const auto known = m_found.constFind(file); known != m_found.cend())
         return known.value();
     const Image image = lookUp(file); // lookUp leaves m_found alone
-    m_values.append(file.toString());
-    m_found.insert(QStringView(m_values.constLast()), image);
+    m_keys.append(file.toString());
+    m_found.insert(QStringView(m_keys.constLast()), image);
     return image;
 }
 
-// One resolution of the value, and one look at its folder, serve both questions.
+// Most values are a folder part met before ("img\\en\\") and a plain
+// name: the part's resolution stands for all of them.
 ImageFolder::Image ImageFolder::lookUp(QStringView file)
+{
+    const qsizetype slash = std::max(file.lastIndexOf(u'/'), file.lastIndexOf(u'\\'));
+    const QStringView name = file.sliced(slash + 1);
+    if (slash < 0 || name.isEmpty() || name == u"." || name == u"..")
+        return lookUpPath(file);
+    const FolderPart &part = folderPart(file.first(slash + 1));
+    if (!part.inside)
+        return lookUpPath(file);
+    return inFolder(part.path, name.toString());
+}
+
+// One resolution of the value, and one look at its folder, serve both questions.
+ImageFolder::Image ImageFolder::lookUpPath(QStringView file)
 {
     QString path = ImagePath::resolveIn(m_absoluteFolder, m_imageFolder, file);
     if (path.isEmpty())
         return nothingAt(QDir::cleanPath(m_projectFolder + ImagePath::localPath(file))) ? Image::Absent : Image::Refused;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString name = path.mid(slash + 1);
-    path.truncate(slash); // now the folder's path, kept as the listing's key
-    const Listing &folder = listing(path);
-    if (there(folder, path, name))
+    path.truncate(slash);
+    return inFolder(path, name);
+}
+
+ImageFolder::Image ImageFolder::inFolder(const QString &folderPath, const QString &name)
+{
+    const Listing &folder = listing(folderPath);
+    if (there(folder, folderPath, name))
         return Image::There;
-    return absent(folder, path, name) ? Image::Absent : Image::Refused;
+    return absent(folder, folderPath, name) ? Image::Absent : Image::Refused;
+}
+
+// A plain name adds one step to the part's clean path, and no "/" after the
+// image folder's own: the value is inside exactly when that path with a
+// "/" is.
+const ImageFolder::FolderPart &ImageFolder::folderPart(QStringView part)
+{
+    if (const auto known = m_parts.constFind(part); known != m_parts.cend())
+        return known.value();
+    FolderPart resolved;
+    const QString local = ImagePath::localPath(part);
+    if (!QDir::isAbsolutePath(local)) {
+        resolved.path = QDir::cleanPath(m_absoluteFolder + local);
+        resolved.inside = ImagePath::isInside(resolved.path + QLatin1Char('/'), m_imageFolder);
+    }
+    m_keys.append(part.toString());
+    return m_parts.insert(QStringView(m_keys.constLast()), resolved).value();
 }
 
 QString ImageFolder::joined(const QString &folderPath, const QString &name)

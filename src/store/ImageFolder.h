@@ -41,7 +41,19 @@ private:
         QHash<QString, bool> names; // each entry: whether it is a plain file (no link)
     };
 
+    // Where the values of one folder part lead: the part's path, clean, and
+    // whether the names in it are inside the image folder.
+    struct FolderPart
+    {
+        QString path;
+        bool inside = false;
+    };
+
     Image lookUp(QStringView file);
+    // The value resolved whole.
+    Image lookUpPath(QStringView file);
+    Image inFolder(const QString &folderPath, const QString &name);
+    const FolderPart &folderPart(QStringView part);
     // Of the file name in the folder at folderPath (resolved), in its listing.
     bool there(const Listing &folder, const QString &folderPath, const QString &name) const;
     static bool absent(const Listing &folder, const QString &folderPath, const QString &name);
@@ -52,9 +64,10 @@ private:
     QString m_absoluteFolder; // the project folder, absolute, ending in "/"
     QString m_imageFolder;
     QString m_canonicalFolder;
-    // Keyed by views of the values kept in m_values: a value met again is
+    // Keyed by views of the strings kept in m_keys: a value met again is
     // found in the parser's buffer as it stands.
     QHash<QStringView, Image> m_found;
-    QStringList m_values;
+    QHash<QStringView, FolderPart> m_parts; // by the value up to its last separator
+    QStringList m_keys;
     QHash<QString, Listing> m_listings;
 };

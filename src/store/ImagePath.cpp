@@ -4,28 +4,6 @@
 
 #include <QDir>
 
-namespace {
-
-// Whether a relative path joined to a clean folder is clean as it stands:
-// steps of a name each, none empty, "." or "..", so cleaning would change nothing.
-bool isPlainSteps(QStringView local)
-{
-    if (local.startsWith(u':')) // a resource path, absolute
-        return false;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= local.size(); ++i) {
-        if (i < local.size() && local[i] != u'/')
-            continue;
-        const QStringView step = local.mid(start, i - start);
-        if (step.isEmpty() || step == u"." || step == u"..")
-            return false;
-        start = i + 1;
-    }
-    return true;
-}
-
-} // namespace
-
 QString ImagePath::localPath(QStringView file)
 {
     return file.toString().replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -44,8 +22,7 @@ bool ImagePath::isInside(const QString &path, const QString &folder)
 
 QString ImagePath::absoluteFolder(const QString &projectFolder)
 {
-    const QString folder = QDir(projectFolder).absolutePath();
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'); // clean even for the root
+    return QDir(projectFolder).absolutePath() + QLatin1Char('/');
 }
 
 QString ImagePath::resolve(const QString &projectFolder, const QString &file)
@@ -56,12 +33,9 @@ QString ImagePath::resolve(const QString &projectFolder, const QString &file)
 QString ImagePath::resolveIn(const QString &absoluteProjectFolder, const QString &imageFolder, QStringView file)
 {
     const QString local = localPath(file);
-    // Most values are plain steps: joined as they are, not cleaned at each
-    // of thousands of images.
-    const bool plain = isPlainSteps(local);
-    if (!plain && QDir::isAbsolutePath(local))
+    if (QDir::isAbsolutePath(local))
         return {};
-    const QString path = plain ? absoluteProjectFolder + local : QDir::cleanPath(absoluteProjectFolder + local);
+    const QString path = QDir::cleanPath(absoluteProjectFolder + local);
     return isInside(path, imageFolder) ? path : QString();
 }
 

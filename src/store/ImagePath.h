@@ -14,7 +14,7 @@ QString localPath(QStringView file);
 QString folder(const QString &projectFolder);
 // True when path (absolute and clean) lies inside folder.
 bool isInside(const QString &path, const QString &folder);
-// The project folder, absolute and clean, ending in "/".
+// The project folder, absolute, ending in "/".
 QString absoluteFolder(const QString &projectFolder);
 // The image's full path, or "" when it would lead outside the image folder.
 QString resolve(const QString &projectFolder, const QString &file);

@@ -103,8 +103,8 @@ void cSAXOutputVerifier::count(qint16 &counter)
     ++counter;
 }
 
-// The entry is written straight into the language's list; a missing image
-// copies it from there.
+// The entry is written straight into the language's list; a missing one
+// is only marked there.
 void cSAXOutputVerifier::listImage(const SaxAttributes &attributes)
 {
     const QStringView file = BookElements::required(attributes, u"file");
@@ -118,19 +118,41 @@ void cSAXOutputVerifier::listImage(const SaxAttributes &attributes)
     const ImageFolder::Image image = m_images.find(file);
     if (image == ImageFolder::Image::There)
         return;
-    const QStringView entry = QStringView(entries.all).sliced(start);
-    entries.missing.append(entry);
+    const Run entry{start, entries.all.size()};
+    mark(entries.missing, entry);
     if (image == ImageFolder::Image::Absent)
-        entries.absent.append(entry);
+        mark(entries.absent, entry);
+}
+
+void cSAXOutputVerifier::mark(QList<Run> &runs, Run entry)
+{
+    if (!runs.isEmpty() && runs.last().end == entry.start)
+        runs.last().end = entry.end;
+    else
+        runs.append(entry);
+}
+
+QString cSAXOutputVerifier::entriesIn(const QString &all, const QList<Run> &runs)
+{
+    if (runs.size() == 1 && runs.first().start == 0 && runs.first().end == all.size())
+        return all; // every entry: the same string, shared
+    qsizetype size = 0;
+    for (const Run &run : runs)
+        size += run.end - run.start;
+    QString entries;
+    entries.reserve(size);
+    for (const Run &run : runs)
+        entries.append(QStringView(all).sliced(run.start, run.end - run.start));
+    return entries;
 }
 
 void cSAXOutputVerifier::endDocument()
 {
     for (qsizetype i = 0; i < m_found.size(); ++i) {
         Findings &found = m_found[i];
-        ImageEntries &entries = m_entries[i];
-        found.allImages = std::move(entries.all);
-        found.missingImages = std::move(entries.missing);
-        found.absentImages = std::move(entries.absent);
+        const ImageEntries &entries = m_entries.at(i);
+        found.allImages = entries.all;
+        found.missingImages = entriesIn(entries.all, entries.missing);
+        found.absentImages = entries.absent == entries.missing ? found.missingImages : entriesIn(entries.all, entries.absent);
     }
 }

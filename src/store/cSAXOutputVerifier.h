@@ -61,7 +61,7 @@ public:
 
     void startElement(const QString &namespaceURI, const QString &localName, const QString &qName,
                       const SaxAttributes &attributes) override;
-    // The image lists are handed over whole once the book has been read.
+    // The image lists are written whole once the book has been read.
     void endDocument() override;
     void endElement(const QString &namespaceURI, const QString &localName, const QString &qName) override;
     bool wantsText() const override { return false; } // checks tags and attributes only
@@ -87,14 +87,26 @@ private:
 
     QStringList m_languages;
     QList<Findings> m_found;
-    // The image lists of each language as they grow, handed over whole once
-    // the book has been read.
+    // The entries of one list that follow each other in the list of all:
+    // [start, end) there.
+    struct Run
+    {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        bool operator==(const Run &) const = default;
+    };
+    // The image list of each language as it grows, with where its missing
+    // and absent entries lie in it: those lists are written once the book
+    // has been read, and share its text when they hold every entry (every
+    // image missing).
     struct ImageEntries
     {
         QString all;
-        QString missing;
-        QString absent;
+        QList<Run> missing;
+        QList<Run> absent;
     };
+    static void mark(QList<Run> &runs, Run entry);
+    static QString entriesIn(const QString &all, const QList<Run> &runs);
     QList<ImageEntries> m_entries;
     QVarLengthArray<TopicState, 8> m_topic;
     int m_block = -1; // the verified language of the open "onelang", -1 for none
