@@ -48,7 +48,7 @@ void cSAXOutputVerifier::startElement(const QString &, const QString &localName,
                                       const SaxAttributes &attributes)
 {
     if (BookElements::isContainer(localName))
-        m_container = localName;
+        m_inTopicHead = BookElements::isElement(localName, u"topic");
     m_ids.note(localName, attributes);
     if (BookElements::isElement(localName, u"topic"))
         std::fill(m_topic.begin(), m_topic.end(), TopicState());
@@ -58,7 +58,7 @@ void cSAXOutputVerifier::startElement(const QString &, const QString &localName,
         if (m_block >= 0)
             m_topic[m_block].hasBlock = true;
     }
-    if (BookElements::isElement(m_container, u"topic") && BookElements::isElement(localName, u"title"))
+    if (m_inTopicHead && BookElements::isElement(localName, u"title"))
         noteTitleState(attributes);
     if (m_block >= 0 && BookElements::isElement(localName, u"image"))
         listImage(attributes);
@@ -67,7 +67,7 @@ void cSAXOutputVerifier::startElement(const QString &, const QString &localName,
 void cSAXOutputVerifier::endElement(const QString &, const QString &localName, const QString &)
 {
     if (BookElements::isContainer(localName))
-        m_container.clear();
+        m_inTopicHead = false;
     if (BookElements::isElement(localName, u"onelang")) {
         m_inBlock = false;
         m_block = -1;
@@ -92,7 +92,8 @@ void cSAXOutputVerifier::noteTitleState(const SaxAttributes &attributes)
     if (language < 0)
         return;
     m_topic[language].hasTitle = true;
-    if (BookElements::required(attributes, u"state") != u"complete")
+    static constexpr QStringView Complete = u"complete"; // measured once, when compiling
+    if (BookElements::required(attributes, u"state") != Complete)
         m_topic[language].unlocked = true;
 }
 

@@ -111,7 +111,9 @@ private:
     QVarLengthArray<TopicState, 8> m_topic;
     int m_block = -1; // the verified language of the open "onelang", -1 for none
     bool m_inBlock = false;
-    QString m_container;
+    // The last container begun is a topic, and has not ended: its titles are
+    // the topic's own.
+    bool m_inTopicHead = false;
     QString m_projectFolder;
     ImageFolder m_images; // each distinct image looked up once per run
     BookIds m_ids;
