@@ -6,6 +6,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // Links that lead outside the image folder do not count.
@@ -31,49 +33,92 @@ ImageFolder::ImageFolder(const QString &projectFolder)
 {
 }
 
-ImageFolder::Image ImageFolder::find(const QString &file)
+ImageFolder::Image ImageFolder::find(QStringView file)
 {
-    // One hashing of the value whether it is known or not.
-    std::optional<Image> &known = m_found[file];
-    if (!known)
-        known = lookUp(file); // lookUp leaves m_found alone
-    return *known;
+    if (const auto known = m_found.constFind(file); known != m_found.cend())
+        return known.value();
+    const Image image = lookUp(file); // lookUp leaves m_found alone
+    m_keys.append(file.toString());
+    m_found.insert(QStringView(m_keys.constLast()), image);
+    return image;
+}
+
+// Most values are a folder part met before ("img\\en\\") and a plain
+// name: the part's resolution stands for all of them.
+ImageFolder::Image ImageFolder::lookUp(QStringView file)
+{
+    const qsizetype slash = std::max(file.lastIndexOf(u'/'), file.lastIndexOf(u'\\'));
+    const QStringView name = file.sliced(slash + 1);
+    if (slash < 0 || name.isEmpty() || name == u"." || name == u"..")
+        return lookUpPath(file);
+    const FolderPart &part = folderPart(file.first(slash + 1));
+    if (!part.inside)
+        return lookUpPath(file);
+    return inFolder(part.path, name.toString());
 }
 
 // One resolution of the value, and one look at its folder, serve both questions.
-ImageFolder::Image ImageFolder::lookUp(const QString &file)
+ImageFolder::Image ImageFolder::lookUpPath(QStringView file)
 {
-    const QString path = ImagePath::resolveIn(m_absoluteFolder, m_imageFolder, file);
+    QString path = ImagePath::resolveIn(m_absoluteFolder, m_imageFolder, file);
     if (path.isEmpty())
         return nothingAt(QDir::cleanPath(m_projectFolder + ImagePath::localPath(file))) ? Image::Absent : Image::Refused;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const Listing &folder = listing(path.left(slash));
-    if (there(folder, path, slash))
-        return Image::There;
-    return absent(folder, path, slash) ? Image::Absent : Image::Refused;
+    const QString name = path.mid(slash + 1);
+    path.truncate(slash);
+    return inFolder(path, name);
 }
 
-bool ImageFolder::there(const Listing &folder, const QString &path, qsizetype slash) const
+ImageFolder::Image ImageFolder::inFolder(const QString &folderPath, const QString &name)
+{
+    const Listing &folder = listing(folderPath);
+    if (there(folder, folderPath, name))
+        return Image::There;
+    return absent(folder, folderPath, name) ? Image::Absent : Image::Refused;
+}
+
+// A plain name adds one step to the part's clean path, and no "/" after the
+// image folder's own: the value is inside exactly when that path with a
+// "/" is.
+const ImageFolder::FolderPart &ImageFolder::folderPart(QStringView part)
+{
+    if (const auto known = m_parts.constFind(part); known != m_parts.cend())
+        return known.value();
+    FolderPart resolved;
+    const QString local = ImagePath::localPath(part);
+    if (!QDir::isAbsolutePath(local)) {
+        resolved.path = QDir::cleanPath(m_absoluteFolder + local);
+        resolved.inside = ImagePath::isInside(resolved.path + QLatin1Char('/'), m_imageFolder);
+    }
+    m_keys.append(part.toString());
+    return m_parts.insert(QStringView(m_keys.constLast()), resolved).value();
+}
+
+QString ImageFolder::joined(const QString &folderPath, const QString &name)
+{
+    return folderPath + QLatin1Char('/') + name;
+}
+
+bool ImageFolder::there(const Listing &folder, const QString &folderPath, const QString &name) const
 {
     if (folder.state == Listing::Absent)
         return false;
     if (folder.state == Listing::Unlisted)
-        return plainFileInside(path, m_canonicalFolder);
-    const QString name = path.mid(slash + 1);
+        return plainFileInside(joined(folderPath, name), m_canonicalFolder);
     const auto entry = folder.names.constFind(name);
     if (entry == folder.names.cend())
         return false;
     // A link, or what is no plain file, is looked at on its own.
     if (!entry.value())
-        return plainFileInside(path, m_canonicalFolder);
-    return ImagePath::isInside(folder.canonicalPath + QLatin1Char('/') + name, m_canonicalFolder);
+        return plainFileInside(joined(folderPath, name), m_canonicalFolder);
+    return folder.inside;
 }
 
-bool ImageFolder::absent(const Listing &folder, const QString &path, qsizetype slash)
+bool ImageFolder::absent(const Listing &folder, const QString &folderPath, const QString &name)
 {
     if (folder.state == Listing::Unlisted)
-        return nothingAt(path);
-    return !folder.names.contains(path.mid(slash + 1));
+        return nothingAt(joined(folderPath, name));
+    return !folder.names.contains(name);
 }
 
 const ImageFolder::Listing &ImageFolder::listing(const QString &folder)
@@ -86,6 +131,8 @@ const ImageFolder::Listing &ImageFolder::listing(const QString &folder)
     if (info.isDir()) {
         listing.state = info.isReadable() ? Listing::Listed : Listing::Unlisted;
         listing.canonicalPath = info.canonicalFilePath();
+        // What a name of it adds holds no "/": inside as its folder is.
+        listing.inside = ImagePath::isInside(listing.canonicalPath + QLatin1Char('/'), m_canonicalFolder);
     }
     if (listing.state == Listing::Listed) {
         // The entry's kind comes with its name: no look at each file.

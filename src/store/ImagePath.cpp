@@ -4,9 +4,9 @@
 
 #include <QDir>
 
-QString ImagePath::localPath(const QString &file)
+QString ImagePath::localPath(QStringView file)
 {
-    return QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return file.toString().replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
 QString ImagePath::folder(const QString &projectFolder)
@@ -30,7 +30,7 @@ QString ImagePath::resolve(const QString &projectFolder, const QString &file)
     return resolveIn(absoluteFolder(projectFolder), folder(projectFolder), file);
 }
 
-QString ImagePath::resolveIn(const QString &absoluteProjectFolder, const QString &imageFolder, const QString &file)
+QString ImagePath::resolveIn(const QString &absoluteProjectFolder, const QString &imageFolder, QStringView file)
 {
     const QString local = localPath(file);
     if (QDir::isAbsolutePath(local))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // Image "file" values are stored as "img\<language>\<name>", relative to the
 // project folder; they are read with "/" and only inside the project's "img"
@@ -8,7 +9,7 @@
 namespace ImagePath {
 
 // The stored value with "/" for "\".
-QString localPath(const QString &file);
+QString localPath(QStringView file);
 // The project's image folder, absolute and clean.
 QString folder(const QString &projectFolder);
 // True when path (absolute and clean) lies inside folder.
@@ -19,7 +20,7 @@ QString absoluteFolder(const QString &projectFolder);
 QString resolve(const QString &projectFolder, const QString &file);
 // As resolve, the absolute project folder (absoluteFolder()) and its image
 // folder (folder()) given: for many look-ups.
-QString resolveIn(const QString &absoluteProjectFolder, const QString &imageFolder, const QString &file);
+QString resolveIn(const QString &absoluteProjectFolder, const QString &imageFolder, QStringView file);
 // True when the image is a plain file inside the image folder (links that
 // lead outside it do not count). For many look-ups: ImageFolder.
 bool exists(const QString &projectFolder, const QString &file);

@@ -1,9 +1,7 @@
 #include "store/cSAXOutputVerifier.h"
 
 #include "store/BookElements.h"
-#include "store/ImagePath.h"
 #include "store/StoreError.h"
-
 
 #include <algorithm>
 #include <limits>
@@ -50,7 +48,7 @@ void cSAXOutputVerifier::startElement(const QString &, const QString &localName,
                                       const SaxAttributes &attributes)
 {
     if (BookElements::isContainer(localName))
-        m_container = localName;
+        m_inTopicHead = BookElements::isElement(localName, u"topic");
     m_ids.note(localName, attributes);
     if (BookElements::isElement(localName, u"topic"))
         std::fill(m_topic.begin(), m_topic.end(), TopicState());
@@ -60,7 +58,7 @@ void cSAXOutputVerifier::startElement(const QString &, const QString &localName,
         if (m_block >= 0)
             m_topic[m_block].hasBlock = true;
     }
-    if (BookElements::isElement(m_container, u"topic") && BookElements::isElement(localName, u"title"))
+    if (m_inTopicHead && BookElements::isElement(localName, u"title"))
         noteTitleState(attributes);
     if (m_block >= 0 && BookElements::isElement(localName, u"image"))
         listImage(attributes);
@@ -69,7 +67,7 @@ void cSAXOutputVerifier::startElement(const QString &, const QString &localName,
 void cSAXOutputVerifier::endElement(const QString &, const QString &localName, const QString &)
 {
     if (BookElements::isContainer(localName))
-        m_container.clear();
+        m_inTopicHead = false;
     if (BookElements::isElement(localName, u"onelang")) {
         m_inBlock = false;
         m_block = -1;
@@ -94,7 +92,8 @@ void cSAXOutputVerifier::noteTitleState(const SaxAttributes &attributes)
     if (language < 0)
         return;
     m_topic[language].hasTitle = true;
-    if (BookElements::required(attributes, u"state") != u"complete")
+    static constexpr QStringView Complete = u"complete"; // measured once, when compiling
+    if (BookElements::required(attributes, u"state") != Complete)
         m_topic[language].unlocked = true;
 }
 
@@ -105,18 +104,47 @@ void cSAXOutputVerifier::count(qint16 &counter)
     ++counter;
 }
 
+// The entry is written straight into the language's list; a missing one
+// is only marked there.
 void cSAXOutputVerifier::listImage(const SaxAttributes &attributes)
 {
-    const QString file = BookElements::required(attributes, u"file").toString();
-    const QString entry = m_projectFolder + ImagePath::localPath(file) + CrLf;
+    const QStringView file = BookElements::required(attributes, u"file");
     ImageEntries &entries = m_entries[m_block];
-    entries.all.append(entry);
+    const qsizetype start = entries.all.size();
+    entries.all.append(m_projectFolder);
+    const qsizetype local = entries.all.size();
+    entries.all.append(file);
+    std::replace(entries.all.begin() + local, entries.all.end(), QChar(u'\\'), QChar(u'/'));
+    entries.all.append(CrLf);
     const ImageFolder::Image image = m_images.find(file);
     if (image == ImageFolder::Image::There)
         return;
-    entries.missing.append(entry);
+    const Run entry{start, entries.all.size()};
+    mark(entries.missing, entry);
     if (image == ImageFolder::Image::Absent)
-        entries.absent.append(entry);
+        mark(entries.absent, entry);
+}
+
+void cSAXOutputVerifier::mark(QList<Run> &runs, Run entry)
+{
+    if (!runs.isEmpty() && runs.last().end == entry.start)
+        runs.last().end = entry.end;
+    else
+        runs.append(entry);
+}
+
+QString cSAXOutputVerifier::entriesIn(const QString &all, const QList<Run> &runs)
+{
+    if (runs.size() == 1 && runs.first().start == 0 && runs.first().end == all.size())
+        return all; // every entry: the same string, shared
+    qsizetype size = 0;
+    for (const Run &run : runs)
+        size += run.end - run.start;
+    QString entries;
+    entries.reserve(size);
+    for (const Run &run : runs)
+        entries.append(QStringView(all).sliced(run.start, run.end - run.start));
+    return entries;
 }
 
 void cSAXOutputVerifier::endDocument()
@@ -124,8 +152,8 @@ void cSAXOutputVerifier::endDocument()
     for (qsizetype i = 0; i < m_found.size(); ++i) {
         Findings &found = m_found[i];
         const ImageEntries &entries = m_entries.at(i);
-        found.allImages = entries.all.join(QString());
-        found.missingImages = entries.missing.join(QString());
-        found.absentImages = entries.absent.join(QString());
+        found.allImages = entries.all;
+        found.missingImages = entriesIn(entries.all, entries.missing);
+        found.absentImages = entries.absent == entries.missing ? found.missingImages : entriesIn(entries.all, entries.absent);
     }
 }

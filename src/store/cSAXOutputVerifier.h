@@ -87,19 +87,33 @@ private:
 
     QStringList m_languages;
     QList<Findings> m_found;
-    // The image entries of each language as they are met: a list grown
-    // entry by entry would be copied again and again over a large book.
+    // The entries of one list that follow each other in the list of all:
+    // [start, end) there.
+    struct Run
+    {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        bool operator==(const Run &) const = default;
+    };
+    // The image list of each language as it grows, with where its missing
+    // and absent entries lie in it: those lists are written once the book
+    // has been read, and share its text when they hold every entry (every
+    // image missing).
     struct ImageEntries
     {
-        QStringList all;
-        QStringList missing;
-        QStringList absent;
+        QString all;
+        QList<Run> missing;
+        QList<Run> absent;
     };
+    static void mark(QList<Run> &runs, Run entry);
+    static QString entriesIn(const QString &all, const QList<Run> &runs);
     QList<ImageEntries> m_entries;
     QVarLengthArray<TopicState, 8> m_topic;
     int m_block = -1; // the verified language of the open "onelang", -1 for none
     bool m_inBlock = false;
-    QString m_container;
+    // The last container begun is a topic, and has not ended: its titles are
+    // the topic's own.
+    bool m_inTopicHead = false;
     QString m_projectFolder;
     ImageFolder m_images; // each distinct image looked up once per run
     BookIds m_ids;

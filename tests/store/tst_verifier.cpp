@@ -300,6 +300,16 @@ private slots:
         QTest::newRow("odd name") << "img\\en\\# 50% \U0001F600.png" << true << true;
         QTest::newRow("letter case counts") << "img\\en\\A.png" << true << false;
         QTest::newRow("in a folder of its own") << "img\\en\\dir.png\\a.png" << true << false;
+        // Values that cleaning changes are cleaned; the others are taken as they stand.
+        QTest::newRow("a step of one dot") << "img\\.\\en\\a.png" << true << true;
+        QTest::newRow("an empty step") << "img\\\\en\\a.png" << true << true;
+        QTest::newRow("ends in a separator") << "img\\en\\a.png\\" << true << true;
+        QTest::newRow("starts with a dot step") << ".\\img\\en\\a.png" << true << true;
+        QTest::newRow("steps out and back in") << "..\\book\\img\\en\\a.png" << true << true;
+        QTest::newRow("resource path") << ":img\\en\\a.png" << false << false;
+        QTest::newRow("rooted with a backslash") << "\\img\\en\\a.png" << false << false;
+        QTest::newRow("the image folder itself") << "img" << false << false;
+        QTest::newRow("a name that starts like it") << "img2\\en\\a.png" << false << false;
     }
 
     void imagePaths()

@@ -87,7 +87,10 @@ QString FolderEntityResolver::fileInsideFolder(const QString &systemId, QString 
         return {};
     }
     const QFileInfo info(m_folder + u'/' + systemId);
-    const QString file = info.canonicalFilePath();
+    // A name of the folder (canonical) that is no link is canonical itself:
+    // not resolved step by step for every chapter of a book.
+    const bool ownName = !systemId.contains(u'/') && !m_folder.endsWith(u'/') && !info.isSymLink();
+    const QString file = ownName ? info.filePath() : info.canonicalFilePath();
     if (!info.isFile() || !file.startsWith(m_folder + u'/')) {
         if (!info.exists())
             *why = QStringLiteral("the file does not exist");

@@ -1,6 +1,6 @@
 #include "platform/xml/SaxAttributes.h"
 
-int SaxAttributes::indexOf(QStringView localName) const
+int SaxAttributes::indexOfLocalName(QStringView localName) const
 {
     const int n = count();
     for (int i = 0; i < n; ++i) {

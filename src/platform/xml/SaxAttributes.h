@@ -16,7 +16,7 @@ public:
     QStringView value(int index) const { return valueAt(index); }
 
     // Lookup by local name, without namespace: -1, or a null view, when absent.
-    int indexOf(QStringView localName) const;
+    int indexOf(QStringView localName) const { return indexOfLocalName(localName); }
     bool contains(QStringView localName) const { return indexOf(localName) >= 0; }
     QStringView value(QStringView localName) const;
 
@@ -32,4 +32,6 @@ private:
     virtual QStringView localNameAt(int index) const = 0;
     virtual QStringView qNameAt(int index) const = 0;
     virtual QStringView valueAt(int index) const = 0;
+    // indexOf, for a list that compares its names more cheaply.
+    virtual int indexOfLocalName(QStringView localName) const;
 };

@@ -16,21 +16,7 @@
 XERCES_CPP_NAMESPACE_USE
 using XercesSupport::toQString;
 using XercesSupport::view;
-
-namespace {
-
-// Whether the parser's name is the name given, compared in place.
-bool isNamed(const XMLCh *name, QStringView given)
-{
-    for (qsizetype i = 0; i < given.size(); ++i) {
-        if (name[i] != given[i].unicode())
-            return false; // a shorter name stops at its end
-    }
-    return name[given.size()] == 0;
-}
-
-} // namespace
-
+using XercesSupport::isNamed;
 
 SaxEventAdapter::SaxEventAdapter(SaxContentHandler *content, SaxLexicalHandler *lexical, SaxDeclHandler *decl,
                                  bool expandExternal)

@@ -20,6 +20,16 @@ private:
     QStringView localNameAt(int index) const override { return XercesSupport::view(m_attributes.getLocalName(index)); }
     QStringView qNameAt(int index) const override { return XercesSupport::view(m_attributes.getQName(index)); }
     QStringView valueAt(int index) const override { return XercesSupport::view(m_attributes.getValue(index)); }
+    // Asked of many start tags: the parser's names are not measured first.
+    int indexOfLocalName(QStringView localName) const override
+    {
+        const int n = count();
+        for (int i = 0; i < n; ++i) {
+            if (XercesSupport::isNamed(m_attributes.getLocalName(i), localName))
+                return i;
+        }
+        return -1;
+    }
 
     const XERCES_CPP_NAMESPACE::Attributes &m_attributes;
 };

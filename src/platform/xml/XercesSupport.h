@@ -44,6 +44,17 @@ inline QStringView view(const XMLCh *text, XMLSize_t length)
     return QStringView(text, qsizetype(length));
 }
 
+// Whether the parser's null-terminated name is the name given, compared in
+// place: not measured first.
+inline bool isNamed(const XMLCh *name, QStringView given)
+{
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        if (name[i] != given[i].unicode())
+            return false; // a shorter name stops at its end
+    }
+    return name[given.size()] == 0;
+}
+
 // Valid while text lives and is not changed.
 inline const XMLCh *toXMLCh(const QString &text)
 {
