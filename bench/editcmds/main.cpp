@@ -1,7 +1,7 @@
 // Typing into Author's editor on a 300-block topic with lists, a note and a
 // table, the caret in a paragraph, a list item and a table cell, against a
 // plain QWebEngineView contenteditable page with the same content in the
-// same run, the two taking turns round by round. Each key is sent once the
+// same run, the two taking short turns. Each key is sent once the
 // page has shown the last. Printed for each place: from the key to the
 // screen for both, median and p99, beside the target; Author's
 // display-changed pass (the selection analysis, the structure normaliser,
@@ -27,8 +27,6 @@
 namespace {
 
 constexpr int Blocks = 300;
-constexpr int Rounds = 10;
-constexpr int KeysPerRound = 50;
 constexpr double Target = 1.1;
 constexpr int ListAt = 100;
 constexpr int NoteAt = 200;
@@ -109,26 +107,24 @@ int main(int argc, char **argv)
     // Both pages of one size: the lines wrap alike.
     plain.setFixedSize(window.dEdit->view()->size());
 
-    std::printf("Typing, %d blocks with lists, a note and a table, %d keys per place and page in %d rounds taking turns,\n"
-                "after a round to warm the caches\n",
-                Blocks, Rounds * KeysPerRound, Rounds);
+    std::printf("Typing, %d blocks with lists, a note and a table, in each place %s\n", Blocks,
+                qPrintable(PassTiming::turnsText()));
     std::printf("target: key to screen <= %gx the plain page, median and p99; "
                 "key to end of pass median <= 4 ms, p99 <= 16 ms, no key over 50 ms\n", Target);
     for (const Place &place : Places) {
         show(*window.dEdit);
         if (!plain.showPage(topicPage()))
             qFatal("The plain page did not load.");
-        const auto round = [&](PassTiming::Samples &editor, PassTiming::Samples &bare) {
-            if (!PassTiming::type(*window.dEdit, place.element(window.dEdit->document().body()), KeysPerRound, editor)
-                || !PassTiming::type(plain, place.script, KeysPerRound, bare))
-                qFatal("A keystroke in the %s was not shown, or got no display-changed pass.", place.name);
-        };
-        PassTiming::Samples unused;
-        round(unused, unused);
         PassTiming::Samples editor;
         PassTiming::Samples bare;
-        for (int index = 0; index < Rounds; ++index)
-            round(editor, bare);
+        const bool typed = PassTiming::takeTurns(
+            [&](int keys, PassTiming::Samples &samples) {
+                return PassTiming::type(*window.dEdit, place.element(window.dEdit->document().body()), keys, samples);
+            },
+            [&](int keys, PassTiming::Samples &samples) { return PassTiming::type(plain, place.script, keys, samples); },
+            editor, bare);
+        if (!typed)
+            qFatal("A keystroke in the %s was not shown, or got no display-changed pass.", place.name);
         std::printf("caret in a %s\n", place.name);
         std::printf("%s\n", qPrintable(PassTiming::screenLine(QStringLiteral("  key to screen, plain page:  "), bare)));
         std::printf("%s\n", qPrintable(PassTiming::screenLine(QStringLiteral("  key to screen, Author:      "), editor, bare, Target)));

@@ -143,6 +143,28 @@ bool type(PlainPage &page, const QString &element, int keystrokes, Samples &samp
     return page.run(QStringLiteral("(%1).textContent.length").arg(element)).toInt() == length + keystrokes;
 }
 
+bool takeTurns(const Typist &ours, const Typist &plain, Samples &oursSamples, Samples &plainSamples)
+{
+    Samples unused;
+    if (!ours(WarmUpKeys, unused) || !plain(WarmUpKeys, unused))
+        return false;
+    for (int turn = 0; turn < Turns; ++turn) {
+        const bool typed = turn % 2 == 0 ? ours(KeysPerTurn, oursSamples) && plain(KeysPerTurn, plainSamples)
+                                         : plain(KeysPerTurn, plainSamples) && ours(KeysPerTurn, oursSamples);
+        if (!typed)
+            return false;
+    }
+    return true;
+}
+
+QString turnsText()
+{
+    return QStringLiteral("%1 keys per page in %2 turns each, first every other turn, after %3 keys each to warm the caches")
+        .arg(Turns * KeysPerTurn)
+        .arg(Turns)
+        .arg(WarmUpKeys);
+}
+
 QString line(const QString &what, const Samples &samples)
 {
     return QStringLiteral("%1 median %2 ms   90th percentile %3 ms   pull %4 %   push %5 %")

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class HtmlEditControl;
 class HtmlNode;
 class PlainPage;
@@ -43,6 +45,19 @@ bool type(HtmlEditControl &control, HtmlNode *element, int keystrokes, Samples &
 // Types the characters at the end of the element the script expression
 // gives; false when one got no paint or the page did not take them all.
 bool type(PlainPage &page, const QString &element, int keystrokes, Samples &samples);
+
+// How the control and the plain page take turns: short turns, each first
+// every other turn, so that a change of the machine's load falls on both
+// alike; before them a longer turn each to warm the caches, not counted.
+constexpr int Turns = 50;
+constexpr int KeysPerTurn = 10;
+constexpr int WarmUpKeys = 50;
+// Types keys into one page, adding to the samples; false when one failed.
+using Typist = std::function<bool(int keys, Samples &samples)>;
+// Gives the two typists their turns; false when one failed.
+bool takeTurns(const Typist &ours, const Typist &plain, Samples &oursSamples, Samples &plainSamples);
+// "n keys per page in n turns each, first every other turn, after n keys each to warm the caches".
+QString turnsText();
 
 // "what  median ... ms  90th percentile ... ms  pull ..%  push ..%".
 QString line(const QString &what, const Samples &samples);

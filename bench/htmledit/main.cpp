@@ -1,6 +1,6 @@
 // Typing into the editing control on a 300-paragraph page, against a plain
 // QWebEngineView contenteditable page with the same content in the same run,
-// the two taking turns round by round. The control runs a stand-in for a
+// the two taking short turns. The control runs a stand-in for a
 // program's handler on each display-changed pass (it reads 100 nodes and
 // sets three attributes); the plain page does the same in its own script on
 // each input. Each key is sent once the page has shown the last; printed:
@@ -22,8 +22,6 @@
 namespace {
 
 constexpr int Paragraphs = 300;
-constexpr int Rounds = 10;
-constexpr int KeysPerRound = 50;
 constexpr int CaretParagraph = 150;
 constexpr double Target = 1.1;
 
@@ -60,22 +58,20 @@ int main(int argc, char **argv)
         qFatal("The plain page did not load.");
     const QString plainElement = QStringLiteral("document.body.children[%1]").arg(CaretParagraph);
 
-    const auto round = [&](PassTiming::Samples &ours, PassTiming::Samples &theirs) {
-        if (!PassTiming::type(control, control.document().body()->childAt(CaretParagraph), KeysPerRound, ours)
-            || !PassTiming::type(plain, plainElement, KeysPerRound, theirs))
-            qFatal("A keystroke was not shown, or got no display-changed pass.");
-    };
-    // Caches warm: a round that is not counted.
-    PassTiming::Samples unused;
-    round(unused, unused);
     PassTiming::Samples ours;
     PassTiming::Samples theirs;
-    for (int index = 0; index < Rounds; ++index)
-        round(ours, theirs);
+    const bool typed = PassTiming::takeTurns(
+        [&](int keys, PassTiming::Samples &samples) {
+            return PassTiming::type(control, control.document().body()->childAt(CaretParagraph), keys, samples);
+        },
+        [&](int keys, PassTiming::Samples &samples) { return PassTiming::type(plain, plainElement, keys, samples); },
+        ours, theirs);
+    if (!typed)
+        qFatal("A keystroke was not shown, or got no display-changed pass.");
 
-    std::printf("Typing, %d paragraphs, %d keys per page in %d rounds taking turns, after a round to warm the caches;\n"
+    std::printf("Typing, %d paragraphs, %s;\n"
                 "handler: 100 nodes read, 3 attributes set on each pass (the plain page: in its script on each input)\n",
-                Paragraphs, Rounds * KeysPerRound, Rounds);
+                Paragraphs, qPrintable(PassTiming::turnsText()));
     std::printf("%s\n", qPrintable(PassTiming::screenLine(QStringLiteral("  key to screen, plain page:  "), theirs)));
     std::printf("%s\n", qPrintable(PassTiming::screenLine(QStringLiteral("  key to screen, control:     "), ours, theirs, Target)));
     std::printf("%s\n", qPrintable(PassTiming::line(QStringLiteral("  pass of the control:        "), ours)));

@@ -231,13 +231,22 @@
 
     // The selection counts as moved once per place it goes to, whether a
     // reply or the event that follows it tells of it first.
-    let countedSelection = '';
+    // Compared in place: it is asked on every key, and a text made of it
+    // only to compare was garbage the key's frame may have to collect.
+    const countedSelection = {start: null, startOffset: 0, end: null, endOffset: 0};
 
     function countSelection() {
-        const place = JSON.stringify(selectionInfo());
-        if (place === countedSelection)
+        const range = currentRange();
+        const counted = countedSelection;
+        const start = range ? range.startContainer : null, end = range ? range.endContainer : null;
+        const startOffset = range ? range.startOffset : 0, endOffset = range ? range.endOffset : 0;
+        if (counted.start === start && counted.startOffset === startOffset && counted.end === end
+            && counted.endOffset === endOffset)
             return false;
-        countedSelection = place;
+        counted.start = start;
+        counted.startOffset = startOffset;
+        counted.end = end;
+        counted.endOffset = endOffset;
         selVersion++;
         return true;
     }
@@ -305,10 +314,16 @@
     // What changed of the nodes the mirror knows; a node it does not know
     // comes whole as the child of one it does.
     function snapChanges(out) {
-        const changed = Array.from(journal.dirty).filter(([node]) => node.isConnected && journal.known.has(node));
+        // Known before any is sent: a node sent whole on the way is not a change.
+        const changed = [];
+        journal.dirty.forEach(function (flags, node) {
+            if (node.isConnected && journal.known.has(node))
+                changed.push(node);
+        });
         out.push('[');
-        for (const [node, flags] of changed) {
-            out.push(node === changed[0][0] ? '{"id":' : ',{"id":', idOf(node));
+        for (const node of changed) {
+            const flags = journal.dirty.get(node);
+            out.push(node === changed[0] ? '{"id":' : ',{"id":', idOf(node));
             if (flags & ATTRIBUTES && node.nodeType === Node.ELEMENT_NODE)
                 snapAttributes(node, out);
             if (flags & TEXT && (node.nodeType === Node.TEXT_NODE || node.nodeType === Node.COMMENT_NODE))
@@ -397,7 +412,10 @@
         } finally {
             journal.shown = null;
             // The pull counted as one that the mirror took; it is only offered.
-            journal.offers = offers.concat([made]).slice(-MOST_OFFERS);
+            offers.push(made);
+            if (offers.length > MOST_OFFERS)
+                offers.shift();
+            journal.offers = offers;
         }
     }
 
