@@ -1469,7 +1469,8 @@
     // What a display-changed pass and the save question ask of the page
     // besides its nodes: sent with every pull and push, so that they need no
     // call of their own.
-    const STATE_NUMBERS = Object.keys(COMMANDS).map(Number).concat([5049, 5033]);
+    // Undo and redo are asked anew each time (see commandStates).
+    const KEPT_NUMBERS = Object.keys(COMMANDS).map(Number);
 
     // The browser's answers cost more than the rest of a notice, and they
     // hold while the caret stays put or only text is typed at it: they are
@@ -1498,17 +1499,19 @@
         kept.offset = range ? range.startOffset : 0;
     }
 
+    // Written as JSON text, as a pull is: an object of numbered states built
+    // for each reply only to be stringified was the largest garbage of a key.
     function commandStates() {
         if (!statesKeptAtCaret()) {
-            kept.states = {};
-            for (const number of STATE_NUMBERS)
-                kept.states[number] = status(number);
+            kept.states = '';
+            for (const number of KEPT_NUMBERS)
+                kept.states += ',"' + number + '":' + status(number);
             kept.blockFormat = inRange() ? blockFormat() : '';
             keepStatesAtCaret();
         }
         // Undo and redo follow every step.
-        const states = Object.assign({}, kept.states, {5049: status(5049), 5033: status(5033)});
-        return {states: states, blockFormat: kept.blockFormat, changed: changed, keys: keysToCheck};
+        return new Raw('{"states":{"5049":' + status(5049) + ',"5033":' + status(5033) + kept.states
+            + '},"blockFormat":' + quote(kept.blockFormat) + ',"changed":' + changed + ',"keys":' + keysToCheck + '}');
     }
 
     function execute(number, value) {
@@ -2408,14 +2411,15 @@
             const out = work() || {};
             out.ok = true;
             out.version = version;
-            const raw = [];
+            // Joined as it goes: no second copy of the text to put the raw parts in.
+            let text = '';
             for (const key in out) {
-                if (out[key] instanceof Raw) {
-                    raw.push(out[key].text);
-                    out[key] = '\u0000raw';
-                }
+                // Left out where JSON would leave it out (undefined, a function).
+                const json = out[key] instanceof Raw ? out[key].text : quote(out[key]);
+                if (json !== undefined)
+                    text += (text ? ',' : '{') + quote(key) + ':' + json;
             }
-            return JSON.stringify(out).replace(/"\\u0000raw"/g, () => raw.shift());
+            return text + '}';
         } catch (error) {
             return JSON.stringify({error: String(error && error.message || error)});
         }
