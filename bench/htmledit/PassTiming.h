@@ -49,7 +49,9 @@ bool type(PlainPage &page, const QString &element, int keystrokes, Samples &samp
 // How the control and the plain page take turns: short turns, each first
 // every other turn, so that a change of the machine's load falls on both
 // alike; before them a longer turn each to warm the caches, not counted.
-constexpr int Turns = 50;
+// Enough keys that the p99 rests on 15 of them: on 5, two runs of the same
+// build differed by a fifth.
+constexpr int Turns = 150;
 constexpr int KeysPerTurn = 10;
 constexpr int WarmUpKeys = 50;
 // Types keys into one page, adding to the samples; false when one failed.
