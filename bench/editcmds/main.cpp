@@ -1,7 +1,7 @@
 // Typing into Author's editor on a 300-block topic with lists, a note and a
 // table, the caret in a paragraph, a list item and a table cell, against a
-// plain QWebEngineView contenteditable page with the same content in the
-// same run, the two taking short turns. Each key is sent once the
+// plain QWebEngineView contenteditable page of the same size with the same
+// content in the same run, the two taking short turns. Each key is sent once the
 // page has shown the last. Printed for each place: from the key to the
 // screen for both, median and p99, beside the target; Author's
 // display-changed pass (the selection analysis, the structure normaliser,
@@ -104,11 +104,11 @@ int main(int argc, char **argv)
         qFatal("Author's window did not start.");
     // As when a project is open: the page has a base folder.
     window.dEdit->setBaseUrl(QDir::tempPath());
-    // Both pages of one size: the lines wrap alike.
-    plain.setFixedSize(window.dEdit->view()->size());
+    if (!plain.takeSizeOf(&window, window.dEdit->view()))
+        qFatal("The plain page did not take the size of Author's.");
 
-    std::printf("Typing, %d blocks with lists, a note and a table, in each place %s\n", Blocks,
-                qPrintable(PassTiming::turnsText()));
+    std::printf("Typing, %d blocks with lists, a note and a table, pages of %dx%d pixels, in each place %s\n", Blocks,
+                plain.width(), plain.height(), qPrintable(PassTiming::turnsText()));
     std::printf("target: key to screen <= %gx the plain page, median and p99; "
                 "key to end of pass median <= 4 ms, p99 <= 16 ms, no key over 50 ms\n", Target);
     for (const Place &place : Places) {

@@ -22,11 +22,12 @@ namespace {
 
 constexpr int AnswerMs = 10000;
 
-// What is typed: words, as a writer types them.
-char typedAt(int index)
+// What is typed: words, as a writer types them. The samples typed so far
+// say where a turn goes on, so that the turns do not all type one word.
+char typedAt(qsizetype index)
 {
     static const char text[] = "the writer types a sentence of plain words into the topic ";
-    return text[index % (sizeof text - 1)];
+    return text[index % qsizetype(sizeof text - 1)];
 }
 
 double share(const QList<double> &part, const QList<double> &whole)
@@ -117,7 +118,7 @@ bool type(HtmlEditControl &control, HtmlNode *element, int keystrokes, Samples &
         screen.awaitQuiet();
         scriptsAtKey = control.scriptsSent();
         sinceKey.start();
-        const double shown = screen.key(typedAt(index));
+        const double shown = screen.key(typedAt(samples.keyToScreen.size()));
         samples.keyToScreen << shown;
         answered = shown >= 0 && LoopWait::until([&] { return samples.total.size() == first + index + 1; }, AnswerMs);
     }
@@ -135,7 +136,7 @@ bool type(PlainPage &page, const QString &element, int keystrokes, Samples &samp
     ScreenTiming screen(page.focusProxy());
     for (int index = 0; index < keystrokes; ++index) {
         screen.awaitQuiet();
-        const double shown = screen.key(typedAt(index));
+        const double shown = screen.key(typedAt(samples.keyToScreen.size()));
         if (shown < 0)
             return false;
         samples.keyToScreen << shown;

@@ -41,3 +41,12 @@ QVariant PlainPage::run(const QString &script)
     LoopWait::until([&value] { return value.has_value(); }, 30000);
     return value.value_or(QVariant());
 }
+
+bool PlainPage::takeSizeOf(QWidget *holder, QWidget *view)
+{
+    // Fixed first: else the layout gives the holder what the page takes.
+    holder->setFixedSize(holder->size());
+    setFixedSize(view->size());
+    window()->adjustSize();
+    return LoopWait::until([&] { return size() == view->size(); }, 5000);
+}

@@ -24,4 +24,8 @@ public:
     // Runs the script in the page and answers its value; null when the page
     // did not answer.
     QVariant run(const QString &script);
+    // Takes the size of the other page's view, the widget that holds that
+    // view kept at its own size, so that the lines of both wrap alike; false
+    // when the window's layout would not give them one size.
+    bool takeSizeOf(QWidget *holder, QWidget *view);
 };

@@ -1,6 +1,6 @@
 // Typing into the editing control on a 300-paragraph page, against a plain
-// QWebEngineView contenteditable page with the same content in the same run,
-// the two taking short turns. The control runs a stand-in for a
+// QWebEngineView contenteditable page of the same size with the same content
+// in the same run, the two taking short turns. The control runs a stand-in for a
 // program's handler on each display-changed pass (it reads 100 nodes and
 // sets three attributes); the plain page does the same in its own script on
 // each input. Each key is sent once the page has shown the last; printed:
@@ -51,6 +51,8 @@ int main(int argc, char **argv)
     layout->addWidget(&plain);
     window.resize(1600, 600);
     window.show();
+    if (!plain.takeSizeOf(&control, control.view()))
+        qFatal("The plain page did not take the size of the control's.");
     control.setDocumentHtml(page());
     control.waitWhileBusy();
     PassTiming::addSampleHandler(control);
@@ -69,9 +71,9 @@ int main(int argc, char **argv)
     if (!typed)
         qFatal("A keystroke was not shown, or got no display-changed pass.");
 
-    std::printf("Typing, %d paragraphs, %s;\n"
+    std::printf("Typing, %d paragraphs, pages of %dx%d pixels, %s;\n"
                 "handler: 100 nodes read, 3 attributes set on each pass (the plain page: in its script on each input)\n",
-                Paragraphs, qPrintable(PassTiming::turnsText()));
+                Paragraphs, plain.width(), plain.height(), qPrintable(PassTiming::turnsText()));
     std::printf("%s\n", qPrintable(PassTiming::screenLine(QStringLiteral("  key to screen, plain page:  "), theirs)));
     std::printf("%s\n", qPrintable(PassTiming::screenLine(QStringLiteral("  key to screen, control:     "), ours, theirs, Target)));
     std::printf("%s\n", qPrintable(PassTiming::line(QStringLiteral("  pass of the control:        "), ours)));
