@@ -115,7 +115,7 @@ bool type(HtmlEditControl &control, HtmlNode *element, int keystrokes, Samples &
     bool answered = true;
     for (int index = 0; index < keystrokes && answered; ++index) {
         LoopWait::until([&] { return !control.isBusy(); }, AnswerMs);
-        screen.awaitQuiet();
+        screen.awaitQuiet(samples.keyToScreen.size());
         scriptsAtKey = control.scriptsSent();
         sinceKey.start();
         const double shown = screen.key(typedAt(samples.keyToScreen.size()));
@@ -135,7 +135,7 @@ bool type(PlainPage &page, const QString &element, int keystrokes, Samples &samp
         return false;
     ScreenTiming screen(page.focusProxy());
     for (int index = 0; index < keystrokes; ++index) {
-        screen.awaitQuiet();
+        screen.awaitQuiet(samples.keyToScreen.size());
         const double shown = screen.key(typedAt(samples.keyToScreen.size()));
         if (shown < 0)
             return false;

@@ -2,7 +2,10 @@
 
 #include "common/LoopWait.h"
 
+#include <cmath>
+
 #include <QEvent>
+#include <QTimer>
 #include <QTest>
 #include <QWidget>
 
@@ -11,6 +14,11 @@ namespace {
 // No paint for this long: whatever the page had on its way has been shown.
 constexpr qint64 QuietNs = 30'000'000;
 constexpr int FrameWaitMs = 10000;
+// The page's frame clock runs at 60 Hz.
+constexpr double FrameMs = 1000.0 / 60;
+// The golden ratio's fraction: the shares of a frame it gives key after key
+// cover the frame evenly, the same for every page typed into.
+constexpr double PhaseStep = 0.6180339887498949;
 
 } // namespace
 
@@ -36,12 +44,21 @@ bool ScreenTiming::eventFilter(QObject *, QEvent *event)
     return false;
 }
 
-void ScreenTiming::awaitQuiet()
+// The quiet is mostly seen at the wait's own 100 ms wake-up: six frames
+// after a wait that began at the last paint. Without the phase, every key
+// went to the page at one point of the frame clock, and the figures told
+// where that point fell more than what a key costs.
+void ScreenTiming::awaitQuiet(qsizetype keyNumber)
 {
     QElapsedTimer quiet;
     quiet.start();
     LoopWait::until([&] { return m_clock.nsecsElapsed() - m_lastPaint >= QuietNs && quiet.nsecsElapsed() >= QuietNs; },
                     FrameWaitMs);
+    QTimer phase;
+    phase.setSingleShot(true);
+    phase.setTimerType(Qt::PreciseTimer);
+    phase.start(int(std::fmod(double(keyNumber) * PhaseStep, 1.0) * FrameMs));
+    LoopWait::until([&phase] { return !phase.isActive(); }, FrameWaitMs);
 }
 
 double ScreenTiming::key(char character)

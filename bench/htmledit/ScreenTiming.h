@@ -17,8 +17,10 @@ public:
     ~ScreenTiming() override;
 
     // Waits until the widget has not painted for a while, so that no frame
-    // of an earlier change is still on its way.
-    void awaitQuiet();
+    // of an earlier change is still on its way; then for the share of a
+    // frame that the key's number gives, so that keys fall at every phase
+    // of the frame clock, as a typist's do.
+    void awaitQuiet(qsizetype keyNumber);
     // Sends the character as a key; milliseconds to the next paint, or -1
     // when none came.
     double key(char character);
