@@ -1,8 +1,8 @@
 // Typing into Author's editor on a 300-block topic with lists, a note and a
 // table, the caret in a paragraph, a list item and a table cell, against a
 // plain QWebEngineView contenteditable page of the same size with the same
-// content in the same run, the two taking short turns. Each key is sent once the
-// page has shown the last. Printed for each place: from the key to the
+// content in the same run, the two taking short turns. Each key is sent once
+// the page has shown the last. Printed for each place: from the key to the
 // screen for both, median and p99, beside the target; Author's
 // display-changed pass (the selection analysis, the structure normaliser,
 // the key check) with the share of pulling and pushing; and from the key to

@@ -115,10 +115,11 @@ bool type(HtmlEditControl &control, HtmlNode *element, int keystrokes, Samples &
     bool answered = true;
     for (int index = 0; index < keystrokes && answered; ++index) {
         LoopWait::until([&] { return !control.isBusy(); }, AnswerMs);
-        screen.awaitQuiet(samples.keyToScreen.size());
+        const qsizetype number = samples.keyToScreen.size();
+        screen.awaitQuiet(number);
         scriptsAtKey = control.scriptsSent();
         sinceKey.start();
-        const double shown = screen.key(typedAt(samples.keyToScreen.size()));
+        const double shown = screen.key(typedAt(number));
         samples.keyToScreen << shown;
         answered = shown >= 0 && LoopWait::until([&] { return samples.total.size() == first + index + 1; }, AnswerMs);
     }
@@ -135,8 +136,9 @@ bool type(PlainPage &page, const QString &element, int keystrokes, Samples &samp
         return false;
     ScreenTiming screen(page.focusProxy());
     for (int index = 0; index < keystrokes; ++index) {
-        screen.awaitQuiet(samples.keyToScreen.size());
-        const double shown = screen.key(typedAt(samples.keyToScreen.size()));
+        const qsizetype number = samples.keyToScreen.size();
+        screen.awaitQuiet(number);
+        const double shown = screen.key(typedAt(number));
         if (shown < 0)
             return false;
         samples.keyToScreen << shown;

@@ -1,7 +1,7 @@
 // Typing into the editing control on a 300-paragraph page, against a plain
 // QWebEngineView contenteditable page of the same size with the same content
-// in the same run, the two taking short turns. The control runs a stand-in for a
-// program's handler on each display-changed pass (it reads 100 nodes and
+// in the same run, the two taking short turns. The control runs a stand-in
+// for a program's handler on each display-changed pass (it reads 100 nodes and
 // sets three attributes); the plain page does the same in its own script on
 // each input. Each key is sent once the page has shown the last; printed:
 // from the key to the screen for both, median and p99, beside the target;
