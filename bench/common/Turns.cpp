@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <numeric>
 #include <time.h>
 
 namespace Turns {
@@ -69,6 +70,11 @@ Figures figures(QList<double> times)
 {
     std::sort(times.begin(), times.end());
     return times.isEmpty() ? Figures() : Figures{times.first(), times[times.size() / 2], times.last()};
+}
+
+double mean(const QList<double> &times)
+{
+    return times.isEmpty() ? 0 : std::accumulate(times.begin(), times.end(), 0.0) / double(times.size());
 }
 
 double percentile(QList<double> times, int percent)

@@ -35,6 +35,8 @@ QList<Figures> measureCpu(int rounds, const QList<std::function<void()>> &steps)
 
 // The best, the median and the worst of a list of times.
 Figures figures(QList<double> times);
+// The mean of the times; 0 without times.
+double mean(const QList<double> &times);
 // The time at the given percentage of the sorted times; 0 without times.
 double percentile(QList<double> times, int percent);
 // Two steps taken one after the other.

@@ -3,7 +3,7 @@
 // plain QWebEngineView contenteditable page of the same size with the same
 // content in the same run, the two taking short turns. Each key is sent once
 // the page has shown the last. Printed for each place: from the key to the
-// screen for both, median and p99, beside the target; Author's
+// screen for both, median, p99 and mean, beside the target; Author's
 // display-changed pass (the selection analysis, the structure normaliser,
 // the key check) with the share of pulling and pushing; and from the key to
 // the end of that pass: median, p99, maximum, the keys over 50 ms and the

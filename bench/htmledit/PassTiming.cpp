@@ -194,10 +194,11 @@ QString keyLine(const QString &what, const Samples &samples)
 
 QString screenLine(const QString &what, const Samples &samples)
 {
-    return QStringLiteral("%1 median %2 ms   p99 %3 ms")
+    return QStringLiteral("%1 median %2 ms   p99 %3 ms   mean %4 ms")
         .arg(what)
         .arg(Turns::figures(samples.keyToScreen).median, 6, 'f', 2)
-        .arg(Turns::percentile(samples.keyToScreen, 99), 6, 'f', 2);
+        .arg(Turns::percentile(samples.keyToScreen, 99), 6, 'f', 2)
+        .arg(Turns::mean(samples.keyToScreen), 6, 'f', 2);
 }
 
 QString screenLine(const QString &what, const Samples &samples, const Samples &plain, double target)

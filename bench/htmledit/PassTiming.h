@@ -66,8 +66,9 @@ QString line(const QString &what, const Samples &samples);
 // "what  median ... ms  p99 ... ms  max ... ms  over 50 ms: n of N  page scripts per key ...",
 // of key to end of pass.
 QString keyLine(const QString &what, const Samples &samples);
-// Key to screen: "what  median ... ms  p99 ... ms", and against the plain
-// page the ratios of both beside the target.
+// Key to screen: "what  median ... ms  p99 ... ms  mean ... ms" (the mean
+// moves least from run to run: it shows a steady gap), and against the plain
+// page the ratios of the median and the p99 beside the target.
 QString screenLine(const QString &what, const Samples &samples);
 QString screenLine(const QString &what, const Samples &samples, const Samples &plain, double target);
 

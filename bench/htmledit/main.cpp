@@ -4,7 +4,7 @@
 // for a program's handler on each display-changed pass (it reads 100 nodes and
 // sets three attributes); the plain page does the same in its own script on
 // each input. Each key is sent once the page has shown the last; printed:
-// from the key to the screen for both, median and p99, beside the target;
+// from the key to the screen for both, median, p99 and mean, beside the target;
 // for the control also its pass (input held, page pulled with its selection,
 // the handler, its changes pushed, input let through) with the share of
 // pulling and pushing, and from the key to the end of that pass.
