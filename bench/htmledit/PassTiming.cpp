@@ -181,7 +181,6 @@ QString line(const QString &what, const Samples &samples)
 QString keyLine(const QString &what, const Samples &samples)
 {
     const auto stalls = std::count_if(samples.keyToPass.begin(), samples.keyToPass.end(), [](double time) { return time > 50; });
-    const double scripts = std::accumulate(samples.scripts.begin(), samples.scripts.end(), 0.0);
     return QStringLiteral("%1 median %2 ms   p99 %3 ms   max %4 ms   over 50 ms: %5 of %6   page scripts per key %7")
         .arg(what)
         .arg(Turns::figures(samples.keyToPass).median, 6, 'f', 2)
@@ -189,7 +188,7 @@ QString keyLine(const QString &what, const Samples &samples)
         .arg(Turns::figures(samples.keyToPass).worst, 6, 'f', 2)
         .arg(stalls)
         .arg(samples.keyToPass.size())
-        .arg(samples.keyToPass.isEmpty() ? 0 : scripts / samples.keyToPass.size(), 0, 'f', 2);
+        .arg(Turns::mean(samples.scripts), 0, 'f', 2);
 }
 
 QString screenLine(const QString &what, const Samples &samples)
