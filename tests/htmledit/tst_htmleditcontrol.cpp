@@ -62,6 +62,8 @@ private slots:
 
     void typingInEmptyParagraph();
     void typingAfterKeyboardFocus();
+    void typingGoesOnAfterFocusLeft_data();
+    void typingGoesOnAfterFocusLeft();
     void formatAtCaretAppliesToTyping_data();
     void formatAtCaretAppliesToTyping();
     void pageIsInQuirksMode();
@@ -319,6 +321,43 @@ void tst_HtmlEditControl::typingAfterKeyboardFocus()
                               QStringLiteral("true"), TestSupport::WaitLimit);
     QCOMPARE(EditPage::marked(*control), QStringLiteral("<p>a</p><p>ab|</p>"));
     QTest::keyClicks(control->inputTarget(), QStringLiteral("xy"));
+    WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p>a</p><p>abxy</p>"), TestSupport::WaitLimit);
+}
+
+// The page stops checking keys for the focus once the body has it: focus
+// that leaves and comes back by the keyboard, a read-only spell or a new
+// page between must still leave typing at the caret.
+void tst_HtmlEditControl::typingGoesOnAfterFocusLeft_data()
+{
+    QTest::addColumn<QString>("between");
+    QTest::newRow("another control had the focus") << "elsewhere";
+    QTest::newRow("browse mode between") << "browse";
+    QTest::newRow("a page written while the focus stayed") << "write";
+}
+
+void tst_HtmlEditControl::typingGoesOnAfterFocusLeft()
+{
+    QFETCH(QString, between);
+    EditPage::load(*control, QStringLiteral("<p>a</p><p>ab|</p>"));
+    EditPage::focus(*control);
+    QTest::keyClicks(control->inputTarget(), QStringLiteral("x"));
+    WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p>a</p><p>abx</p>"), TestSupport::WaitLimit);
+
+    QLineEdit elsewhere(control.get());
+    if (between == QLatin1String("browse")) {
+        control->setBrowseMode(true);
+        control->setBrowseMode(false);
+    } else if (between == QLatin1String("write")) {
+        EditPage::load(*control, QStringLiteral("<p>a</p><p>abx|</p>"));
+    } else {
+        elsewhere.show();
+        elsewhere.setFocus();
+        WAIT_COMPARE(EditPage::evaluate(*control, QStringLiteral("String(document.hasFocus())")), QStringLiteral("false"),
+                     TestSupport::WaitLimit);
+    }
+
+    EditPage::focus(*control);
+    QTest::keyClicks(control->inputTarget(), QStringLiteral("y"));
     WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p>a</p><p>abxy</p>"), TestSupport::WaitLimit);
 }
 
