@@ -324,9 +324,8 @@ void tst_HtmlEditControl::typingAfterKeyboardFocus()
     WAIT_COMPARE(EditPage::body(*control), QStringLiteral("<p>a</p><p>abxy</p>"), TestSupport::WaitLimit);
 }
 
-// The page stops checking keys for the focus once the body has it: focus
-// that leaves and comes back by the keyboard, a read-only spell or a new
-// page between must still leave typing at the caret.
+// Focus that leaves and comes back by the keyboard, a spell in browse mode
+// or a new page between must still leave typing at the caret.
 void tst_HtmlEditControl::typingGoesOnAfterFocusLeft_data()
 {
     QTest::addColumn<QString>("between");

@@ -2270,21 +2270,8 @@
             select(range);
     }
 
-    // Every listener a key passes delays its frame: the key-down check is
-    // there only while the body lacks the focus.
-    function focusOnKey() {
-        focusEditable();
-        if (document.body && document.body.matches(':focus'))
-            document.removeEventListener('keydown', focusOnKey, true);
-    }
-
-    function checkKeysForFocus() {
-        document.addEventListener('keydown', focusOnKey, true);
-    }
-
     listenTo('focus', focusEditable, false, window);
-    listenTo('keydown', focusOnKey, true);
-    listenTo('focusout', checkKeysForFocus, true);
+    listenTo('keydown', focusEditable, true);
 
     // --- cut, paste and drop are handed to the program -------------------------
     listenTo('paste', function (event) {
@@ -2384,7 +2371,6 @@
     function setEditing(editing) {
         document.designMode = editing ? 'on' : 'off';
         forgetStates();
-        checkKeysForFocus();
     }
 
     // The page as set is the unchanged state. Ids and versions go on from
