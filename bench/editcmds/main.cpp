@@ -7,7 +7,7 @@
 // display-changed pass (the selection analysis, the structure normaliser,
 // the key check) with the share of pulling and pushing; and from the key to
 // the end of that pass: median, p99, maximum, the keys over 50 ms and the
-// page scripts per key.
+// page scripts per key. Then key to screen over the keys of all places.
 #include "Author/frmMain.h"
 #include "common/LoopWait.h"
 #include "common/WindowBench.h"
@@ -111,6 +111,9 @@ int main(int argc, char **argv)
                 plain.width(), plain.height(), qPrintable(PassTiming::turnsText()));
     std::printf("target: key to screen <= %gx the plain page, median and p99; "
                 "key to end of pass median <= 4 ms, p99 <= 16 ms, no key over 50 ms\n", Target);
+    // The keys of every place, as a writer's keys fall all over a topic.
+    PassTiming::Samples allEditor;
+    PassTiming::Samples allBare;
     for (const Place &place : Places) {
         show(*window.dEdit);
         if (!plain.showPage(topicPage()))
@@ -131,6 +134,11 @@ int main(int argc, char **argv)
         std::printf("%s\n", qPrintable(PassTiming::line(QStringLiteral("  dEdit_DisplayChanged:       "), editor)));
         std::printf("%s\n", qPrintable(PassTiming::keyLine(QStringLiteral("  key to end of pass, Author: "), editor)));
         std::fflush(stdout);
+        allEditor.keyToScreen += editor.keyToScreen;
+        allBare.keyToScreen += bare.keyToScreen;
     }
+    std::printf("all places\n");
+    std::printf("%s\n", qPrintable(PassTiming::screenLine(QStringLiteral("  key to screen, plain page:  "), allBare)));
+    std::printf("%s\n", qPrintable(PassTiming::screenLine(QStringLiteral("  key to screen, Author:      "), allEditor, allBare, Target)));
     return 0;
 }

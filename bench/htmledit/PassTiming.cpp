@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
@@ -34,6 +35,42 @@ double share(const QList<double> &part, const QList<double> &whole)
 {
     const double total = std::accumulate(whole.begin(), whole.end(), 0.0);
     return total > 0 ? 100 * std::accumulate(part.begin(), part.end(), 0.0) / total : 0;
+}
+
+// Resampled sets of keys behind each interval of a ratio.
+constexpr int Resamples = 2000;
+
+// Where the ratio of the two pages' percentiles lies, 95 times in 100: the
+// keys of each page drawn again at random (with a fixed seed, so the same
+// keys give the same interval), the ratio taken each time, and the middle
+// 95 % of those ratios kept. A p99 rests on few keys; this says how far
+// another run may put it.
+std::pair<double, double> ratioInterval(const QList<double> &ours, const QList<double> &plain, int percent)
+{
+    QRandomGenerator random{quint32(percent)};
+    const auto drawn = [&random, percent](const QList<double> &times) {
+        QList<double> sample(times.size());
+        for (double &time : sample)
+            time = times[random.bounded(times.size())];
+        return Turns::percentile(sample, percent);
+    };
+    QList<double> ratios;
+    for (int round = 0; round < Resamples; ++round) {
+        const double base = drawn(plain);
+        ratios << (base > 0 ? drawn(ours) / base : 0);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return {ratios[Resamples * 25 / 1000], ratios[Resamples * 975 / 1000]};
+}
+
+QString ratioText(const QList<double> &ours, const QList<double> &plain, int percent)
+{
+    const double base = Turns::percentile(plain, percent);
+    const auto [low, high] = ratioInterval(ours, plain, percent);
+    return QStringLiteral("%1x (%2-%3x)")
+        .arg(base > 0 ? Turns::percentile(ours, percent) / base : 0, 0, 'f', 2)
+        .arg(low, 0, 'f', 2)
+        .arg(high, 0, 'f', 2);
 }
 
 bool focus(QWidget *target)
@@ -202,11 +239,12 @@ QString screenLine(const QString &what, const Samples &samples)
 
 QString screenLine(const QString &what, const Samples &samples, const Samples &plain, double target)
 {
-    const auto ratio = [](double value, double base) { return base > 0 ? value / base : 0; };
-    return screenLine(what, samples) + QStringLiteral("   median %1x, p99 %2x the plain page (target <= %3x)")
-                                           .arg(ratio(Turns::figures(samples.keyToScreen).median, Turns::figures(plain.keyToScreen).median), 0, 'f', 2)
-                                           .arg(ratio(Turns::percentile(samples.keyToScreen, 99), Turns::percentile(plain.keyToScreen, 99)), 0, 'f', 2)
-                                           .arg(target);
+    if (samples.keyToScreen.isEmpty() || plain.keyToScreen.isEmpty())
+        return screenLine(what, samples);
+    return screenLine(what, samples)
+        + QStringLiteral("   median %1, p99 %2 the plain page, 95 % intervals by resampling the keys (target <= %3x)")
+              .arg(ratioText(samples.keyToScreen, plain.keyToScreen, 50), ratioText(samples.keyToScreen, plain.keyToScreen, 99))
+              .arg(target);
 }
 
 } // namespace PassTiming

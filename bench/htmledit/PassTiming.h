@@ -68,7 +68,8 @@ QString line(const QString &what, const Samples &samples);
 QString keyLine(const QString &what, const Samples &samples);
 // Key to screen: "what  median ... ms  p99 ... ms  mean ... ms" (the mean
 // moves least from run to run: it shows a steady gap), and against the plain
-// page the ratios of the median and the p99 beside the target.
+// page the ratios of the median and the p99, each with the interval another
+// run would put it in 95 times in 100, beside the target.
 QString screenLine(const QString &what, const Samples &samples);
 QString screenLine(const QString &what, const Samples &samples, const Samples &plain, double target);
 
